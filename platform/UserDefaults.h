@@ -1,0 +1,71 @@
+#pragma once
+
+// Typed, keyed settings of the user. Key names are the persisted names and never change.
+// Values keep their type across restarts: bool, integer, double, string, data, string arrays,
+// and lists or maps of these. The typed readers convert between number, bool and text
+// representations the way a settings store of the desktop would, and fall back to a neutral
+// value (false, 0, none) for a missing key or a value they cannot convert.
+
+#include <QByteArray>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+#include <optional>
+
+namespace tavrinox {
+
+class UserDefaults {
+public:
+    using Values = QMap<QString, QVariant>;
+    using Observer = std::function<void(const QString& key)>;
+
+    virtual ~UserDefaults() = default;
+
+    bool contains(const QString& key) const;
+    // The stored value as it is, or none.
+    std::optional<QVariant> object(const QString& key) const;
+    QStringList keys() const;
+
+    bool boolForKey(const QString& key) const;
+    qint64 integerForKey(const QString& key) const;
+    double doubleForKey(const QString& key) const;
+    std::optional<QString> stringForKey(const QString& key) const;
+    std::optional<QByteArray> dataForKey(const QString& key) const;
+    std::optional<QStringList> stringArrayForKey(const QString& key) const;
+
+    void setBool(const QString& key, bool value);
+    void setInteger(const QString& key, qint64 value);
+    void setDouble(const QString& key, double value);
+    void setString(const QString& key, const QString& value);
+    void setData(const QString& key, const QByteArray& value);
+    void setStringArray(const QString& key, const QStringList& value);
+    // Stores any supported value; an unsupported type is ignored with a warning.
+    void setValue(const QString& key, const QVariant& value);
+    void removeObject(const QString& key);
+
+    // Called on the writing thread after each change of a key.
+    int addObserver(Observer observer);
+    void removeObserver(int token);
+
+    static bool isSupportedValue(const QVariant& value);
+
+protected:
+    UserDefaults() = default;
+    // Replaces the in-memory values without persisting or notifying (used when loading).
+    void load(Values values) { values_ = std::move(values); }
+    const Values& values() const { return values_; }
+    // Writes the whole store after a change; implementations persist or do nothing.
+    virtual void persist(const Values& values) = 0;
+
+private:
+    void changed(const QString& key);
+
+    Values values_;
+    QMap<int, Observer> observers_;
+    int nextObserverToken_ = 1;
+};
+
+} // namespace tavrinox

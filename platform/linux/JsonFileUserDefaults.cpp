@@ -1,0 +1,276 @@
+#include "platform/linux/JsonFileUserDefaults.h"
+
+#include <QDateTime>
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStandardPaths>
+#include <QVariantMap>
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <fcntl.h>
+#include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tavrinox {
+
+namespace {
+
+const QString kFormat = QStringLiteral("tavrinox.userDefaults");
+constexpr int kVersion = 1;
+
+QJsonValue encodeValue(const QVariant& v)
+{
+    QJsonObject o;
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+        o["type"] = "bool";
+        o["value"] = v.toBool();
+        break;
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        // Text keeps all 64 bits; JSON numbers are doubles.
+        o["type"] = "integer";
+        o["value"] = QString::number(v.toLongLong());
+        break;
+    case QMetaType::Double: {
+        const double d = v.toDouble();
+        o["type"] = "double";
+        o["value"] = std::isfinite(d) ? QJsonValue(d) : QJsonValue(QString::number(d));
+        break;
+    }
+    case QMetaType::QString:
+        o["type"] = "string";
+        o["value"] = v.toString();
+        break;
+    case QMetaType::QByteArray:
+        o["type"] = "data";
+        o["value"] = QString::fromLatin1(v.toByteArray().toBase64());
+        break;
+    case QMetaType::QStringList:
+        o["type"] = "stringArray";
+        o["value"] = QJsonArray::fromStringList(v.toStringList());
+        break;
+    case QMetaType::QVariantList: {
+        QJsonArray a;
+        for (const QVariant& item : v.toList()) {
+            a.append(encodeValue(item));
+        }
+        o["type"] = "array";
+        o["value"] = a;
+        break;
+    }
+    case QMetaType::QVariantMap: {
+        QJsonObject m;
+        const QVariantMap map = v.toMap();
+        for (auto it = map.cbegin(); it != map.cend(); ++it) {
+            m.insert(it.key(), encodeValue(it.value()));
+        }
+        o["type"] = "dictionary";
+        o["value"] = m;
+        break;
+    }
+    default:
+        break;
+    }
+    return o;
+}
+
+[[noreturn]] void bad(const QString& what) { throw std::runtime_error(what.toStdString()); }
+
+QVariant decodeValue(const QJsonValue& json)
+{
+    if (!json.isObject()) {
+        bad(QStringLiteral("value is not an object"));
+    }
+    const QJsonObject o = json.toObject();
+    const QString type = o.value("type").toString();
+    const QJsonValue value = o.value("value");
+    if (type == "bool" && value.isBool()) {
+        return value.toBool();
+    }
+    if (type == "integer" && value.isString()) {
+        bool ok = false;
+        const qint64 n = value.toString().toLongLong(&ok);
+        if (ok) {
+            return n;
+        }
+    }
+    if (type == "double") {
+        if (value.isDouble()) {
+            return value.toDouble();
+        }
+        if (value.isString()) {
+            bool ok = false;
+            const double d = value.toString().toDouble(&ok);
+            if (ok) {
+                return d;
+            }
+        }
+    }
+    if (type == "string" && value.isString()) {
+        return value.toString();
+    }
+    if (type == "data" && value.isString()) {
+        auto decoded = QByteArray::fromBase64Encoding(value.toString().toLatin1(),
+                                                      QByteArray::AbortOnBase64DecodingErrors);
+        if (decoded) {
+            return *decoded;
+        }
+    }
+    if (type == "stringArray" && value.isArray()) {
+        QStringList list;
+        for (const QJsonValue& item : value.toArray()) {
+            if (!item.isString()) {
+                bad(QStringLiteral("string array holds a non-string"));
+            }
+            list.append(item.toString());
+        }
+        return list;
+    }
+    if (type == "array" && value.isArray()) {
+        QVariantList list;
+        for (const QJsonValue& item : value.toArray()) {
+            list.append(decodeValue(item));
+        }
+        return list;
+    }
+    if (type == "dictionary" && value.isObject()) {
+        QVariantMap map;
+        const QJsonObject m = value.toObject();
+        for (auto it = m.begin(); it != m.end(); ++it) {
+            map.insert(it.key(), decodeValue(it.value()));
+        }
+        return map;
+    }
+    bad(QStringLiteral("unreadable value of type \"%1\"").arg(type));
+}
+
+bool writeAll(int fd, const QByteArray& data)
+{
+    const char* p = data.constData();
+    qsizetype left = data.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, size_t(left));
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        p += n;
+        left -= n;
+    }
+    return true;
+}
+
+} // namespace
+
+JsonFileUserDefaults::JsonFileUserDefaults(QString filePath) : filePath_(std::move(filePath))
+{
+    readFile();
+}
+
+QString JsonFileUserDefaults::defaultFilePath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+        + QStringLiteral("/Tavrinox/defaults.json");
+}
+
+QByteArray JsonFileUserDefaults::encode(const Values& values)
+{
+    QJsonObject entries;
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        entries.insert(it.key(), encodeValue(it.value()));
+    }
+    QJsonObject root{{"format", kFormat}, {"version", kVersion}, {"values", entries}};
+    return QJsonDocument(root).toJson(QJsonDocument::Indented);
+}
+
+UserDefaults::Values JsonFileUserDefaults::decode(const QByteArray& data)
+{
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(data, &error);
+    if (error.error != QJsonParseError::NoError || !doc.isObject()) {
+        bad(QStringLiteral("not a JSON object: %1").arg(error.errorString()));
+    }
+    const QJsonObject root = doc.object();
+    if (root.value("format").toString() != kFormat || root.value("version").toInt() != kVersion
+        || !root.value("values").isObject()) {
+        bad(QStringLiteral("not a user-defaults file of this version"));
+    }
+    Values values;
+    const QJsonObject entries = root.value("values").toObject();
+    for (auto it = entries.begin(); it != entries.end(); ++it) {
+        values.insert(it.key(), decodeValue(it.value()));
+    }
+    return values;
+}
+
+void JsonFileUserDefaults::readFile()
+{
+    QFile file(filePath_);
+    if (!file.exists()) {
+        return;
+    }
+    QString problem;
+    if (!file.open(QIODevice::ReadOnly)) {
+        problem = file.errorString();
+    } else {
+        try {
+            load(decode(file.readAll()));
+            return;
+        } catch (const std::exception& e) {
+            problem = QString::fromUtf8(e.what());
+        }
+        file.close();
+    }
+    // Keep the damaged file for the user; later writes go to a fresh file.
+    const QString aside = filePath_ + QStringLiteral(".corrupt-")
+        + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddTHHmmsszzz"));
+    if (::rename(QFile::encodeName(filePath_).constData(), QFile::encodeName(aside).constData()) == 0) {
+        quarantinedFilePath_ = aside;
+    }
+    qWarning().noquote() << "User defaults at" << filePath_ << "could not be read (" << problem
+                         << "); starting from defaults, damaged file kept at" << aside;
+}
+
+void JsonFileUserDefaults::persist(const Values& values)
+{
+    lastWriteError_.clear();
+    const QFileInfo info(filePath_);
+    const QString dir = info.absolutePath();
+    if (!QDir().mkpath(dir)) {
+        lastWriteError_ = QStringLiteral("cannot create folder %1").arg(dir);
+        qWarning().noquote() << "User defaults:" << lastWriteError_;
+        return;
+    }
+    ::chmod(QFile::encodeName(dir).constData(), 0700);
+    const QByteArray data = encode(values);
+    const QByteArray target = QFile::encodeName(filePath_);
+    QByteArray temp = QFile::encodeName(dir + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) {
+        lastWriteError_ = QString::fromLocal8Bit(std::strerror(errno));
+        qWarning().noquote() << "User defaults: cannot write" << filePath_ << lastWriteError_;
+        return;
+    }
+    ::fchmod(fd, 0600);
+    const bool ok = writeAll(fd, data) && ::fsync(fd) == 0;
+    const int savedErrno = errno;
+    ::close(fd);
+    if (!ok || ::rename(temp.constData(), target.constData()) != 0) {
+        lastWriteError_ = QString::fromLocal8Bit(std::strerror(ok ? errno : savedErrno));
+        ::unlink(temp.constData());
+        qWarning().noquote() << "User defaults: cannot write" << filePath_ << lastWriteError_;
+    }
+}
+
+} // namespace tavrinox
