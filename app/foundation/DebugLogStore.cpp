@@ -1,0 +1,51 @@
+#include "app/foundation/DebugLogStore.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+namespace tavrinox {
+
+namespace {
+constexpr int kMaxEntries = 500;
+}
+
+DebugLogStore::DebugLogStore(std::optional<QString> logFolder, EnabledProvider isEnabledProvider,
+                             QObject* parent)
+    : QObject(parent), isEnabledProvider_(std::move(isEnabledProvider))
+{
+    folder_ = logFolder.value_or(QStandardPaths::writableLocation(QStandardPaths::GenericStateLocation)
+                                 + QStringLiteral("/Tavrinox"));
+    fileURL_ = QDir(folder_).filePath(QStringLiteral("debug.log"));
+    rotatedFileURL_ = QDir(folder_).filePath(QStringLiteral("debug.log.1"));
+}
+
+DebugLogStore::~DebugLogStore() = default;
+
+void DebugLogStore::log(DebugLogLevel level, const QString& message, const LogMetadata& metadata)
+{
+    if (!isEnabledProvider_ || !isEnabledProvider_()) {
+        return;
+    }
+    entries_.append(DebugLogEntry{QUuid::createUuid(), QDateTime::currentDateTimeUtc(), level, message, metadata});
+    while (entries_.size() > kMaxEntries) {
+        entries_.removeFirst();
+    }
+    emit entriesChanged();
+}
+
+void DebugLogStore::clear()
+{
+    entries_.clear();
+    emit entriesChanged();
+}
+
+QString DebugLogStore::recentLogsText() const
+{
+    QStringList lines;
+    for (const DebugLogEntry& e : entries_) {
+        lines << e.message;
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+} // namespace tavrinox
