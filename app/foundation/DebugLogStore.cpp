@@ -1,7 +1,6 @@
 #include "app/foundation/DebugLogStore.h"
 
 #include <QDir>
-#include <QStandardPaths>
 
 namespace tavrinox {
 
@@ -13,8 +12,16 @@ DebugLogStore::DebugLogStore(std::optional<QString> logFolder, EnabledProvider i
                              QObject* parent)
     : QObject(parent), isEnabledProvider_(std::move(isEnabledProvider))
 {
-    folder_ = logFolder.value_or(QStandardPaths::writableLocation(QStandardPaths::GenericStateLocation)
-                                 + QStringLiteral("/Tavrinox"));
+    if (logFolder) {
+        folder_ = *logFolder;
+    } else {
+        // The XDG state folder; Qt 6.4 has no standard location for it.
+        QString state = qEnvironmentVariable("XDG_STATE_HOME");
+        if (state.isEmpty() || !QDir::isAbsolutePath(state)) {
+            state = QDir::homePath() + QStringLiteral("/.local/state");
+        }
+        folder_ = state + QStringLiteral("/Tavrinox");
+    }
     fileURL_ = QDir(folder_).filePath(QStringLiteral("debug.log"));
     rotatedFileURL_ = QDir(folder_).filePath(QStringLiteral("debug.log.1"));
 }
