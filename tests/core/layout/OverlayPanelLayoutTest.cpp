@@ -110,6 +110,8 @@ TEST(OverlayPanelLayout, ActionBar)
         {"whole screen", kScreen, bar, std::nullopt, OverlayActionBarPlacement::screenBottom, {1224, 866}},
         {"lower half, tall bar", Rect(300, 455, 400, 40), Size{408, 440}, std::nullopt,
          OverlayActionBarPlacement::screenTop, {496, 232}},
+        {"top at the middle counts as lower half", Rect(300, 450, 400, 40), Size{408, 440}, std::nullopt,
+         OverlayActionBarPlacement::screenTop, {496, 232}},
         {"upper half, tall bar", Rect(300, 400, 400, 45), Size{408, 440}, std::nullopt,
          OverlayActionBarPlacement::screenBottom, {496, 668}},
         {"preferred placement kept while dragging", Rect(300, 200, 400, 300), bar, OverlayActionBarPlacement::above,
