@@ -1,7 +1,7 @@
 #include "core/geometry/SelectionCoordinateMapper.h"
 #include "core/geometry/SelectionFrameAdjustment.h"
 #include "core/geometry/SelectionOverlayEdgeModel.h"
-#include "tests/core/geometry/GeometryPrinters.h"
+#include "tests/support/GeometryPrinters.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "core/layout/OverlayPanelLayout.h"
-#include "tests/core/geometry/GeometryPrinters.h"
+#include "tests/support/GeometryPrinters.h"
 
 #include <gtest/gtest.h>
 
