@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QColor>
+#include <QColorSpace>
 #include <QImage>
 
 #include <functional>
@@ -240,4 +241,20 @@ TEST(PaddleOCRImagePreprocessor, Errors)
     config.imageShape = {3, std::int64_t(1) << 40, 320};
     expectError([&] { Preprocessor::recognitionTensor(solid(10, 10, Qt::white), config); },
                 Error::Code::cannotCreateBitmapContext, "Could not create OCR preprocessing bitmap context.");
+}
+
+TEST(PaddleOCRImagePreprocessor, ColoursAreMatchedToSRGB)
+{
+    const PaddleOCRDetectionConfig config = identityNormalization(PaddleOCRImageChannelOrder::rgb);
+    QImage untagged = solid(32, 32, QColor(200, 100, 50));
+    QImage srgb = untagged;
+    srgb.setColorSpace(QColorSpace::SRgb);
+    QImage displayP3 = untagged;
+    displayP3.setColorSpace(QColorSpace::DisplayP3);
+    const std::vector<float> plain = Preprocessor::detectionTensor(untagged, config).data;
+    EXPECT_EQ(Preprocessor::detectionTensor(srgb, config).data, plain);
+    const std::vector<float> matched = Preprocessor::detectionTensor(displayP3, config).data;
+    // The same numbers mean a more saturated red in Display P3.
+    EXPECT_GT(matched[0], plain[0]);
+    EXPECT_LT(matched[32 * 32], plain[32 * 32]);
 }
