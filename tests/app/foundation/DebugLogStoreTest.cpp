@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace tavrinox;
 using tavrinox::test::TempDir;
@@ -385,4 +386,21 @@ TEST(DebugLogStore, AwkwardMetadataKeepsTheFileValidUtf8)
     EXPECT_TRUE(isValidUtf8(data));
     EXPECT_EQ(data.count('\n'), 1);  // line breaks inside values never split the record
     EXPECT_EQ(f.store->entries().size(), 1);
+}
+
+TEST(DebugLogStore, ReadOnlyFolderStillFillsMemory)
+{
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "root writes into read-only folders";
+    }
+    TempDir dir;
+    const QString folder = dir.file("Tavrinox");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    DebugLogStore store(folder, [] { return true; });
+    store.setSystemLogSink({});
+    ::chmod(QFile::encodeName(folder).constData(), 0500);
+    store.log(DebugLogLevel::info, "Not on disk");
+    ::chmod(QFile::encodeName(folder).constData(), 0700);
+    EXPECT_EQ(store.entries().size(), 1);
+    EXPECT_FALSE(QFile::exists(store.fileURL()));
 }
