@@ -2,6 +2,8 @@
 
 #include "core/image/Bitmap.h"
 
+#include <QColorSpace>
+
 #include <algorithm>
 #include <cstring>
 
@@ -27,13 +29,31 @@ const char* ScrollingStitcherError::what() const noexcept
 }
 
 namespace {
-// Copies `rows` rows starting at `sourceRow` of a bitmap into the canvas at `targetRow`, column 0.
+// Copies `rows` rows starting at `sourceRow` of a bitmap into the canvas at `targetRow`, column 0,
+// and clears the rest of those canvas rows: the canvas is not cleared beforehand, so every byte
+// is written exactly once.
 void copyRows(const QImage& bitmap, int sourceRow, int rows, QImage& canvas, int targetRow)
 {
     const std::size_t bytes = std::size_t(bitmap.width()) * 4;
+    const std::size_t rowBytes = std::size_t(canvas.width()) * 4;
     for (int i = 0; i < rows; ++i) {
-        std::memcpy(canvas.scanLine(targetRow + i), bitmap.constScanLine(sourceRow + i), bytes);
+        uchar* target = canvas.scanLine(targetRow + i);
+        std::memcpy(target, bitmap.constScanLine(sourceRow + i), bytes);
+        std::memset(target + bytes, 0, rowBytes - bytes);
     }
+}
+
+// An sRGB bitmap whose pixels are left for the caller to write.
+QImage uninitialisedBitmap(int width, int height)
+{
+    if (width <= 0 || height <= 0 || qint64(width) * height > (qint64(1) << 28)) {
+        return {};
+    }
+    QImage image(width, height, kBitmapFormat);
+    if (!image.isNull()) {
+        image.setColorSpace(QColorSpace::SRgb);
+    }
+    return image;
 }
 } // namespace
 
@@ -70,7 +90,7 @@ QImage ScrollingStitcher::stitch(const QList<ScrollingStitchFrame>& frames, int 
         return first.image;
     }
 
-    QImage canvas = makeBitmap(width, int(height));
+    QImage canvas = uninitialisedBitmap(width, int(height));
     if (canvas.isNull()) {
         throw ScrollingStitcherError(ScrollingStitcherError::Code::cannotCreateContext);
     }
@@ -100,7 +120,7 @@ QImage ScrollingStitcher::copyNewContent(const QImage& frame, int height, const 
     }
     throwIfCancelled(isCancelled);
     const QImage bitmap = asBitmap(frame);
-    QImage result = makeBitmap(frame.width(), height);
+    QImage result = uninitialisedBitmap(frame.width(), height);
     if (bitmap.isNull() || result.isNull()) {
         throw ScrollingStitcherError(ScrollingStitcherError::Code::cannotCreateContext);
     }
