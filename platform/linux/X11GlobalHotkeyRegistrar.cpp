@@ -113,7 +113,7 @@ HotkeyStatus X11GlobalHotkeyRegistrar::acquire(quint32 keyCode, quint32 modifier
             firstError = errors[i];
         }
     }
-    xcb_flush(connection_);
+    syncWithServer();
     if (firstError == kBadAccess) {
         return HotkeyStatusCode::hotkeyExists;
     }
@@ -136,7 +136,15 @@ void X11GlobalHotkeyRegistrar::release(quint32 keyCode, quint32 modifierMask)
     for (const quint16 lock : kLockVariants) {
         xcb_ungrab_key(connection_, *x11Key, root_, modifiers | lock);
     }
-    xcb_flush(connection_);
+    syncWithServer();
+}
+
+void X11GlobalHotkeyRegistrar::syncWithServer()
+{
+    // Once this returns the server has handled every earlier request, so another client that
+    // grabs the combination next sees it free.
+    std::free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+    scheduleRead();
 }
 
 void X11GlobalHotkeyRegistrar::scheduleRead()

@@ -31,6 +31,7 @@ protected:
 private:
     void readEvents();
     void scheduleRead();
+    void syncWithServer();
     void dropConnection();
 
     xcb_connection_t* connection_ = nullptr;
