@@ -5,7 +5,9 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <array>
+#include <iterator>
 #include <cstdlib>
 
 #include "platform/linux/X11HotkeyKeyMap.h"
@@ -18,6 +20,18 @@ namespace {
 constexpr std::array<quint16, 4> kLockVariants{0, XCB_MOD_MASK_LOCK, XCB_MOD_MASK_2,
                                                XCB_MOD_MASK_LOCK | XCB_MOD_MASK_2};
 constexpr quint8 kBadAccess = 10;
+constexpr quint16 kFunctionKeys[] = {0x7A, 0x78, 0x63, 0x76, 0x60, 0x61, 0x62, 0x64, 0x65, 0x6D, 0x67, 0x6F};  // F1...F12
+
+// The keyboard layer turns Control+Alt+F1...F12 (Super does not change that; Shift does) into
+// virtual-terminal switches before any client sees them: a grab would succeed and never fire.
+bool isTakenByKeyboardLayer(quint32 keyCode, quint32 modifierMask)
+{
+    const quint32 controlOption = HotkeyModifierMask::control | HotkeyModifierMask::option;
+    if ((modifierMask & controlOption) != controlOption || (modifierMask & HotkeyModifierMask::shift)) {
+        return false;
+    }
+    return std::find(std::begin(kFunctionKeys), std::end(kFunctionKeys), keyCode) != std::end(kFunctionKeys);
+}
 constexpr quint8 kBadValue = 2;
 
 } // namespace
@@ -82,6 +96,9 @@ HotkeyStatus X11GlobalHotkeyRegistrar::acquire(quint32 keyCode, quint32 modifier
     const auto x11Key = X11HotkeyKeyMap::x11KeyCode(quint16(keyCode));
     if (!x11Key || keyCode > 0xFFFF) {
         return HotkeyStatusCode::hotkeyInvalid;
+    }
+    if (isTakenByKeyboardLayer(keyCode, modifierMask)) {
+        return HotkeyStatusCode::hotkeyExists;
     }
     const quint16 modifiers = X11HotkeyKeyMap::x11ModifierState(modifierMask);
 

@@ -196,6 +196,33 @@ TEST_F(HotkeyFixture, UnregisteringFreesTheGrab)
     next->unregisterAll();
 }
 
+// Control+Alt+F1...F12 never reach a grab, so they count as taken; Shift frees them.
+TEST_F(HotkeyFixture, VirtualTerminalSwitchesAreTaken)
+{
+    struct Case {
+        quint16 keyCode;
+        qint64 modifiers;
+        HotkeyStatus status;
+    } cases[] = {
+        {0x7A, 3, HotkeyStatusCode::hotkeyExists},   // Control+Option+F1
+        {0x6F, 11, HotkeyStatusCode::hotkeyExists},  // Control+Option+Command+F12
+        {0x78, 7, HotkeyStatusCode::noError},        // Control+Option+Shift+F2
+        {0x63, 5, HotkeyStatusCode::noError},        // Control+Shift+F3
+        {0x54, 3, HotkeyStatusCode::noError},        // Control+Option+keypad 2
+    };
+    for (const Case& c : cases) {
+        const auto result = registrar.registerHotkey(
+            c.keyCode, HotkeyService::carbonModifiers(ShortcutModifiers(c.modifiers)), {fourCharCode("PROB"), c.keyCode});
+        EXPECT_EQ(result.status, c.status) << c.keyCode << " " << c.modifiers;
+        if (result.ref) {
+            registrar.unregisterHotkey(*result.ref);
+        }
+    }
+    registerAction("region", Shortcut(0x78, "F2", ShortcutModifiers(7)));
+    sendKeys("ctrl+alt+shift+F2");
+    EXPECT_TRUE(waitForRuns("region", 1));
+}
+
 TEST(X11GlobalHotkeyRegistrar, WithoutDisplayEveryRegistrationFails)
 {
     X11GlobalHotkeyRegistrar registrar(":4242");
