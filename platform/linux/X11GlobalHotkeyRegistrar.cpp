@@ -118,6 +118,10 @@ HotkeyStatus X11GlobalHotkeyRegistrar::acquire(quint32 keyCode, quint32 modifier
     }
     // Checking the replies may have queued key events that the socket will not signal again.
     scheduleRead();
+    if (xcb_connection_has_error(connection_)) {
+        // A broken connection reports no errors at all; the grabs went with it.
+        return HotkeyStatusCode::windowSystemUnavailable;
+    }
     if (!failed) {
         return HotkeyStatusCode::noError;
     }

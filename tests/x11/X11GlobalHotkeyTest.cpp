@@ -225,16 +225,25 @@ TEST_F(HotkeyFixture, VirtualTerminalSwitchesAreTaken)
 
 TEST(X11GlobalHotkeyRegistrar, WithoutDisplayEveryRegistrationFails)
 {
-    X11GlobalHotkeyRegistrar registrar(":4242");
-    EXPECT_FALSE(registrar.isAvailable());
-    HotkeyService service(registrar);
-    try {
-        service.registerHotkey("region", Shortcut::defaultRegionCapture, [] {});
-        ADD_FAILURE() << "registration should fail";
-    } catch (const HotkeyError& error) {
-        EXPECT_EQ(error.status(), HotkeyStatusCode::windowSystemUnavailable);
+    const QByteArray display = qgetenv("DISPLAY");
+    std::unique_ptr<X11GlobalHotkeyRegistrar> unreachable = std::make_unique<X11GlobalHotkeyRegistrar>(":4242");
+    qunsetenv("DISPLAY");  // a Wayland session without X access
+    std::unique_ptr<X11GlobalHotkeyRegistrar> unset = std::make_unique<X11GlobalHotkeyRegistrar>();
+    qputenv("DISPLAY", display);
+
+    for (X11GlobalHotkeyRegistrar* registrar : {unreachable.get(), unset.get()}) {
+        EXPECT_FALSE(registrar->isAvailable());
+        HotkeyService service(*registrar);
+        for (const Shortcut& shortcut : {Shortcut::defaultRegionCapture, Shortcut::defaultWindowCapture}) {
+            try {
+                service.registerHotkey("region", shortcut, [] {});
+                ADD_FAILURE() << "registration should fail";
+            } catch (const HotkeyError& error) {
+                EXPECT_EQ(error.status(), HotkeyStatusCode::windowSystemUnavailable);
+            }
+        }
+        service.unregisterAll();
     }
-    service.unregisterAll();
 }
 
 // The key table agrees with the server's own keymap for keys whose symbol is unambiguous.

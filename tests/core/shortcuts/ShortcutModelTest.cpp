@@ -97,6 +97,10 @@ TEST(Shortcut, JsonForm)
     EXPECT_EQ(decode(R"({"keyCode":65535,"keyLabel":"","modifiers":-3})"),
               Shortcut(65535, QString(), ShortcutModifiers(-3)));
 
+    const Shortcut unknownBit = decode(R"({"keyCode":1,"keyLabel":"S","modifiers":16})");
+    EXPECT_EQ(unknownBit.modifiers.rawValue(), 16);
+    EXPECT_EQ(unknownBit.displayString(), QStringLiteral("S"));
+
     const Shortcut odd(40, QStringLiteral("K"), ShortcutModifiers(16 | 8));
     EXPECT_EQ(Shortcut::fromJson(JsonValueReader(odd.toJson())), odd);
 }
