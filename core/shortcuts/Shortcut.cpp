@@ -1,0 +1,69 @@
+#include "core/shortcuts/Shortcut.h"
+
+#include <QHashFunctions>
+
+namespace tavrinox {
+
+const Shortcut Shortcut::defaultRegionCapture{KeyCode::s, QStringLiteral("S"),
+                                              ShortcutModifiers{ShortcutModifiers::control, ShortcutModifiers::command}};
+const Shortcut Shortcut::defaultWindowCapture{KeyCode::x, QStringLiteral("X"),
+                                              ShortcutModifiers{ShortcutModifiers::control, ShortcutModifiers::command}};
+const Shortcut Shortcut::defaultFullDisplayCapture{KeyCode::c, QStringLiteral("C"),
+                                                   ShortcutModifiers{ShortcutModifiers::control, ShortcutModifiers::command}};
+const Shortcut Shortcut::defaultColorPicker{KeyCode::b, QStringLiteral("B"),
+                                            ShortcutModifiers{ShortcutModifiers::control, ShortcutModifiers::command}};
+
+QStringList ShortcutModifiers::displaySymbols() const
+{
+    QStringList symbols;
+    if (contains(control)) {
+        symbols.append(QStringLiteral("\u2303"));
+    }
+    if (contains(option)) {
+        symbols.append(QStringLiteral("\u2325"));
+    }
+    if (contains(shift)) {
+        symbols.append(QStringLiteral("\u21E7"));
+    }
+    if (contains(command)) {
+        symbols.append(QStringLiteral("\u2318"));
+    }
+    return symbols;
+}
+
+ShortcutModifiers ShortcutModifiers::fromJson(const JsonValueReader& value)
+{
+    return ShortcutModifiers(value.toInteger());
+}
+
+QString Shortcut::displayString() const { return modifiers.displaySymbols().join(QString()) + keyLabel; }
+
+QJsonObject Shortcut::toJson() const
+{
+    return QJsonObject{
+        {QStringLiteral("keyCode"), int(keyCode)},
+        {QStringLiteral("keyLabel"), keyLabel},
+        {QStringLiteral("modifiers"), modifiers.toJson()},
+    };
+}
+
+Shortcut Shortcut::fromJson(const JsonValueReader& value)
+{
+    const JsonObjectReader object(value);
+    const JsonValueReader code = object.required(QStringLiteral("keyCode"));
+    const qint64 keyCode = code.toInteger();
+    if (keyCode < 0 || keyCode > 65535) {
+        throw DecodingError::dataCorrupted(
+            QStringLiteral("Parsed JSON number <%1> does not fit in UInt16.").arg(keyCode), code.path());
+    }
+    const QString keyLabel = object.requiredString(QStringLiteral("keyLabel"));
+    const ShortcutModifiers modifiers = ShortcutModifiers::fromJson(object.required(QStringLiteral("modifiers")));
+    return Shortcut(quint16(keyCode), keyLabel, modifiers);
+}
+
+size_t qHash(const Shortcut& shortcut, size_t seed)
+{
+    return qHashMulti(seed, shortcut.keyCode, shortcut.keyLabel, shortcut.modifiers.rawValue());
+}
+
+} // namespace tavrinox

@@ -1,0 +1,128 @@
+#include "core/shortcuts/Shortcut.h"
+
+#include <QJsonDocument>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/QtPrinters.h"
+
+namespace tavrinox {
+namespace {
+
+Shortcut decode(const char* json)
+{
+    return Shortcut::fromJson(JsonValueReader(QJsonDocument::fromJson(json).object()));
+}
+
+TEST(ShortcutModifiers, SetAlgebraKeepsUnknownBits)
+{
+    ShortcutModifiers m{ShortcutModifiers::command, ShortcutModifiers::control};
+    EXPECT_EQ(m.rawValue(), 9);
+    EXPECT_TRUE(m.contains(ShortcutModifiers::control));
+    EXPECT_FALSE(m.contains(ShortcutModifiers::shift));
+    m.insert(ShortcutModifiers::shift);
+    m.remove(ShortcutModifiers::command);
+    EXPECT_EQ(m.rawValue(), 5);
+    EXPECT_EQ((m & ShortcutModifiers::shift).rawValue(), 4);
+
+    const ShortcutModifiers unknown(16);
+    EXPECT_EQ(unknown.rawValue(), 16);
+    EXPECT_NE(unknown, ShortcutModifiers());
+    EXPECT_TRUE(unknown.displaySymbols().isEmpty());
+}
+
+TEST(Shortcut, DisplayString)
+{
+    struct Case {
+        qint64 modifiers;
+        const char* label;
+        const char* expected;
+    } cases[] = {
+        {9, "S", "⌃⌘S"},
+        {15, "K", "⌃⌥⇧⌘K"},
+        {0, "S", "S"},
+        {16, "S", "S"},
+        {16 | 2, "Q", "⌥Q"},
+        {4, "1", "⇧1"},
+    };
+    for (const Case& c : cases) {
+        const Shortcut s(1, QString::fromUtf8(c.label), ShortcutModifiers(c.modifiers));
+        EXPECT_EQ(s.displayString(), QString::fromUtf8(c.expected)) << c.modifiers;
+    }
+    EXPECT_EQ(ShortcutModifiers({ShortcutModifiers::command, ShortcutModifiers::control}).displaySymbols(),
+              (QStringList{QStringLiteral("⌃"), QStringLiteral("⌘")}));
+}
+
+TEST(Shortcut, DefaultsAndKeyCodes)
+{
+    struct Case {
+        Shortcut shortcut;
+        quint16 keyCode;
+        const char* display;
+    } cases[] = {
+        {Shortcut::defaultRegionCapture, 1, "⌃⌘S"},
+        {Shortcut::defaultWindowCapture, 7, "⌃⌘X"},
+        {Shortcut::defaultFullDisplayCapture, 8, "⌃⌘C"},
+        {Shortcut::defaultColorPicker, 11, "⌃⌘B"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.shortcut.keyCode, c.keyCode);
+        EXPECT_EQ(c.shortcut.modifiers.rawValue(), 9);
+        EXPECT_EQ(c.shortcut.displayString(), QString::fromUtf8(c.display));
+    }
+    EXPECT_EQ(KeyCode::digit5, 23);
+    EXPECT_EQ(KeyCode::digit6, 22);
+    EXPECT_EQ(KeyCode::digit9, 25);
+    EXPECT_EQ(KeyCode::tab, 48);
+    EXPECT_EQ(KeyCode::space, 49);
+    EXPECT_EQ(KeyCode::escape, 53);
+    EXPECT_EQ(KeyCode::comma, 43);
+}
+
+TEST(Shortcut, EqualityAndHashIncludeTheLabel)
+{
+    const Shortcut upper(1, QStringLiteral("S"), ShortcutModifiers(9));
+    const Shortcut lower(1, QStringLiteral("s"), ShortcutModifiers(9));
+    EXPECT_NE(upper, lower);
+    EXPECT_EQ(upper, Shortcut::defaultRegionCapture);
+    EXPECT_EQ(qHash(upper), qHash(Shortcut::defaultRegionCapture));
+    EXPECT_NE(qHash(upper), qHash(lower));
+}
+
+TEST(Shortcut, JsonForm)
+{
+    EXPECT_EQ(QJsonDocument(Shortcut::defaultRegionCapture.toJson()).toJson(QJsonDocument::Compact),
+              QByteArray(R"({"keyCode":1,"keyLabel":"S","modifiers":9})"));
+    EXPECT_EQ(decode(R"({"modifiers":9,"keyLabel":"S","keyCode":1,"note":"x"})"), Shortcut::defaultRegionCapture);
+    EXPECT_EQ(decode(R"({"keyCode":65535,"keyLabel":"","modifiers":-3})"),
+              Shortcut(65535, QString(), ShortcutModifiers(-3)));
+
+    const Shortcut unknownBit = decode(R"({"keyCode":1,"keyLabel":"S","modifiers":16})");
+    EXPECT_EQ(unknownBit.modifiers.rawValue(), 16);
+    EXPECT_EQ(unknownBit.displayString(), QStringLiteral("S"));
+
+    const Shortcut odd(40, QStringLiteral("K"), ShortcutModifiers(16 | 8));
+    EXPECT_EQ(Shortcut::fromJson(JsonValueReader(odd.toJson())), odd);
+}
+
+TEST(Shortcut, JsonRejects)
+{
+    const char* cases[] = {
+        R"({"keyCode":70000,"keyLabel":"S","modifiers":9})",
+        R"({"keyCode":-1,"keyLabel":"S","modifiers":9})",
+        R"({"keyCode":1.5,"keyLabel":"S","modifiers":9})",
+        R"({"keyCode":1,"modifiers":9})",
+        R"({"keyLabel":"S","modifiers":9})",
+        R"({"keyCode":1,"keyLabel":"S"})",
+        R"({"keyCode":"1","keyLabel":"S","modifiers":9})",
+        R"({"keyCode":1,"keyLabel":5,"modifiers":9})",
+        R"({"keyCode":1,"keyLabel":"S","modifiers":"9"})",
+        R"({"keyCode":1,"keyLabel":null,"modifiers":9})",
+    };
+    for (const char* json : cases) {
+        EXPECT_THROW(decode(json), DecodingError) << json;
+    }
+}
+
+} // namespace
+} // namespace tavrinox
