@@ -1,4 +1,5 @@
 #include "app/foundation/DebugLogStore.h"
+#include "core/io/PosixFile.h"
 
 #include "core/logging/LogMetadataSanitizer.h"
 #include "platform/UserDefaults.h"
@@ -44,23 +45,6 @@ void removeFile(const QString& path) { ::unlink(nativePath(path).constData()); }
 // chmod only where the file exists; failures are ignored like every other file error here.
 void applyMode(const QString& path, mode_t mode) { ::chmod(nativePath(path).constData(), mode); }
 
-bool writeAll(int fd, const QByteArray& data)
-{
-    const char* p = data.constData();
-    qint64 left = data.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, size_t(left));
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        p += n;
-        left -= n;
-    }
-    return true;
-}
 
 // Writes the whole file through a private temporary file renamed into place, so readers never
 // see half a file and the file is 0600 from the moment it exists.

@@ -1,4 +1,5 @@
 #include "core/output/TemporaryPreviewFileStore.h"
+#include "core/io/PosixFile.h"
 
 #include "core/output/SafeFileNamer.h"
 
@@ -218,23 +219,6 @@ QString fittingStem(const QString& stem, qsizetype otherBytes)
     return end > 0 ? stem.left(end) : QStringLiteral("preview");
 }
 
-bool writeAll(int fd, const QByteArray& data)
-{
-    const char* p = data.constData();
-    qsizetype left = data.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fd, p, std::size_t(left));
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        p += written;
-        left -= written;
-    }
-    return true;
-}
 } // namespace
 
 TemporaryPreviewFileStore::TemporaryPreviewFileStore(QString rootDirectory, double expirationInterval)

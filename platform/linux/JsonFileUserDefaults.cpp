@@ -1,4 +1,5 @@
 #include "platform/linux/JsonFileUserDefaults.h"
+#include "core/io/PosixFile.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -153,23 +154,6 @@ QVariant decodeValue(const QJsonValue& json)
     bad(QStringLiteral("unreadable value of type \"%1\"").arg(type));
 }
 
-bool writeAll(int fd, const QByteArray& data)
-{
-    const char* p = data.constData();
-    qsizetype left = data.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, size_t(left));
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        p += n;
-        left -= n;
-    }
-    return true;
-}
 
 } // namespace
 
