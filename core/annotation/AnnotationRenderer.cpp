@@ -84,17 +84,6 @@ QFont referenceFont(bool emphasized)
     return font;
 }
 
-const QFont& systemFont()
-{
-    static const QFont font = referenceFont(false);
-    return font;
-}
-
-const QFont& emphasizedSystemFont()
-{
-    static const QFont font = referenceFont(true);
-    return font;
-}
 
 // One line of text at a size, measured and outlined in pixels with y growing downwards from
 // the baseline. Outlines are scaled before drawing so curves are flattened at the final size.
@@ -319,7 +308,7 @@ private:
         if (!p || !a.text || a.text->isEmpty() || !(s.fontSize > 0) || !std::isfinite(s.fontSize)) {
             return;
         }
-        const TextLine line(systemFont(), *a.text, s.fontSize);
+        const TextLine line(fonts_.regular, *a.text, s.fontSize);
         const double outlineAlpha = s.textOutline.alpha * s.opacity;
         double outlineWidth = 0;
         if (outlineAlpha > 0 && s.textOutlineWidth > 0) {
@@ -346,7 +335,7 @@ private:
             return;
         }
         const RGBAColor label = AnnotationNumberAppearance::foreground(s.fill);
-        const TextLine line(emphasizedSystemFont(), *a.text, metrics.labelFontSize);
+        const TextLine line(fonts_.emphasized, *a.text, metrics.labelFontSize);
         drawLine(line, p->x - line.width / 2, p->y - (line.ascent - line.descent) / 2,
                  colorWithAlpha(label, s.opacity), 0, {});
     }
@@ -452,8 +441,16 @@ private:
         });
     }
 
+    // Fonts resolve engines lazily, so each render call uses its own instances rather than
+    // sharing one across threads.
+    struct Fonts {
+        QFont regular = referenceFont(false);
+        QFont emphasized = referenceFont(true);
+    };
+
     QImage& image_;
     const QImage& source_;
+    Fonts fonts_;
     uchar* bits_;
     qsizetype bytesPerLine_;
     QTransform flip_;
