@@ -23,7 +23,8 @@ struct CoverageMask {
 };
 
 // The path is in device pixels (y down). Curves are flattened first; the fill rule of the path
-// is ignored in favour of non-zero winding.
+// is ignored in favour of non-zero winding. A path with non-finite points, or so tangled that
+// its crossings would not fit in a bounded buffer, gives an empty mask.
 CoverageMask rasterizeNonZero(const QPainterPath& path, const QRect& clip);
 
 } // namespace tavrinox

@@ -59,6 +59,14 @@ TEST(CoverageRasterizer, ClipsAndRejects)
     EXPECT_TRUE(rasterizeNonZero(QPainterPath(), clip).isEmpty());
     QPainterPath line(QPointF(1, 1));
     line.lineTo(8, 1);  // no area
+    // A zigzag of 70000 full-height edges is refused instead of exhausting memory.
+    QPolygonF zigzag;
+    for (int i = 0; i < 70000; ++i) {
+        zigzag << QPointF(i % 10 + 0.5, i % 2 ? 0.0 : 10.0);
+    }
+    QPainterPath tangled;
+    tangled.addPolygon(zigzag);
+    EXPECT_TRUE(rasterizeNonZero(tangled, clip).isEmpty());
     const CoverageMask flat = rasterizeNonZero(line, clip);
     EXPECT_TRUE(flat.isEmpty() || flat.at(4, 1) == 0);
 }
