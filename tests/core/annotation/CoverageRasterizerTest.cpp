@@ -62,11 +62,11 @@ TEST(CoverageRasterizer, ClipsAndRejects)
     // A zigzag of 70000 full-height edges is refused instead of exhausting memory.
     QPolygonF zigzag;
     for (int i = 0; i < 70000; ++i) {
-        zigzag << QPointF(i % 10 + 0.5, i % 2 ? 0.0 : 10.0);
+        zigzag << QPointF(i % 10 + 0.5, i % 2 ? 0.0 : 16.0);
     }
     QPainterPath tangled;
     tangled.addPolygon(zigzag);
-    EXPECT_TRUE(rasterizeNonZero(tangled, clip).isEmpty());
+    EXPECT_TRUE(rasterizeNonZero(tangled, QRect(0, 0, 10, 16)).isEmpty());
     const CoverageMask flat = rasterizeNonZero(line, clip);
     EXPECT_TRUE(flat.isEmpty() || flat.at(4, 1) == 0);
 }
