@@ -84,7 +84,6 @@ QFont referenceFont(bool emphasized)
     return font;
 }
 
-
 // One line of text at a size, measured and outlined in pixels with y growing downwards from
 // the baseline. Outlines are scaled before drawing so curves are flattened at the final size.
 struct TextLine {
