@@ -277,7 +277,7 @@ QByteArray ImageExportService::pdfData(const QImage& image) const
     pdf.writeObject(contents, "<< /Length " + QByteArray::number(drawing.size()) + " >>", &drawing);
     const QByteArray imageEntries = "/Type /XObject /Subtype /Image /Width " + w + " /Height " + h
                                     + " /BitsPerComponent 8 /ColorSpace "
-                                    + (colorSpace ? QByteArray::number(colorSpace) + " 0 R" : QByteArray("/DeviceRGB"))
+                                    + (colorSpace ? "[/ICCBased " + QByteArray::number(colorSpace) + " 0 R]" : QByteArray("/DeviceRGB"))
                                     + (mask ? " /SMask " + QByteArray::number(mask) + " 0 R" : QByteArray());
     pdf.writeObject(imageObject, streamDictionary(imageEntries, rgbStream.size()), &rgbStream);
     if (colorSpace) {
