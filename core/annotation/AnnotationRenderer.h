@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QImage>
+
+#include <exception>
+#include <vector>
+
+#include "core/annotation/ScreenshotAnnotation.h"
+
+namespace tavrinox {
+
+class AnnotationRendererError : public std::exception {
+public:
+    enum class Code { cannotCreateContext, cannotCreateImage };
+
+    explicit AnnotationRendererError(Code code) : code_(code) {}
+    Code code() const { return code_; }
+    const char* what() const noexcept override;
+
+    friend bool operator==(const AnnotationRendererError& a, const AnnotationRendererError& b)
+    {
+        return a.code_ == b.code_;
+    }
+
+private:
+    Code code_;
+};
+
+// Draws annotations onto a capture. Mosaics are drawn first, in list order, and pixelate the
+// untouched capture; every other annotation follows in list order. Stateless and thread-safe.
+struct AnnotationRenderer {
+    // An empty list returns the very input; otherwise a new bitmap of the same pixel size.
+    // Annotations whose geometry is not finite are skipped. Throws AnnotationRendererError.
+    QImage render(const QImage& image, const std::vector<ScreenshotAnnotation>& annotations) const;
+
+    // The outline width of text as a signed percentage of the font size: negative means the
+    // glyphs are filled and outlined; never closer to 0 than -0.1.
+    static double textStrokeWidthPercent(double outlineWidth, double fontSize);
+
+    struct NumberMarkerMetrics {
+        double discDiameter;
+        double labelFontSize;
+    };
+    static NumberMarkerMetrics numberMarkerMetrics(double fontSize);
+
+    // Block side of a smear mosaic: the line width limited to 12...64 pixels.
+    static double mosaicBlockSize(double lineWidth);
+    // Width of a smear mosaic's brush path: at least 10 pixels.
+    static double mosaicBrushWidth(double lineWidth);
+};
+
+} // namespace tavrinox

@@ -1,0 +1,220 @@
+#include "core/style/TransparentImageRenderer.h"
+
+#include <QBuffer>
+#include <QColorSpace>
+#include <QImageWriter>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/image/Bitmap.h"
+#include "core/style/CornerMask.h"
+#include "core/style/ShadowBlur.h"
+
+namespace tavrinox {
+
+namespace {
+
+using Code = TransparentImageRendererError::Code;
+
+// Far above any real shadow; keeps the canvas size arithmetic in range.
+constexpr double kMaxPadding = 1 << 20;
+
+inline quint32 mul255(quint32 a, quint32 b)
+{
+    const quint32 t = a * b + 128;
+    return (t + (t >> 8)) >> 8;
+}
+
+QImage sourceBitmap(const QImage& image)
+{
+    QImage source = asBitmap(image);
+    if (source.colorSpace().isValid() && source.colorSpace() != QColorSpace(QColorSpace::SRgb)) {
+        source.convertToColorSpace(QColorSpace::SRgb);
+    }
+    return source;
+}
+
+// Draws the card outline's shadow into the empty canvas.
+void drawShadow(QImage& canvas, const QRectF& card, double radius, const ShadowStyle& shadow)
+{
+    const double alpha = std::clamp(shadow.opacity * shadow.color.alpha, 0.0, 1.0);
+    if (!(alpha > 0) || !std::isfinite(shadow.offsetX) || !std::isfinite(shadow.offsetY)) {
+        return;
+    }
+    QImage coverage(canvas.size(), QImage::Format_Alpha8);
+    if (coverage.isNull()) {
+        throw TransparentImageRendererError(Code::cannotCreateContext);
+    }
+    coverage.fill(0);
+    {
+        QPainter painter(&coverage);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        QPainterPath outline;
+        // The shadow falls below the card for a positive offsetY.
+        outline.addRoundedRect(card.translated(shadow.offsetX, shadow.offsetY), radius, radius);
+        painter.fillPath(outline, Qt::black);
+    }
+    blurCoverage(coverage.bits(), coverage.width(), coverage.height(), coverage.bytesPerLine(),
+                 shadow.blur > 0 ? shadow.blur : 0);
+
+    const auto unit = [](double v) { return std::isfinite(v) ? std::clamp(v, 0.0, 1.0) : 0.0; };
+    const quint32 a = quint32(std::lround(alpha * 255));
+    const quint32 r = quint32(std::lround(unit(shadow.color.red) * 255));
+    const quint32 g = quint32(std::lround(unit(shadow.color.green) * 255));
+    const quint32 b = quint32(std::lround(unit(shadow.color.blue) * 255));
+    for (int y = 0; y < canvas.height(); ++y) {
+        const uchar* cov = coverage.constScanLine(y);
+        uchar* out = canvas.scanLine(y);
+        for (int x = 0; x < canvas.width(); ++x) {
+            if (cov[x] == 0) {
+                continue;
+            }
+            const quint32 pa = mul255(a, cov[x]);
+            uchar* px = out + 4 * x;
+            px[0] = uchar(mul255(r, pa));
+            px[1] = uchar(mul255(g, pa));
+            px[2] = uchar(mul255(b, pa));
+            px[3] = uchar(pa);
+        }
+    }
+}
+
+// Draws the image 1:1 into the card at (p, p). A rounded card is clipped by the soft mask; a
+// transparent background first clears everything the corner touches, so no shadow shows
+// through the card or its rim.
+void drawCard(QImage& canvas, const QImage& source, int p, double radius, BackgroundStyle background)
+{
+    const int w = source.width();
+    const int h = source.height();
+    if (!(radius > 0)) {
+        for (int y = 0; y < h; ++y) {
+            std::copy_n(source.constScanLine(y), std::size_t(w) * 4, canvas.scanLine(p + y) + std::size_t(p) * 4);
+        }
+        return;
+    }
+    const CornerMask mask(w, h, radius);
+    const bool transparent = background == BackgroundStyle::transparent;
+    for (int y = 0; y < h; ++y) {
+        const uchar* src = source.constScanLine(y);
+        uchar* dst = canvas.scanLine(p + y) + std::size_t(p) * 4;
+        for (int x = 0; x < w; ++x) {
+            const quint32 m = mask.soft(x, y);
+            const uchar* s = src + 4 * x;
+            uchar* d = dst + 4 * x;
+            if (m == 255) {
+                if (transparent || s[3] == 255) {
+                    std::copy_n(s, 4, d);
+                    continue;
+                }
+            } else if (m == 0) {
+                continue;
+            }
+            const quint32 sa = mul255(s[3], m);
+            if (transparent) {
+                for (int c = 0; c < 4; ++c) {
+                    d[c] = uchar(mul255(s[c], m));
+                }
+            } else {
+                for (int c = 0; c < 4; ++c) {
+                    d[c] = uchar(std::min<quint32>(255, mul255(s[c], m) + mul255(d[c], 255 - sa)));
+                }
+            }
+        }
+    }
+}
+
+void flattenOnWhite(QImage& canvas)
+{
+    for (int y = 0; y < canvas.height(); ++y) {
+        uchar* px = canvas.scanLine(y);
+        for (int x = 0; x < canvas.width(); ++x, px += 4) {
+            const uchar rest = uchar(255 - px[3]);
+            px[0] = uchar(std::min(255, px[0] + rest));
+            px[1] = uchar(std::min(255, px[1] + rest));
+            px[2] = uchar(std::min(255, px[2] + rest));
+            px[3] = 255;
+        }
+    }
+}
+
+} // namespace
+
+const char* TransparentImageRendererError::what() const noexcept
+{
+    switch (code_) {
+    case Code::cannotCreateContext:
+        return "cannotCreateContext";
+    case Code::cannotCreateImage:
+        return "cannotCreateImage";
+    case Code::cannotCreatePNGDestination:
+        return "cannotCreatePNGDestination";
+    case Code::cannotEncodePNG:
+        return "cannotEncodePNG";
+    }
+    return "TransparentImageRendererError";
+}
+
+int TransparentImageRenderer::padding(const ShadowStyle& shadow)
+{
+    if (!(shadow.opacity > 0 && shadow.blur > 0)) {
+        return 0;
+    }
+    const double p = std::ceil(shadow.blur * 0.9 + std::max(std::fabs(shadow.offsetX), std::fabs(shadow.offsetY)));
+    if (!(p <= kMaxPadding)) {
+        return -1;  // not finite or absurdly large
+    }
+    return int(p);
+}
+
+QImage TransparentImageRenderer::render(const QImage& image, const ScreenshotStyle& style) const
+{
+    if (style.cardEffect != ScreenshotCardEffect::presentation) {
+        return image;
+    }
+    const QImage source = sourceBitmap(image);
+    const int p = padding(style.shadow);
+    if (source.isNull() || p < 0) {
+        throw TransparentImageRendererError(Code::cannotCreateContext);
+    }
+    const int w = source.width();
+    const int h = source.height();
+    QImage canvas = makeBitmap(int(std::min<qint64>(INT_MAX, qint64(w) + 2 * qint64(p))),
+                               int(std::min<qint64>(INT_MAX, qint64(h) + 2 * qint64(p))));
+    if (canvas.isNull()) {
+        throw TransparentImageRendererError(Code::cannotCreateContext);
+    }
+    const double radius = style.cornerRadius > 0 ? std::min(style.cornerRadius, std::min(w, h) * 0.5) : 0.0;
+    const QRectF card(p, p, w, h);
+    const ShadowStyle& shadow = style.shadow;
+    const bool white = style.background == BackgroundStyle::white;
+    if (white || (shadow.opacity > 0 && shadow.blur >= 0)) {
+        drawShadow(canvas, card, radius, shadow);
+    }
+    drawCard(canvas, source, p, radius, style.background);
+    if (white) {
+        flattenOnWhite(canvas);
+    }
+    return canvas;
+}
+
+QByteArray TransparentImageRenderer::pngData(const QImage& image) const
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly)) {
+        throw TransparentImageRendererError(Code::cannotCreatePNGDestination);
+    }
+    QImageWriter writer(&buffer, "png");
+    if (!writer.canWrite()) {
+        throw TransparentImageRendererError(Code::cannotCreatePNGDestination);
+    }
+    if (image.isNull() || !writer.write(image)) {
+        throw TransparentImageRendererError(Code::cannotEncodePNG);
+    }
+    return bytes;
+}
+
+} // namespace tavrinox

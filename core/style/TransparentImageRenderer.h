@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+
+#include <exception>
+
+#include "core/style/ScreenshotStyle.h"
+
+namespace tavrinox {
+
+class TransparentImageRendererError : public std::exception {
+public:
+    enum class Code { cannotCreateContext, cannotCreateImage, cannotCreatePNGDestination, cannotEncodePNG };
+
+    explicit TransparentImageRendererError(Code code) : code_(code) {}
+    Code code() const { return code_; }
+    const char* what() const noexcept override;
+
+    friend bool operator==(const TransparentImageRendererError& a, const TransparentImageRendererError& b)
+    {
+        return a.code_ == b.code_;
+    }
+
+private:
+    Code code_;
+};
+
+// Puts an exported capture on its presentation card (rounded corners, drop shadow, background)
+// and encodes PNG data. Stateless; safe on any thread.
+struct TransparentImageRenderer {
+    // Without the presentation card effect the very input is returned. Otherwise a new sRGB
+    // bitmap of the image's size plus the shadow's padding on every side. Throws
+    // TransparentImageRendererError.
+    QImage render(const QImage& image, const ScreenshotStyle& style) const;
+
+    // PNG bytes of the image. Throws TransparentImageRendererError.
+    QByteArray pngData(const QImage& image) const;
+
+    // Padding on each side of the card: room for a visible shadow's blur and offset.
+    static int padding(const ShadowStyle& shadow);
+};
+
+} // namespace tavrinox
