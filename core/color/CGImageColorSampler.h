@@ -1,0 +1,48 @@
+#pragma once
+
+// Reads one pixel of an image in the colour space of a ColorEncoding.
+//
+// X11 has no colour management, so the platform's device RGB is stood in for by sRGB: an
+// untagged image is taken to hold sRGB values as stored, and `genericRGB` converts into sRGB.
+// `native` returns the pixel in the image's own colour space, i.e. the stored values.
+
+#include <QImage>
+
+#include <exception>
+
+#include "core/color/ColorModel.h"
+#include "core/geometry/Geometry.h"
+
+namespace tavrinox {
+
+class CGImageColorSamplerError : public std::exception {
+public:
+    enum class Code {
+        cannotCreateContext,
+        // An image without pixels or a point with a non-finite coordinate.
+        noPixel,
+    };
+    explicit CGImageColorSamplerError(Code code) : code_(code) {}
+    Code code() const { return code_; }
+    const char* what() const noexcept override;
+    friend bool operator==(const CGImageColorSamplerError& a, const CGImageColorSamplerError& b)
+    {
+        return a.code_ == b.code_;
+    }
+
+private:
+    Code code_;
+};
+
+namespace CGImageColorSampler {
+
+// The pixel under a point in image pixel coordinates (top-left origin); coordinates outside the
+// image read the nearest edge pixel. Components are premultiplied, as an 8-bit context stores them.
+RGBColor rgbColor(const QImage& image, Point point, ColorEncoding encoding = ColorEncoding::sRGB);
+
+// The same pixel named from ColorSampler::defaultNames().
+ColorSample sample(const QImage& image, Point point, ColorEncoding encoding);
+
+} // namespace CGImageColorSampler
+
+} // namespace tavrinox

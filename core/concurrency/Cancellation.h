@@ -1,0 +1,27 @@
+#pragma once
+
+// Cooperative cancellation for long pure computations: the caller passes a check that answers
+// whether its task has been cancelled, and the computation throws CancellationError at its
+// fixed check points.
+
+#include <exception>
+#include <functional>
+
+namespace tavrinox {
+
+class CancellationError : public std::exception {
+public:
+    const char* what() const noexcept override { return "The operation was cancelled."; }
+};
+
+// Answers true once the calling task is cancelled. An empty check never cancels.
+using CancellationCheck = std::function<bool()>;
+
+inline void throwIfCancelled(const CancellationCheck& isCancelled)
+{
+    if (isCancelled && isCancelled()) {
+        throw CancellationError();
+    }
+}
+
+} // namespace tavrinox

@@ -1,0 +1,153 @@
+#include "core/scrolling/ScrollingFrameAnalyzer.h"
+#include "tests/core/scrolling/ScrollingTestImages.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+using namespace tavrinox;
+using tavrinox::test::scrolledFrame;
+using tavrinox::test::scrollingContent;
+
+namespace {
+const ScrollingFrameAnalyzer kAnalyzer(96, 360, 0.012, 0.045, 0.3);
+
+QImage uniform(int width, int height, uchar grey)
+{
+    QImage image = makeBitmap(width, height);
+    image.fill(QColor(grey, grey, grey));
+    return image;
+}
+
+QImage withNoise(const QImage& image, int amplitude, unsigned seed)
+{
+    QImage noisy = image.copy();
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> delta(-amplitude, amplitude);
+    for (int y = 0; y < noisy.height(); ++y) {
+        uchar* line = noisy.scanLine(y);
+        for (int x = 0; x < noisy.width() * 4; ++x) {
+            if (x % 4 != 3) {
+                line[x] = uchar(std::clamp(int(line[x]) + delta(random), 0, 255));
+            }
+        }
+    }
+    return noisy;
+}
+} // namespace
+
+TEST(ScrollingFrameAnalyzer, SampleGeometryOfWorkedSizes)
+{
+    struct Case { int width; int height; ScrollingSampleGeometry expected; };
+    const Case cases[] = {
+        {1200, 800, {96, 64, 2, 44}},
+        {400, 3000, {96, 360, 2, 251}},
+        {1920, 1080, {96, 54, 2, 37}},
+        {40, 2, {40, 2, 1, 1}},
+        {48, 100, {48, 100, 1, 70}},
+        {49, 100, {49, 100, 2, 70}},
+        {3000, 10, {96, 2, 2, 1}},
+        {1, 1000, {1, 360, 1, 251}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(kAnalyzer.sampleGeometry(c.width, c.height), c.expected) << c.width << "x" << c.height;
+    }
+}
+
+TEST(ScrollingFrameAnalyzer, AcceptsOnlyGoodAndUnambiguousShifts)
+{
+    struct Case { double best; double second; bool accepted; };
+    const Case cases[] = {
+        {0.03, 0.05, true},
+        {0.03, 0.0305, false},
+        {0.01, 0.0101, true},
+        {0.045, 0.1, true},
+        {0.046, 0.1, false},
+        {0.03, std::numeric_limits<double>::max(), true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(kAnalyzer.acceptsShift(c.best, c.second), c.accepted) << c.best << " / " << c.second;
+    }
+}
+
+TEST(ScrollingFrameAnalyzer, FindsKnownShifts)
+{
+    const QImage content = scrollingContent(1200, 2400);
+    const QImage previous = scrolledFrame(content, 0, 800);
+    struct Case { int scrolled; int expectedOffset; double maximumScore; };
+    const Case cases[] = {
+        {125, 125, 1e-9},  // exactly 10 thumbnail rows
+        {250, 250, 1e-9},
+        {25, 25, 1e-9},
+        {500, 500, 1e-9},
+    };
+    for (const Case& c : cases) {
+        const ScrollingFrameAnalysis result = kAnalyzer.analyze(previous, scrolledFrame(content, c.scrolled, 800));
+        EXPECT_EQ(result.kind, ScrollingFrameAnalysis::Kind::shifted) << c.scrolled;
+        EXPECT_EQ(result.verticalOffset, c.expectedOffset) << c.scrolled;
+        EXPECT_LE(result.score, c.maximumScore) << c.scrolled;
+    }
+}
+
+TEST(ScrollingFrameAnalyzer, ClassifiesUnchangedNoisyAndUnrelatedFrames)
+{
+    const QImage content = scrollingContent(1200, 2000);
+    const QImage frame = scrolledFrame(content, 0, 800);
+    struct Case { const char* label; QImage previous; QImage current; ScrollingFrameAnalysis::Kind kind; int offset; };
+    const Case cases[] = {
+        {"identical", frame, frame.copy(), ScrollingFrameAnalysis::Kind::unchanged, 0},
+        {"faint noise", frame, withNoise(frame, 2, 1), ScrollingFrameAnalysis::Kind::unchanged, 0},
+        {"shift with noise", frame, withNoise(scrolledFrame(content, 125, 800), 12, 2), ScrollingFrameAnalysis::Kind::shifted, 125},
+        {"unrelated", frame, scrolledFrame(scrollingContent(1200, 800, 7), 0, 800), ScrollingFrameAnalysis::Kind::noReliableMatch, 0},
+        {"uniform greys", uniform(1200, 800, 40), uniform(1200, 800, 200), ScrollingFrameAnalysis::Kind::noReliableMatch, 0},
+        {"uniform near greys", uniform(1200, 800, 100), uniform(1200, 800, 101), ScrollingFrameAnalysis::Kind::unchanged, 0},
+    };
+    for (const Case& c : cases) {
+        const ScrollingFrameAnalysis result = kAnalyzer.analyze(c.previous, c.current);
+        EXPECT_EQ(result.kind, c.kind) << c.label;
+        EXPECT_EQ(result.verticalOffset, c.offset) << c.label;
+    }
+}
+
+TEST(ScrollingFrameAnalyzer, TwoRowFramesTryOneShift)
+{
+    QImage previous = makeBitmap(40, 2);
+    previous.fill(Qt::black);
+    QImage current = previous.copy();
+    std::memset(previous.scanLine(1), 255, 40 * 4);  // white row moves up into row 0
+    std::memset(current.scanLine(0), 255, 40 * 4);
+    EXPECT_EQ(kAnalyzer.analyze(previous, current), ScrollingFrameAnalysis::shifted(1, 0));
+}
+
+TEST(ScrollingFrameAnalyzer, RejectsIncompatibleFrames)
+{
+    struct Case { QImage previous; QImage current; };
+    const Case cases[] = {
+        {makeBitmap(100, 80), makeBitmap(100, 81)},
+        {makeBitmap(100, 80), makeBitmap(99, 80)},
+        {makeBitmap(100, 1), makeBitmap(100, 1)},
+        {QImage(), QImage()},
+    };
+    for (const Case& c : cases) {
+        try {
+            kAnalyzer.analyze(c.previous, c.current);
+            ADD_FAILURE() << "analysed " << c.previous.width() << "x" << c.previous.height();
+        } catch (const ScrollingFrameAnalyzerError& e) {
+            EXPECT_EQ(e.code(), ScrollingFrameAnalyzerError::Code::incompatibleFrameSizes);
+        }
+    }
+}
+
+TEST(ScrollingFrameAnalyzer, StopsAtCancellationPoints)
+{
+    const QImage content = scrollingContent(1200, 1600);
+    const QImage previous = scrolledFrame(content, 0, 800);
+    const QImage current = scrolledFrame(content, 125, 800);
+    // Cancelled at entry (before even checking sizes), and before the third shift.
+    for (int cancelAtCall : {1, 3}) {
+        int calls = 0;
+        const CancellationCheck check = [&calls, cancelAtCall] { return ++calls >= cancelAtCall; };
+        EXPECT_THROW(kAnalyzer.analyze(cancelAtCall == 1 ? QImage() : previous, current, check), CancellationError);
+        EXPECT_EQ(calls, cancelAtCall);
+    }
+}
