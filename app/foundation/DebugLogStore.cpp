@@ -1,58 +1,390 @@
 #include "app/foundation/DebugLogStore.h"
 
+#include "core/logging/LogMetadataSanitizer.h"
+#include "platform/UserDefaults.h"
+#include "platform/linux/JsonFileUserDefaults.h"
+
 #include <QDir>
+#include <QFile>
+#include <QStringList>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <syslog.h>
+#include <unistd.h>
 
 namespace tavrinox {
 
 namespace {
-constexpr int kMaxEntries = 500;
+
+constexpr mode_t kFolderMode = 0700;
+constexpr mode_t kFileMode = 0600;
+
+QByteArray nativePath(const QString& path) { return QFile::encodeName(path); }
+
+// Size of a regular file, 0 when it is missing or unreadable.
+qint64 fileSize(const QString& path)
+{
+    struct stat st {};
+    if (::stat(nativePath(path).constData(), &st) != 0) {
+        return 0;
+    }
+    return st.st_size;
+}
+
+bool fileExists(const QString& path)
+{
+    struct stat st {};
+    return ::stat(nativePath(path).constData(), &st) == 0;
+}
+
+void removeFile(const QString& path) { ::unlink(nativePath(path).constData()); }
+
+// chmod only where the file exists; failures are ignored like every other file error here.
+void applyMode(const QString& path, mode_t mode) { ::chmod(nativePath(path).constData(), mode); }
+
+bool writeAll(int fd, const QByteArray& data)
+{
+    const char* p = data.constData();
+    qint64 left = data.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, size_t(left));
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        p += n;
+        left -= n;
+    }
+    return true;
+}
+
+// Writes the whole file through a private temporary file renamed into place, so readers never
+// see half a file and the file is 0600 from the moment it exists.
+bool writeAtomically(const QString& path, const QByteArray& data)
+{
+    QByteArray temp = nativePath(path) + ".XXXXXX";
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);  // mode 0600
+    if (fd < 0) {
+        return false;
+    }
+    const bool written = writeAll(fd, data) && ::fchmod(fd, kFileMode) == 0;
+    const bool closed = ::close(fd) == 0;
+    if (!written || !closed || ::rename(temp.constData(), nativePath(path).constData()) != 0) {
+        ::unlink(temp.constData());
+        return false;
+    }
+    return true;
+}
+
+// The last maxBytes of a file; none when it cannot be read.
+std::optional<QByteArray> tailData(const QString& path, qint64 maxBytes)
+{
+    const int fd = ::open(nativePath(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return std::nullopt;
+    }
+    std::optional<QByteArray> result;
+    const off_t size = ::lseek(fd, 0, SEEK_END);
+    if (size >= 0) {
+        const qint64 count = std::min<qint64>(size, maxBytes);
+        QByteArray buffer(count, Qt::Uninitialized);
+        qint64 done = 0;
+        bool failed = false;
+        while (done < count) {
+            const ssize_t n = ::pread(fd, buffer.data() + done, size_t(count - done), size - count + done);
+            if (n < 0 && errno == EINTR) {
+                continue;
+            }
+            if (n < 0) {
+                failed = true;
+                break;
+            }
+            if (n == 0) {
+                break;
+            }
+            done += n;
+        }
+        if (!failed) {
+            buffer.truncate(done);
+            result = std::move(buffer);
+        }
+    }
+    ::close(fd);
+    return result;
+}
+
+// Creates each missing folder of the path with 0700, so no folder ever exists with wider access.
+void makeFolders(const QString& folder)
+{
+    const QString clean = QDir::cleanPath(folder);
+    const QStringList parts = clean.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    QString current = clean.startsWith(QLatin1Char('/')) ? QString() : QStringLiteral(".");
+    for (const QString& part : parts) {
+        current += QLatin1Char('/') + part;
+        if (::mkdir(nativePath(current).constData(), kFolderMode) != 0 && errno != EEXIST) {
+            return;
+        }
+    }
+}
+
+void writeToSyslog(DebugLogLevel level, const QString& line)
+{
+    static const bool opened = [] {
+        ::openlog("Tavrinox", LOG_PID, LOG_USER);
+        return true;
+    }();
+    (void)opened;
+    const int priority = level == DebugLogLevel::info ? LOG_INFO : LOG_ERR;
+    ::syslog(priority, "%s", line.toUtf8().constData());
+}
+
+// Reads the flag from the standard user-defaults file, parsing it again only when it changed.
+class StandardDefaultsFlag {
+public:
+    StandardDefaultsFlag(QString path, QString key) : path_(std::move(path)), key_(std::move(key)) {}
+
+    bool operator()()
+    {
+        struct stat st {};
+        if (::stat(nativePath(path_).constData(), &st) != 0) {
+            cachedValue_ = false;
+            stamp_.reset();
+            return false;
+        }
+        const Stamp stamp{st.st_mtim.tv_sec, st.st_mtim.tv_nsec, st.st_size, st.st_ino};
+        if (stamp_ != stamp) {
+            stamp_ = stamp;
+            cachedValue_ = readFlag();
+        }
+        return cachedValue_;
+    }
+
+private:
+    struct Stamp {
+        qint64 seconds;
+        qint64 nanoseconds;
+        qint64 size;
+        quint64 inode;
+        friend bool operator==(const Stamp&, const Stamp&) = default;
+    };
+
+    class Snapshot final : public UserDefaults {
+    public:
+        explicit Snapshot(Values values) { load(std::move(values)); }
+
+    protected:
+        void persist(const Values&) override {}
+    };
+
+    bool readFlag() const
+    {
+        QFile file(path_);
+        if (!file.open(QIODevice::ReadOnly)) {
+            return false;
+        }
+        try {
+            return Snapshot(JsonFileUserDefaults::decode(file.readAll())).boolForKey(key_);
+        } catch (...) {
+            return false;  // a damaged file reads as off
+        }
+    }
+
+    QString path_;
+    QString key_;
+    std::optional<Stamp> stamp_;
+    bool cachedValue_ = false;
+};
+
+} // namespace
+
+QString rawValue(DebugLogLevel level)
+{
+    switch (level) {
+    case DebugLogLevel::info: return QStringLiteral("INFO");
+    case DebugLogLevel::warning: return QStringLiteral("WARN");
+    case DebugLogLevel::error: return QStringLiteral("ERROR");
+    }
+    return QStringLiteral("INFO");
+}
+
+std::optional<DebugLogLevel> debugLogLevelFromRawValue(const QString& raw)
+{
+    for (DebugLogLevel level : {DebugLogLevel::info, DebugLogLevel::warning, DebugLogLevel::error}) {
+        if (rawValue(level) == raw) {
+            return level;
+        }
+    }
+    return std::nullopt;
 }
 
 DebugLogStore::DebugLogStore(std::optional<QString> logFolder, EnabledProvider isEnabledProvider,
                              QObject* parent)
-    : QObject(parent), isEnabledProvider_(std::move(isEnabledProvider))
+    : QObject(parent),
+      folder_(logFolder ? *logFolder : defaultLogFolder()),
+      isEnabledProvider_(isEnabledProvider ? std::move(isEnabledProvider)
+                                           : EnabledProvider(StandardDefaultsFlag(JsonFileUserDefaults::defaultFilePath(),
+                                                                                enabledDefaultsKey()))),
+      systemLogSink_(writeToSyslog)
 {
-    if (logFolder) {
-        folder_ = *logFolder;
-    } else {
-        // The XDG state folder; Qt 6.4 has no standard location for it.
-        QString state = qEnvironmentVariable("XDG_STATE_HOME");
-        if (state.isEmpty() || !QDir::isAbsolutePath(state)) {
-            state = QDir::homePath() + QStringLiteral("/.local/state");
-        }
-        folder_ = state + QStringLiteral("/Tavrinox");
-    }
     fileURL_ = QDir(folder_).filePath(QStringLiteral("debug.log"));
     rotatedFileURL_ = QDir(folder_).filePath(QStringLiteral("debug.log.1"));
+    prepareStorage();
+}
+
+DebugLogStore::DebugLogStore(const UserDefaults& defaults, std::optional<QString> logFolder, QObject* parent)
+    : DebugLogStore(std::move(logFolder),
+                    [&defaults] { return defaults.boolForKey(enabledDefaultsKey()); }, parent)
+{
 }
 
 DebugLogStore::~DebugLogStore() = default;
 
+QString DebugLogStore::defaultLogFolder()
+{
+    // The XDG state folder; Qt 6.4 has no standard location for it.
+    QString state = qEnvironmentVariable("XDG_STATE_HOME");
+    if (state.isEmpty() || !QDir::isAbsolutePath(state)) {
+        state = QDir::homePath() + QStringLiteral("/.local/state");
+    }
+    return state + QStringLiteral("/Tavrinox");
+}
+
+QString DebugLogStore::timestampText(const QDateTime& date)
+{
+    return date.toUTC().toString(Qt::ISODateWithMs);
+}
+
+QString DebugLogStore::formattedLine(const DebugLogEntry& entry)
+{
+    QString line = timestampText(entry.date) + QStringLiteral(" [") + rawValue(entry.level) +
+                   QStringLiteral("] ") + entry.message;
+    // QMap iterates in ascending key order.
+    for (auto it = entry.metadata.cbegin(); it != entry.metadata.cend(); ++it) {
+        line += QLatin1Char(' ') + it.key() + QLatin1Char('=') +
+                LogMetadataSanitizer::sanitize(it.value(), it.key(), kMaxMetadataValueLength);
+    }
+    return line;
+}
+
+QByteArray DebugLogStore::lineData(const QString& line)
+{
+    QByteArray data = line.toUtf8();
+    data.append('\n');
+    if (data.size() <= kMaxFileBytes) {
+        return data;
+    }
+    const QByteArray marker = truncationMarker().toUtf8();
+    qsizetype cut = kMaxFileBytes - marker.size();
+    // Never split a multi-byte character: back off to the start of the one the cut falls into.
+    while (cut > 0 && (static_cast<unsigned char>(data.at(cut)) & 0xC0) == 0x80) {
+        --cut;
+    }
+    data.truncate(cut);
+    data.append(marker);
+    return data;
+}
+
 void DebugLogStore::log(DebugLogLevel level, const QString& message, const LogMetadata& metadata)
 {
-    if (!isEnabledProvider_ || !isEnabledProvider_()) {
-        return;
+    try {
+        if (!isEnabledProvider_ || !isEnabledProvider_()) {
+            return;
+        }
+        DebugLogEntry entry{QUuid::createUuid(), QDateTime::currentDateTimeUtc(), level, message, metadata};
+        const QString line = formattedLine(entry);
+        entries_.append(std::move(entry));
+        while (entries_.size() > kMaxEntries) {
+            entries_.removeFirst();
+        }
+        if (systemLogSink_) {
+            systemLogSink_(level, line);
+        }
+        appendToFile(line);
+        emit entriesChanged();
+    } catch (...) {
+        // Logging must never disturb the caller (an allocation failure on a huge value, say).
     }
-    entries_.append(DebugLogEntry{QUuid::createUuid(), QDateTime::currentDateTimeUtc(), level, message, metadata});
-    while (entries_.size() > kMaxEntries) {
-        entries_.removeFirst();
-    }
-    emit entriesChanged();
 }
 
 void DebugLogStore::clear()
 {
     entries_.clear();
     emit entriesChanged();
+    removeFile(fileURL_);
+    removeFile(rotatedFileURL_);
+    log(DebugLogLevel::info, QStringLiteral("Debug log cleared"));
 }
 
 QString DebugLogStore::recentLogsText() const
 {
     QStringList lines;
-    for (const DebugLogEntry& e : entries_) {
-        lines << e.message;
+    lines.reserve(entries_.size());
+    for (const DebugLogEntry& entry : entries_) {
+        lines << formattedLine(entry);
     }
     return lines.join(QLatin1Char('\n'));
+}
+
+void DebugLogStore::prepareStorage()
+{
+    makeFolders(folder_);
+    applyMode(folder_, kFolderMode);
+    for (const QString& path : {fileURL_, rotatedFileURL_}) {
+        if (fileSize(path) > kMaxFileBytes) {
+            if (const auto tail = tailData(path, kMaxFileBytes)) {
+                writeAtomically(path, *tail);
+            }
+        }
+        if (fileExists(path)) {
+            applyMode(path, kFileMode);
+        }
+    }
+}
+
+void DebugLogStore::appendToFile(const QString& line)
+{
+    const QByteArray record = lineData(line);
+    rotateIfNeeded(record.size());
+    if (fileExists(fileURL_)) {
+        const int fd = ::open(nativePath(fileURL_).constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+        if (fd >= 0) {
+            writeAll(fd, record);
+            ::close(fd);
+        }
+    } else {
+        writeAtomically(fileURL_, record);
+    }
+    if (fileExists(fileURL_)) {
+        applyMode(fileURL_, kFileMode);
+    }
+}
+
+void DebugLogStore::rotateIfNeeded(qint64 incomingBytes)
+{
+    const qint64 currentSize = fileSize(fileURL_);
+    if (currentSize + incomingBytes <= kMaxFileBytes) {
+        return;
+    }
+    removeFile(rotatedFileURL_);
+    if (currentSize == 0) {
+        removeFile(fileURL_);
+        return;
+    }
+    if (currentSize > kMaxFileBytes) {
+        if (const auto tail = tailData(fileURL_, kMaxFileBytes)) {
+            writeAtomically(rotatedFileURL_, *tail);
+        }
+        removeFile(fileURL_);
+    } else {
+        ::rename(nativePath(fileURL_).constData(), nativePath(rotatedFileURL_).constData());
+    }
+    if (fileExists(rotatedFileURL_)) {
+        applyMode(rotatedFileURL_, kFileMode);
+    }
 }
 
 } // namespace tavrinox

@@ -1,0 +1,34 @@
+#pragma once
+
+// Screen-capture permission of the running application. The platform decides what "granted"
+// means; implementations answer `preflight` without ever prompting the user.
+
+#include "app/permissions/PermissionSnapshot.h"
+
+namespace tavrinox {
+
+// Who the running program is, as the snapshot reports it.
+struct ApplicationIdentity {
+    QString identifier;      // the desktop application id, or "-"
+    QString installPath;     // the folder of the executable
+    QString executablePath;  // or "-"
+    QString operatingSystemVersion;
+
+    static ApplicationIdentity current();
+};
+
+class PermissionService {
+public:
+    virtual ~PermissionService() = default;
+
+    // Whether screen capture is allowed now; never prompts.
+    virtual bool preflight() const = 0;
+
+    // Granted when capture access was just verified, else as `preflight` says; never fails.
+    PermissionSnapshot snapshot(bool captureAccessVerified) const;
+
+protected:
+    virtual ApplicationIdentity identity() const { return ApplicationIdentity::current(); }
+};
+
+} // namespace tavrinox
