@@ -3,10 +3,13 @@
 #include "core/image/Bitmap.h"
 
 #include <QBuffer>
+#include <QDateTime>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QColorSpace>
 #include <QImageWriter>
 #include <QPainter>
 
+#include <qcoro/qcorofuture.h>
 #include <webp/encode.h>
 
 #include <algorithm>
@@ -289,6 +292,22 @@ QByteArray ImageExportService::pdfData(const QImage& image) const
         pdf.writeObject(mask, streamDictionary(maskEntries, alphaStream.size()), &alphaStream);
     }
     return pdf.finish(catalog);
+}
+
+QCoro::Task<bool> ImageExportService::pruneExpiredPreviews() const
+{
+    // The future is built outside the co_await expression: g++ 12 destroys temporaries of a
+    // co_await operand twice.
+    QFuture<bool> pruning = QtConcurrent::run([store = temporaryPreviewStore]() {
+        try {
+            store.pruneExpired(QDateTime::currentDateTime());
+            return true;
+        } catch (...) {
+            return false;
+        }
+    });
+    const bool pruned = co_await pruning;
+    co_return pruned;
 }
 
 } // namespace tavrinox

@@ -7,11 +7,27 @@
 #include <QImage>
 
 #include "app/output/ImageExportError.h"
+#include "core/output/TemporaryPreviewFileStore.h"
+#include "core/style/TransparentImageRenderer.h"
+
+#include <qcoro/qcorotask.h>
 
 namespace tavrinox {
 
 class ImageExportService {
 public:
+    // Previews live in the private per-user preview folder for two hours.
+    static constexpr double kPreviewExpirationInterval = 7200;
+
+    explicit ImageExportService(TemporaryPreviewFileStore temporaryPreviewStore = TemporaryPreviewFileStore(
+                                    TemporaryPreviewFileStore::defaultRootDirectory(), kPreviewExpirationInterval))
+        : temporaryPreviewStore(std::move(temporaryPreviewStore))
+    {
+    }
+
+    TransparentImageRenderer renderer;
+    TemporaryPreviewFileStore temporaryPreviewStore;
+
     // Throws ImageExportError(cannotEncodeJPEG). Transparent parts are flattened onto white,
     // since JPEG has no alpha.
     QByteArray jpegData(const QImage& image, double quality) const;
@@ -21,6 +37,10 @@ public:
     // One page the size of the image (one point per pixel) with the image embedded losslessly.
     // Throws ImageExportError(cannotEncodePDF).
     QByteArray pdfData(const QImage& image) const;
+
+    // Deletes expired previews on a worker thread. Never fails: the result only says whether
+    // pruning succeeded.
+    QCoro::Task<bool> pruneExpiredPreviews() const;
 
     // The JPEG compression factor for a quality setting (0.05 to 1).
     static double jpegCompressionFactor(double quality);

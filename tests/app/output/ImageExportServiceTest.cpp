@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QDir>
+#include <qcoro/qcorotask.h>
 
 #include <gtest/gtest.h>
 #include <webp/decode.h>
@@ -304,4 +306,28 @@ TEST(ImageExportService, OnePixelPdfHasAOnePointPage)
         EXPECT_LE(std::abs(qRed(page.pixel(0, 0)) - 10), 2);
         EXPECT_LE(std::abs(qBlue(page.pixel(0, 0)) - 30), 2);
     }
+}
+
+TEST(ImageExportService, PruningPreviewsReportsOnlyWhetherItSucceeded)
+{
+    TempDir root;
+    const ImageExportService service(TemporaryPreviewFileStore(root.path(), ImageExportService::kPreviewExpirationInterval));
+    const QString old = service.temporaryPreviewStore.write("png", "old", QDateTime::currentDateTime().addSecs(-7300));
+    const QString fresh = service.temporaryPreviewStore.write("png", "fresh", QDateTime::currentDateTime());
+    ASSERT_TRUE(QFile::exists(old));
+    // The write stamps the file now; age it the way time would.
+    QFile oldFile(old);
+    ASSERT_TRUE(oldFile.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(oldFile.setFileTime(QDateTime::currentDateTime().addSecs(-7300), QFileDevice::FileModificationTime));
+    oldFile.close();
+
+    EXPECT_TRUE(QCoro::waitFor(service.pruneExpiredPreviews()));
+    EXPECT_FALSE(QFile::exists(old));
+    EXPECT_TRUE(QFile::exists(fresh));
+
+    // A preview folder replaced by a link is refused: no exception escapes, the answer is false.
+    TempDir elsewhere;
+    QDir(service.temporaryPreviewStore.directory()).removeRecursively();
+    ASSERT_TRUE(QFile::link(elsewhere.path(), service.temporaryPreviewStore.directory()));
+    EXPECT_FALSE(QCoro::waitFor(service.pruneExpiredPreviews()));
 }
