@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 namespace tavrinox {
 
@@ -231,24 +232,32 @@ QByteArray ImageExportService::pdfData(const QImage& image) const
     const int width = pixels.width();
     const int height = pixels.height();
 
-    // PDF images carry straight colour with the alpha as a separate soft mask.
-    QByteArray rgb(qsizetype(width) * height * 3, Qt::Uninitialized);
-    QByteArray alpha(qsizetype(width) * height, Qt::Uninitialized);
+    // PDF images carry straight colour with the alpha as a separate soft mask. Rows are stored
+    // with the PNG "up" predictor (each row minus the one above): screenshots compress far better.
+    const qsizetype rgbRow = 1 + qsizetype(width) * 3;
+    const qsizetype alphaRow = 1 + qsizetype(width);
+    QByteArray rgb(rgbRow * height, Qt::Uninitialized);
+    QByteArray alpha(alphaRow * height, Qt::Uninitialized);
+    std::vector<uchar> above(size_t(width) * 4, 0);
+    std::vector<uchar> current(size_t(width) * 4);
     bool hasAlpha = false;
-    char* rgbOut = rgb.data();
-    char* alphaOut = alpha.data();
-    QByteArray row(qsizetype(width) * 4, Qt::Uninitialized);
     for (int y = 0; y < height; ++y) {
-        std::copy_n(pixels.constScanLine(y), row.size(), reinterpret_cast<uchar*>(row.data()));
-        uchar* p = reinterpret_cast<uchar*>(row.data());
-        unpremultiplyRGBA(p, width);
-        for (int x = 0; x < width; ++x, p += 4) {
-            *rgbOut++ = char(p[0]);
-            *rgbOut++ = char(p[1]);
-            *rgbOut++ = char(p[2]);
-            *alphaOut++ = char(p[3]);
+        std::copy_n(pixels.constScanLine(y), current.size(), current.data());
+        unpremultiplyRGBA(current.data(), width);
+        uchar* rgbOut = reinterpret_cast<uchar*>(rgb.data()) + rgbRow * y;
+        uchar* alphaOut = reinterpret_cast<uchar*>(alpha.data()) + alphaRow * y;
+        *rgbOut++ = 2;
+        *alphaOut++ = 2;
+        const uchar* p = current.data();
+        const uchar* q = above.data();
+        for (int x = 0; x < width; ++x, p += 4, q += 4) {
+            *rgbOut++ = uchar(p[0] - q[0]);
+            *rgbOut++ = uchar(p[1] - q[1]);
+            *rgbOut++ = uchar(p[2] - q[2]);
+            *alphaOut++ = uchar(p[3] - q[3]);
             hasAlpha = hasAlpha || p[3] != 255;
         }
+        std::swap(above, current);
     }
 
     const QByteArray rgbStream = zlibStream(rgb);
@@ -282,14 +291,15 @@ QByteArray ImageExportService::pdfData(const QImage& image) const
                                     + " /BitsPerComponent 8 /ColorSpace "
                                     + (colorSpace ? "[/ICCBased " + QByteArray::number(colorSpace) + " 0 R]" : QByteArray("/DeviceRGB"))
                                     + (mask ? " /SMask " + QByteArray::number(mask) + " 0 R" : QByteArray());
-    pdf.writeObject(imageObject, streamDictionary(imageEntries, rgbStream.size()), &rgbStream);
+    const QByteArray predictor = " /DecodeParms << /Predictor 12 /BitsPerComponent 8 /Columns " + w + " /Colors ";
+    pdf.writeObject(imageObject, streamDictionary(imageEntries + predictor + "3 >>", rgbStream.size()), &rgbStream);
     if (colorSpace) {
         pdf.writeObject(colorSpace, streamDictionary("/N 3 /Alternate /DeviceRGB", icc.size()), &icc);
     }
     if (mask) {
         const QByteArray maskEntries = "/Type /XObject /Subtype /Image /Width " + w + " /Height " + h
                                        + " /BitsPerComponent 8 /ColorSpace /DeviceGray";
-        pdf.writeObject(mask, streamDictionary(maskEntries, alphaStream.size()), &alphaStream);
+        pdf.writeObject(mask, streamDictionary(maskEntries + predictor + "1 >>", alphaStream.size()), &alphaStream);
     }
     return pdf.finish(catalog);
 }

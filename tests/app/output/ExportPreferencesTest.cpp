@@ -178,6 +178,15 @@ TEST(ExportPreferences, SandboxLimitsPresetsWithoutChangingTheStoredOne)
     for (const EnvCase& c : envCases) {
         EXPECT_EQ(isAppSandboxed(c.environment), c.sandboxed);
     }
+    // The process environment form.
+    const QByteArray previous = qgetenv("APP_SANDBOX_CONTAINER_ID");
+    qputenv("APP_SANDBOX_CONTAINER_ID", "container");
+    EXPECT_TRUE(isAppSandboxed());
+    qunsetenv("APP_SANDBOX_CONTAINER_ID");
+    EXPECT_FALSE(isAppSandboxed());
+    if (!previous.isNull()) {
+        qputenv("APP_SANDBOX_CONTAINER_ID", previous);
+    }
     for (const ExportSavePreset preset : kAllExportSavePresets) {
         EXPECT_TRUE(isExportSavePresetAvailable(preset, false));
         EXPECT_EQ(isExportSavePresetAvailable(preset, true), preset == ExportSavePreset::local);
