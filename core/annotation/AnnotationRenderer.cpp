@@ -3,15 +3,16 @@
 #include <QColorSpace>
 #include <QFontDatabase>
 #include <QFontMetricsF>
-#include <QPainter>
 #include <QPainterPath>
 #include <QPainterPathStroker>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 
 #include "core/annotation/AnnotationNumberAppearance.h"
+#include "core/annotation/CoverageRasterizer.h"
 #include "core/annotation/Pixelate.h"
 #include "core/image/Bitmap.h"
 
@@ -24,6 +25,12 @@ using Code = AnnotationRendererError::Code;
 constexpr double kArrowWingAngle = 0.4487989505128276;  // pi / 7
 // Glyph outlines are built at this pixel size and scaled, since QFont pixel sizes are integers.
 constexpr int kReferenceFontPixels = 128;
+
+inline quint32 mul255(quint32 a, quint32 b)
+{
+    const quint32 t = a * b + 128;
+    return (t + (t >> 8)) >> 8;
+}
 
 double unit(double v) { return std::isfinite(v) ? std::clamp(v, 0.0, 1.0) : 0.0; }
 
@@ -77,44 +84,36 @@ QFont referenceFont(bool emphasized)
     return font;
 }
 
-const QFont& systemFont()
-{
-    static const QFont font = referenceFont(false);
-    return font;
-}
-
-const QFont& emphasizedSystemFont()
-{
-    static const QFont font = referenceFont(true);
-    return font;
-}
-
 // One line of text at a size, measured and outlined in pixels with y growing downwards from
-// the baseline.
+// the baseline. Outlines are scaled before drawing so curves are flattened at the final size.
 struct TextLine {
     QPainterPath glyphs;
     double width = 0;
     double ascent = 0;
     double descent = 0;
-    double scale = 1;
 
-    TextLine(const QFont& font, const QString& text, double size) : scale(size / kReferenceFontPixels)
+    TextLine(const QFont& font, const QString& text, double size)
     {
+        const double scale = size / kReferenceFontPixels;
         const QFontMetricsF metrics(font);
         width = metrics.horizontalAdvance(text) * scale;
         ascent = metrics.ascent() * scale;
         descent = metrics.descent() * scale;
-        glyphs.addText(0, 0, font, text);
+        QPainterPath reference;
+        reference.addText(0, 0, font, text);
+        glyphs = QTransform::fromScale(scale, scale).map(reference);
     }
 };
 
 class Canvas {
 public:
-    Canvas(QImage& image, const QImage& source) : image_(image), source_(source), painter_(&image)
+    Canvas(QImage& image, const QImage& source)
+        : image_(image),
+          source_(source),
+          bits_(image.bits()),
+          bytesPerLine_(image.bytesPerLine()),
+          flip_(1, 0, 0, -1, 0, image.height())  // annotation geometry has its origin at the bottom left
     {
-        // Annotation geometry has its origin at the bottom-left corner.
-        flip_ = QTransform(1, 0, 0, -1, 0, image.height());
-        painter_.setTransform(flip_);
     }
 
     void draw(const ScreenshotAnnotation& a, bool mosaicPass)
@@ -122,10 +121,7 @@ public:
         if ((a.tool == AnnotationTool::mosaic) != mosaicPass || !finiteGeometry(a.geometry)) {
             return;
         }
-        painter_.save();
-        painter_.setRenderHint(QPainter::Antialiasing, true);
         drawTool(a);
-        painter_.restore();
     }
 
 private:
@@ -142,17 +138,60 @@ private:
                 fillAlpha > 0};
     }
 
-    QPen pen(const QColor& color, double width) const
+    // Fills a path given in annotation space, antialiased, non-zero winding, source over.
+    void fillPath(const QPainterPath& path, const QColor& color, const QTransform& toAnnotation = {})
     {
-        QPen p(color, width);
-        p.setCapStyle(Qt::RoundCap);
-        p.setJoinStyle(Qt::RoundJoin);
-        return p;
+        const CoverageMask mask = rasterizeNonZero((toAnnotation * flip_).map(path), image_.rect());
+        if (mask.isEmpty()) {
+            return;
+        }
+        const double a = color.alphaF();
+        const quint32 premultiplied[4] = {quint32(std::lround(color.redF() * a * 255)),
+                                          quint32(std::lround(color.greenF() * a * 255)),
+                                          quint32(std::lround(color.blueF() * a * 255)), quint32(std::lround(a * 255))};
+        blend(mask, [&](int, int, uchar* src) {
+            for (int c = 0; c < 4; ++c) {
+                src[c] = uchar(premultiplied[c]);
+            }
+        });
     }
 
+    // Strokes with round caps and joins, as every outline and line of an annotation is drawn.
     void strokePath(const QPainterPath& path, const QColor& color, double width)
     {
-        painter_.strokePath(path, pen(color, width));
+        QPainterPathStroker stroker;
+        stroker.setWidth(width);
+        stroker.setCapStyle(Qt::RoundCap);
+        stroker.setJoinStyle(Qt::RoundJoin);
+        fillPath(stroker.createStroke(path), color);
+    }
+
+    // Source-over of a premultiplied source through a coverage mask.
+    template <typename Source>
+    void blend(const CoverageMask& mask, const Source& source)
+    {
+        const QRect& area = mask.area;
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            const quint8* coverage = mask.alpha.data() + std::size_t(y - area.top()) * std::size_t(area.width());
+            uchar* row = bits_ + y * bytesPerLine_;
+            for (int x = area.left(); x <= area.right(); ++x) {
+                const quint32 m = coverage[x - area.left()];
+                if (m == 0) {
+                    continue;
+                }
+                uchar src[4];
+                source(x, y, src);
+                uchar* d = row + std::size_t(x) * 4;
+                if (m == 255 && src[3] == 255) {
+                    std::memcpy(d, src, 4);
+                    continue;
+                }
+                const quint32 sa = mul255(src[3], m);
+                for (int c = 0; c < 4; ++c) {
+                    d[c] = uchar(std::min<quint32>(255, mul255(src[c], m) + mul255(d[c], 255 - sa)));
+                }
+            }
+        }
     }
 
     void drawTool(const ScreenshotAnnotation& a)
@@ -173,7 +212,7 @@ private:
             if (c.fillVisible) {
                 QPainterPath path;
                 ellipse ? path.addEllipse(toQRect(area)) : path.addRect(toQRect(area));
-                painter_.fillPath(path, c.fill);
+                fillPath(path, c.fill);
             }
             const Rect inset = area.insetBy(lw / 2, lw / 2);
             if (lw > 0 && c.strokeVisible && !inset.isNull()) {
@@ -208,7 +247,7 @@ private:
                 const double radius = std::max(1.0, lw / 2);
                 QPainterPath disc;
                 disc.addEllipse(toQPoint(ps->front()), radius, radius);
-                painter_.fillPath(disc, c.stroke);
+                fillPath(disc, c.stroke);
             } else {
                 strokePath(polyline(*ps), c.stroke, lw);
             }
@@ -242,22 +281,23 @@ private:
         head.lineTo(end - length * QPointF(std::cos(theta + kArrowWingAngle), std::sin(theta + kArrowWingAngle)));
         head.closeSubpath();
         head.setFillRule(Qt::WindingFill);
-        painter_.fillPath(head, c.fillVisible ? c.fill : c.stroke);
+        fillPath(head, c.fillVisible ? c.fill : c.stroke);
     }
 
     // Draws the line with its baseline origin at (x, y) in annotation space, glyphs upright.
     void drawLine(const TextLine& line, double x, double y, const QColor& color, double outlineWidth,
                   const QColor& outline)
     {
-        painter_.save();
-        painter_.translate(x, y);
-        painter_.scale(line.scale, -line.scale);
-        painter_.fillPath(line.glyphs, color);
+        const QTransform toAnnotation(1, 0, 0, -1, x, y);
+        fillPath(line.glyphs, color, toAnnotation);
         if (outlineWidth > 0) {
-            painter_.strokePath(line.glyphs, QPen(outline, outlineWidth / line.scale, Qt::SolidLine, Qt::FlatCap,
-                                                  Qt::MiterJoin));
+            // Drawn over the fill, centred on the glyph outlines.
+            QPainterPathStroker stroker;
+            stroker.setWidth(outlineWidth);
+            stroker.setCapStyle(Qt::FlatCap);
+            stroker.setJoinStyle(Qt::MiterJoin);
+            fillPath(stroker.createStroke(line.glyphs), outline, toAnnotation);
         }
-        painter_.restore();
     }
 
     void drawText(const ScreenshotAnnotation& a, const Colors& c)
@@ -267,7 +307,7 @@ private:
         if (!p || !a.text || a.text->isEmpty() || !(s.fontSize > 0) || !std::isfinite(s.fontSize)) {
             return;
         }
-        const TextLine line(systemFont(), *a.text, s.fontSize);
+        const TextLine line(fonts_.regular, *a.text, s.fontSize);
         const double outlineAlpha = s.textOutline.alpha * s.opacity;
         double outlineWidth = 0;
         if (outlineAlpha > 0 && s.textOutlineWidth > 0) {
@@ -288,13 +328,13 @@ private:
         if (c.fillVisible) {
             QPainterPath disc;
             disc.addEllipse(toQPoint(*p), metrics.discDiameter / 2, metrics.discDiameter / 2);
-            painter_.fillPath(disc, c.fill);
+            fillPath(disc, c.fill);
         }
         if (a.text->isEmpty()) {
             return;
         }
         const RGBAColor label = AnnotationNumberAppearance::foreground(s.fill);
-        const TextLine line(emphasizedSystemFont(), *a.text, metrics.labelFontSize);
+        const TextLine line(fonts_.emphasized, *a.text, metrics.labelFontSize);
         drawLine(line, p->x - line.width / 2, p->y - (line.ascent - line.descent) / 2,
                  colorWithAlpha(label, s.opacity), 0, {});
     }
@@ -310,14 +350,12 @@ private:
                     const RGBAColor& cover = s.fill.alpha > 0 ? s.fill : s.stroke;
                     QPainterPath path;
                     path.addRect(toQRect(area));
-                    painter_.fillPath(path, colorWithAlpha(cover, cover.alpha));
+                    fillPath(path, colorWithAlpha(cover, cover.alpha));
                 }
                 return;
             }
             if (!area.isEmpty()) {
-                QPainterPath path;
-                path.addRect(toQRect(area));
-                fillPixelated(path, s.lineWidth);
+                fillPixelated(rectCoverage(area), s.lineWidth);
             }
             return;
         }
@@ -341,31 +379,81 @@ private:
             stroker.setJoinStyle(Qt::RoundJoin);
             clip = stroker.createStroke(polyline(*ps));
         }
-        fillPixelated(clip, s.lineWidth);
+        fillPixelated(pathCoverage(clip), s.lineWidth);
     }
 
-    // Paints the pixelated capture through the given outline.
-    void fillPixelated(const QPainterPath& outline, double lineWidth)
+    // A rectangle's coverage is the product of its overlap with each pixel row and column.
+    CoverageMask rectCoverage(const Rect& r) const
     {
+        const double left = r.minX();
+        const double right = r.maxX();
+        const double top = image_.height() - r.maxY();
+        const double bottom = image_.height() - r.minY();
+        CoverageMask c;
+        c.area = QRectF(left, top, right - left, bottom - top).toAlignedRect().intersected(image_.rect());
+        if (c.area.isEmpty()) {
+            return c;
+        }
+        const auto overlap = [](int pixel, double from, double to) {
+            return std::clamp(std::min(to, pixel + 1.0) - std::max(from, double(pixel)), 0.0, 1.0);
+        };
+        std::vector<double> columns(static_cast<std::size_t>(c.area.width()));
+        for (int x = 0; x < c.area.width(); ++x) {
+            columns[std::size_t(x)] = overlap(c.area.left() + x, left, right);
+        }
+        c.alpha.resize(std::size_t(c.area.width()) * std::size_t(c.area.height()));
+        for (int y = 0; y < c.area.height(); ++y) {
+            const double rowCoverage = overlap(c.area.top() + y, top, bottom);
+            quint8* line = c.alpha.data() + std::size_t(y) * std::size_t(c.area.width());
+            for (int x = 0; x < c.area.width(); ++x) {
+                line[x] = quint8(rowCoverage * columns[std::size_t(x)] * 255 + 0.5);
+            }
+        }
+        return c;
+    }
+
+    CoverageMask pathCoverage(const QPainterPath& outline) const
+    {
+        return rasterizeNonZero(flip_.map(outline), image_.rect());
+    }
+
+    // Paints the pixelated capture through the coverage, at alpha 1.
+    void fillPixelated(const CoverageMask& coverage, double lineWidth)
+    {
+        if (coverage.isEmpty()) {
+            return;
+        }
         const double block = AnnotationRenderer::mosaicBlockSize(lineWidth);
         const long key = std::lround(block);
         auto it = pixelated_.find(key);
         if (it == pixelated_.end()) {
-            it = pixelated_.emplace(key, pixelate(source_, std::max(2.0, block))).first;
+            it = pixelated_.try_emplace(key, source_, std::max(2.0, block)).first;
         }
-        if (it->second.isNull()) {
+        PixelationGrid& grid = it->second;
+        if (!grid.isValid()) {
             return;
         }
-        QBrush brush(it->second);
-        brush.setTransform(flip_);  // cancels the painter's flip: the texture lies on the device pixels
-        painter_.fillPath(outline, brush);
+        grid.prepare(coverage.area);
+        blend(coverage, [&](int x, int y, uchar* src) {
+            const quint32 value = grid.pixel(x, y);
+            std::memcpy(src, &value, 4);
+        });
     }
+
+    // Fonts resolve engines lazily, so each render call uses its own instances rather than
+    // sharing one across threads.
+    struct Fonts {
+        QFont regular = referenceFont(false);
+        QFont emphasized = referenceFont(true);
+    };
 
     QImage& image_;
     const QImage& source_;
-    QPainter painter_;
+    Fonts fonts_;
+    uchar* bits_;
+    qsizetype bytesPerLine_;
     QTransform flip_;
-    std::map<long, QImage> pixelated_;  // per render call, by rounded block size
+    std::map<long, PixelationGrid> pixelated_;  // per render call, by rounded block size
 };
 
 } // namespace

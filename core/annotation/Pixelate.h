@@ -1,12 +1,43 @@
 #pragma once
 
 #include <QImage>
+#include <QRect>
+
+#include <vector>
 
 namespace tavrinox {
 
-// A copy of the image made of square blocks of the given side, each the average of the pixels it
-// replaces. The grid is anchored at the image centre, so blocks line up the same way whatever
-// the image's size parity. Returns a null image for a null input or a side below 1.
+// Square blocks over an image, each the average of the pixels it replaces. The grid is anchored
+// at the image centre. Block colours are computed on demand, so a mosaic over a small area costs
+// only that area, and mosaics sharing a block size share the work.
+class PixelationGrid {
+public:
+    // The source must stay alive and unchanged while the grid is used.
+    PixelationGrid(const QImage& source, double blockSize);
+
+    bool isValid() const { return !colours_.empty(); }
+
+    // Computes every block that touches the area (pixels counted from the top-left corner).
+    void prepare(const QRect& area);
+    // The pixelated pixel, as stored in the image's format; its block must have been prepared.
+    quint32 pixel(int x, int y) const
+    {
+        return colours_[std::size_t(rowBlock_[std::size_t(y)]) * blockColumns_ + std::size_t(columnBlock_[std::size_t(x)])];
+    }
+
+private:
+    QImage source_;
+    std::vector<int> columnBlock_;
+    std::vector<int> rowBlock_;
+    std::vector<int> blockFirstColumn_;  // first pixel of each block, plus one past the end
+    std::vector<int> blockFirstRow_;
+    std::size_t blockColumns_ = 0;
+    std::vector<quint32> colours_;
+    std::vector<bool> done_;
+};
+
+// The whole image pixelated with square blocks of the given side (at least 1). A null image for
+// a null input or an invalid side.
 QImage pixelate(const QImage& image, double blockSize);
 
 } // namespace tavrinox

@@ -29,6 +29,8 @@ public:
         }
         return tile_[std::size_t(ty) * std::size_t(tileWidth_) + std::size_t(tx)];
     }
+    // Rows outside the corner tiles are fully covered.
+    bool isCornerRow(int y) const { return y < tileHeight_ || y >= height_ - tileHeight_; }
     // Every pixel the rounded rectangle touches at all.
     bool hard(int x, int y) const { return soft(x, y) > 0; }
 

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
+#include <memory>
+#include <new>
 #include <vector>
 
 namespace tavrinox {
@@ -68,62 +71,107 @@ void blurCoverage(quint8* pixels, int width, int height, qsizetype bytesPerLine,
         return;
     }
     const std::array<int, kPasses> radii = boxRadii(blurRadius / 2);
-    const std::size_t count = std::size_t(width) * std::size_t(height);
-    std::vector<quint16> a(count);
-    std::vector<quint16> b(count);
+    const std::size_t w = std::size_t(width);
+    // One working plane, written in full before it is read, so it is left uninitialised.
+    std::unique_ptr<quint16[]> plane(new (std::nothrow) quint16[w * std::size_t(height)]);
+    if (!plane) {
+        return;  // out of memory: a sharp shadow rather than none
+    }
+    const auto row = [&](int y) { return plane.get() + std::size_t(y) * w; };
+    const auto sameRows = [&](int a, int b) { return std::memcmp(row(a), row(b), w * sizeof(quint16)) == 0; };
+
+    // Horizontal passes. Shadow shapes repeat rows (a card's sides), so a row equal to the one
+    // above it takes that row's result.
+    std::vector<quint16> line(w);
     for (int y = 0; y < height; ++y) {
-        const quint8* row = pixels + y * bytesPerLine;
-        quint16* dst = a.data() + std::size_t(y) * std::size_t(width);
+        const quint8* src = pixels + y * bytesPerLine;
+        if (y > 0 && std::memcmp(src, src - bytesPerLine, w) == 0) {
+            std::copy_n(row(y - 1), w, row(y));
+            continue;
+        }
+        quint16* dst = row(y);
+        bool empty = true;
         for (int x = 0; x < width; ++x) {
-            dst[x] = quint16(row[x] << kFractionBits);
+            dst[x] = quint16(src[x] << kFractionBits);
+            empty = empty && src[x] == 0;
+        }
+        if (empty) {
+            continue;  // a zero row stays zero
+        }
+        for (const int r : radii) {
+            std::copy_n(dst, w, line.data());
+            boxPass(line.data(), dst, width, 1, r);
         }
     }
+
+    // Vertical passes, in place, walking the rows together so memory is read in order. A row
+    // whose whole window lies in a run of equal rows keeps its value and is skipped. The
+    // previous values of processed rows are kept in a ring of r + 1 rows for when they leave
+    // the window.
+    std::vector<quint64> sums(w);
+    std::vector<int> runStart(static_cast<std::size_t>(height));
+    std::vector<int> runEnd(static_cast<std::size_t>(height));
+    std::vector<bool> processed(static_cast<std::size_t>(height));
     for (const int r : radii) {
         for (int y = 0; y < height; ++y) {
-            const std::size_t offset = std::size_t(y) * std::size_t(width);
-            boxPass(a.data() + offset, b.data() + offset, width, 1, r);
+            runStart[std::size_t(y)] = y > 0 && sameRows(y, y - 1) ? runStart[std::size_t(y) - 1] : y;
         }
-        a.swap(b);
-    }
-    // Vertical passes walk the rows together so memory is read in order.
-    std::vector<quint64> sums(static_cast<std::size_t>(width));
-    for (const int r : radii) {
+        for (int y = height - 1; y >= 0; --y) {
+            runEnd[std::size_t(y)] =
+                y + 1 < height && runStart[std::size_t(y) + 1] == runStart[std::size_t(y)] ? runEnd[std::size_t(y) + 1] : y;
+        }
         const Divider divide(quint64(2 * r + 1));
-        std::fill(sums.begin(), sums.end(), 0);
-        for (int y = 0; y < std::min(r, height); ++y) {
-            const quint16* row = a.data() + std::size_t(y) * std::size_t(width);
-            for (int x = 0; x < width; ++x) {
-                sums[std::size_t(x)] += row[x];
-            }
-        }
+        const std::size_t ringRows = std::size_t(r) + 1;
+        std::vector<quint16> ring(ringRows * w);
+        std::fill(processed.begin(), processed.end(), false);
+        const auto original = [&](int y) {
+            return processed[std::size_t(y)] ? ring.data() + (std::size_t(y) % ringRows) * w : row(y);
+        };
+        bool sumsValid = false;
         for (int y = 0; y < height; ++y) {
-            const int enter = y + r;
-            const int leave = y - r - 1;
-            if (enter < height) {
-                const quint16* row = a.data() + std::size_t(enter) * std::size_t(width);
-                for (int x = 0; x < width; ++x) {
-                    sums[std::size_t(x)] += row[x];
+            if (y - r >= 0 && y + r < height && runStart[std::size_t(y)] <= y - r && runEnd[std::size_t(y)] >= y + r) {
+                sumsValid = false;  // the average of equal rows is the row itself
+                continue;
+            }
+            if (!sumsValid) {
+                std::fill(sums.begin(), sums.end(), 0);
+                for (int k = std::max(0, y - r); k <= std::min(height - 1, y + r); ++k) {
+                    const quint16* in = original(k);
+                    for (std::size_t x = 0; x < w; ++x) {
+                        sums[x] += in[x];
+                    }
+                }
+                sumsValid = true;
+            } else {
+                const int enter = y + r;
+                const int leave = y - r - 1;
+                if (enter < height) {
+                    const quint16* in = row(enter);
+                    for (std::size_t x = 0; x < w; ++x) {
+                        sums[x] += in[x];
+                    }
+                }
+                if (leave >= 0) {
+                    const quint16* old = original(leave);
+                    for (std::size_t x = 0; x < w; ++x) {
+                        sums[x] -= old[x];
+                    }
                 }
             }
-            if (leave >= 0) {
-                const quint16* row = a.data() + std::size_t(leave) * std::size_t(width);
-                for (int x = 0; x < width; ++x) {
-                    sums[std::size_t(x)] -= row[x];
-                }
-            }
-            quint16* out = b.data() + std::size_t(y) * std::size_t(width);
-            for (int x = 0; x < width; ++x) {
-                out[x] = divide(sums[std::size_t(x)]);
+            quint16* out = row(y);
+            std::copy_n(out, w, ring.data() + (std::size_t(y) % ringRows) * w);
+            processed[std::size_t(y)] = true;
+            for (std::size_t x = 0; x < w; ++x) {
+                out[x] = divide(sums[x]);
             }
         }
-        a.swap(b);
     }
     constexpr int half = 1 << (kFractionBits - 1);
     for (int y = 0; y < height; ++y) {
-        quint8* row = pixels + y * bytesPerLine;
-        const quint16* src = a.data() + std::size_t(y) * std::size_t(width);
+        quint8* dst = pixels + y * bytesPerLine;
+        const quint16* src = row(y);
         for (int x = 0; x < width; ++x) {
-            row[x] = quint8(std::min(255, (src[x] + half) >> kFractionBits));
+            dst[x] = quint8(std::min(255, (src[x] + half) >> kFractionBits));
         }
     }
 }

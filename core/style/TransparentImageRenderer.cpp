@@ -7,7 +7,10 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <array>
+#include <climits>
 #include <cmath>
+#include <cstring>
 
 #include "core/image/Bitmap.h"
 #include "core/style/CornerMask.h"
@@ -21,6 +24,8 @@ using Code = TransparentImageRendererError::Code;
 
 // Far above any real shadow; keeps the canvas size arithmetic in range.
 constexpr double kMaxPadding = 1 << 20;
+// The same bound as new bitmaps: far above any real capture.
+constexpr qint64 kMaxCanvasPixels = qint64(1) << 28;
 
 inline quint32 mul255(quint32 a, quint32 b)
 {
@@ -37,26 +42,64 @@ QImage sourceBitmap(const QImage& image)
     return source;
 }
 
-// Draws the card outline's shadow into the empty canvas.
-void drawShadow(QImage& canvas, const QRectF& card, double radius, const ShadowStyle& shadow)
+// A canvas whose every pixel the caller writes.
+QImage uninitializedCanvas(qint64 width, qint64 height)
 {
-    const double alpha = std::clamp(shadow.opacity * shadow.color.alpha, 0.0, 1.0);
-    if (!(alpha > 0) || !std::isfinite(shadow.offsetX) || !std::isfinite(shadow.offsetY)) {
-        return;
+    if (width <= 0 || height <= 0 || width > INT_MAX || height > INT_MAX || width * height > kMaxCanvasPixels) {
+        return {};
     }
-    QImage coverage(canvas.size(), QImage::Format_Alpha8);
+    QImage canvas(int(width), int(height), kBitmapFormat);
+    if (!canvas.isNull()) {
+        canvas.setColorSpace(QColorSpace::SRgb);
+    }
+    return canvas;
+}
+
+// Coverage of the card outline moved by the shadow offset, one byte per canvas pixel.
+QImage shadowCoverage(const QSize& canvasSize, const QRectF& card, const CornerMask& mask, double dx, double dy)
+{
+    QImage coverage(canvasSize, QImage::Format_Alpha8);
     if (coverage.isNull()) {
         throw TransparentImageRendererError(Code::cannotCreateContext);
     }
-    coverage.fill(0);
-    {
+    if (dx != std::floor(dx) || dy != std::floor(dy) || std::fabs(dx) > kMaxPadding || std::fabs(dy) > kMaxPadding) {
+        // Fractional offsets: rasterise the moved outline itself.
+        coverage.fill(0);
         QPainter painter(&coverage);
         painter.setRenderHint(QPainter::Antialiasing, true);
         QPainterPath outline;
-        // The shadow falls below the card for a positive offsetY.
-        outline.addRoundedRect(card.translated(shadow.offsetX, shadow.offsetY), radius, radius);
+        outline.addRoundedRect(card.translated(dx, dy), mask.radius(), mask.radius());
         painter.fillPath(outline, Qt::black);
+        return coverage;
     }
+    // Whole-pixel offsets: the card's own corner mask, moved; no pixel is written twice.
+    const int left = int(card.x() + dx);
+    const int top = int(card.y() + dy);
+    const int w = mask.width();
+    const int h = mask.height();
+    const int width = coverage.width();
+    const int height = coverage.height();
+    for (int y = 0; y < height; ++y) {
+        uchar* row = coverage.scanLine(y);
+        const int my = y - top;
+        if (my < 0 || my >= h) {
+            std::memset(row, 0, std::size_t(width));
+            continue;
+        }
+        for (int x = 0; x < width; ++x) {
+            const int mx = x - left;
+            row[x] = mx >= 0 && mx < w ? mask.soft(mx, my) : 0;
+        }
+    }
+    return coverage;
+}
+
+// Writes the blurred shadow of the card outline into every pixel of the canvas. The shadow
+// falls below the card for a positive offsetY.
+void drawShadow(QImage& canvas, const QRectF& card, const CornerMask& mask, const ShadowStyle& shadow)
+{
+    const double alpha = std::clamp(shadow.opacity * shadow.color.alpha, 0.0, 1.0);
+    QImage coverage = shadowCoverage(canvas.size(), card, mask, shadow.offsetX, shadow.offsetY);
     blurCoverage(coverage.bits(), coverage.width(), coverage.height(), coverage.bytesPerLine(),
                  shadow.blur > 0 ? shadow.blur : 0);
 
@@ -65,19 +108,20 @@ void drawShadow(QImage& canvas, const QRectF& card, double radius, const ShadowS
     const quint32 r = quint32(std::lround(unit(shadow.color.red) * 255));
     const quint32 g = quint32(std::lround(unit(shadow.color.green) * 255));
     const quint32 b = quint32(std::lround(unit(shadow.color.blue) * 255));
-    for (int y = 0; y < canvas.height(); ++y) {
+    // The shadow pixel for each coverage value, in the canvas's byte order.
+    std::array<quint32, 256> table{};
+    for (quint32 c = 0; c < 256; ++c) {
+        const quint32 pa = mul255(a, c);
+        const uchar bytes[4] = {uchar(mul255(r, pa)), uchar(mul255(g, pa)), uchar(mul255(b, pa)), uchar(pa)};
+        std::memcpy(&table[c], bytes, 4);
+    }
+    const int width = canvas.width();
+    const int height = canvas.height();
+    for (int y = 0; y < height; ++y) {
         const uchar* cov = coverage.constScanLine(y);
-        uchar* out = canvas.scanLine(y);
-        for (int x = 0; x < canvas.width(); ++x) {
-            if (cov[x] == 0) {
-                continue;
-            }
-            const quint32 pa = mul255(a, cov[x]);
-            uchar* px = out + 4 * x;
-            px[0] = uchar(mul255(r, pa));
-            px[1] = uchar(mul255(g, pa));
-            px[2] = uchar(mul255(b, pa));
-            px[3] = uchar(pa);
+        auto* px = reinterpret_cast<quint32*>(canvas.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            px[x] = table[cov[x]];
         }
     }
 }
@@ -85,21 +129,24 @@ void drawShadow(QImage& canvas, const QRectF& card, double radius, const ShadowS
 // Draws the image 1:1 into the card at (p, p). A rounded card is clipped by the soft mask; a
 // transparent background first clears everything the corner touches, so no shadow shows
 // through the card or its rim.
-void drawCard(QImage& canvas, const QImage& source, int p, double radius, BackgroundStyle background)
+void drawCard(QImage& canvas, const QImage& source, int p, const CornerMask& mask, BackgroundStyle background)
 {
     const int w = source.width();
     const int h = source.height();
-    if (!(radius > 0)) {
+    if (!(mask.radius() > 0)) {
         for (int y = 0; y < h; ++y) {
             std::copy_n(source.constScanLine(y), std::size_t(w) * 4, canvas.scanLine(p + y) + std::size_t(p) * 4);
         }
         return;
     }
-    const CornerMask mask(w, h, radius);
     const bool transparent = background == BackgroundStyle::transparent;
     for (int y = 0; y < h; ++y) {
         const uchar* src = source.constScanLine(y);
         uchar* dst = canvas.scanLine(p + y) + std::size_t(p) * 4;
+        if (transparent && !mask.isCornerRow(y)) {
+            std::copy_n(src, std::size_t(w) * 4, dst);  // fully covered row
+            continue;
+        }
         for (int x = 0; x < w; ++x) {
             const quint32 m = mask.soft(x, y);
             const uchar* s = src + 4 * x;
@@ -128,9 +175,11 @@ void drawCard(QImage& canvas, const QImage& source, int p, double radius, Backgr
 
 void flattenOnWhite(QImage& canvas)
 {
-    for (int y = 0; y < canvas.height(); ++y) {
+    const int width = canvas.width();
+    const int height = canvas.height();
+    for (int y = 0; y < height; ++y) {
         uchar* px = canvas.scanLine(y);
-        for (int x = 0; x < canvas.width(); ++x, px += 4) {
+        for (int x = 0; x < width; ++x, px += 4) {
             const uchar rest = uchar(255 - px[3]);
             px[0] = uchar(std::min(255, px[0] + rest));
             px[1] = uchar(std::min(255, px[1] + rest));
@@ -181,19 +230,23 @@ QImage TransparentImageRenderer::render(const QImage& image, const ScreenshotSty
     }
     const int w = source.width();
     const int h = source.height();
-    QImage canvas = makeBitmap(int(std::min<qint64>(INT_MAX, qint64(w) + 2 * qint64(p))),
-                               int(std::min<qint64>(INT_MAX, qint64(h) + 2 * qint64(p))));
+    QImage canvas = uninitializedCanvas(qint64(w) + 2 * qint64(p), qint64(h) + 2 * qint64(p));
     if (canvas.isNull()) {
         throw TransparentImageRendererError(Code::cannotCreateContext);
     }
-    const double radius = style.cornerRadius > 0 ? std::min(style.cornerRadius, std::min(w, h) * 0.5) : 0.0;
+    const CornerMask mask(w, h, style.cornerRadius);
     const QRectF card(p, p, w, h);
     const ShadowStyle& shadow = style.shadow;
     const bool white = style.background == BackgroundStyle::white;
-    if (white || (shadow.opacity > 0 && shadow.blur >= 0)) {
-        drawShadow(canvas, card, radius, shadow);
+    const bool shadowShows = std::clamp(shadow.opacity * shadow.color.alpha, 0.0, 1.0) > 0 &&
+                             std::isfinite(shadow.offsetX) && std::isfinite(shadow.offsetY) &&
+                             (white || shadow.blur >= 0);
+    if (shadowShows) {
+        drawShadow(canvas, card, mask, shadow);
+    } else {
+        canvas.fill(Qt::transparent);
     }
-    drawCard(canvas, source, p, radius, style.background);
+    drawCard(canvas, source, p, mask, style.background);
     if (white) {
         flattenOnWhite(canvas);
     }

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <limits>
+#include <thread>
 
 using namespace tavrinox;
 
@@ -366,4 +367,33 @@ TEST(AnnotationRenderer, SkipsNonFiniteAndSurvivesHugeGeometry)
     };
     const QImage out = render(image, huge);
     EXPECT_EQ(out.size(), image.size());
+}
+
+TEST(AnnotationRenderer, ConcurrentRendersAgree)
+{
+    const QImage image = gradient(160, 120);
+    AnnotationStyle smear = AnnotationStyle::mosaic;
+    smear.mosaicMode = AnnotationMosaicMode::smear;
+    const std::vector<ScreenshotAnnotation> list{
+        ScreenshotAnnotation::makeText("Concurrent", {10, 110}, AnnotationStyle::text),
+        ScreenshotAnnotation::number(42, {80, 40}, style(kRed, kBlue, 2)),
+        ScreenshotAnnotation{AnnotationTool::mosaic, AnnotationGeometry::points({{10, 10}, {150, 60}}), smear, {}},
+        ScreenshotAnnotation::arrow({5, 5}, {150, 100}, style(kRed, kNone, 3)),
+    };
+    const QImage expected = render(image, list);
+    std::vector<QImage> results(4);
+    std::vector<std::thread> threads;
+    for (std::size_t i = 0; i < results.size(); ++i) {
+        threads.emplace_back([&, i] {
+            for (int k = 0; k < 5; ++k) {
+                results[i] = AnnotationRenderer().render(image, list);
+            }
+        });
+    }
+    for (std::thread& t : threads) {
+        t.join();
+    }
+    for (const QImage& r : results) {
+        EXPECT_EQ(r, expected);
+    }
 }

@@ -177,6 +177,37 @@ TEST(TransparentImageRenderer, BlurApproximatesGaussian)
     EXPECT_LT(row[63], 200);  // the far edge fades against the zero outside
 }
 
+TEST(TransparentImageRenderer, BlurIsTheSameAcrossRepeatedRowsAndTransposed)
+{
+    // Rows 10...69 repeat one pattern (rows are skipped where their window sees only equal
+    // rows); the transposed plane has no repeated rows. Both must blur alike.
+    const int w = 50, h = 80;
+    QImage plane(w, h, QImage::Format_Alpha8);
+    plane.fill(0);
+    for (int y = 10; y < 70; ++y) {
+        for (int x = 5; x < 45; ++x) {
+            plane.scanLine(y)[x] = uchar((x * 37) % 256);
+        }
+    }
+    QImage transposed(h, w, QImage::Format_Alpha8);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            transposed.scanLine(x)[y] = plane.constScanLine(y)[x];
+        }
+    }
+    for (const double radius : {3.0, 9.0, 40.0}) {
+        QImage a = plane.copy();
+        QImage b = transposed.copy();
+        blurCoverage(a.bits(), w, h, a.bytesPerLine(), radius);
+        blurCoverage(b.bits(), h, w, b.bytesPerLine(), radius);
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                ASSERT_NEAR(a.constScanLine(y)[x], b.constScanLine(x)[y], 2) << radius << " at " << x << "," << y;
+            }
+        }
+    }
+}
+
 TEST(TransparentImageRenderer, BadStylesAndImagesFailCleanly)
 {
     using Code = TransparentImageRendererError::Code;
