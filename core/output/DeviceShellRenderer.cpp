@@ -70,7 +70,7 @@ QPainterPath roundedRect(const Rect& r, double radius)
     return path;
 }
 
-struct ShadowSpec {
+struct ShellShadow {
     // Offsets as given for an upward y axis, as the shadow setting of a bottom-left-origin canvas.
     double offsetX;
     double offsetY;
@@ -89,7 +89,7 @@ public:
         painter_.setRenderHint(QPainter::SmoothPixmapTransform, true);
     }
 
-    void fill(const QPainterPath& path, const QColor& color, const std::optional<ShadowSpec>& shadow = std::nullopt)
+    void fill(const QPainterPath& path, const QColor& color, const std::optional<ShellShadow>& shadow = std::nullopt)
     {
         if (shadow) {
             QImage shape = makeBitmap(canvas_.width(), canvas_.height());
@@ -122,7 +122,7 @@ private:
 void drawMacBook(ShellPainter& shell, const DeviceShellLayout& layout)
 {
     shell.fill(roundedRect(layout.bodyRect, 16), rgb(0.08, 0.085, 0.095),
-               ShadowSpec{0, 10, 20, kLargeShadowOpacity});
+               ShellShadow{0, 10, 20, kLargeShadowOpacity});
     shell.fill(roundedRect(layout.screenRect.insetBy(-3, -3), 9), rgb(0.015, 0.017, 0.02));
     if (layout.baseRect) {
         const Rect& b = *layout.baseRect;
@@ -135,7 +135,7 @@ void drawMacBook(ShellPainter& shell, const DeviceShellLayout& layout)
         base.lineTo(b.minX() + 12, b.maxY());
         base.quadTo(b.minX(), b.maxY(), b.minX(), b.maxY() - 5);
         base.closeSubpath();
-        shell.fill(base, rgb(0.18, 0.185, 0.195), ShadowSpec{0, 8, 14, kSmallShadowOpacity});
+        shell.fill(base, rgb(0.18, 0.185, 0.195), ShellShadow{0, 8, 14, kSmallShadowOpacity});
         const double hingeHalf = std::min(36.0, 0.12 * b.width());
         QPainterPath hinge;
         hinge.setFillRule(Qt::WindingFill);
@@ -148,7 +148,7 @@ void drawIMac(ShellPainter& shell, const DeviceShellLayout& layout)
 {
     const Rect& body = layout.bodyRect;
     const Rect& screen = layout.screenRect;
-    shell.fill(roundedRect(body, 18), rgb(0.83, 0.88, 0.93), ShadowSpec{0, 12, 24, kLargeShadowOpacity});
+    shell.fill(roundedRect(body, 18), rgb(0.83, 0.88, 0.93), ShellShadow{0, 12, 24, kLargeShadowOpacity});
     shell.fill(roundedRect(screen.insetBy(-4, -4), 11), rgb(0.015, 0.017, 0.02));
     const Rect chin(body.minX(), screen.maxY() + 4, body.width(), std::max(body.maxY() - screen.maxY() - 4, 0.0));
     shell.fill(roundedRect(chin, 16), rgb(0.77, 0.84, 0.9));
@@ -168,7 +168,7 @@ void drawIMac(ShellPainter& shell, const DeviceShellLayout& layout)
         shell.fill(neck, rgb(0.74, 0.81, 0.87));
     }
     if (layout.baseRect) {
-        shell.fill(roundedRect(*layout.baseRect, 9), rgb(0.68, 0.76, 0.83), ShadowSpec{0, 5, 10, kSmallShadowOpacity});
+        shell.fill(roundedRect(*layout.baseRect, 9), rgb(0.68, 0.76, 0.83), ShellShadow{0, 5, 10, kSmallShadowOpacity});
     }
 }
 } // namespace

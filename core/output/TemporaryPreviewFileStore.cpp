@@ -79,6 +79,10 @@ bool makePath(const QString& path)
     for (const QString& part : parts) {
         current += u'/' + part;
         const QByteArray native = QFile::encodeName(current);
+        struct stat info {};
+        if (::stat(native.constData(), &info) == 0) {
+            continue;
+        }
         if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST) {
             return false;
         }

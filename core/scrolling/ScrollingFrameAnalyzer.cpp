@@ -71,6 +71,9 @@ ScrollingFrameAnalyzer::ScrollingFrameAnalyzer(int maximumSampleWidth, int maxim
 ScrollingSampleGeometry ScrollingFrameAnalyzer::sampleGeometry(int frameWidth, int frameHeight) const
 {
     ScrollingSampleGeometry g;
+    if (frameWidth < 1 || frameHeight < 1) {
+        return g;  // no frame to sample; analyze() refuses such sizes before asking
+    }
     const int narrowest = std::min(frameWidth, maximumSampleWidth_);
     g.sampleWidth = std::max(1, narrowest);
     const double proportional = double(g.sampleWidth) * double(frameHeight) / double(frameWidth);

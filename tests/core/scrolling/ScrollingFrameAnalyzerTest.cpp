@@ -109,6 +109,19 @@ TEST(ScrollingFrameAnalyzer, ClassifiesUnchangedNoisyAndUnrelatedFrames)
     }
 }
 
+TEST(ScrollingFrameAnalyzer, ReadsCommonCaptureFormatsAlike)
+{
+    const QImage content = scrollingContent(1200, 1600);
+    const QImage previous = scrolledFrame(content, 0, 800);
+    const QImage current = scrolledFrame(content, 250, 800);
+    for (const QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied,
+                                        QImage::Format_RGBX8888, QImage::Format_RGB888}) {
+        EXPECT_EQ(kAnalyzer.analyze(previous.convertToFormat(format), current.convertToFormat(format)),
+                  ScrollingFrameAnalysis::shifted(250, 0))
+            << format;
+    }
+}
+
 TEST(ScrollingFrameAnalyzer, TwoRowFramesTryOneShift)
 {
     QImage previous = makeBitmap(40, 2);
