@@ -1,0 +1,52 @@
+#include "app/foundation/PersistedColorState.h"
+
+#include <QJsonArray>
+#include <QSet>
+
+namespace tavrinox {
+
+QJsonObject PersistedColorState::toJson() const
+{
+    QJsonObject object;
+    if (selectedSample) {
+        object.insert(QStringLiteral("selectedSample"), selectedSample->toJson());
+    }
+    QJsonArray recent;
+    for (const ColorSample& sample : recentSamples) {
+        recent.append(sample.toJson());
+    }
+    object.insert(QStringLiteral("recentSamples"), recent);
+    return object;
+}
+
+PersistedColorState PersistedColorState::fromJson(const JsonValueReader& value)
+{
+    const JsonObjectReader object(value);
+    PersistedColorState state;
+    if (const auto selected = object.optional(QStringLiteral("selectedSample"))) {
+        state.selectedSample = ColorSample::fromJson(*selected);
+    }
+    const JsonValueReader recent = object.required(QStringLiteral("recentSamples"));
+    const QJsonArray array = recent.toArray();
+    for (qsizetype i = 0; i < array.size(); ++i) {
+        state.recentSamples.append(
+            ColorSample::fromJson(JsonValueReader(array.at(i), recent.path() + QStringLiteral("._") + QString::number(i))));
+    }
+    return state;
+}
+
+QList<ColorSample> uniqueColorSamplesByHex(const QList<ColorSample>& samples)
+{
+    QList<ColorSample> unique;
+    QSet<QString> seen;
+    for (const ColorSample& sample : samples) {
+        const QString hex = sample.color.hexString();
+        if (!seen.contains(hex)) {
+            seen.insert(hex);
+            unique.append(sample);
+        }
+    }
+    return unique;
+}
+
+} // namespace tavrinox

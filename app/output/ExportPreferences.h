@@ -1,0 +1,102 @@
+#pragma once
+
+// The export and capture settings as the capture workflow reads them: keys, defaults,
+// validation and the two migrations that rewrite stored values. Every reader reads the
+// defaults afresh, so a changed setting applies to the next capture.
+
+#include <QDateTime>
+#include <QMap>
+#include <QString>
+
+#include <array>
+#include <optional>
+#include <utility>
+
+#include "platform/UserDefaults.h"
+#include "platform/UserFolders.h"
+
+namespace tavrinox {
+
+enum class ExportFileFormat { png, jpg, webp, pdf };
+enum class ExportSavePreset { local, desktop, downloads };
+enum class ExportDeviceFrame { none, macBook, iMac24 };
+enum class TextRecognitionEngine { appleVision, ppOCRv6Tiny };
+
+constexpr std::array<ExportFileFormat, 4> kAllExportFileFormats{ExportFileFormat::png, ExportFileFormat::jpg,
+                                                                 ExportFileFormat::webp, ExportFileFormat::pdf};
+constexpr std::array<ExportSavePreset, 3> kAllExportSavePresets{ExportSavePreset::local, ExportSavePreset::desktop,
+                                                                ExportSavePreset::downloads};
+constexpr std::array<ExportDeviceFrame, 3> kAllExportDeviceFrames{ExportDeviceFrame::none, ExportDeviceFrame::macBook,
+                                                                  ExportDeviceFrame::iMac24};
+constexpr std::array<TextRecognitionEngine, 2> kAllTextRecognitionEngines{TextRecognitionEngine::appleVision,
+                                                                          TextRecognitionEngine::ppOCRv6Tiny};
+
+// Raw values are the case names; the file format's raw value is also the file extension.
+QString rawValue(ExportFileFormat value);
+QString rawValue(ExportSavePreset value);
+QString rawValue(ExportDeviceFrame value);
+QString rawValue(TextRecognitionEngine value);
+std::optional<ExportFileFormat> exportFileFormatFromRawValue(const QString& raw);
+std::optional<ExportSavePreset> exportSavePresetFromRawValue(const QString& raw);
+std::optional<ExportDeviceFrame> exportDeviceFrameFromRawValue(const QString& raw);
+std::optional<TextRecognitionEngine> textRecognitionEngineFromRawValue(const QString& raw);
+
+struct ExportPreferences {
+    ExportSavePreset savePreset = ExportSavePreset::local;
+    QString filenameTemplate = QStringLiteral("Tavrinox_{date}_{time}");
+    ExportFileFormat format = ExportFileFormat::png;
+    double jpgQuality = 0.9;  // also WebP; the encoders clamp it
+    bool copyToClipboard = true;
+    bool saveToLocal = true;
+    bool openAnnotation = true;
+    bool showNotification = true;
+    ExportDeviceFrame deviceFrame = ExportDeviceFrame::none;
+
+    friend bool operator==(const ExportPreferences&, const ExportPreferences&) = default;
+};
+
+namespace ExportPreferenceKeys {
+inline const QString savePreset = QStringLiteral("export.savePreset.v1");
+inline const QString filenameTemplate = QStringLiteral("export.filenameTemplate.v1");
+inline const QString format = QStringLiteral("export.format.v1");
+inline const QString pngDefaultMigration = QStringLiteral("export.pngDefaultMigration.v1");
+inline const QString jpgQuality = QStringLiteral("export.jpgQuality.v1");
+inline const QString copyToClipboard = QStringLiteral("export.copyToClipboard.v1");
+inline const QString saveToLocal = QStringLiteral("export.saveToLocal.v1");
+inline const QString openAnnotation = QStringLiteral("export.openAnnotation.v1");
+inline const QString showNotification = QStringLiteral("export.showNotification.v1");
+inline const QString deviceFrame = QStringLiteral("export.deviceFrame.v1");
+inline const QString legacyMacFrame = QStringLiteral("export.macFrame.v1");
+inline const QString includeCursor = QStringLiteral("capture.includeCursor.v1");
+inline const QString excludePinnedImages = QStringLiteral("capture.excludePinnedImages.v1");
+inline const QString quickRegionCapture = QStringLiteral("capture.quickRegionCapture.v1");
+inline const QString windowShadow = QStringLiteral("capture.windowShadow.v1");
+inline const QString textRecognitionEngine = QStringLiteral("general.textRecognitionEngine.v1");
+} // namespace ExportPreferenceKeys
+
+// Runs the format migration and the legacy template rewrite, then reads every export setting.
+ExportPreferences loadExportPreferences(UserDefaults& defaults, bool isSandboxed);
+// Once per defaults domain: a stored "jpg" format becomes "png", then the migration flag is set.
+void migratePNGDefaultFormat(UserDefaults& defaults);
+ExportDeviceFrame loadDeviceFramePreference(const UserDefaults& defaults);
+bool loadIncludeCursorPreference(const UserDefaults& defaults);
+bool loadExcludePinnedImagesPreference(const UserDefaults& defaults);
+bool loadQuickRegionCapturePreference(const UserDefaults& defaults);
+bool loadWindowShadowPreference(const UserDefaults& defaults);
+TextRecognitionEngine loadTextRecognitionEnginePreference(const UserDefaults& defaults);
+
+// True when "APP_SANDBOX_CONTAINER_ID" is set to a non-empty value.
+bool isAppSandboxed(const QMap<QString, QString>& environment);
+// The same test on the process environment.
+bool isAppSandboxed();
+
+bool isExportSavePresetAvailable(ExportSavePreset preset, bool isSandboxed);
+// The folder a preset saves into: the user's Desktop or Downloads folder when not sandboxed and
+// the system names one, otherwise the save folder.
+QString exportSavePresetDirectory(ExportSavePreset preset, const QString& saveDirectory, bool isSandboxed,
+                                  const UserFolders& folders = UserFolders::current());
+
+// The "{date}" and "{time}" texts of a moment in local time: "yyyyMMdd" and "HHmmss".
+std::pair<QString, QString> fileNameTimestampTokens(const QDateTime& date);
+
+} // namespace tavrinox

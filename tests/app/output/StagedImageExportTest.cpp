@@ -1,0 +1,312 @@
+#include "app/output/FileSystemError.h"
+#include "app/output/StagedImageExport.h"
+#include "platform/fake/FaultInjectingFileSystemCalls.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/TempDir.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cerrno>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+using namespace tavrinox;
+using tavrinox::test::TempDir;
+using Call = FaultInjectingFileSystemCalls::Call;
+
+namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+void writeFile(const QString& path, const QByteArray& data)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(data);
+}
+
+QStringList hiddenStagingFiles(const QString& folder)
+{
+    return QDir(folder).entryList({QStringLiteral(".tavrinox-*")}, QDir::Files | QDir::Hidden | QDir::System);
+}
+
+QStringList allEntries(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+mode_t currentUmask()
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return mask;
+}
+
+} // namespace
+
+TEST(StagedImageExport, StagesIntoNewNestedFolderWithHiddenNameAndDocumentMode)
+{
+    TempDir dir;
+    const QString folder = dir.file("a/b/Tavrinox");
+    const StagedImageExport staged(QByteArray("PNG bytes"), folder);
+
+    EXPECT_EQ(QFileInfo(staged.url()).absolutePath(), QDir(folder).absolutePath());
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\.tavrinox-[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-"
+                                                  "[0-9A-F]{12}\\.tmp$"))
+                    .match(QFileInfo(staged.url()).fileName())
+                    .hasMatch())
+        << staged.url().toStdString();
+    EXPECT_EQ(readAll(staged.url()), QByteArray("PNG bytes"));
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(staged.url()).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0666u & ~currentUmask());
+}
+
+TEST(StagedImageExport, ExclusiveRenameMovesIntoPlaceButNeverReplaces)
+{
+    TempDir dir;
+    const StagedImageExport first(QByteArray("first"), dir.path());
+    ASSERT_EQ(renameStagedFileExclusively(first, dir.file("shot.png")), 0);
+    first.discard();
+    EXPECT_EQ(readAll(dir.file("shot.png")), QByteArray("first"));
+    EXPECT_TRUE(hiddenStagingFiles(dir.path()).isEmpty());
+
+    const StagedImageExport second(QByteArray("second"), dir.path());
+    errno = 0;
+    EXPECT_EQ(renameStagedFileExclusively(second, dir.file("shot.png")), -1);
+    EXPECT_EQ(errno, EEXIST);
+    EXPECT_EQ(readAll(dir.file("shot.png")), QByteArray("first"));
+    EXPECT_EQ(readAll(second.url()), QByteArray("second"));
+    second.discard();
+    EXPECT_TRUE(hiddenStagingFiles(dir.path()).isEmpty());
+}
+
+TEST(StagedImageExport, TwoWritersRacingForOneNameBothKeepTheirBytes)
+{
+    TempDir dir;
+    for (int round = 0; round < 40; ++round) {
+        const QString destination = dir.file(QStringLiteral("race-%1.png").arg(round));
+        std::atomic<int> ready{0};
+        int results[2] = {1, 1};
+        int errors[2] = {0, 0};
+        QString stagedPaths[2];
+        auto writer = [&](int i) {
+            const StagedImageExport staged(QByteArray(1000 + i, char('a' + i)), dir.path());
+            stagedPaths[i] = staged.url();
+            ++ready;
+            while (ready.load() < 2) {
+            }
+            results[i] = renameStagedFileExclusively(staged, destination);
+            errors[i] = errno;
+        };
+        std::thread a(writer, 0);
+        std::thread b(writer, 1);
+        a.join();
+        b.join();
+        ASSERT_EQ((results[0] == 0) + (results[1] == 0), 1) << "round " << round;
+        const int winner = results[0] == 0 ? 0 : 1;
+        const int loser = 1 - winner;
+        EXPECT_EQ(errors[loser], EEXIST);
+        EXPECT_EQ(readAll(destination), QByteArray(1000 + winner, char('a' + winner)));
+        EXPECT_EQ(readAll(stagedPaths[loser]), QByteArray(1000 + loser, char('a' + loser)));
+        QFile::remove(stagedPaths[loser]);
+    }
+}
+
+TEST(StagedImageExport, SymbolicLinksAreNeverFollowed)
+{
+    TempDir dir;
+    writeFile(dir.file("victim.txt"), "keep me");
+    ASSERT_EQ(::symlink(QFile::encodeName(dir.file("victim.txt")).constData(),
+                        QFile::encodeName(dir.file("link.png")).constData()),
+              0);
+    const StagedImageExport staged(QByteArray("capture"), dir.path());
+
+    // A link at the destination counts as a taken name, for the rename and for the copy.
+    errno = 0;
+    EXPECT_EQ(renameStagedFileExclusively(staged, dir.file("link.png")), -1);
+    EXPECT_EQ(errno, EEXIST);
+    EXPECT_EQ(copyFileExclusively(staged.url(), dir.file("link.png")), EEXIST);
+    // A link at the source is refused by the copy.
+    EXPECT_EQ(copyFileExclusively(dir.file("link.png"), dir.file("copy.png")), ELOOP);
+    EXPECT_FALSE(QFileInfo::exists(dir.file("copy.png")));
+
+    EXPECT_EQ(readAll(dir.file("victim.txt")), QByteArray("keep me"));
+    EXPECT_TRUE(QFileInfo(dir.file("link.png")).isSymLink());
+    staged.discard();
+}
+
+TEST(StagedImageExport, FailedStagingLeavesNothingBehindAndReportsATypedError)
+{
+    struct Case {
+        const char* name;
+        Call call;
+        int error;
+        FileSystemError::Code code;
+    };
+    const Case cases[] = {
+        {"disk full on write", Call::write, ENOSPC, FileSystemError::Code::diskFull},
+        {"quota on write", Call::write, EDQUOT, FileSystemError::Code::diskFull},
+        {"I/O error on sync", Call::fsync, EIO, FileSystemError::Code::other},
+        {"deferred error on close", Call::close, ENOSPC, FileSystemError::Code::diskFull},
+        {"read-only volume", Call::open, EROFS, FileSystemError::Code::readOnlyVolume},
+        {"permission denied", Call::open, EACCES, FileSystemError::Code::permissionDenied},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        writeFile(dir.file("existing.png"), "old");
+        FaultInjectingFileSystemCalls calls;
+        calls.limitWriteSize(3);  // short writes first, so a partial file exists when the fault hits
+        int writes = 0;
+        if (c.call != Call::write) {
+            calls.failCall(c.call, c.error);
+        } else {
+            calls.setHook(Call::write, [&](const char*) {
+                if (++writes == 3) {
+                    calls.failCall(Call::write, c.error);
+                }
+            });
+        }
+        try {
+            StagedImageExport staged(QByteArray("0123456789abcdef"), dir.path(), calls);
+            ADD_FAILURE() << "staging succeeded";
+        } catch (const FileSystemError& error) {
+            EXPECT_EQ(error.code(), c.code);
+            EXPECT_EQ(error.errorNumber(), c.error);
+            EXPECT_EQ(error.path(), dir.path());
+            EXPECT_TRUE(error.description().contains(dir.path()));
+        }
+        EXPECT_EQ(allEntries(dir.path()), QStringList{"existing.png"});
+        EXPECT_EQ(readAll(dir.file("existing.png")), QByteArray("old"));
+    }
+}
+
+TEST(StagedImageExport, AFileAlreadyAtTheStagingNameIsNeverRemoved)
+{
+    TempDir dir;
+    FaultInjectingFileSystemCalls calls;
+    // Someone else creates the very name just before the exclusive open.
+    calls.setHook(Call::open, [&](const char* path) {
+        QFile f(QFile::decodeName(path));
+        if (f.open(QIODevice::WriteOnly)) {
+            f.write("theirs");
+        }
+    });
+    QString taken;
+    try {
+        StagedImageExport staged(QByteArray("mine"), dir.path(), calls);
+        ADD_FAILURE() << "staging succeeded";
+    } catch (const FileSystemError& error) {
+        EXPECT_EQ(error.code(), FileSystemError::Code::nameTaken);
+    }
+    const QStringList left = hiddenStagingFiles(dir.path());
+    ASSERT_EQ(left.size(), 1);
+    EXPECT_EQ(readAll(dir.file(left.first())), QByteArray("theirs"));
+}
+
+TEST(StagedImageExport, UnusableSaveFolders)
+{
+    TempDir dir;
+    // Vanished folder: created again with its parents.
+    const StagedImageExport recreated(QByteArray("x"), dir.file("gone/again"));
+    EXPECT_TRUE(QFileInfo(dir.file("gone/again")).isDir());
+    recreated.discard();
+
+    // A file where the folder should be.
+    writeFile(dir.file("plain"), "not a folder");
+    try {
+        StagedImageExport staged(QByteArray("x"), dir.file("plain"));
+        ADD_FAILURE() << "staging into a file succeeded";
+    } catch (const FileSystemError& error) {
+        EXPECT_EQ(error.code(), FileSystemError::Code::notAFolder);
+    }
+    EXPECT_EQ(readAll(dir.file("plain")), QByteArray("not a folder"));
+
+    // A vanished folder whose parent cannot be written.
+    FaultInjectingFileSystemCalls calls;
+    calls.alwaysFail(Call::mkdir, EACCES);
+    try {
+        StagedImageExport staged(QByteArray("x"), dir.file("locked/Tavrinox"), calls);
+        ADD_FAILURE() << "staging succeeded";
+    } catch (const FileSystemError& error) {
+        EXPECT_EQ(error.code(), FileSystemError::Code::permissionDenied);
+    }
+    EXPECT_FALSE(QFileInfo::exists(dir.file("locked")));
+}
+
+TEST(StagedImageExport, ReadOnlyFolderFailsCleanly)
+{
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "root writes into read-only folders; the injected EACCES case covers this";
+    }
+    TempDir dir;
+    QDir().mkpath(dir.file("ro"));
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.file("ro")).constData(), 0555), 0);
+    try {
+        StagedImageExport staged(QByteArray("x"), dir.file("ro"));
+        ADD_FAILURE() << "staging succeeded";
+    } catch (const FileSystemError& error) {
+        EXPECT_EQ(error.code(), FileSystemError::Code::permissionDenied);
+    }
+    ::chmod(QFile::encodeName(dir.file("ro")).constData(), 0755);
+    EXPECT_TRUE(allEntries(dir.file("ro")).isEmpty());
+}
+
+TEST(StagedImageExport, FileSystemsWithoutExclusiveRenameFallBackToTheExclusiveCopy)
+{
+    for (const int refusal : {EINVAL, ENOSYS, EOPNOTSUPP}) {
+        SCOPED_TRACE(refusal);
+        TempDir dir;
+        FaultInjectingFileSystemCalls calls;
+        calls.alwaysFail(Call::renameNoReplace, refusal);
+        const StagedImageExport staged(QByteArray("capture bytes"), dir.path(), calls);
+        errno = 0;
+        ASSERT_EQ(renameStagedFileExclusively(staged, dir.file("shot.png"), calls), -1);
+        ASSERT_EQ(errno, ENOTSUP);
+        EXPECT_EQ(copyFileExclusively(staged.url(), dir.file("shot.png"), calls), 0);
+        staged.discard();
+        EXPECT_EQ(readAll(dir.file("shot.png")), QByteArray("capture bytes"));
+        EXPECT_EQ(allEntries(dir.path()), QStringList{"shot.png"});
+
+        // The copy never replaces either.
+        const StagedImageExport again(QByteArray("other"), dir.path(), calls);
+        EXPECT_EQ(copyFileExclusively(again.url(), dir.file("shot.png"), calls), EEXIST);
+        again.discard();
+        EXPECT_EQ(readAll(dir.file("shot.png")), QByteArray("capture bytes"));
+    }
+}
+
+TEST(StagedImageExport, FailedCopyRemovesOnlyTheFileItCreated)
+{
+    TempDir dir;
+    const StagedImageExport staged(QByteArray("capture bytes"), dir.path());
+
+    FaultInjectingFileSystemCalls calls;
+    calls.failCall(Call::copyData, ENOSPC);
+    EXPECT_EQ(copyFileExclusively(staged.url(), dir.file("shot.png"), calls), ENOSPC);
+    EXPECT_FALSE(QFileInfo::exists(dir.file("shot.png")));
+
+    // The destination is replaced by another file between the exclusive open and the failure.
+    calls.failCall(Call::copyData, EIO);
+    calls.setHook(Call::copyData, [&](const char*) {
+        QFile::remove(dir.file("shot2.png"));
+        writeFile(dir.file("shot2.png"), "someone else's");
+    });
+    EXPECT_EQ(copyFileExclusively(staged.url(), dir.file("shot2.png"), calls), EIO);
+    EXPECT_EQ(readAll(dir.file("shot2.png")), QByteArray("someone else's"));
+
+    EXPECT_EQ(readAll(staged.url()), QByteArray("capture bytes"));
+    staged.discard();
+    EXPECT_FALSE(QFileInfo::exists(staged.url()));
+}

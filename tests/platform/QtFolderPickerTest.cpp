@@ -1,0 +1,61 @@
+#include "platform/linux/QtFolderPicker.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/TempDir.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QTest>
+
+#include <gtest/gtest.h>
+#include <qcoro/qcorotask.h>
+
+using namespace tavrinox;
+using tavrinox::test::TempDir;
+
+namespace {
+
+QFileDialog* openDialog()
+{
+    for (int i = 0; i < 100; ++i) {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* dialog = qobject_cast<QFileDialog*>(widget); dialog && dialog->isVisible()) {
+                return dialog;
+            }
+        }
+        QTest::qWait(10);
+    }
+    return nullptr;
+}
+
+} // namespace
+
+TEST(QtFolderPicker, ShowsAFolderDialogAsRequestedAndReturnsTheChoice)
+{
+    TempDir dir;
+    QDir().mkpath(dir.file("Chosen"));
+    QtFolderPicker picker;
+
+    FolderPickerRequest request;
+    request.directory = dir.path();
+    request.prompt = QStringLiteral("Choose Folder");
+    auto task = picker.chooseFolder(request);
+    QFileDialog* dialog = openDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->fileMode(), QFileDialog::Directory);
+    EXPECT_TRUE(dialog->testOption(QFileDialog::ShowDirsOnly));
+    EXPECT_FALSE(dialog->testOption(QFileDialog::ReadOnly));  // new folders allowed
+    EXPECT_EQ(dialog->labelText(QFileDialog::Accept), request.prompt);
+    EXPECT_EQ(QDir(dialog->directory()).canonicalPath(), QDir(dir.path()).canonicalPath());
+    dialog->selectFile(dir.file("Chosen"));
+    static_cast<QDialog*>(dialog)->accept();
+    const std::optional<QString> chosen = QCoro::waitFor(task);
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(QDir(*chosen).canonicalPath(), QDir(dir.file("Chosen")).canonicalPath());
+
+    auto cancelled = picker.chooseFolder(request);
+    dialog = openDialog();
+    ASSERT_NE(dialog, nullptr);
+    dialog->reject();
+    EXPECT_FALSE(QCoro::waitFor(cancelled));
+}
