@@ -18,7 +18,6 @@
 #include <QtConcurrent/QtConcurrentMap>
 
 #include <benchmark/benchmark.h>
-#include <dlfcn.h>
 #include <zlib.h>
 
 #include <cstdio>
@@ -114,7 +113,7 @@ const QImage& capture4K()
 }
 
 // ---------------------------------------------------------------------------------------------
-// zlib through dlopen.
+// The zlib entry points the banded writer uses, in one place.
 struct Zlib {
     decltype(&::deflateInit2_) initDeflate = nullptr;
     decltype(&::deflate) deflate = nullptr;
@@ -131,22 +130,16 @@ struct Zlib {
     {
         static const Zlib z = [] {
             Zlib z;
-            void* lib = dlopen("libz.so.1", RTLD_NOW);
-            if (!lib) {
-                return z;
-            }
-            z.initDeflate = reinterpret_cast<decltype(z.initDeflate)>(dlsym(lib, "deflateInit2_"));
-            z.deflate = reinterpret_cast<decltype(z.deflate)>(dlsym(lib, "deflate"));
-            z.deflateEnd = reinterpret_cast<decltype(z.deflateEnd)>(dlsym(lib, "deflateEnd"));
-            z.deflateBound = reinterpret_cast<decltype(z.deflateBound)>(dlsym(lib, "deflateBound"));
-            z.deflateSetDictionary =
-                reinterpret_cast<decltype(z.deflateSetDictionary)>(dlsym(lib, "deflateSetDictionary"));
-            z.adler32 = reinterpret_cast<decltype(z.adler32)>(dlsym(lib, "adler32"));
-            z.adler32Combine = reinterpret_cast<decltype(z.adler32Combine)>(dlsym(lib, "adler32_combine"));
-            z.crc32 = reinterpret_cast<decltype(z.crc32)>(dlsym(lib, "crc32"));
-            z.version = reinterpret_cast<decltype(z.version)>(dlsym(lib, "zlibVersion"));
-            z.ok = z.initDeflate && z.deflate && z.deflateEnd && z.deflateBound && z.deflateSetDictionary
-                   && z.adler32 && z.adler32Combine && z.crc32 && z.version;
+            z.initDeflate = &::deflateInit2_;
+            z.deflate = &::deflate;
+            z.deflateEnd = &::deflateEnd;
+            z.deflateBound = &::deflateBound;
+            z.deflateSetDictionary = &::deflateSetDictionary;
+            z.adler32 = &::adler32;
+            z.adler32Combine = &::adler32_combine;
+            z.crc32 = &::crc32;
+            z.version = &::zlibVersion;
+            z.ok = true;
             return z;
         }();
         return z;
