@@ -1,6 +1,7 @@
 #include "core/shortcuts/Shortcut.h"
 
 #include <QHashFunctions>
+#include <QVariant>
 
 namespace tavrinox {
 
@@ -33,6 +34,12 @@ QStringList ShortcutModifiers::displaySymbols() const
 
 ShortcutModifiers ShortcutModifiers::fromJson(const JsonValueReader& value)
 {
+    // Whole numbers that fit 64 bits are read exactly: a detour through a double would drop
+    // unknown high bits, which must survive a round trip.
+    const QVariant number = value.value().toVariant();
+    if (number.typeId() == QMetaType::LongLong) {
+        return ShortcutModifiers(number.toLongLong());
+    }
     return ShortcutModifiers(value.toInteger());
 }
 

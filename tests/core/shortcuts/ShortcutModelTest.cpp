@@ -2,6 +2,8 @@
 
 #include <QJsonDocument>
 
+#include <limits>
+
 #include <gtest/gtest.h>
 
 #include "tests/support/QtPrinters.h"
@@ -101,8 +103,13 @@ TEST(Shortcut, JsonForm)
     EXPECT_EQ(unknownBit.modifiers.rawValue(), 16);
     EXPECT_EQ(unknownBit.displayString(), QStringLiteral("S"));
 
-    const Shortcut odd(40, QStringLiteral("K"), ShortcutModifiers(16 | 8));
-    EXPECT_EQ(Shortcut::fromJson(JsonValueReader(odd.toJson())), odd);
+    // Unknown bits survive a round trip through stored text, also beyond a double's 53-bit mantissa.
+    for (const qint64 raw : {qint64(16 | 8), (qint64(1) << 62) | 9, std::numeric_limits<qint64>::max(),
+                             std::numeric_limits<qint64>::min() | 1}) {
+        const Shortcut odd(40, QStringLiteral("K"), ShortcutModifiers(raw));
+        const QByteArray text = QJsonDocument(odd.toJson()).toJson(QJsonDocument::Compact);
+        EXPECT_EQ(Shortcut::fromJson(JsonValueReader(QJsonDocument::fromJson(text).object())), odd) << text.constData();
+    }
 }
 
 TEST(Shortcut, JsonRejects)
