@@ -2,6 +2,7 @@
 
 #include <QJsonDocument>
 #include <QJsonParseError>
+#include <QVariant>
 
 #include <cmath>
 
@@ -107,6 +108,13 @@ double JsonValueReader::toDouble() const
 
 qint64 JsonValueReader::toInteger() const
 {
+    // Whole numbers written as integers keep all 64 bits; a double would round them.
+    if (value_.isDouble()) {
+        const QVariant exact = value_.toVariant();
+        if (exact.typeId() == QMetaType::LongLong) {
+            return exact.toLongLong();
+        }
+    }
     const double d = toDouble();
     if (d != std::trunc(d) || d < -9.2233720368547758e18 || d >= 9.2233720368547758e18) {
         throw DecodingError::dataCorrupted(

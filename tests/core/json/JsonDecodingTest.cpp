@@ -56,3 +56,14 @@ TEST(JsonDecoding, RectAndPointForms)
     EXPECT_EQ(JsonValueReader(pointToJson(Point{5, -6})).toPoint(), (Point{5, -6}));
     EXPECT_THROW(JsonValueReader(parseJson("[[1],[2,3]]")).toRect(), DecodingError);
 }
+
+TEST(JsonDecoding, IntegersKeepAll64Bits)
+{
+    const QJsonValue doc = parseJson(R"([9223372036854775807, -9223372036854775807, 9007199254740993, 3.0, 2.5])");
+    const QJsonArray a = doc.toArray();
+    EXPECT_EQ(JsonValueReader(a.at(0)).toInteger(), 9223372036854775807LL);
+    EXPECT_EQ(JsonValueReader(a.at(1)).toInteger(), -9223372036854775807LL);
+    EXPECT_EQ(JsonValueReader(a.at(2)).toInteger(), 9007199254740993LL);
+    EXPECT_EQ(JsonValueReader(a.at(3)).toInteger(), 3);
+    EXPECT_THROW(JsonValueReader(a.at(4)).toInteger(), DecodingError);
+}
