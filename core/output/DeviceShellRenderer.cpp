@@ -3,6 +3,7 @@
 #include "core/image/Bitmap.h"
 #include "core/output/ShadowLayer.h"
 
+#include <QColorSpace>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -198,8 +199,14 @@ QImage DeviceShellRenderer::render(const QImage& image, DeviceShellTemplate shel
         QPainter& painter = shell.painter();
         painter.save();
         painter.setClipPath(roundedRect(layout.screenRect, layout.screenCornerRadius));
+        // The painter copies values without colour management: bring a tagged screenshot into
+        // the canvas's sRGB first.
+        QImage screen = asBitmap(image);
+        if (screen.colorSpace() != QColorSpace(QColorSpace::SRgb)) {
+            screen.convertToColorSpace(QColorSpace::SRgb);
+        }
         // Upright: the screenshot's first row at the top edge of the screen.
-        painter.drawImage(toQRectF(layout.screenRect), asBitmap(image));
+        painter.drawImage(toQRectF(layout.screenRect), screen);
         painter.restore();
     }
     return canvas;

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cmath>
+#include <limits>
 
 namespace tavrinox {
 
@@ -111,9 +112,14 @@ QImage WindowCaptureRenderer::render(const QImage& image, double backingScaleFac
         throw Error(Error::Code::cannotCreateContext);
     }
     const double scale = std::isfinite(backingScaleFactor) && backingScaleFactor > 0 ? backingScaleFactor : 1.0;
-    const int padding = std::max(1, int(std::ceil(shadowPaddingInPoints * scale)));
     const int w = trimmed.width();
     const int h = trimmed.height();
+    // Checked in double: a huge scale must not wrap the padding round to a small int.
+    const double paddingPixels = std::max(1.0, std::ceil(shadowPaddingInPoints * scale));
+    if (double(std::max(w, h)) + 2 * paddingPixels > double(std::numeric_limits<int>::max())) {
+        throw Error(Error::Code::cannotCreateContext);
+    }
+    const int padding = int(paddingPixels);
 
     QImage canvas = makeBitmap(w + 2 * padding, h + 2 * padding);
     if (canvas.isNull()) {

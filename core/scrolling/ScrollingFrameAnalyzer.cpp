@@ -39,7 +39,7 @@ double shiftScore(const std::vector<std::uint8_t>& previous, const std::vector<s
     for (int y = 0; y < overlap; y += rowStep) {
         const std::uint8_t* a = previous.data() + std::size_t(y + shift) * g.sampleWidth;
         const std::uint8_t* b = current.data() + std::size_t(y) * g.sampleWidth;
-        int sum = 0;
+        std::int64_t sum = 0;  // wide thumbnails would overflow an int
         for (int x = 0; x < g.sampleWidth; x += g.columnStep) {
             sum += std::abs(int(a[x]) - int(b[x]));
         }

@@ -43,6 +43,17 @@ void copyRows(const QImage& bitmap, int sourceRow, int rows, QImage& canvas, int
     }
 }
 
+// The frame's pixels as sRGB bitmap values: rows are copied byte for byte into an sRGB canvas,
+// so a frame tagged with another colour space is converted first.
+QImage sRGBBitmap(const QImage& image)
+{
+    QImage bitmap = asBitmap(image);
+    if (!bitmap.isNull() && bitmap.colorSpace() != QColorSpace(QColorSpace::SRgb)) {
+        bitmap.convertToColorSpace(QColorSpace::SRgb);
+    }
+    return bitmap;
+}
+
 // An sRGB bitmap whose pixels are left for the caller to write.
 QImage uninitialisedBitmap(int width, int height)
 {
@@ -94,7 +105,7 @@ QImage ScrollingStitcher::stitch(const QList<ScrollingStitchFrame>& frames, int 
     if (canvas.isNull()) {
         throw ScrollingStitcherError(ScrollingStitcherError::Code::cannotCreateContext);
     }
-    const QImage top = asBitmap(first.image);
+    const QImage top = sRGBBitmap(first.image);
     if (top.isNull() && first.image.height() > 0) {
         throw ScrollingStitcherError(ScrollingStitcherError::Code::cannotCropFrame);
     }
@@ -102,7 +113,7 @@ QImage ScrollingStitcher::stitch(const QList<ScrollingStitchFrame>& frames, int 
     int row = top.height();
     for (qsizetype i = 1; i < frames.size(); ++i) {
         throwIfCancelled(isCancelled);
-        const QImage bitmap = asBitmap(frames[i].image);
+        const QImage bitmap = sRGBBitmap(frames[i].image);
         if (bitmap.isNull()) {
             throw ScrollingStitcherError(ScrollingStitcherError::Code::cannotCropFrame);
         }
@@ -119,7 +130,7 @@ QImage ScrollingStitcher::copyNewContent(const QImage& frame, int height, const 
         throw ScrollingStitcherError::invalidVerticalOffset(height);
     }
     throwIfCancelled(isCancelled);
-    const QImage bitmap = asBitmap(frame);
+    const QImage bitmap = sRGBBitmap(frame);
     QImage result = uninitialisedBitmap(frame.width(), height);
     if (bitmap.isNull() || result.isNull()) {
         throw ScrollingStitcherError(ScrollingStitcherError::Code::cannotCreateContext);

@@ -2,6 +2,8 @@
 #include "core/image/Bitmap.h"
 #include "tests/support/QtPrinters.h"
 
+#include <QColorSpace>
+
 #include <gtest/gtest.h>
 
 using namespace tavrinox;
@@ -100,4 +102,16 @@ TEST(DeviceShellRenderer, DrawsScreenshotUprightInsideTheShell)
         EXPECT_EQ(qRed(pixel(out, 2, out.height() - 2)), 0);
     }
     EXPECT_THROW(DeviceShellRenderer().render(QImage(), DeviceShellTemplate::macBook), DeviceShellRendererError);
+}
+
+TEST(DeviceShellRenderer, ConvertsATaggedScreenshotIntoTheSRGBCanvas)
+{
+    QImage shot = makeBitmap(200, 100);
+    shot.fill(QColor(128, 128, 200));
+    shot.setColorSpace(QColorSpace::DisplayP3);
+    const QColor expected = shot.convertedToColorSpace(QColorSpace::SRgb).pixelColor(0, 0);
+    ASSERT_NE(expected, shot.pixelColor(0, 0));
+    const QImage out = DeviceShellRenderer().render(shot, DeviceShellTemplate::macBook);
+    EXPECT_EQ(out.colorSpace(), QColorSpace(QColorSpace::SRgb));
+    EXPECT_EQ(out.pixelColor(84 + 100, 40 + 50), expected);
 }

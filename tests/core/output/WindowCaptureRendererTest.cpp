@@ -74,6 +74,15 @@ TEST(WindowCaptureRenderer, PadsByScaledShadowPadding)
         EXPECT_EQ(out.size(), QSize(280 + 2 * c.padding, 180 + 2 * c.padding)) << c.scale;
         EXPECT_EQ(pixel(out, c.padding, c.padding), qRgba(255, 0, 0, 255)) << c.scale;
     }
+    // A padding beyond any canvas cannot be drawn, rather than wrapping round to a small one.
+    for (const double scale : {1e9, 1e300}) {
+        try {
+            WindowCaptureRenderer().render(image, scale, true);
+            ADD_FAILURE() << "rendered at scale " << scale;
+        } catch (const WindowCaptureRendererError& e) {
+            EXPECT_EQ(e.code(), WindowCaptureRendererError::Code::cannotCreateContext) << scale;
+        }
+    }
 }
 
 TEST(WindowCaptureRenderer, ShadowFallsBelowAndLeavesWindowPixelsUntouched)

@@ -1,6 +1,8 @@
 #include "core/scrolling/ScrollingStitcher.h"
 #include "tests/core/scrolling/ScrollingTestImages.h"
 
+#include <QColorSpace>
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -58,6 +60,24 @@ TEST(ScrollingStitcher, NarrowerPiecesLeaveTransparentColumns)
         for (int x : {1100, 1199}) {
             EXPECT_EQ(output.pixelColor(x, y).alpha(), 0) << x << "," << y;
         }
+    }
+}
+
+TEST(ScrollingStitcher, ConvertsTaggedFramesIntoTheSRGBOutput)
+{
+    QImage p3 = makeBitmap(40, 30);
+    p3.fill(QColor(128, 128, 200));
+    p3.setColorSpace(QColorSpace::DisplayP3);
+    const QImage expected = p3.convertedToColorSpace(QColorSpace::SRgb);
+    ASSERT_NE(expected.pixelColor(0, 0), p3.pixelColor(0, 0));
+
+    const QImage strip = ScrollingStitcher::copyNewContent(p3, 10);
+    EXPECT_EQ(strip.colorSpace(), QColorSpace(QColorSpace::SRgb));
+    EXPECT_EQ(strip.pixelColor(5, 5), expected.pixelColor(0, 0));
+    const QImage output = ScrollingStitcher().stitch({{p3, 0}, {p3, 10}}, 100);
+    EXPECT_EQ(output.colorSpace(), QColorSpace(QColorSpace::SRgb));
+    for (const int row : {0, 29, 35}) {
+        EXPECT_EQ(output.pixelColor(5, row), expected.pixelColor(0, 0)) << row;
     }
 }
 
