@@ -289,15 +289,16 @@ private:
                   const QColor& outline)
     {
         const QTransform toAnnotation(1, 0, 0, -1, x, y);
-        fillPath(line.glyphs, color, toAnnotation);
         if (outlineWidth > 0) {
-            // Drawn over the fill, centred on the glyph outlines.
+            // Centred on the glyph edges but under the fill: drawn over it, an outline as wide
+            // as a thin stem would swallow the text colour.
             QPainterPathStroker stroker;
             stroker.setWidth(outlineWidth);
             stroker.setCapStyle(Qt::FlatCap);
             stroker.setJoinStyle(Qt::MiterJoin);
             fillPath(stroker.createStroke(line.glyphs), outline, toAnnotation);
         }
+        fillPath(line.glyphs, color, toAnnotation);
     }
 
     void drawText(const ScreenshotAnnotation& a, const Colors& c)

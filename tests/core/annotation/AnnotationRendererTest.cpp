@@ -284,6 +284,27 @@ TEST(AnnotationRenderer, TextHangsFromItsAnchor)
     }
     EXPECT_GT(light, 20);
     EXPECT_GT(dark, 20);
+
+    // The outline rings the glyphs without eating into them: at the preset's size every pixel
+    // the bare glyphs cover fully keeps the text colour.
+    AnnotationStyle bare = AnnotationStyle::text;
+    bare.textOutlineWidth = 0;
+    const ScreenshotAnnotation word = ScreenshotAnnotation::makeText("Hello", {20, 90}, AnnotationStyle::text);
+    ScreenshotAnnotation bareWord = word;
+    bareWord.style = bare;
+    const QImage ringed = render(blank, {word});
+    const QImage plain = render(blank, {bareWord});
+    int body = 0, eaten = 0;
+    for (int y = 0; y < 100; ++y) {
+        for (int x = 0; x < 200; ++x) {
+            if (plain.pixel(x, y) == qRgb(0, 0, 0)) {
+                ++body;
+                eaten += ringed.pixel(x, y) != qRgb(0, 0, 0);
+            }
+        }
+    }
+    EXPECT_GT(body, 20);
+    EXPECT_EQ(eaten, 0);
 }
 
 TEST(AnnotationRenderer, NumberedMarkers)
