@@ -71,6 +71,22 @@ QPainterPath polyline(const std::vector<Point>& points)
     return path;
 }
 
+// The outline of a path stroked with round caps and joins. A path that never moves still gets
+// its round caps, a dot, as a tap with the brush should; Qt's stroker returns nothing for it.
+QPainterPath roundStroke(const QPainterPath& path, double width)
+{
+    if (path.elementCount() > 0 && path.length() == 0) {
+        QPainterPath dot;
+        dot.addEllipse(QPointF(path.elementAt(0)), width / 2, width / 2);
+        return dot;
+    }
+    QPainterPathStroker stroker;
+    stroker.setWidth(width);
+    stroker.setCapStyle(Qt::RoundCap);
+    stroker.setJoinStyle(Qt::RoundJoin);
+    return stroker.createStroke(path);
+}
+
 QFont referenceFont(bool emphasized)
 {
     QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
@@ -159,11 +175,7 @@ private:
     // Strokes with round caps and joins, as every outline and line of an annotation is drawn.
     void strokePath(const QPainterPath& path, const QColor& color, double width)
     {
-        QPainterPathStroker stroker;
-        stroker.setWidth(width);
-        stroker.setCapStyle(Qt::RoundCap);
-        stroker.setJoinStyle(Qt::RoundJoin);
-        fillPath(stroker.createStroke(path), color);
+        fillPath(roundStroke(path, width), color);
     }
 
     // Source-over of a premultiplied source through a coverage mask.
@@ -374,11 +386,7 @@ private:
             }
             clip.addEllipse(toQRect(square));
         } else {
-            QPainterPathStroker stroker;
-            stroker.setWidth(width);
-            stroker.setCapStyle(Qt::RoundCap);
-            stroker.setJoinStyle(Qt::RoundJoin);
-            clip = stroker.createStroke(polyline(*ps));
+            clip = roundStroke(polyline(*ps), width);
         }
         fillPixelated(pathCoverage(clip), s.lineWidth);
     }
