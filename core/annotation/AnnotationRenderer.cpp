@@ -71,6 +71,22 @@ QPainterPath polyline(const std::vector<Point>& points)
     return path;
 }
 
+// The outline of a path stroked with round caps and joins. A path that never moves still gets
+// its round caps, a dot, as a tap with the brush should; Qt's stroker returns nothing for it.
+QPainterPath roundStroke(const QPainterPath& path, double width)
+{
+    if (path.elementCount() > 0 && path.length() == 0) {
+        QPainterPath dot;
+        dot.addEllipse(QPointF(path.elementAt(0)), width / 2, width / 2);
+        return dot;
+    }
+    QPainterPathStroker stroker;
+    stroker.setWidth(width);
+    stroker.setCapStyle(Qt::RoundCap);
+    stroker.setJoinStyle(Qt::RoundJoin);
+    return stroker.createStroke(path);
+}
+
 QFont referenceFont(bool emphasized)
 {
     QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
@@ -159,11 +175,7 @@ private:
     // Strokes with round caps and joins, as every outline and line of an annotation is drawn.
     void strokePath(const QPainterPath& path, const QColor& color, double width)
     {
-        QPainterPathStroker stroker;
-        stroker.setWidth(width);
-        stroker.setCapStyle(Qt::RoundCap);
-        stroker.setJoinStyle(Qt::RoundJoin);
-        fillPath(stroker.createStroke(path), color);
+        fillPath(roundStroke(path, width), color);
     }
 
     // Source-over of a premultiplied source through a coverage mask.
@@ -289,15 +301,16 @@ private:
                   const QColor& outline)
     {
         const QTransform toAnnotation(1, 0, 0, -1, x, y);
-        fillPath(line.glyphs, color, toAnnotation);
         if (outlineWidth > 0) {
-            // Drawn over the fill, centred on the glyph outlines.
+            // Centred on the glyph edges but under the fill: drawn over it, an outline as wide
+            // as a thin stem would swallow the text colour.
             QPainterPathStroker stroker;
             stroker.setWidth(outlineWidth);
             stroker.setCapStyle(Qt::FlatCap);
             stroker.setJoinStyle(Qt::MiterJoin);
             fillPath(stroker.createStroke(line.glyphs), outline, toAnnotation);
         }
+        fillPath(line.glyphs, color, toAnnotation);
     }
 
     void drawText(const ScreenshotAnnotation& a, const Colors& c)
@@ -373,11 +386,7 @@ private:
             }
             clip.addEllipse(toQRect(square));
         } else {
-            QPainterPathStroker stroker;
-            stroker.setWidth(width);
-            stroker.setCapStyle(Qt::RoundCap);
-            stroker.setJoinStyle(Qt::RoundJoin);
-            clip = stroker.createStroke(polyline(*ps));
+            clip = roundStroke(polyline(*ps), width);
         }
         fillPixelated(pathCoverage(clip), s.lineWidth);
     }

@@ -136,10 +136,12 @@ TEST(AnnotationRenderer, BrushDotsAndLines)
 {
     const QImage blank = makeBitmap(40, 40);
     // A dot of radius max(1, width / 2) centred on the point (20, 20), a pixel corner.
-    struct Case { double lineWidth; int inkedPixel; int minAlpha; int clearPixel; };
-    const Case cases[] = {{1, 20, 150, 22}, {8, 22, 255, 24}};
+    // A path that never moves (a tap recorded twice) is a dot too.
+    struct Case { double lineWidth; int inkedPixel; int minAlpha; int clearPixel; std::size_t points; };
+    const Case cases[] = {{1, 20, 150, 22, 1}, {8, 22, 255, 24, 1}, {8, 22, 255, 24, 2}, {8, 22, 255, 24, 3}};
     for (const Case& c : cases) {
-        const QImage out = render(blank, {ScreenshotAnnotation::brush({{20, 20}}, style(kRed, kNone, c.lineWidth))});
+        const std::vector<Point> tap(c.points, Point{20, 20});
+        const QImage out = render(blank, {ScreenshotAnnotation::brush(tap, style(kRed, kNone, c.lineWidth))});
         EXPECT_GE(qAlpha(at(out, c.inkedPixel, 20)), c.minAlpha) << c.lineWidth;
         EXPECT_GE(qAlpha(at(out, 20, 39 - c.inkedPixel)), c.minAlpha) << c.lineWidth;
         EXPECT_EQ(qAlpha(at(out, c.clearPixel, 20)), 0) << c.lineWidth;
@@ -213,6 +215,17 @@ TEST(AnnotationRenderer, SmearBlockSizeAndPathWidth)
             ASSERT_EQ(at(out, x, 150 - c.halfPath - 2), at(image, x, 150 - c.halfPath - 2)) << c.lineWidth;
         }
     }
+    // A smear path that never moves pixelates a disc of the brush width.
+    AnnotationStyle smear = AnnotationStyle::mosaic;
+    smear.mosaicMode = AnnotationMosaicMode::smear;
+    smear.lineWidth = 30;
+    const QImage dab = render(image, {ScreenshotAnnotation{AnnotationTool::mosaic,
+                                                           AnnotationGeometry::points({{150, 150}, {150, 150}}), smear, {}}});
+    const QImage expected = pixelate(image, 30);
+    for (const auto& [x, y] : {std::pair{150, 150}, {138, 150}, {150, 161}, {141, 141}}) {
+        EXPECT_EQ(at(dab, x, y), at(expected, x, y)) << x << "," << y;
+    }
+    EXPECT_EQ(at(dab, 150, 167), at(image, 150, 167));
 }
 
 TEST(AnnotationRenderer, PixelationGridAndNoCompounding)
@@ -284,6 +297,27 @@ TEST(AnnotationRenderer, TextHangsFromItsAnchor)
     }
     EXPECT_GT(light, 20);
     EXPECT_GT(dark, 20);
+
+    // The outline rings the glyphs without eating into them: at the preset's size every pixel
+    // the bare glyphs cover fully keeps the text colour.
+    AnnotationStyle bare = AnnotationStyle::text;
+    bare.textOutlineWidth = 0;
+    const ScreenshotAnnotation word = ScreenshotAnnotation::makeText("Hello", {20, 90}, AnnotationStyle::text);
+    ScreenshotAnnotation bareWord = word;
+    bareWord.style = bare;
+    const QImage ringed = render(blank, {word});
+    const QImage plain = render(blank, {bareWord});
+    int body = 0, eaten = 0;
+    for (int y = 0; y < 100; ++y) {
+        for (int x = 0; x < 200; ++x) {
+            if (plain.pixel(x, y) == qRgb(0, 0, 0)) {
+                ++body;
+                eaten += ringed.pixel(x, y) != qRgb(0, 0, 0);
+            }
+        }
+    }
+    EXPECT_GT(body, 20);
+    EXPECT_EQ(eaten, 0);
 }
 
 TEST(AnnotationRenderer, NumberedMarkers)
