@@ -204,7 +204,8 @@ public:
     bool operator()()
     {
         struct stat st {};
-        if (::stat(nativePath(path_).constData(), &st) != 0) {
+        // Only a regular file is read: opening a FIFO would wait for a writer.
+        if (::stat(nativePath(path_).constData(), &st) != 0 || !S_ISREG(st.st_mode)) {
             cachedValue_ = false;
             stamp_.reset();
             return false;
@@ -280,8 +281,7 @@ DebugLogStore::DebugLogStore(std::optional<QString> logFolder, EnabledProvider i
     : QObject(parent),
       folder_(logFolder ? *logFolder : defaultLogFolder()),
       isEnabledProvider_(isEnabledProvider ? std::move(isEnabledProvider)
-                                           : EnabledProvider(StandardDefaultsFlag(JsonFileUserDefaults::defaultFilePath(),
-                                                                                enabledDefaultsKey()))),
+                                           : settingsFileFlag(JsonFileUserDefaults::defaultFilePath())),
       systemLogSink_(syslogSink())
 {
     fileURL_ = QDir(folder_).filePath(QStringLiteral("debug.log"));
@@ -296,6 +296,11 @@ DebugLogStore::DebugLogStore(const UserDefaults& defaults, std::optional<QString
 }
 
 DebugLogStore::~DebugLogStore() = default;
+
+DebugLogStore::EnabledProvider DebugLogStore::settingsFileFlag(const QString& path)
+{
+    return StandardDefaultsFlag(path, enabledDefaultsKey());
+}
 
 DebugLogStore::SystemLogSink DebugLogStore::syslogSink(const QString& socketPath)
 {

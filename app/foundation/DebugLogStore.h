@@ -77,6 +77,9 @@ public:
     // LOG_INFO, warnings and errors at LOG_ERR. Never waits: a line the log daemon cannot take at
     // once is dropped, so a stalled daemon cannot freeze the caller.
     static SystemLogSink syslogSink(const QString& socketPath = QStringLiteral("/dev/log"));
+    // The debug-mode flag as persisted in the settings file at `path`; off when the file is
+    // missing, damaged or not a regular file. Re-parses only when the file changed.
+    static EnabledProvider settingsFileFlag(const QString& path);
     // $XDG_STATE_HOME/Tavrinox, else ~/.local/state/Tavrinox.
     static QString defaultLogFolder();
     // ISO 8601 in UTC with milliseconds, e.g. 2026-03-04T09:15:02.047Z.

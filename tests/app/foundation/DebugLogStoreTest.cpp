@@ -510,3 +510,20 @@ TEST(DebugLogStore, AFifoInPlaceOfTheLogFileNeverBlocksLogging)
                                        }));
     EXPECT_EQ(f.store->entries().size(), 1);
 }
+
+TEST(DebugLogStore, AFifoInPlaceOfTheSettingsFileReadsAsOff)
+{
+    TempDir dir;
+    const QString settings = dir.file("defaults.json");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(settings).constData(), 0600), 0);
+    auto flag = DebugLogStore::settingsFileFlag(settings);
+    bool enabled = true;
+    EXPECT_TRUE(finishesWithoutHanging([&] { enabled = flag(); },
+                                       [&] {
+                                           const int writer =
+                                               ::open(QFile::encodeName(settings).constData(), O_RDWR | O_NONBLOCK);
+                                           std::this_thread::sleep_for(std::chrono::seconds(1));
+                                           ::close(writer);
+                                       }));
+    EXPECT_FALSE(enabled);
+}
