@@ -10,8 +10,14 @@
 #include <QStringList>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
 #include <fcntl.h>
+#include <memory>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <syslog.h>
 #include <unistd.h>
 
@@ -115,16 +121,80 @@ void makeFolders(const QString& folder)
     }
 }
 
-void writeToSyslog(DebugLogLevel level, const QString& line)
-{
-    static const bool opened = [] {
-        ::openlog("Tavrinox", LOG_PID, LOG_USER);
+// syslog(3) blocks while the daemon's queue is full; this sender drops the line instead.
+class SyslogSocket {
+public:
+    explicit SyslogSocket(QByteArray path) : path_(std::move(path)) {}
+    ~SyslogSocket() { disconnect(); }
+    SyslogSocket(const SyslogSocket&) = delete;
+    SyslogSocket& operator=(const SyslogSocket&) = delete;
+
+    void send(DebugLogLevel level, const QString& line)
+    {
+        const QByteArray datagram = frame(level == DebugLogLevel::info ? LOG_INFO : LOG_ERR, line);
+        // A second attempt after reconnecting covers a daemon that restarted since the last line.
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            if (fd_ < 0 && !connect()) {
+                return;
+            }
+            if (::send(fd_, datagram.constData(), size_t(datagram.size()), MSG_DONTWAIT | MSG_NOSIGNAL) >= 0) {
+                return;
+            }
+            if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EMSGSIZE || errno == ENOBUFS ||
+                errno == EINTR) {
+                return;  // queue full or line too large: dropped
+            }
+            disconnect();
+        }
+    }
+
+private:
+    // The framing syslog(3) writes: "<PRI>Mmm dd hh:mm:ss Tavrinox[pid]: line", with the
+    // timestamp in the C locale whatever the process locale is.
+    static QByteArray frame(int severity, const QString& line)
+    {
+        static constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                  "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+        const time_t now = ::time(nullptr);
+        struct tm local {};
+        ::localtime_r(&now, &local);
+        char header[96];
+        std::snprintf(header, sizeof header, "<%d>%s %2d %02d:%02d:%02d Tavrinox[%d]: ", LOG_USER | severity,
+                      kMonths[local.tm_mon % 12], local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec,
+                      int(::getpid()));
+        return QByteArray(header) + line.toUtf8();
+    }
+
+    bool connect()
+    {
+        sockaddr_un address {};
+        address.sun_family = AF_UNIX;
+        if (path_.isEmpty() || size_t(path_.size()) >= sizeof address.sun_path) {
+            return false;
+        }
+        std::memcpy(address.sun_path, path_.constData(), size_t(path_.size()));
+        fd_ = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        if (fd_ < 0) {
+            return false;
+        }
+        if (::connect(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+            disconnect();
+            return false;
+        }
         return true;
-    }();
-    (void)opened;
-    const int priority = level == DebugLogLevel::info ? LOG_INFO : LOG_ERR;
-    ::syslog(priority, "%s", line.toUtf8().constData());
-}
+    }
+
+    void disconnect()
+    {
+        if (fd_ >= 0) {
+            ::close(fd_);
+            fd_ = -1;
+        }
+    }
+
+    QByteArray path_;
+    int fd_ = -1;
+};
 
 // Reads the flag from the standard user-defaults file, parsing it again only when it changed.
 class StandardDefaultsFlag {
@@ -134,7 +204,8 @@ public:
     bool operator()()
     {
         struct stat st {};
-        if (::stat(nativePath(path_).constData(), &st) != 0) {
+        // Only a regular file is read: opening a FIFO would wait for a writer.
+        if (::stat(nativePath(path_).constData(), &st) != 0 || !S_ISREG(st.st_mode)) {
             cachedValue_ = false;
             stamp_.reset();
             return false;
@@ -210,9 +281,8 @@ DebugLogStore::DebugLogStore(std::optional<QString> logFolder, EnabledProvider i
     : QObject(parent),
       folder_(logFolder ? *logFolder : defaultLogFolder()),
       isEnabledProvider_(isEnabledProvider ? std::move(isEnabledProvider)
-                                           : EnabledProvider(StandardDefaultsFlag(JsonFileUserDefaults::defaultFilePath(),
-                                                                                enabledDefaultsKey()))),
-      systemLogSink_(writeToSyslog)
+                                           : settingsFileFlag(JsonFileUserDefaults::defaultFilePath())),
+      systemLogSink_(syslogSink())
 {
     fileURL_ = QDir(folder_).filePath(QStringLiteral("debug.log"));
     rotatedFileURL_ = QDir(folder_).filePath(QStringLiteral("debug.log.1"));
@@ -226,6 +296,17 @@ DebugLogStore::DebugLogStore(const UserDefaults& defaults, std::optional<QString
 }
 
 DebugLogStore::~DebugLogStore() = default;
+
+DebugLogStore::EnabledProvider DebugLogStore::settingsFileFlag(const QString& path)
+{
+    return StandardDefaultsFlag(path, enabledDefaultsKey());
+}
+
+DebugLogStore::SystemLogSink DebugLogStore::syslogSink(const QString& socketPath)
+{
+    auto socket = std::make_shared<SyslogSocket>(QFile::encodeName(socketPath));
+    return [socket](DebugLogLevel level, const QString& line) { socket->send(level, line); };
+}
 
 QString DebugLogStore::defaultLogFolder()
 {
@@ -334,7 +415,8 @@ void DebugLogStore::appendToFile(const QString& line)
     const QByteArray record = lineData(line);
     rotateIfNeeded(record.size());
     if (fileExists(fileURL_)) {
-        const int fd = ::open(nativePath(fileURL_).constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+        // O_NONBLOCK: a FIFO in place of the log must not hang the caller until a reader comes.
+        const int fd = ::open(nativePath(fileURL_).constData(), O_WRONLY | O_APPEND | O_NONBLOCK | O_CLOEXEC);
         if (fd >= 0) {
             writeAll(fd, record);
             ::close(fd);

@@ -41,7 +41,7 @@ class DebugLogStore : public QObject {
     Q_OBJECT
 public:
     using EnabledProvider = std::function<bool()>;
-    // Receives each line with its level; the default writes to syslog(3) as "Tavrinox".
+    // Receives each line with its level; the default is syslogSink().
     using SystemLogSink = std::function<void(DebugLogLevel, const QString& line)>;
 
     static constexpr int kMaxEntries = 500;
@@ -73,6 +73,13 @@ public:
 
     void setSystemLogSink(SystemLogSink sink) { systemLogSink_ = std::move(sink); }
 
+    // The system log: each line as one datagram to the syslog socket, ident "Tavrinox", info at
+    // LOG_INFO, warnings and errors at LOG_ERR. Never waits: a line the log daemon cannot take at
+    // once is dropped, so a stalled daemon cannot freeze the caller.
+    static SystemLogSink syslogSink(const QString& socketPath = QStringLiteral("/dev/log"));
+    // The debug-mode flag as persisted in the settings file at `path`; off when the file is
+    // missing, damaged or not a regular file. Re-parses only when the file changed.
+    static EnabledProvider settingsFileFlag(const QString& path);
     // $XDG_STATE_HOME/Tavrinox, else ~/.local/state/Tavrinox.
     static QString defaultLogFolder();
     // ISO 8601 in UTC with milliseconds, e.g. 2026-03-04T09:15:02.047Z.

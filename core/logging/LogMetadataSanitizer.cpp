@@ -53,6 +53,23 @@ const QRegularExpression& embeddedPathExpression()
     return expression;
 }
 
+// PCRE refuses a subject holding a lone surrogate, which would let every path in it through.
+// Matching runs over a copy with each lone surrogate replaced by U+FFFD, one unit for one, so
+// match positions fit the original text.
+QString matchableCopy(const QString& text)
+{
+    QString copy = text;
+    for (qsizetype i = 0; i < copy.size(); ++i) {
+        const QChar c = copy.at(i);
+        if (c.isHighSurrogate() && i + 1 < copy.size() && copy.at(i + 1).isLowSurrogate()) {
+            ++i;
+        } else if (c.isSurrogate()) {
+            copy[i] = QChar(QChar::ReplacementCharacter);
+        }
+    }
+    return copy;
+}
+
 } // namespace
 
 QString LogMetadataSanitizer::flatten(const QString& text)
@@ -149,7 +166,7 @@ QString LogMetadataSanitizer::redactEmbeddedPaths(const QString& text)
         qsizetype length;
     };
     QList<Match> matches;
-    auto it = expression.globalMatch(result);
+    auto it = expression.globalMatch(matchableCopy(result));
     while (it.hasNext()) {
         const QRegularExpressionMatch m = it.next();
         matches.append({m.capturedStart(), m.capturedLength()});

@@ -10,8 +10,16 @@
 #include <QStringDecoder>
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <future>
+#include <thread>
 
 using namespace tavrinox;
 using tavrinox::test::TempDir;
@@ -75,6 +83,47 @@ QString messageForRecordOfSize(qint64 bytes)
     const qint64 overhead = DebugLogStore::formattedLine(probe).toUtf8().size() + 1;
     return QString(bytes - overhead, QLatin1Char('x'));
 }
+
+// Runs `work` on another thread; when it is still busy after a generous wait, calls `unblock`
+// so the thread can end, and reports the hang.
+bool finishesWithoutHanging(const std::function<void()>& work, const std::function<void()>& unblock)
+{
+    std::packaged_task<void()> task(work);
+    std::future<void> done = task.get_future();
+    std::thread thread(std::move(task));
+    const bool finished = done.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+    if (!finished) {
+        unblock();
+    }
+    thread.join();
+    return finished;
+}
+
+// A datagram socket bound at a path, standing in for the log daemon's socket.
+struct DatagramReceiver {
+    int fd = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    explicit DatagramReceiver(const QString& path)
+    {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray native = QFile::encodeName(path);
+        std::memcpy(address.sun_path, native.constData(), size_t(native.size()));
+        EXPECT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    }
+    ~DatagramReceiver() { ::close(fd); }
+    // The next datagram, or empty when none is waiting.
+    QByteArray receive() const
+    {
+        QByteArray buffer(65536, Qt::Uninitialized);
+        const ssize_t n = ::recv(fd, buffer.data(), size_t(buffer.size()), MSG_DONTWAIT);
+        return n < 0 ? QByteArray() : buffer.left(n);
+    }
+    void drain() const
+    {
+        while (!receive().isEmpty()) {
+        }
+    }
+};
 
 } // namespace
 
@@ -403,4 +452,78 @@ TEST(DebugLogStore, ReadOnlyFolderStillFillsMemory)
     ::chmod(QFile::encodeName(folder).constData(), 0700);
     EXPECT_EQ(store.entries().size(), 1);
     EXPECT_FALSE(QFile::exists(store.fileURL()));
+}
+
+TEST(DebugLogStore, SystemLogSendsOneFramedDatagramPerLine)
+{
+    TempDir dir;
+    DatagramReceiver daemon(dir.file("log.sock"));
+    const auto sink = DebugLogStore::syslogSink(dir.file("log.sock"));
+    struct Case {
+        DebugLogLevel level;
+        const char* priority;
+    };
+    for (const Case c : {Case{DebugLogLevel::info, "<14>"}, Case{DebugLogLevel::warning, "<11>"},
+                         Case{DebugLogLevel::error, "<11>"}}) {
+        sink(c.level, QString::fromUtf8("2026-03-04T09:15:02.047Z [INFO] Saved name=截图"));
+        const QByteArray datagram = daemon.receive();
+        EXPECT_TRUE(datagram.startsWith(c.priority)) << datagram.constData();
+        EXPECT_TRUE(datagram.contains(" Tavrinox[" + QByteArray::number(::getpid()) + "]: ")) << datagram.constData();
+        EXPECT_TRUE(datagram.endsWith("[INFO] Saved name=截图")) << datagram.constData();
+    }
+    // No daemon listening: the line is dropped quietly.
+    DebugLogStore::syslogSink(dir.file("missing.sock"))(DebugLogLevel::info, "nobody listens");
+}
+
+TEST(DebugLogStore, AStalledLogDaemonNeverBlocksLogging)
+{
+    TempDir dir;
+    DatagramReceiver daemon(dir.file("log.sock"));  // never reads while the store logs
+    Fixture f;
+    f.store->setSystemLogSink(DebugLogStore::syslogSink(dir.file("log.sock")));
+    const QString message(4000, QLatin1Char('m'));
+    EXPECT_TRUE(finishesWithoutHanging(
+        [&] {
+            for (int i = 0; i < 3000; ++i) {
+                f.store->log(DebugLogLevel::info, message);
+            }
+        },
+        [&] {
+            // Keep draining until the logging thread has got past every send.
+            for (int i = 0; i < 100000; ++i) {
+                daemon.drain();
+            }
+        }));
+    EXPECT_EQ(f.store->entries().size(), DebugLogStore::kMaxEntries);
+}
+
+TEST(DebugLogStore, AFifoInPlaceOfTheLogFileNeverBlocksLogging)
+{
+    Fixture f;
+    ASSERT_EQ(::mkfifo(QFile::encodeName(f.log()).constData(), 0600), 0);
+    EXPECT_TRUE(finishesWithoutHanging([&] { f.store->log(DebugLogLevel::info, "Into a pipe"); },
+                                       [&] {
+                                           const int reader = ::open(QFile::encodeName(f.log()).constData(),
+                                                                     O_RDONLY | O_NONBLOCK);
+                                           std::this_thread::sleep_for(std::chrono::seconds(1));
+                                           ::close(reader);
+                                       }));
+    EXPECT_EQ(f.store->entries().size(), 1);
+}
+
+TEST(DebugLogStore, AFifoInPlaceOfTheSettingsFileReadsAsOff)
+{
+    TempDir dir;
+    const QString settings = dir.file("defaults.json");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(settings).constData(), 0600), 0);
+    auto flag = DebugLogStore::settingsFileFlag(settings);
+    bool enabled = true;
+    EXPECT_TRUE(finishesWithoutHanging([&] { enabled = flag(); },
+                                       [&] {
+                                           const int writer =
+                                               ::open(QFile::encodeName(settings).constData(), O_RDWR | O_NONBLOCK);
+                                           std::this_thread::sleep_for(std::chrono::seconds(1));
+                                           ::close(writer);
+                                       }));
+    EXPECT_FALSE(enabled);
 }

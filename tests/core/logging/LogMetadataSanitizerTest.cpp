@@ -165,6 +165,10 @@ TEST(LogMetadataSanitizer, SurvivesInvalidUtf16AndControlCharacters)
     broken += QChar(0);
     const QString out = S::sanitize(broken + "/tmp/x", "path", 3);
     EXPECT_TRUE(out.endsWith("..."));
+    // A lone surrogate anywhere must not let a path through unredacted.
+    EXPECT_EQ(S::sanitize(broken + " /tmp/a/b.png", "path", 500), broken + " <redacted-path>/b.png");
+    EXPECT_EQ(S::sanitizeErrorDescription("Cannot write /home/me/a" + broken + ".png, full", 500),
+              "Cannot write <redacted-path>/a" + broken + ".png, full");
     EXPECT_EQ(S::sanitize(broken, "count", 500), broken);
     const QString huge = repeated("/tmp/a,", 20000);
     EXPECT_EQ(S::sanitize(huge, "path", 500).size(), 503);
