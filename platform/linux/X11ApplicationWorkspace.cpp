@@ -159,25 +159,37 @@ X11ApplicationWorkspace::~X11ApplicationWorkspace()
 
 void X11ApplicationWorkspace::readEvents()
 {
-    bool activeChanged = false;
-    while (xcb_generic_event_t* event = xcb_poll_for_event(d->c)) {
-        if ((event->response_type & 0x7F) == XCB_PROPERTY_NOTIFY) {
-            const auto* p = reinterpret_cast<xcb_property_notify_event_t*>(event);
-            activeChanged |= p->window == d->root && p->atom == d->activeWindow;
+    if (!d->usable()) {
+        return;
+    }
+    // Waiting for a reply may move events from the socket into xcb's queue, where the socket
+    // notifier never sees them: drain until a pass finds nothing new.
+    for (int pass = 0; pass < 8; ++pass) {
+        bool activeChanged = false;
+        while (xcb_generic_event_t* event = xcb_poll_for_event(d->c)) {
+            if ((event->response_type & 0x7F) == XCB_PROPERTY_NOTIFY) {
+                const auto* p = reinterpret_cast<xcb_property_notify_event_t*>(event);
+                activeChanged |= p->window == d->root && p->atom == d->activeWindow;
+            }
+            std::free(event);
         }
-        std::free(event);
+        if (!activeChanged) {
+            return;
+        }
+        const xcb_window_t active = d->frontWindow();
+        if (active == d->lastActive) {
+            continue;
+        }
+        d->lastActive = active;
+        if (const auto app = d->application(active)) {
+            emit applicationActivated(*app);
+        }
     }
-    if (!activeChanged) {
-        return;
-    }
-    const xcb_window_t active = d->frontWindow();
-    if (active == d->lastActive) {
-        return;
-    }
-    d->lastActive = active;
-    if (const auto app = d->application(active)) {
-        emit applicationActivated(*app);
-    }
+}
+
+void X11ApplicationWorkspace::scheduleEventCheck()
+{
+    QMetaObject::invokeMethod(this, &X11ApplicationWorkspace::readEvents, Qt::QueuedConnection);
 }
 
 std::optional<RunningApplication> X11ApplicationWorkspace::frontmostApplication()
@@ -185,6 +197,7 @@ std::optional<RunningApplication> X11ApplicationWorkspace::frontmostApplication(
     if (!d->usable()) {
         return std::nullopt;
     }
+    scheduleEventCheck();
     return d->application(d->frontWindow());
 }
 
@@ -193,7 +206,11 @@ bool X11ApplicationWorkspace::isTerminated(const RunningApplication& application
     if (application.processIdentifier > 0) {
         return ::kill(application.processIdentifier, 0) != 0 && errno == ESRCH;
     }
-    return !d->usable() || !d->exists(application.windowID);
+    if (!d->usable()) {
+        return true;
+    }
+    scheduleEventCheck();
+    return !d->exists(application.windowID);
 }
 
 void X11ApplicationWorkspace::activate(const RunningApplication& application)
@@ -227,6 +244,7 @@ void X11ApplicationWorkspace::activate(const RunningApplication& application)
         xcb_set_input_focus(d->c, XCB_INPUT_FOCUS_PARENT, window, XCB_CURRENT_TIME);
     }
     xcb_flush(d->c);
+    scheduleEventCheck();
 }
 
 std::int32_t X11ApplicationWorkspace::currentProcessIdentifier() const { return std::int32_t(getpid()); }

@@ -24,6 +24,7 @@ public:
 
 private:
     void readEvents();
+    void scheduleEventCheck();
 
     struct Impl;
     std::unique_ptr<Impl> d;

@@ -42,11 +42,16 @@ public:
     // Window-system coordinates: origin at the primary's bottom-left corner, y upward.
     Rect toWindowSystem(const QRect& root) const;
 
+    // The root window's extent when the layout was read.
+    QRect rootBounds() const { return rootBounds_; }
+    void setRootBounds(const QRect& bounds) { rootBounds_ = bounds; }
+
 private:
     QList<X11Monitor> monitors_;
     int originX_ = 0;         // root x of the primary's left edge
     int unionTop_ = 0;        // root y of the highest monitor edge
     int primaryBottom_ = 0;   // root y of the primary's bottom edge
+    QRect rootBounds_;
 };
 
 } // namespace tavrinox

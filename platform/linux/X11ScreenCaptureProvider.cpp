@@ -1,6 +1,7 @@
 #include "platform/linux/X11ScreenCaptureProvider.h"
 
 #include <QGuiApplication>
+#include <QHash>
 #include <QMutexLocker>
 #include <QPainter>
 #include <QScreen>
@@ -17,7 +18,10 @@
 #include <sys/shm.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
+#include <thread>
+#include <vector>
 #include <cstdlib>
 #include <cstring>
 
@@ -92,13 +96,102 @@ QRect toQRect(const Rect& r)
 
 } // namespace
 
-struct X11ScreenCaptureProvider::Impl {
-    struct Segment {
-        std::uint32_t id = 0;
-        int shmid = -1;
-        std::uint8_t* address = nullptr;
-        std::size_t size = 0;
+namespace {
+
+struct Segment {
+    std::uint32_t id = 0;
+    int shmid = -1;
+    std::uint8_t* address = nullptr;
+    std::size_t size = 0;
+};
+
+// Shared-memory segments the server writes grabs into. A grab's image keeps its segment until
+// the image is dropped, so the pixels are converted in place and never copied; the pool
+// outlives the provider while such images exist.
+struct SegmentPool {
+    static constexpr int kKeptFree = 6;
+
+    QMutex mutex;
+    xcb_connection_t* c = nullptr;  // null once the provider is gone
+    QList<Segment> free;
+
+    std::optional<Segment> take(std::size_t size)
+    {
+        QMutexLocker lock(&mutex);
+        qsizetype best = -1;
+        for (qsizetype i = 0; i < free.size(); ++i) {
+            if (free[i].size >= size && (best < 0 || free[i].size < free[best].size)) {
+                best = i;
+            }
+        }
+        if (best < 0) {
+            return std::nullopt;
+        }
+        return free.takeAt(best);
+    }
+
+    void give(const Segment& segment)
+    {
+        QMutexLocker lock(&mutex);
+        if (c && free.size() < kKeptFree) {
+            free.append(segment);
+            return;
+        }
+        destroy(segment);
+    }
+
+    // With the mutex held.
+    void destroy(const Segment& segment)
+    {
+        if (c && !xcb_connection_has_error(c)) {
+            xcb_shm_detach(c, segment.id);
+            xcb_flush(c);
+        }
+        shmdt(segment.address);
+    }
+};
+
+struct SegmentLease {
+    std::shared_ptr<SegmentPool> pool;
+    Segment segment;
+};
+
+void returnSegment(void* info)
+{
+    auto* lease = static_cast<SegmentLease*>(info);
+    lease->pool->give(lease->segment);
+    delete lease;
+}
+
+void freeReply(void* reply) { std::free(reply); }
+
+// Converts rows in place (or between buffers) on a few threads: the work is bound by memory
+// bandwidth, and a 4K frame is 33 MB.
+void convertImage(const std::uint32_t* src, std::uint32_t* dst, int width, int height, bool keepAlpha)
+{
+    const std::size_t count = std::size_t(width) * std::size_t(height);
+    const int bands = count >= (std::size_t(1) << 22) ? std::clamp(QThread::idealThreadCount(), 1, 4) : 1;
+    const int rowsPerBand = (height + bands - 1) / bands;
+    const auto band = [&](int first, int last) {
+        const std::size_t offset = std::size_t(first) * std::size_t(width);
+        convertPixels(src + offset, dst + offset, std::size_t(last - first) * std::size_t(width), keepAlpha);
     };
+    std::vector<std::thread> helpers;
+    for (int b = 1; b < bands; ++b) {
+        const int first = b * rowsPerBand, last = std::min(height, first + rowsPerBand);
+        if (first < last) {
+            helpers.emplace_back(band, first, last);
+        }
+    }
+    band(0, std::min(height, rowsPerBand));
+    for (std::thread& t : helpers) {
+        t.join();
+    }
+}
+
+} // namespace
+
+struct X11ScreenCaptureProvider::Impl {
 
     Options options;
     xcb_connection_t* c = nullptr;
@@ -113,9 +206,7 @@ struct X11ScreenCaptureProvider::Impl {
     xcb_atom_t atomClientListStacking = 0, atomNetWmName = 0, atomUtf8 = 0, atomNetWmPid = 0, atomWmState = 0,
                atomCompositeManager = 0;
 
-    QMutex segmentMutex;
-    QList<Segment> freeSegments;
-    QList<Segment> allSegments;
+    std::shared_ptr<SegmentPool> pool = std::make_shared<SegmentPool>();
     QMutex exclusionMutex;
 
     explicit Impl(Options o) : options(o)
@@ -125,6 +216,7 @@ struct X11ScreenCaptureProvider::Impl {
             connectError = QStringLiteral("Cannot connect to the X server.");
             return;
         }
+        pool->c = c;
         const xcb_setup_t* setup = xcb_get_setup(c);
         auto it = xcb_setup_roots_iterator(setup);
         for (int i = 0; i < screenNumber && it.rem; ++i) {
@@ -160,11 +252,13 @@ struct X11ScreenCaptureProvider::Impl {
 
     ~Impl()
     {
-        for (const Segment& s : allSegments) {
-            if (c && !xcb_connection_has_error(c)) {
-                xcb_shm_detach(c, s.id);
+        {
+            QMutexLocker lock(&pool->mutex);
+            for (const Segment& segment : pool->free) {
+                pool->destroy(segment);
             }
-            shmdt(s.address);
+            pool->free.clear();
+            pool->c = nullptr;  // images still holding segments detach them on their own
         }
         if (c) {
             xcb_disconnect(c);
@@ -212,56 +306,70 @@ struct X11ScreenCaptureProvider::Impl {
         }
     }
 
-    QRect rootBounds() const
-    {
-        Reply<xcb_get_geometry_reply_t> g(xcb_get_geometry_reply(c, xcb_get_geometry(c, root), nullptr));
-        if (!g) {
-            fail(QStringLiteral("The X server did not report the screen size."));
-        }
-        return QRect(0, 0, g->width, g->height);
-    }
+    // Monitor name atoms never change meaning: their names are looked up once.
+    mutable QMutex namesMutex;
+    mutable QHash<xcb_atom_t, QString> monitorNames;
 
     X11DesktopLayout layout() const
     {
         ensureConnected();
-        QList<X11Monitor> monitors;
+        // Errors of unchecked requests (a window gone before it was mapped back) arrive as
+        // events; nothing else is selected on this connection, so they are dropped here.
+        while (xcb_generic_event_t* event = xcb_poll_for_event(c)) {
+            std::free(event);
+        }
+        // Both requests go out before either answer is awaited: one round trip.
+        const auto geometryCookie = xcb_get_geometry(c, root);
+        std::optional<xcb_randr_get_monitors_cookie_t> monitorsCookie;
         if (randr) {
-            Reply<xcb_randr_get_monitors_reply_t> r(
-                xcb_randr_get_monitors_reply(c, xcb_randr_get_monitors(c, root, 1), nullptr));
-            if (r) {
-                QList<xcb_get_atom_name_cookie_t> names;
-                for (auto it = xcb_randr_get_monitors_monitors_iterator(r.get()); it.rem;
-                     xcb_randr_monitor_info_next(&it)) {
-                    const xcb_randr_monitor_info_t* m = it.data;
-                    monitors.append(X11Monitor{m->name, {}, QRect(m->x, m->y, m->width, m->height), m->primary != 0});
-                    names.append(xcb_get_atom_name(c, m->name));
+            monitorsCookie = xcb_randr_get_monitors(c, root, 1);
+        }
+        Reply<xcb_get_geometry_reply_t> g(xcb_get_geometry_reply(c, geometryCookie, nullptr));
+        QList<X11Monitor> monitors;
+        if (monitorsCookie) {
+            Reply<xcb_randr_get_monitors_reply_t> r(xcb_randr_get_monitors_reply(c, *monitorsCookie, nullptr));
+            for (auto it = r ? xcb_randr_get_monitors_monitors_iterator(r.get()) : xcb_randr_monitor_info_iterator_t{};
+                 it.rem; xcb_randr_monitor_info_next(&it)) {
+                const xcb_randr_monitor_info_t* m = it.data;
+                monitors.append(X11Monitor{m->name, {}, QRect(m->x, m->y, m->width, m->height), m->primary != 0});
+            }
+            QMutexLocker lock(&namesMutex);
+            QList<std::pair<qsizetype, xcb_get_atom_name_cookie_t>> lookups;
+            for (qsizetype i = 0; i < monitors.size(); ++i) {
+                const auto known = monitorNames.constFind(monitors[i].id);
+                if (known != monitorNames.constEnd()) {
+                    monitors[i].name = *known;
+                } else {
+                    lookups.append({i, xcb_get_atom_name(c, monitors[i].id)});
                 }
-                for (qsizetype i = 0; i < names.size(); ++i) {
-                    Reply<xcb_get_atom_name_reply_t> n(xcb_get_atom_name_reply(c, names[i], nullptr));
-                    if (n) {
-                        monitors[i].name = QString::fromUtf8(xcb_get_atom_name_name(n.get()),
-                                                             xcb_get_atom_name_name_length(n.get()));
-                    }
+            }
+            for (const auto& [i, cookie] : lookups) {
+                Reply<xcb_get_atom_name_reply_t> n(xcb_get_atom_name_reply(c, cookie, nullptr));
+                if (n) {
+                    monitors[i].name =
+                        QString::fromUtf8(xcb_get_atom_name_name(n.get()), xcb_get_atom_name_name_length(n.get()));
+                    monitorNames.insert(monitors[i].id, monitors[i].name);
                 }
             }
         }
-        if (monitors.isEmpty()) {
-            monitors.append(X11Monitor{1, QStringLiteral("screen"), rootBounds(), true});
+        if (!g) {
+            fail(QStringLiteral("The X server did not report the screen size."));
         }
-        return X11DesktopLayout(monitors);
+        const QRect bounds(0, 0, g->width, g->height);
+        if (monitors.isEmpty()) {
+            monitors.append(X11Monitor{1, QStringLiteral("screen"), bounds, true});
+        }
+        X11DesktopLayout layout(monitors);
+        layout.setRootBounds(bounds);
+        return layout;
     }
 
     // --- pixels ---------------------------------------------------------------------------
 
     Segment acquireSegment(std::size_t size)
     {
-        {
-            QMutexLocker lock(&segmentMutex);
-            for (qsizetype i = 0; i < freeSegments.size(); ++i) {
-                if (freeSegments[i].size >= size) {
-                    return freeSegments.takeAt(i);
-                }
-            }
+        if (const auto reused = pool->take(size)) {
+            return *reused;
         }
         Segment s;
         s.size = size;
@@ -284,49 +392,31 @@ struct X11ScreenCaptureProvider::Impl {
             shmdt(s.address);
             return {};
         }
-        QMutexLocker lock(&segmentMutex);
-        allSegments.append(s);
         return s;
     }
 
-    void releaseSegment(const Segment& s)
-    {
-        QMutexLocker lock(&segmentMutex);
-        freeSegments.append(s);
-    }
-
-    // Pixels of one rectangle inside the drawable into `out` at `at`.
-    void readInto(QImage& out, QPoint at, xcb_drawable_t drawable, const QRect& src, bool keepAlpha)
+    // One rectangle of a drawable as an image that owns the buffer the server wrote into.
+    QImage read(xcb_drawable_t drawable, const QRect& src, bool keepAlpha)
     {
         const std::size_t count = std::size_t(src.width()) * std::size_t(src.height());
-        const auto writeRows = [&](const std::uint8_t* data) {
-            const auto* pixels = reinterpret_cast<const std::uint32_t*>(data);
-            if (at == QPoint(0, 0) && out.width() == src.width() && out.bytesPerLine() == src.width() * 4) {
-                convertPixels(pixels, reinterpret_cast<std::uint32_t*>(out.bits()), count, keepAlpha);
-                return;
-            }
-            for (int y = 0; y < src.height(); ++y) {
-                convertPixels(pixels + std::size_t(y) * src.width(),
-                              reinterpret_cast<std::uint32_t*>(out.scanLine(at.y() + y)) + at.x(), src.width(),
-                              keepAlpha);
-            }
-        };
         if (shm) {
-            const Segment s = acquireSegment(count * 4);
-            if (s.address) {
+            const Segment segment = acquireSegment(count * 4);
+            if (segment.address) {
                 xcb_generic_error_t* error = nullptr;
                 Reply<xcb_shm_get_image_reply_t> r(xcb_shm_get_image_reply(
                     c,
-                    xcb_shm_get_image(c, drawable, std::int16_t(src.x()), std::int16_t(src.y()), std::uint16_t(src.width()),
-                                      std::uint16_t(src.height()), ~0u, XCB_IMAGE_FORMAT_Z_PIXMAP, s.id, 0),
+                    xcb_shm_get_image(c, drawable, std::int16_t(src.x()), std::int16_t(src.y()),
+                                      std::uint16_t(src.width()), std::uint16_t(src.height()), ~0u,
+                                      XCB_IMAGE_FORMAT_Z_PIXMAP, segment.id, 0),
                     &error));
                 if (!r) {
-                    releaseSegment(s);
+                    pool->give(segment);
                     failWithXError(error, QStringLiteral("read the screen"));
                 }
-                writeRows(s.address);
-                releaseSegment(s);
-                return;
+                auto* pixels = reinterpret_cast<std::uint32_t*>(segment.address);
+                convertImage(pixels, pixels, src.width(), src.height(), keepAlpha);
+                return QImage(segment.address, src.width(), src.height(), src.width() * 4, kFormat, returnSegment,
+                              new SegmentLease{pool, segment});
             }
             shm = false;  // the server cannot share memory with us: plain requests from now on
         }
@@ -342,25 +432,32 @@ struct X11ScreenCaptureProvider::Impl {
         if (std::size_t(xcb_get_image_data_length(r.get())) < count * 4) {
             fail(QStringLiteral("The X server returned an incomplete image."));
         }
-        writeRows(xcb_get_image_data(r.get()));
+        auto* pixels = reinterpret_cast<std::uint32_t*>(xcb_get_image_data(r.get()));
+        convertImage(pixels, pixels, src.width(), src.height(), keepAlpha);
+        return QImage(reinterpret_cast<uchar*>(pixels), src.width(), src.height(), src.width() * 4, kFormat, freeReply,
+                      r.release());
     }
 
     // A rectangle of the root window; parts outside the screen are opaque black.
-    QImage grabRoot(const QRect& want)
+    QImage grabRoot(const QRect& want, const QRect& bounds)
     {
         if (want.isEmpty()) {
             fail(QStringLiteral("The capture rectangle is empty."));
+        }
+        const QRect src = want & bounds;
+        if (src == want) {
+            return read(root, src, false);
         }
         QImage out(want.size(), kFormat);
         if (out.isNull()) {
             fail(QStringLiteral("The capture is too large."));
         }
-        const QRect src = want & rootBounds();
-        if (src != want) {
-            out.fill(Qt::black);
-        }
+        out.fill(Qt::black);
         if (!src.isEmpty()) {
-            readInto(out, src.topLeft() - want.topLeft(), root, src, false);
+            const QImage part = read(root, src, false);
+            QPainter p(&out);
+            p.setCompositionMode(QPainter::CompositionMode_Source);
+            p.drawImage(src.topLeft() - want.topLeft(), part);
         }
         return out;
     }
@@ -381,9 +478,9 @@ struct X11ScreenCaptureProvider::Impl {
         p.drawImage(QPoint(r->x - r->xhot - rootOrigin.x(), r->y - r->yhot - rootOrigin.y()), cursor);
     }
 
-    QImage capture(const QRect& rootRect, QSize outputSize, bool showsCursor)
+    QImage capture(const QRect& rootRect, const QRect& bounds, QSize outputSize, bool showsCursor)
     {
-        QImage image = grabRoot(rootRect);
+        QImage image = grabRoot(rootRect, bounds);
         if (showsCursor) {
             drawCursor(image, rootRect.topLeft());
         }
@@ -608,7 +705,7 @@ QImage X11ScreenCaptureProvider::captureDisplay(const CaptureDisplay& display, c
         }
     }
     if (hidden.isEmpty()) {
-        return d->capture(rootRect, outputSize, showsCursor);
+        return d->capture(rootRect, layout.rootBounds(), outputSize, showsCursor);
     }
     QMutexLocker lock(&d->exclusionMutex);
     for (xcb_window_t w : hidden) {
@@ -619,7 +716,7 @@ QImage X11ScreenCaptureProvider::captureDisplay(const CaptureDisplay& display, c
     d->sync();
     QImage image;
     try {
-        image = d->capture(rootRect, outputSize, showsCursor);
+        image = d->capture(rootRect, layout.rootBounds(), outputSize, showsCursor);
     } catch (...) {
         for (auto it = hidden.rbegin(); it != hidden.rend(); ++it) {
             xcb_map_window(d->c, *it);
@@ -637,14 +734,14 @@ QImage X11ScreenCaptureProvider::captureDisplay(const CaptureDisplay& display, c
 QImage X11ScreenCaptureProvider::captureScreenshot(const Rect& rect, QSize outputSize, bool showsCursor)
 {
     const X11DesktopLayout layout = d->layout();
-    return d->capture(toQRect(layout.toRoot(rect)), outputSize, showsCursor);
+    return d->capture(toQRect(layout.toRoot(rect)), layout.rootBounds(), outputSize, showsCursor);
 }
 
 QImage X11ScreenCaptureProvider::captureImageInRect(const Rect& rect)
 {
     const X11DesktopLayout layout = d->layout();
     const QRect rootRect = toQRect(layout.toRoot(rect));
-    return d->capture(rootRect, rootRect.size(), false);
+    return d->capture(rootRect, layout.rootBounds(), rootRect.size(), false);
 }
 
 QImage X11ScreenCaptureProvider::captureWindow(const CaptureWindow& window, std::optional<QSize> outputSize)
@@ -669,9 +766,8 @@ QImage X11ScreenCaptureProvider::captureWindow(const CaptureWindow& window, std:
         const xcb_pixmap_t pixmap = xcb_generate_id(d->c);
         error = xcb_request_check(d->c, xcb_composite_name_window_pixmap_checked(d->c, top, pixmap));
         if (!error) {
-            image = QImage(frame.size(), kFormat);
             try {
-                d->readInto(image, QPoint(0, 0), pixmap, QRect(QPoint(0, 0), frame.size()), g->depth == 32);
+                image = d->read(pixmap, QRect(QPoint(0, 0), frame.size()), g->depth == 32);
             } catch (...) {
                 xcb_free_pixmap(d->c, pixmap);
                 throw;
@@ -683,11 +779,12 @@ QImage X11ScreenCaptureProvider::captureWindow(const CaptureWindow& window, std:
         }
     }
     if (image.isNull()) {
-        const QRect visible = frame & d->rootBounds();
+        const QRect bounds = d->layout().rootBounds();
+        const QRect visible = frame & bounds;
         if (visible.isEmpty()) {
             fail(QStringLiteral("The window is outside the screen."));
         }
-        image = d->grabRoot(visible);
+        image = d->grabRoot(visible, bounds);
         method = QStringLiteral("visibleFrame");
     }
     if (outputSize) {
