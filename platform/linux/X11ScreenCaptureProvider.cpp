@@ -708,26 +708,53 @@ QImage X11ScreenCaptureProvider::captureDisplay(const CaptureDisplay& display, c
         return d->capture(rootRect, layout.rootBounds(), outputSize, showsCursor);
     }
     QMutexLocker lock(&d->exclusionMutex);
+    // A window manager's frame is marked override-redirect while it is hidden: mapping it back
+    // would otherwise go to the window manager as a request it does not expect for its frame.
+    QList<xcb_window_t> managed;
+    for (xcb_window_t w : hidden) {
+        Reply<xcb_get_window_attributes_reply_t> a(
+            xcb_get_window_attributes_reply(d->c, xcb_get_window_attributes(d->c, w), nullptr));
+        if (a && !a->override_redirect) {
+            managed.append(w);
+        }
+    }
+    const auto setOverrideRedirect = [&](xcb_window_t w, std::uint32_t on) {
+        xcb_change_window_attributes(d->c, w, XCB_CW_OVERRIDE_REDIRECT, &on);
+    };
+    // Unmapping the focused window moves the focus away; it is handed back afterwards.
+    Reply<xcb_get_input_focus_reply_t> focus(xcb_get_input_focus_reply(d->c, xcb_get_input_focus(d->c), nullptr));
+    const xcb_window_t focused = focus ? focus->focus : XCB_WINDOW_NONE;
+    const bool focusHidden = focused != XCB_WINDOW_NONE && focused != XCB_INPUT_FOCUS_POINTER_ROOT
+        && hidden.contains(d->topLevelOf(focused));
+    for (xcb_window_t w : managed) {
+        setOverrideRedirect(w, 1);
+    }
     for (xcb_window_t w : hidden) {
         xcb_unmap_window(d->c, w);
     }
     d->sync();
     QThread::msleep(std::uint64_t(d->options.exclusionSettleTime.count()));
     d->sync();
+    const auto showAgain = [&] {
+        for (auto it = hidden.rbegin(); it != hidden.rend(); ++it) {
+            xcb_map_window(d->c, *it);
+        }
+        for (xcb_window_t w : managed) {
+            setOverrideRedirect(w, 0);
+        }
+        if (focusHidden) {
+            xcb_set_input_focus(d->c, XCB_INPUT_FOCUS_PARENT, focused, XCB_CURRENT_TIME);
+        }
+        xcb_flush(d->c);
+    };
     QImage image;
     try {
         image = d->capture(rootRect, layout.rootBounds(), outputSize, showsCursor);
     } catch (...) {
-        for (auto it = hidden.rbegin(); it != hidden.rend(); ++it) {
-            xcb_map_window(d->c, *it);
-        }
-        xcb_flush(d->c);
+        showAgain();
         throw;
     }
-    for (auto it = hidden.rbegin(); it != hidden.rend(); ++it) {
-        xcb_map_window(d->c, *it);
-    }
-    xcb_flush(d->c);
+    showAgain();
     return image;
 }
 

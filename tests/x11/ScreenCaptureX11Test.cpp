@@ -148,6 +148,40 @@ TEST_F(ScreenCaptureX11, OwnWindowsLeftOutOfTheCapture)
     EXPECT_NE(test::differingPixels(xwdRect(area), before), 0);
 }
 
+TEST_F(ScreenCaptureX11, OwnManagedWindowLeftOutAndBackInPlace)
+{
+    test::PatternWindow dialog(QColor(255, 0, 255), false);
+    dialog.setWindowTitle(QStringLiteral("Own dialog"));
+    ASSERT_TRUE(test::showAt(dialog, QRect(700, 500, 200, 120)));  // clear of the fixture's window
+    QTest::qWait(200);
+    const std::uint32_t id = std::uint32_t(dialog.winId());
+    Rect frame;
+    for (const CaptureWindow& w : provider->shareableContent().windows) {
+        if (w.windowID == id) frame = w.frame;
+    }
+    ASSERT_FALSE(frame.isEmpty());
+    const QRect area = QRect(int(frame.minX()), int(frame.minY()), int(frame.width()), int(frame.height()))
+                           .adjusted(-20, -20, 20, 20);
+    const QImage shown = xwdRect(area);
+    dialog.hide();
+    QTest::qWait(300);
+    const QImage before = xwdRect(area);
+    ASSERT_NE(test::differingPixels(shown, before), 0);
+    dialog.show();
+    QTest::qWait(300);
+    const QRect placed = dialog.geometry();
+    ASSERT_EQ(test::differingPixels(xwdRect(area), shown), 0);
+
+    const QImage region = service.captureRegionSync(Rect(area.x(), area.y(), area.width(), area.height()), {id},
+                                                    false, std::nullopt);
+    EXPECT_EQ(test::differingPixels(region, before), 0);
+
+    QTest::qWait(300);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.geometry(), placed);
+    EXPECT_EQ(test::differingPixels(xwdRect(area), shown), 0);  // frame, content and focus as before
+}
+
 TEST_F(ScreenCaptureX11, FailuresEndInTypedErrors)
 {
     try {
