@@ -8,6 +8,7 @@
 #include "tests/x11/X11CaptureSupport.h"
 
 #include <QCursor>
+#include <QProcess>
 #include <QGuiApplication>
 #include <QScreen>
 #include <gtest/gtest.h>
@@ -121,6 +122,44 @@ TEST_F(ScreenCaptureX11, ManagedWindowCaptureEqualsItsVisibleFrame)
     EXPECT_EQ(image.size(), frame.size());
     EXPECT_EQ(image.text(X11ScreenCaptureProvider::captureMethodKey), "visibleFrame");
     EXPECT_EQ(test::differingPixels(image, xwdRect(frame)), 0);
+}
+
+TEST_F(ScreenCaptureX11, CoveredWindowCapturedWholeUnderACompositingManager)
+{
+    QProcess compositor;
+    compositor.start("xcompmgr", {});
+    if (!compositor.waitForStarted()) {
+        GTEST_SKIP() << "xcompmgr is not installed";
+    }
+    QTest::qWait(500);
+    test::PatternWindow managed(QColor(30, 90, 220), false);
+    managed.setWindowTitle(QStringLiteral("Covered capture target"));
+    ASSERT_TRUE(test::showAt(managed, QRect(900, 400, 300, 200)));
+    QTest::qWait(300);
+    const std::uint32_t id = std::uint32_t(managed.winId());
+    Rect frame;
+    for (const CaptureWindow& w : provider->shareableContent().windows) {
+        if (w.windowID == id) frame = w.frame;
+    }
+    ASSERT_FALSE(frame.isEmpty());
+    test::PatternWindow cover(QColor(0, 255, 255));
+    ASSERT_TRUE(test::showAt(cover, QRect(int(frame.minX()) + 10, int(frame.minY()) + 10, 150, 100)));
+
+    const QImage image = service.captureWindowSync(id, false, std::nullopt);
+    compositor.terminate();
+    compositor.waitForFinished();
+    EXPECT_EQ(image.text(X11ScreenCaptureProvider::captureMethodKey), "composite");
+    EXPECT_EQ(image.size(), QSize(int(frame.width()), int(frame.height())));
+    qsizetype base = 0, covered = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            base += c == QColor(30, 90, 220);
+            covered += c == QColor(0, 255, 255);
+        }
+    }
+    EXPECT_EQ(covered, 0);
+    EXPECT_GE(base, 150 * 100 - 1000);  // the whole top-left quadrant, also where it was covered
 }
 
 TEST_F(ScreenCaptureX11, OwnWindowsLeftOutOfTheCapture)
