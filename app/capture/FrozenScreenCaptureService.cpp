@@ -70,9 +70,9 @@ QCoro::Task<FrozenScreenCapture> FrozenScreenCaptureService::freezeDesktop(QList
 
     PerformanceSignposter& signposter = performanceSignposter();
     const SignpostIntervalState interval =
-        signposter.beginInterval(QStringLiteral("FreezeDesktop"), signposter.makeSignpostID());
+        signposter.beginInterval(SignpostInterval::freezeDesktop, signposter.makeSignpostID());
     if (requests.isEmpty()) {
-        signposter.endInterval(QStringLiteral("FreezeDesktop"), interval);
+        signposter.endInterval(SignpostInterval::freezeDesktop, interval);
         throw FrozenScreenCaptureError(FrozenScreenCaptureError::Code::emptySnapshots);
     }
 
@@ -104,7 +104,7 @@ QCoro::Task<FrozenScreenCapture> FrozenScreenCaptureService::freezeDesktop(QList
     for (QFuture<void>& child : children) {
         co_await child;
     }
-    signposter.endInterval(QStringLiteral("FreezeDesktop"), interval);
+    signposter.endInterval(SignpostInterval::freezeDesktop, interval);
     if (collected->firstError) {
         std::rethrow_exception(collected->firstError);
     }

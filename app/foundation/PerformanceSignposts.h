@@ -17,6 +17,16 @@ class DebugLogStore;
 
 Q_DECLARE_LOGGING_CATEGORY(lcPerformance)
 
+// The measured intervals.
+namespace SignpostInterval {
+inline const QString freezeDesktop = QStringLiteral("FreezeDesktop");
+inline const QString selectionOverlayPresent = QStringLiteral("SelectionOverlayPresent");
+inline const QString selectionOverlayDraw = QStringLiteral("SelectionOverlayDraw");
+inline const QString overlayDismiss = QStringLiteral("OverlayDismiss");
+inline const QString annotationOverlayPresent = QStringLiteral("AnnotationOverlayPresent");
+inline const QString saveCapture = QStringLiteral("SaveCapture");
+} // namespace SignpostInterval
+
 struct SignpostID {
     std::uint64_t value = 0;
     friend bool operator==(const SignpostID&, const SignpostID&) = default;

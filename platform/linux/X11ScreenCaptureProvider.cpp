@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <thread>
 #include <vector>
@@ -109,11 +110,13 @@ struct Segment {
 // the image is dropped, so the pixels are converted in place and never copied; the pool
 // outlives the provider while such images exist.
 struct SegmentPool {
-    static constexpr int kKeptFree = 6;
+    // Enough for the next freeze of a usual desktop, without holding much memory at rest.
+    static constexpr std::size_t kKeptFreeBytes = std::size_t(64) << 20;
 
     QMutex mutex;
     xcb_connection_t* c = nullptr;  // null once the provider is gone
     QList<Segment> free;
+    std::size_t freeBytes = 0;
 
     std::optional<Segment> take(std::size_t size)
     {
@@ -127,14 +130,16 @@ struct SegmentPool {
         if (best < 0) {
             return std::nullopt;
         }
+        freeBytes -= free[best].size;
         return free.takeAt(best);
     }
 
     void give(const Segment& segment)
     {
         QMutexLocker lock(&mutex);
-        if (c && free.size() < kKeptFree) {
+        if (c && freeBytes + segment.size <= kKeptFreeBytes) {
             free.append(segment);
+            freeBytes += segment.size;
             return;
         }
         destroy(segment);
@@ -199,7 +204,7 @@ struct X11ScreenCaptureProvider::Impl {
     xcb_window_t root = 0;
     int screenNumber = 0;
     bool pixelFormatSupported = false;
-    bool shm = false;
+    std::atomic<bool> shm = false;  // switched off for good when the server cannot share memory
     bool xfixes = false;
     bool composite = false;
     bool randr = false;
@@ -258,6 +263,7 @@ struct X11ScreenCaptureProvider::Impl {
                 pool->destroy(segment);
             }
             pool->free.clear();
+            pool->freeBytes = 0;
             pool->c = nullptr;  // images still holding segments detach them on their own
         }
         if (c) {
