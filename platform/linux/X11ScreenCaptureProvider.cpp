@@ -729,7 +729,7 @@ QImage X11ScreenCaptureProvider::captureDisplay(const CaptureDisplay& display, c
     };
     // Unmapping the focused window moves the focus away; it is handed back afterwards.
     Reply<xcb_get_input_focus_reply_t> focus(xcb_get_input_focus_reply(d->c, xcb_get_input_focus(d->c), nullptr));
-    const xcb_window_t focused = focus ? focus->focus : XCB_WINDOW_NONE;
+    const xcb_window_t focused = focus ? focus->focus : xcb_window_t(XCB_WINDOW_NONE);
     const bool focusHidden = focused != XCB_WINDOW_NONE && focused != XCB_INPUT_FOCUS_POINTER_ROOT
         && hidden.contains(d->topLevelOf(focused));
     for (xcb_window_t w : managed) {
