@@ -113,9 +113,9 @@ int main(int argc, char** argv)
         layout << QStringLiteral("%1x%2+%3+%4").arg(g.width()).arg(g.height()).arg(g.x()).arg(g.y());
     }
     const double ours = median(freezeTimes), qt = median(qtTimes);
+    const QString label = QStringLiteral("%1 display(s)").arg(QGuiApplication::screens().size());
     std::printf("\nscreens: %s\n", qPrintable(layout.join(QLatin1Char(' '))));
-    std::printf("%-28s %12s %12s %8s\n", "median of 20 (ms)", "freezeDesktop", "Qt grabWindow", "ratio");
-    std::printf("%-28s %12.2f %12.2f %7.1fx\n", qPrintable(layout.join(QLatin1Char(' ')).left(28)), ours, qt,
-                ours > 0 ? qt / ours : 0.0);
+    std::printf("%-18s %14s %14s %8s\n", "median of 20, ms", "freezeDesktop", "Qt grabWindow", "ratio");
+    std::printf("%-18s %14.2f %14.2f %7.1fx\n", qPrintable(label), ours, qt, ours > 0 ? qt / ours : 0.0);
     return 0;
 }
