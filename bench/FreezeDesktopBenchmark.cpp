@@ -2,8 +2,9 @@
 // X session it runs in. Run it inside scripts/with-x11-session.sh, for example:
 //   scripts/with-x11-session.sh -- build/bench/FreezeDesktopBenchmark
 //   scripts/with-x11-session.sh --geometry 3840x2160x24 -- build/bench/FreezeDesktopBenchmark
-//   scripts/with-x11-session.sh --geometry 3840x1080x24 --monitors "1920x1080+0+0 1920x1080+1920+0" \
-//       -- build/bench/FreezeDesktopBenchmark
+//   scripts/with-x11-session.sh --geometry 3840x1080x24
+//       --monitors "1920x1080+0+0 1920x1080+1920+0" -- build/bench/FreezeDesktopBenchmark  (one line)
+// Timings swing with the load of the machine: compare the two columns of one run.
 #include "app/capture/FrozenScreenCaptureService.h"
 #include "platform/linux/X11ScreenCaptureProvider.h"
 
