@@ -10,7 +10,7 @@ packages=(
   libx11-dev libxcb1-dev libxcb-shm0-dev libxcb-composite0-dev libxcb-xfixes0-dev
   libxcb-randr0-dev libxcb-keysyms1-dev libxcb-ewmh-dev libxcb-icccm4-dev
   libtesseract-dev tesseract-ocr-eng
-  xvfb xauth x11-utils x11-xserver-utils x11-apps xdotool xclip
+  xvfb xauth x11-utils x11-xserver-utils x11-apps xcompmgr xdotool xclip
   openbox trayer dunst dbus-daemon dbus-bin dbus-x11
 )
 

@@ -1,0 +1,201 @@
+#include "app/capture/ScreenCaptureKitService.h"
+
+#include "app/capture/OffThread.h"
+#include "core/capture/CaptureDisplaySelector.h"
+
+#include <cmath>
+
+namespace tavrinox {
+
+namespace {
+
+double usableScale(double scale) { return std::isfinite(scale) && scale > 0 ? scale : 1.0; }
+
+const CaptureDisplay& bestDisplay(const ShareableContent& content, const Rect& rect)
+{
+    QList<Rect> frames;
+    for (const CaptureDisplay& d : content.displays) {
+        frames.append(d.frame);
+    }
+    const auto index = CaptureDisplaySelector::bestDisplayIndex(rect, frames);
+    if (!index) {
+        throw ScreenCaptureKitCaptureError::displayNotFound();
+    }
+    return content.displays[*index];
+}
+
+// Layer failures of a capture call become captureFailed; no image becomes emptyScreenshotOutput.
+template <typename F>
+QImage platformCapture(F call)
+{
+    QImage image;
+    try {
+        image = call();
+    } catch (const ScreenCapturePlatformError& e) {
+        throw ScreenCaptureKitCaptureError::captureFailed(e.localizedDescription());
+    }
+    if (image.isNull()) {
+        throw ScreenCaptureKitCaptureError::emptyScreenshotOutput();
+    }
+    return image;
+}
+
+int roundedSide(double side) { return std::max(1, int(std::lround(side))); }
+
+} // namespace
+
+ScreenCaptureKitService::ScreenCaptureKitService(std::shared_ptr<ScreenCaptureProvider> provider,
+                                                 WindowImageRenderer windowRenderer)
+    : provider_(std::move(provider)), windowRenderer_(std::move(windowRenderer))
+{
+}
+
+bool ScreenCaptureKitService::supportsConfiguredScreenshot() const
+{
+    return provider_->capabilities().configuredScreenshot;
+}
+
+bool ScreenCaptureKitService::supportsImageInRect() const { return provider_->capabilities().imageInRect; }
+
+QSize ScreenCaptureKitService::outputSize(const Rect& rect, double scale)
+{
+    return QSize(std::max(1, int(std::ceil(rect.width() * scale))), std::max(1, int(std::ceil(rect.height() * scale))));
+}
+
+QImage ScreenCaptureKitService::captureRegionSync(const Rect& rect, const QList<std::uint32_t>& excludingWindowIDs,
+                                                  bool showsCursor, std::optional<double> outputScale) const
+{
+    const ShareableContent content = provider_->shareableContent();
+    const CaptureDisplay& display = bestDisplay(content, rect);
+    const Rect clipped = rect.standardized().intersection(display.frame);
+    if (clipped.isNull() || !(clipped.size.width > 0) || !(clipped.size.height > 0)) {
+        throw ScreenCaptureKitCaptureError::emptySourceRect();
+    }
+    QList<CaptureWindow> excluded;
+    for (const CaptureWindow& w : content.windows) {
+        if (excludingWindowIDs.contains(w.windowID)) {
+            excluded.append(w);
+        }
+    }
+    const double scale = outputScale ? *outputScale : usableScale(display.pointPixelScale);
+    const Rect local = CaptureDisplaySelector::localRect(clipped, display.frame);
+    const QSize size = outputSize(local, scale);
+    return platformCapture([&] { return provider_->captureDisplay(display, local, size, excluded, showsCursor); });
+}
+
+double ScreenCaptureKitService::displayScaleSync(const Rect& rect) const
+{
+    const ShareableContent content = provider_->shareableContent();
+    return usableScale(bestDisplay(content, rect).pointPixelScale);
+}
+
+QImage ScreenCaptureKitService::captureConfiguredScreenshotSync(const Rect& rect, bool showsCursor,
+                                                                std::optional<double> outputScale,
+                                                                std::optional<double> nativeDisplayScale) const
+{
+    Q_UNUSED(outputScale);  // the scale of a configured screenshot is always the display's own
+    const double scale = nativeDisplayScale && std::isfinite(*nativeDisplayScale) && *nativeDisplayScale > 0
+        ? *nativeDisplayScale
+        : displayScaleSync(rect);
+    const QSize size = outputSize(rect, scale);
+    return platformCapture([&] { return provider_->captureScreenshot(rect, size, showsCursor); });
+}
+
+QImage ScreenCaptureKitService::captureImageInRectSync(const Rect& rect) const
+{
+    return platformCapture([&] { return provider_->captureImageInRect(rect); });
+}
+
+QImage ScreenCaptureKitService::captureWindowSync(std::uint32_t windowID, bool keepShadow,
+                                                  std::optional<Size> outputSize) const
+{
+    const ShareableContent content = provider_->shareableContent();
+    const CaptureWindow* target = nullptr;
+    for (const CaptureWindow& w : content.windows) {
+        if (w.windowID == windowID) {
+            target = &w;
+            break;
+        }
+    }
+    if (!target) {
+        throw ScreenCaptureKitCaptureError::windowNotFound(windowID);
+    }
+    // The window's pixel scale is that of the display it sits on most.
+    double scale = 1;
+    QList<Rect> frames;
+    for (const CaptureDisplay& d : content.displays) {
+        frames.append(d.frame);
+    }
+    if (const auto index = CaptureDisplaySelector::bestDisplayIndex(target->frame, frames)) {
+        scale = usableScale(content.displays[*index].pointPixelScale);
+    }
+
+    std::optional<QSize> size;
+    if (outputSize) {
+        size = QSize(roundedSide(outputSize->width), roundedSide(outputSize->height));
+    }
+    if (!supportsConfiguredScreenshot()) {
+        const Rect frame = target->frame.standardized();
+        if (frame.isEmpty()) {
+            throw ScreenCaptureKitCaptureError::emptySourceRect();
+        }
+        if (!size) {
+            size = ScreenCaptureKitService::outputSize(frame, scale);
+        }
+    }
+    const QImage image = platformCapture([&] { return provider_->captureWindow(*target, size); });
+    if (windowRenderer_) {
+        return windowRenderer_(image, scale, keepShadow);
+    }
+    return image;
+}
+
+QCoro::Task<QImage> ScreenCaptureKitService::captureRegion(Rect rect, QList<std::uint32_t> excludingWindowIDs,
+                                                           bool showsCursor, std::optional<double> outputScale) const
+{
+    const ScreenCaptureKitService self = *this;
+    auto work = [self, rect, ids = std::move(excludingWindowIDs), showsCursor, outputScale] {
+        return self.captureRegionSync(rect, ids, showsCursor, outputScale);
+    };
+    auto task = runOffThread(std::move(work));
+    co_return co_await task;
+}
+
+QCoro::Task<QImage> ScreenCaptureKitService::captureConfiguredScreenshot(Rect rect, bool showsCursor,
+                                                                         std::optional<double> outputScale,
+                                                                         std::optional<double> nativeDisplayScale) const
+{
+    const ScreenCaptureKitService self = *this;
+    auto work = [self, rect, showsCursor, outputScale, nativeDisplayScale] {
+        return self.captureConfiguredScreenshotSync(rect, showsCursor, outputScale, nativeDisplayScale);
+    };
+    auto task = runOffThread(std::move(work));
+    co_return co_await task;
+}
+
+QCoro::Task<QImage> ScreenCaptureKitService::captureImageInRect(Rect rect) const
+{
+    const ScreenCaptureKitService self = *this;
+    auto work = [self, rect] { return self.captureImageInRectSync(rect); };
+    auto task = runOffThread(std::move(work));
+    co_return co_await task;
+}
+
+QCoro::Task<QImage> ScreenCaptureKitService::captureWindow(std::uint32_t windowID, bool keepShadow,
+                                                           std::optional<Size> outputSize) const
+{
+    const ScreenCaptureKitService self = *this;
+    auto work = [self, windowID, keepShadow, outputSize] { return self.captureWindowSync(windowID, keepShadow, outputSize); };
+    auto task = runOffThread(std::move(work));
+    co_return co_await task;
+}
+
+QCoro::Task<double> ScreenCaptureKitService::displayScale(Rect rect) const
+{
+    const ScreenCaptureKitService self = *this;
+    auto work = [self, rect] { return self.displayScaleSync(rect); };
+    auto task = runOffThread(std::move(work));
+    co_return co_await task;
+}
+
+} // namespace tavrinox

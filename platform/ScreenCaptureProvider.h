@@ -1,0 +1,113 @@
+#pragma once
+
+// The screen-capture layer: the displays and on-screen windows that can be captured, and
+// captures of a rectangle of one display (with some windows left out), of a rectangle across
+// displays and of one window's own content.
+//
+// Capture coordinates, used by every member below: points, x measured from the left edge of
+// the primary display, y measured downward from the top edge of the union of all displays.
+// Implementations convert to their own device space internally.
+
+#include "core/geometry/Geometry.h"
+
+#include <QImage>
+#include <QList>
+#include <QSize>
+#include <QString>
+
+#include <cstdint>
+#include <exception>
+#include <optional>
+
+class QScreen;
+
+namespace tavrinox {
+
+struct CaptureDisplay {
+    std::uint32_t displayID = 0;
+    Rect frame;                  // capture coordinates
+    double pointPixelScale = 1;  // pixels per point as the layer reports it
+
+    friend bool operator==(const CaptureDisplay&, const CaptureDisplay&) = default;
+};
+
+struct CaptureWindow {
+    std::uint32_t windowID = 0;
+    Rect frame;  // capture coordinates, including the window manager's decorations
+    QString title;
+    QString ownerName;
+    std::int32_t ownerPID = 0;
+
+    friend bool operator==(const CaptureWindow&, const CaptureWindow&) = default;
+};
+
+struct ShareableContent {
+    QList<CaptureDisplay> displays;  // in the layer's order
+    QList<CaptureWindow> windows;    // on-screen windows, front to back
+};
+
+// A screen as the window system places it: window-system coordinates (points, origin at the
+// bottom-left of the primary display, y upward).
+struct WindowSystemScreen {
+    std::optional<std::uint32_t> displayID;
+    Rect frame;
+    double backingScaleFactor = 1;
+
+    friend bool operator==(const WindowSystemScreen&, const WindowSystemScreen&) = default;
+};
+
+// A failure of the layer, with a readable description.
+class ScreenCapturePlatformError : public std::exception {
+public:
+    explicit ScreenCapturePlatformError(QString description)
+        : description_(std::move(description)), what_(description_.toUtf8())
+    {
+    }
+    const QString& localizedDescription() const { return description_; }
+    const char* what() const noexcept override { return what_.constData(); }
+
+private:
+    QString description_;
+    QByteArray what_;
+};
+
+class ScreenCaptureProvider {
+public:
+    // Which capture calls the layer offers besides the display capture, which it always has.
+    struct Capabilities {
+        bool configuredScreenshot = false;  // captureScreenshot and the configured window capture
+        bool imageInRect = false;           // captureImageInRect
+    };
+
+    virtual ~ScreenCaptureProvider() = default;
+
+    virtual Capabilities capabilities() const = 0;
+
+    // Every member below may be called from any thread and throws ScreenCapturePlatformError.
+    // A capture returning a null image means the layer answered without an image.
+
+    virtual ShareableContent shareableContent() = 0;
+
+    // The rectangle (display-local points) of one display at the given output pixel size, with
+    // the listed windows left out.
+    virtual QImage captureDisplay(const CaptureDisplay& display, const Rect& localRect,
+                                  QSize outputSize, const QList<CaptureWindow>& excludedWindows,
+                                  bool showsCursor) = 0;
+
+    // A rectangle of the desktop that may span displays, at the given output pixel size.
+    virtual QImage captureScreenshot(const Rect& rect, QSize outputSize, bool showsCursor) = 0;
+
+    // A rectangle of the desktop at the layer's own size, without the pointer.
+    virtual QImage captureImageInRect(const Rect& rect) = 0;
+
+    // One window's own content without the pointer; no size means the layer's size.
+    virtual QImage captureWindow(const CaptureWindow& window, std::optional<QSize> outputSize) = 0;
+
+    // The screens in the window system's order, the primary first. GUI thread only.
+    virtual QList<WindowSystemScreen> screens() = 0;
+
+    // The display number of a screen of the GUI toolkit, when it has one. GUI thread only.
+    virtual std::optional<std::uint32_t> displayID(const QScreen& screen) = 0;
+};
+
+} // namespace tavrinox

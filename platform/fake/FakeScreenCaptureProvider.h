@@ -1,0 +1,56 @@
+#pragma once
+
+#include "platform/ScreenCaptureProvider.h"
+
+#include <QMap>
+#include <QMutex>
+
+namespace tavrinox {
+
+// An in-memory desktop: one image in capture coordinates at one pixel per point, cut and
+// scaled for each capture. Records every call and can be told to fail.
+class FakeScreenCaptureProvider final : public ScreenCaptureProvider {
+public:
+    struct Call {
+        QString operation;  // "shareableContent", "captureDisplay", "captureScreenshot", ...
+        Rect rect;
+        QSize outputSize;
+        std::uint32_t id = 0;  // display or window number
+        QList<std::uint32_t> excludedWindowIDs;
+        bool showsCursor = false;
+        bool hasOutputSize = false;
+    };
+
+    Capabilities capabilitiesValue;
+    ShareableContent content;
+    QList<WindowSystemScreen> screenList;
+    QMap<QString, std::uint32_t> screenDisplayIDs;  // by QScreen name
+    QImage desktop;        // covers desktopFrame
+    Rect desktopFrame;     // capture coordinates of the desktop image
+    std::optional<QString> shareableContentError;
+    std::optional<QString> captureError;
+    bool answerWithoutImage = false;
+
+    Capabilities capabilities() const override { return capabilitiesValue; }
+    ShareableContent shareableContent() override;
+    QImage captureDisplay(const CaptureDisplay& display, const Rect& localRect, QSize outputSize,
+                          const QList<CaptureWindow>& excludedWindows, bool showsCursor) override;
+    QImage captureScreenshot(const Rect& rect, QSize outputSize, bool showsCursor) override;
+    QImage captureImageInRect(const Rect& rect) override;
+    QImage captureWindow(const CaptureWindow& window, std::optional<QSize> outputSize) override;
+    QList<WindowSystemScreen> screens() override { return screenList; }
+    std::optional<std::uint32_t> displayID(const QScreen& screen) override;
+
+    QList<Call> calls() const;
+    // Calls other than the shareable-content lookups.
+    QList<Call> captureCalls() const;
+
+private:
+    QImage cut(const Rect& rect, QSize outputSize) const;
+    QImage finish(const Call& call, const Rect& rect, QSize outputSize);
+
+    mutable QMutex mutex_;
+    QList<Call> calls_;
+};
+
+} // namespace tavrinox

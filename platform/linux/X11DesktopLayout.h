@@ -1,0 +1,57 @@
+#pragma once
+
+// The monitors of the X screen and the conversion between root-window pixels and the capture
+// and window-system coordinates of the capture layer. X11 works in device pixels on one root
+// window whose origin need not be any monitor's corner; the layer reports one point per pixel.
+
+#include "core/geometry/Geometry.h"
+
+#include <QList>
+#include <QRect>
+#include <QString>
+
+#include <cstdint>
+
+namespace tavrinox {
+
+struct X11Monitor {
+    std::uint32_t id = 0;  // the atom of the monitor's name: stable while it is plugged
+    QString name;
+    QRect geometry;  // root-window pixels
+    bool primary = false;
+
+    friend bool operator==(const X11Monitor&, const X11Monitor&) = default;
+};
+
+class X11DesktopLayout {
+public:
+    X11DesktopLayout() = default;
+    // No monitor marked primary: the first one is.
+    explicit X11DesktopLayout(QList<X11Monitor> monitors);
+
+    const QList<X11Monitor>& monitors() const { return monitors_; }
+    bool isEmpty() const { return monitors_.isEmpty(); }
+    const X11Monitor* primary() const;
+    const X11Monitor* monitor(std::uint32_t id) const;
+    // The primary monitor first, then the others in their order.
+    QList<X11Monitor> primaryFirst() const;
+
+    // Capture coordinates: x from the primary's left edge, y from the top of all monitors.
+    Rect toCapture(const QRect& root) const;
+    Rect toRoot(const Rect& capture) const;
+    // Window-system coordinates: origin at the primary's bottom-left corner, y upward.
+    Rect toWindowSystem(const QRect& root) const;
+
+    // The root window's extent when the layout was read.
+    QRect rootBounds() const { return rootBounds_; }
+    void setRootBounds(const QRect& bounds) { rootBounds_ = bounds; }
+
+private:
+    QList<X11Monitor> monitors_;
+    int originX_ = 0;         // root x of the primary's left edge
+    int unionTop_ = 0;        // root y of the highest monitor edge
+    int primaryBottom_ = 0;   // root y of the primary's bottom edge
+    QRect rootBounds_;
+};
+
+} // namespace tavrinox

@@ -1,0 +1,855 @@
+#include "platform/linux/X11ScreenCaptureProvider.h"
+
+#include <QGuiApplication>
+#include <QHash>
+#include <QMutexLocker>
+#include <QPainter>
+#include <QScreen>
+#include <QSet>
+#include <QThread>
+
+#include <xcb/composite.h>
+#include <xcb/randr.h>
+#include <xcb/shm.h>
+#include <xcb/xcb.h>
+#include <xcb/xfixes.h>
+
+#include <sys/ipc.h>
+#include <sys/shm.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <thread>
+#include <vector>
+#include <cstdlib>
+#include <cstring>
+
+namespace tavrinox {
+
+namespace {
+
+template <typename T>
+struct FreeDeleter {
+    void operator()(T* p) const { std::free(p); }
+};
+template <typename T>
+using Reply = std::unique_ptr<T, FreeDeleter<T>>;
+
+[[noreturn]] void fail(const QString& description) { throw ScreenCapturePlatformError(description); }
+
+QString errorName(std::uint8_t code)
+{
+    static const char* const names[] = {"",         "BadRequest", "BadValue",  "BadWindow", "BadPixmap",
+                                        "BadAtom",  "BadCursor",  "BadFont",   "BadMatch",  "BadDrawable",
+                                        "BadAccess", "BadAlloc",  "BadColor",  "BadGC",     "BadIDChoice",
+                                        "BadName",  "BadLength",  "BadImplementation"};
+    if (code < std::size(names)) {
+        return QString::fromLatin1(names[code]);
+    }
+    return QStringLiteral("error %1").arg(code);
+}
+
+[[noreturn]] void failWithXError(xcb_generic_error_t* error, const QString& what)
+{
+    const QString name = errorName(error ? error->error_code : 0);
+    std::free(error);
+    fail(QStringLiteral("The X server could not %1 (%2).").arg(what, name));
+}
+
+// X's 32-bit BGRX/BGRA pixels to RGBA. Opaque visuals get alpha 255; ARGB visuals are already
+// premultiplied.
+__attribute__((optimize("O3"))) void convertPixels(const std::uint32_t* src, std::uint32_t* dst, std::size_t count,
+                                                   bool keepAlpha)
+{
+    const std::uint32_t alphaMask = keepAlpha ? 0u : 0xFF000000u;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint32_t v = src[i];
+        dst[i] = ((v | alphaMask) & 0xFF00FF00u) | ((v & 0xFFu) << 16) | ((v >> 16) & 0xFFu);
+    }
+}
+
+constexpr QImage::Format kFormat = QImage::Format_RGBA8888_Premultiplied;
+
+QImage fitTo(const QImage& image, QSize size)
+{
+    if (image.size() == size) {
+        return image;
+    }
+    // Rounding differences of a pixel are cut or padded, never resampled.
+    if (std::abs(image.width() - size.width()) <= 1 && std::abs(image.height() - size.height()) <= 1) {
+        QImage out(size, kFormat);
+        out.fill(Qt::black);
+        QPainter p(&out);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.drawImage(0, 0, image);
+        return out;
+    }
+    return image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+QRect toQRect(const Rect& r)
+{
+    const Rect i = r.integral();
+    return QRect(int(i.minX()), int(i.minY()), int(i.width()), int(i.height()));
+}
+
+} // namespace
+
+namespace {
+
+struct Segment {
+    std::uint32_t id = 0;
+    int shmid = -1;
+    std::uint8_t* address = nullptr;
+    std::size_t size = 0;
+};
+
+// Shared-memory segments the server writes grabs into. A grab's image keeps its segment until
+// the image is dropped, so the pixels are converted in place and never copied; the pool
+// outlives the provider while such images exist.
+struct SegmentPool {
+    // Enough for the next freeze of a usual desktop, without holding much memory at rest.
+    static constexpr std::size_t kKeptFreeBytes = std::size_t(64) << 20;
+
+    QMutex mutex;
+    xcb_connection_t* c = nullptr;  // null once the provider is gone
+    QList<Segment> free;
+    std::size_t freeBytes = 0;
+
+    std::optional<Segment> take(std::size_t size)
+    {
+        QMutexLocker lock(&mutex);
+        qsizetype best = -1;
+        for (qsizetype i = 0; i < free.size(); ++i) {
+            if (free[i].size >= size && (best < 0 || free[i].size < free[best].size)) {
+                best = i;
+            }
+        }
+        if (best < 0) {
+            return std::nullopt;
+        }
+        freeBytes -= free[best].size;
+        return free.takeAt(best);
+    }
+
+    void give(const Segment& segment)
+    {
+        QMutexLocker lock(&mutex);
+        if (c && freeBytes + segment.size <= kKeptFreeBytes) {
+            free.append(segment);
+            freeBytes += segment.size;
+            return;
+        }
+        destroy(segment);
+    }
+
+    // With the mutex held.
+    void destroy(const Segment& segment)
+    {
+        if (c && !xcb_connection_has_error(c)) {
+            xcb_shm_detach(c, segment.id);
+            xcb_flush(c);
+        }
+        shmdt(segment.address);
+    }
+};
+
+struct SegmentLease {
+    std::shared_ptr<SegmentPool> pool;
+    Segment segment;
+};
+
+void returnSegment(void* info)
+{
+    auto* lease = static_cast<SegmentLease*>(info);
+    lease->pool->give(lease->segment);
+    delete lease;
+}
+
+void freeReply(void* reply) { std::free(reply); }
+
+// Converts rows in place (or between buffers) on a few threads: the work is bound by memory
+// bandwidth, and a 4K frame is 33 MB.
+void convertImage(const std::uint32_t* src, std::uint32_t* dst, int width, int height, bool keepAlpha)
+{
+    const std::size_t count = std::size_t(width) * std::size_t(height);
+    const int bands = count >= (std::size_t(1) << 22) ? std::clamp(QThread::idealThreadCount(), 1, 4) : 1;
+    const int rowsPerBand = (height + bands - 1) / bands;
+    const auto band = [&](int first, int last) {
+        const std::size_t offset = std::size_t(first) * std::size_t(width);
+        convertPixels(src + offset, dst + offset, std::size_t(last - first) * std::size_t(width), keepAlpha);
+    };
+    std::vector<std::thread> helpers;
+    for (int b = 1; b < bands; ++b) {
+        const int first = b * rowsPerBand, last = std::min(height, first + rowsPerBand);
+        if (first < last) {
+            helpers.emplace_back(band, first, last);
+        }
+    }
+    band(0, std::min(height, rowsPerBand));
+    for (std::thread& t : helpers) {
+        t.join();
+    }
+}
+
+} // namespace
+
+struct X11ScreenCaptureProvider::Impl {
+
+    Options options;
+    xcb_connection_t* c = nullptr;
+    QString connectError;
+    xcb_window_t root = 0;
+    int screenNumber = 0;
+    bool pixelFormatSupported = false;
+    std::atomic<bool> shm = false;  // switched off for good when the server cannot share memory
+    bool xfixes = false;
+    bool composite = false;
+    bool randr = false;
+    xcb_atom_t atomClientListStacking = 0, atomNetWmName = 0, atomUtf8 = 0, atomNetWmPid = 0, atomWmState = 0,
+               atomCompositeManager = 0;
+
+    std::shared_ptr<SegmentPool> pool = std::make_shared<SegmentPool>();
+    QMutex exclusionMutex;
+
+    explicit Impl(Options o) : options(o)
+    {
+        c = xcb_connect(nullptr, &screenNumber);
+        if (xcb_connection_has_error(c)) {
+            connectError = QStringLiteral("Cannot connect to the X server.");
+            return;
+        }
+        pool->c = c;
+        const xcb_setup_t* setup = xcb_get_setup(c);
+        auto it = xcb_setup_roots_iterator(setup);
+        for (int i = 0; i < screenNumber && it.rem; ++i) {
+            xcb_screen_next(&it);
+        }
+        const xcb_screen_t* screen = it.data;
+        root = screen->root;
+        pixelFormatSupported = checkPixelFormat(setup, screen);
+
+        const auto present = [&](xcb_extension_t* ext) {
+            const xcb_query_extension_reply_t* data = xcb_get_extension_data(c, ext);
+            return data && data->present;
+        };
+        randr = present(&xcb_randr_id);
+        shm = options.useSharedMemory && present(&xcb_shm_id);
+        if (present(&xcb_xfixes_id)) {
+            Reply<xcb_xfixes_query_version_reply_t> v(
+                xcb_xfixes_query_version_reply(c, xcb_xfixes_query_version(c, 4, 0), nullptr));
+            xfixes = v && v->major_version >= 1;
+        }
+        if (present(&xcb_composite_id)) {
+            Reply<xcb_composite_query_version_reply_t> v(
+                xcb_composite_query_version_reply(c, xcb_composite_query_version(c, 0, 4), nullptr));
+            composite = v && (v->major_version > 0 || v->minor_version >= 2);
+        }
+        atomClientListStacking = atom("_NET_CLIENT_LIST_STACKING");
+        atomNetWmName = atom("_NET_WM_NAME");
+        atomUtf8 = atom("UTF8_STRING");
+        atomNetWmPid = atom("_NET_WM_PID");
+        atomWmState = atom("WM_STATE");
+        atomCompositeManager = atom(QStringLiteral("_NET_WM_CM_S%1").arg(screenNumber).toLatin1());
+    }
+
+    ~Impl()
+    {
+        {
+            QMutexLocker lock(&pool->mutex);
+            for (const Segment& segment : pool->free) {
+                pool->destroy(segment);
+            }
+            pool->free.clear();
+            pool->freeBytes = 0;
+            pool->c = nullptr;  // images still holding segments detach them on their own
+        }
+        if (c) {
+            xcb_disconnect(c);
+        }
+    }
+
+    bool checkPixelFormat(const xcb_setup_t* setup, const xcb_screen_t* screen) const
+    {
+        bool bpp32 = false;
+        for (auto f = xcb_setup_pixmap_formats_iterator(setup); f.rem; xcb_format_next(&f)) {
+            if (f.data->depth == screen->root_depth) {
+                bpp32 = f.data->bits_per_pixel == 32;
+            }
+        }
+        if (!bpp32 || setup->image_byte_order != XCB_IMAGE_ORDER_LSB_FIRST) {
+            return false;
+        }
+        for (auto d = xcb_screen_allowed_depths_iterator(screen); d.rem; xcb_depth_next(&d)) {
+            for (auto v = xcb_depth_visuals_iterator(d.data); v.rem; xcb_visualtype_next(&v)) {
+                if (v.data->visual_id == screen->root_visual) {
+                    return v.data->red_mask == 0xFF0000 && v.data->green_mask == 0xFF00 && v.data->blue_mask == 0xFF;
+                }
+            }
+        }
+        return false;
+    }
+
+    xcb_atom_t atom(const QByteArray& name) const
+    {
+        Reply<xcb_intern_atom_reply_t> r(
+            xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, quint16(name.size()), name.constData()), nullptr));
+        return r ? r->atom : 0;
+    }
+
+    void ensureConnected() const
+    {
+        if (!connectError.isEmpty()) {
+            fail(connectError);
+        }
+        if (xcb_connection_has_error(c)) {
+            fail(QStringLiteral("The connection to the X server was lost."));
+        }
+        if (!pixelFormatSupported) {
+            fail(QStringLiteral("The pixel format of the X screen is not supported."));
+        }
+    }
+
+    // Monitor name atoms never change meaning: their names are looked up once.
+    mutable QMutex namesMutex;
+    mutable QHash<xcb_atom_t, QString> monitorNames;
+
+    X11DesktopLayout layout() const
+    {
+        ensureConnected();
+        // Errors of unchecked requests (a window gone before it was mapped back) arrive as
+        // events; nothing else is selected on this connection, so they are dropped here.
+        while (xcb_generic_event_t* event = xcb_poll_for_event(c)) {
+            std::free(event);
+        }
+        // Both requests go out before either answer is awaited: one round trip.
+        const auto geometryCookie = xcb_get_geometry(c, root);
+        std::optional<xcb_randr_get_monitors_cookie_t> monitorsCookie;
+        if (randr) {
+            monitorsCookie = xcb_randr_get_monitors(c, root, 1);
+        }
+        Reply<xcb_get_geometry_reply_t> g(xcb_get_geometry_reply(c, geometryCookie, nullptr));
+        QList<X11Monitor> monitors;
+        if (monitorsCookie) {
+            Reply<xcb_randr_get_monitors_reply_t> r(xcb_randr_get_monitors_reply(c, *monitorsCookie, nullptr));
+            for (auto it = r ? xcb_randr_get_monitors_monitors_iterator(r.get()) : xcb_randr_monitor_info_iterator_t{};
+                 it.rem; xcb_randr_monitor_info_next(&it)) {
+                const xcb_randr_monitor_info_t* m = it.data;
+                monitors.append(X11Monitor{m->name, {}, QRect(m->x, m->y, m->width, m->height), m->primary != 0});
+            }
+            QMutexLocker lock(&namesMutex);
+            QList<std::pair<qsizetype, xcb_get_atom_name_cookie_t>> lookups;
+            for (qsizetype i = 0; i < monitors.size(); ++i) {
+                const auto known = monitorNames.constFind(monitors[i].id);
+                if (known != monitorNames.constEnd()) {
+                    monitors[i].name = *known;
+                } else {
+                    lookups.append({i, xcb_get_atom_name(c, monitors[i].id)});
+                }
+            }
+            for (const auto& [i, cookie] : lookups) {
+                Reply<xcb_get_atom_name_reply_t> n(xcb_get_atom_name_reply(c, cookie, nullptr));
+                if (n) {
+                    monitors[i].name =
+                        QString::fromUtf8(xcb_get_atom_name_name(n.get()), xcb_get_atom_name_name_length(n.get()));
+                    monitorNames.insert(monitors[i].id, monitors[i].name);
+                }
+            }
+        }
+        if (!g) {
+            fail(QStringLiteral("The X server did not report the screen size."));
+        }
+        const QRect bounds(0, 0, g->width, g->height);
+        if (monitors.isEmpty()) {
+            monitors.append(X11Monitor{1, QStringLiteral("screen"), bounds, true});
+        }
+        X11DesktopLayout layout(monitors);
+        layout.setRootBounds(bounds);
+        return layout;
+    }
+
+    // --- pixels ---------------------------------------------------------------------------
+
+    Segment acquireSegment(std::size_t size)
+    {
+        if (const auto reused = pool->take(size)) {
+            return *reused;
+        }
+        Segment s;
+        s.size = size;
+        s.shmid = shmget(IPC_PRIVATE, size, IPC_CREAT | 0600);
+        if (s.shmid < 0) {
+            return {};
+        }
+        void* address = shmat(s.shmid, nullptr, 0);
+        if (address == reinterpret_cast<void*>(-1)) {
+            shmctl(s.shmid, IPC_RMID, nullptr);
+            return {};
+        }
+        s.address = static_cast<std::uint8_t*>(address);
+        s.id = xcb_generate_id(c);
+        xcb_generic_error_t* error = xcb_request_check(c, xcb_shm_attach_checked(c, s.id, std::uint32_t(s.shmid), 0));
+        // Removed now: the segment disappears with the last detach, even after a crash.
+        shmctl(s.shmid, IPC_RMID, nullptr);
+        if (error) {
+            std::free(error);
+            shmdt(s.address);
+            return {};
+        }
+        return s;
+    }
+
+    // One rectangle of a drawable as an image that owns the buffer the server wrote into.
+    QImage read(xcb_drawable_t drawable, const QRect& src, bool keepAlpha)
+    {
+        const std::size_t count = std::size_t(src.width()) * std::size_t(src.height());
+        if (shm) {
+            const Segment segment = acquireSegment(count * 4);
+            if (segment.address) {
+                xcb_generic_error_t* error = nullptr;
+                Reply<xcb_shm_get_image_reply_t> r(xcb_shm_get_image_reply(
+                    c,
+                    xcb_shm_get_image(c, drawable, std::int16_t(src.x()), std::int16_t(src.y()),
+                                      std::uint16_t(src.width()), std::uint16_t(src.height()), ~0u,
+                                      XCB_IMAGE_FORMAT_Z_PIXMAP, segment.id, 0),
+                    &error));
+                if (!r) {
+                    pool->give(segment);
+                    failWithXError(error, QStringLiteral("read the screen"));
+                }
+                auto* pixels = reinterpret_cast<std::uint32_t*>(segment.address);
+                convertImage(pixels, pixels, src.width(), src.height(), keepAlpha);
+                return QImage(segment.address, src.width(), src.height(), src.width() * 4, kFormat, returnSegment,
+                              new SegmentLease{pool, segment});
+            }
+            shm = false;  // the server cannot share memory with us: plain requests from now on
+        }
+        xcb_generic_error_t* error = nullptr;
+        Reply<xcb_get_image_reply_t> r(xcb_get_image_reply(
+            c,
+            xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, drawable, std::int16_t(src.x()), std::int16_t(src.y()),
+                          std::uint16_t(src.width()), std::uint16_t(src.height()), ~0u),
+            &error));
+        if (!r) {
+            failWithXError(error, QStringLiteral("read the screen"));
+        }
+        if (std::size_t(xcb_get_image_data_length(r.get())) < count * 4) {
+            fail(QStringLiteral("The X server returned an incomplete image."));
+        }
+        auto* pixels = reinterpret_cast<std::uint32_t*>(xcb_get_image_data(r.get()));
+        convertImage(pixels, pixels, src.width(), src.height(), keepAlpha);
+        return QImage(reinterpret_cast<uchar*>(pixels), src.width(), src.height(), src.width() * 4, kFormat, freeReply,
+                      r.release());
+    }
+
+    // A rectangle of the root window; parts outside the screen are opaque black.
+    QImage grabRoot(const QRect& want, const QRect& bounds)
+    {
+        if (want.isEmpty()) {
+            fail(QStringLiteral("The capture rectangle is empty."));
+        }
+        const QRect src = want & bounds;
+        if (src == want) {
+            return read(root, src, false);
+        }
+        QImage out(want.size(), kFormat);
+        if (out.isNull()) {
+            fail(QStringLiteral("The capture is too large."));
+        }
+        out.fill(Qt::black);
+        if (!src.isEmpty()) {
+            const QImage part = read(root, src, false);
+            QPainter p(&out);
+            p.setCompositionMode(QPainter::CompositionMode_Source);
+            p.drawImage(src.topLeft() - want.topLeft(), part);
+        }
+        return out;
+    }
+
+    void drawCursor(QImage& image, QPoint rootOrigin)
+    {
+        if (!xfixes) {
+            return;
+        }
+        Reply<xcb_xfixes_get_cursor_image_reply_t> r(
+            xcb_xfixes_get_cursor_image_reply(c, xcb_xfixes_get_cursor_image(c), nullptr));
+        if (!r || r->width == 0 || r->height == 0) {
+            return;
+        }
+        const QImage cursor(reinterpret_cast<const uchar*>(xcb_xfixes_get_cursor_image_cursor_image(r.get())),
+                            r->width, r->height, QImage::Format_ARGB32_Premultiplied);
+        QPainter p(&image);
+        p.drawImage(QPoint(r->x - r->xhot - rootOrigin.x(), r->y - r->yhot - rootOrigin.y()), cursor);
+    }
+
+    QImage capture(const QRect& rootRect, const QRect& bounds, QSize outputSize, bool showsCursor)
+    {
+        QImage image = grabRoot(rootRect, bounds);
+        if (showsCursor) {
+            drawCursor(image, rootRect.topLeft());
+        }
+        return fitTo(image, outputSize);
+    }
+
+    // --- windows --------------------------------------------------------------------------
+
+    QList<xcb_window_t> windowList(xcb_window_t owner, xcb_atom_t property) const
+    {
+        Reply<xcb_get_property_reply_t> r(xcb_get_property_reply(
+            c, xcb_get_property(c, 0, owner, property, XCB_ATOM_WINDOW, 0, 1 << 16), nullptr));
+        QList<xcb_window_t> result;
+        if (r && r->format == 32) {
+            const auto* ids = static_cast<const xcb_window_t*>(xcb_get_property_value(r.get()));
+            const int n = xcb_get_property_value_length(r.get()) / 4;
+            for (int i = 0; i < n; ++i) {
+                result.append(ids[i]);
+            }
+        }
+        return result;
+    }
+
+    QList<xcb_window_t> children(xcb_window_t w) const
+    {
+        Reply<xcb_query_tree_reply_t> t(xcb_query_tree_reply(c, xcb_query_tree(c, w), nullptr));
+        QList<xcb_window_t> result;
+        if (t) {
+            const xcb_window_t* ids = xcb_query_tree_children(t.get());
+            for (int i = 0; i < xcb_query_tree_children_length(t.get()); ++i) {
+                result.append(ids[i]);
+            }
+        }
+        return result;
+    }
+
+    bool hasProperty(xcb_window_t w, xcb_atom_t property) const
+    {
+        Reply<xcb_get_property_reply_t> r(
+            xcb_get_property_reply(c, xcb_get_property(c, 0, w, property, XCB_ATOM_ANY, 0, 0), nullptr));
+        return r && r->type != XCB_ATOM_NONE;
+    }
+
+    // The application window inside a top-level frame, searched a few levels down.
+    xcb_window_t clientOf(xcb_window_t frame, const QSet<xcb_window_t>& clients) const
+    {
+        QList<xcb_window_t> level{frame};
+        for (int depth = 0; depth < 3 && !level.isEmpty(); ++depth) {
+            QList<xcb_window_t> next;
+            for (xcb_window_t w : level) {
+                if (clients.isEmpty() ? hasProperty(w, atomWmState) : clients.contains(w)) {
+                    return w;
+                }
+                next += children(w);
+            }
+            level = next;
+        }
+        return 0;
+    }
+
+    QString textProperty(xcb_get_property_reply_t* r) const
+    {
+        if (!r || r->type == XCB_ATOM_NONE || r->format != 8) {
+            return {};
+        }
+        const char* data = static_cast<const char*>(xcb_get_property_value(r));
+        const int length = xcb_get_property_value_length(r);
+        return r->type == XCB_ATOM_STRING ? QString::fromLatin1(data, length) : QString::fromUtf8(data, length);
+    }
+
+    QList<CaptureWindow> windows(const X11DesktopLayout& layout)
+    {
+        QSet<xcb_window_t> clients;
+        for (xcb_window_t w : windowList(root, atomClientListStacking)) {
+            clients.insert(w);
+        }
+        const QList<xcb_window_t> topLevels = children(root);  // bottom to top
+        QList<xcb_get_window_attributes_cookie_t> attributeCookies;
+        QList<xcb_get_geometry_cookie_t> geometryCookies;
+        for (xcb_window_t w : topLevels) {
+            attributeCookies.append(xcb_get_window_attributes(c, w));
+            geometryCookies.append(xcb_get_geometry(c, w));
+        }
+        struct Found {
+            xcb_window_t client;
+            QRect frame;
+        };
+        QList<Found> found;
+        for (qsizetype i = 0; i < topLevels.size(); ++i) {
+            Reply<xcb_get_window_attributes_reply_t> a(xcb_get_window_attributes_reply(c, attributeCookies[i], nullptr));
+            Reply<xcb_get_geometry_reply_t> g(xcb_get_geometry_reply(c, geometryCookies[i], nullptr));
+            if (!a || !g || a->map_state != XCB_MAP_STATE_VIEWABLE || a->_class != XCB_WINDOW_CLASS_INPUT_OUTPUT) {
+                continue;  // gone, hidden or input-only
+            }
+            const QRect frame(g->x, g->y, g->width + 2 * g->border_width, g->height + 2 * g->border_width);
+            if (frame.width() <= 1 || frame.height() <= 1) {
+                continue;
+            }
+            const xcb_window_t client = a->override_redirect ? topLevels[i] : clientOf(topLevels[i], clients);
+            if (client) {
+                found.prepend(Found{client, frame});  // front to back
+            }
+        }
+        struct Cookies {
+            xcb_get_property_cookie_t netName, name, wmClass, pid;
+        };
+        QList<Cookies> cookies;
+        for (const Found& f : found) {
+            cookies.append(Cookies{
+                xcb_get_property(c, 0, f.client, atomNetWmName, atomUtf8, 0, 4096),
+                xcb_get_property(c, 0, f.client, XCB_ATOM_WM_NAME, XCB_ATOM_ANY, 0, 4096),
+                xcb_get_property(c, 0, f.client, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 4096),
+                xcb_get_property(c, 0, f.client, atomNetWmPid, XCB_ATOM_CARDINAL, 0, 1),
+            });
+        }
+        QList<CaptureWindow> result;
+        for (qsizetype i = 0; i < found.size(); ++i) {
+            Reply<xcb_get_property_reply_t> netName(xcb_get_property_reply(c, cookies[i].netName, nullptr));
+            Reply<xcb_get_property_reply_t> name(xcb_get_property_reply(c, cookies[i].name, nullptr));
+            Reply<xcb_get_property_reply_t> wmClass(xcb_get_property_reply(c, cookies[i].wmClass, nullptr));
+            Reply<xcb_get_property_reply_t> pid(xcb_get_property_reply(c, cookies[i].pid, nullptr));
+            CaptureWindow w;
+            w.windowID = found[i].client;
+            w.frame = layout.toCapture(found[i].frame);
+            w.title = textProperty(netName.get());
+            if (w.title.isEmpty()) {
+                w.title = textProperty(name.get());
+            }
+            // WM_CLASS is "instance\0class\0": the class names the application.
+            const QStringList classParts = textProperty(wmClass.get()).split(QLatin1Char('\0'), Qt::SkipEmptyParts);
+            w.ownerName = classParts.size() > 1 ? classParts[1] : classParts.value(0);
+            if (pid && pid->format == 32 && xcb_get_property_value_length(pid.get()) >= 4) {
+                w.ownerPID = std::int32_t(*static_cast<const std::uint32_t*>(xcb_get_property_value(pid.get())));
+            }
+            result.append(w);
+        }
+        return result;
+    }
+
+    // The direct child of the root that holds the window (its window-manager frame, or itself).
+    xcb_window_t topLevelOf(xcb_window_t w) const
+    {
+        for (int guard = 0; guard < 64; ++guard) {
+            xcb_generic_error_t* error = nullptr;
+            Reply<xcb_query_tree_reply_t> t(xcb_query_tree_reply(c, xcb_query_tree(c, w), &error));
+            if (!t) {
+                std::free(error);
+                return 0;
+            }
+            if (t->parent == root || t->parent == XCB_WINDOW_NONE) {
+                return w;
+            }
+            w = t->parent;
+        }
+        return 0;
+    }
+
+    bool isViewable(xcb_window_t w) const
+    {
+        Reply<xcb_get_window_attributes_reply_t> a(
+            xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, w), nullptr));
+        return a && a->map_state == XCB_MAP_STATE_VIEWABLE;
+    }
+
+    bool compositingManagerRuns() const
+    {
+        Reply<xcb_get_selection_owner_reply_t> r(
+            xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, atomCompositeManager), nullptr));
+        return r && r->owner != XCB_WINDOW_NONE;
+    }
+
+    void sync() const { std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr)); }
+};
+
+X11ScreenCaptureProvider::X11ScreenCaptureProvider() : X11ScreenCaptureProvider(Options{}) {}
+
+X11ScreenCaptureProvider::X11ScreenCaptureProvider(Options options) : d(std::make_unique<Impl>(options)) {}
+
+X11ScreenCaptureProvider::~X11ScreenCaptureProvider() = default;
+
+bool X11ScreenCaptureProvider::usesSharedMemory() const { return d->shm; }
+
+X11DesktopLayout X11ScreenCaptureProvider::desktopLayout() { return d->layout(); }
+
+ShareableContent X11ScreenCaptureProvider::shareableContent()
+{
+    const X11DesktopLayout layout = d->layout();
+    ShareableContent content;
+    for (const X11Monitor& m : layout.primaryFirst()) {
+        content.displays.append(CaptureDisplay{m.id, layout.toCapture(m.geometry), 1.0});
+    }
+    content.windows = d->windows(layout);
+    return content;
+}
+
+QImage X11ScreenCaptureProvider::captureDisplay(const CaptureDisplay& display, const Rect& localRect,
+                                                QSize outputSize, const QList<CaptureWindow>& excludedWindows,
+                                                bool showsCursor)
+{
+    const X11DesktopLayout layout = d->layout();
+    const X11Monitor* monitor = layout.monitor(display.displayID);
+    if (!monitor) {
+        fail(QStringLiteral("The display is no longer connected."));
+    }
+    const QRect rootRect =
+        toQRect(localRect.standardized().offsetBy(monitor->geometry.x(), monitor->geometry.y())) & monitor->geometry;
+    if (rootRect.isEmpty()) {
+        fail(QStringLiteral("The capture rectangle is outside the display."));
+    }
+
+    // Only this process's own windows are hidden: unmapping another application's window
+    // would disturb it. They are mapped again right after the grab.
+    QList<xcb_window_t> hidden;
+    const std::int32_t self = std::int32_t(getpid());
+    for (const CaptureWindow& w : excludedWindows) {
+        if (w.ownerPID != self) {
+            continue;
+        }
+        const xcb_window_t top = d->topLevelOf(w.windowID);
+        if (top && d->isViewable(top)) {
+            hidden.append(top);
+        }
+    }
+    if (hidden.isEmpty()) {
+        return d->capture(rootRect, layout.rootBounds(), outputSize, showsCursor);
+    }
+    QMutexLocker lock(&d->exclusionMutex);
+    // A window manager's frame is marked override-redirect while it is hidden: mapping it back
+    // would otherwise go to the window manager as a request it does not expect for its frame.
+    QList<xcb_window_t> managed;
+    for (xcb_window_t w : hidden) {
+        Reply<xcb_get_window_attributes_reply_t> a(
+            xcb_get_window_attributes_reply(d->c, xcb_get_window_attributes(d->c, w), nullptr));
+        if (a && !a->override_redirect) {
+            managed.append(w);
+        }
+    }
+    const auto setOverrideRedirect = [&](xcb_window_t w, std::uint32_t on) {
+        xcb_change_window_attributes(d->c, w, XCB_CW_OVERRIDE_REDIRECT, &on);
+    };
+    // Unmapping the focused window moves the focus away; it is handed back afterwards.
+    Reply<xcb_get_input_focus_reply_t> focus(xcb_get_input_focus_reply(d->c, xcb_get_input_focus(d->c), nullptr));
+    const xcb_window_t focused = focus ? focus->focus : xcb_window_t(XCB_WINDOW_NONE);
+    const bool focusHidden = focused != XCB_WINDOW_NONE && focused != XCB_INPUT_FOCUS_POINTER_ROOT
+        && hidden.contains(d->topLevelOf(focused));
+    for (xcb_window_t w : managed) {
+        setOverrideRedirect(w, 1);
+    }
+    for (xcb_window_t w : hidden) {
+        xcb_unmap_window(d->c, w);
+    }
+    d->sync();
+    QThread::msleep(std::uint64_t(d->options.exclusionSettleTime.count()));
+    d->sync();
+    const auto showAgain = [&] {
+        for (auto it = hidden.rbegin(); it != hidden.rend(); ++it) {
+            xcb_map_window(d->c, *it);
+        }
+        for (xcb_window_t w : managed) {
+            setOverrideRedirect(w, 0);
+        }
+        if (focusHidden) {
+            xcb_set_input_focus(d->c, XCB_INPUT_FOCUS_PARENT, focused, XCB_CURRENT_TIME);
+        }
+        xcb_flush(d->c);
+    };
+    QImage image;
+    try {
+        image = d->capture(rootRect, layout.rootBounds(), outputSize, showsCursor);
+    } catch (...) {
+        showAgain();
+        throw;
+    }
+    showAgain();
+    return image;
+}
+
+QImage X11ScreenCaptureProvider::captureScreenshot(const Rect& rect, QSize outputSize, bool showsCursor)
+{
+    const X11DesktopLayout layout = d->layout();
+    return d->capture(toQRect(layout.toRoot(rect)), layout.rootBounds(), outputSize, showsCursor);
+}
+
+QImage X11ScreenCaptureProvider::captureImageInRect(const Rect& rect)
+{
+    const X11DesktopLayout layout = d->layout();
+    const QRect rootRect = toQRect(layout.toRoot(rect));
+    return d->capture(rootRect, layout.rootBounds(), rootRect.size(), false);
+}
+
+QImage X11ScreenCaptureProvider::captureWindow(const CaptureWindow& window, std::optional<QSize> outputSize)
+{
+    d->ensureConnected();
+    const xcb_window_t top = d->topLevelOf(window.windowID);
+    if (!top || !d->isViewable(top)) {
+        fail(QStringLiteral("The window was closed during the capture."));
+    }
+    xcb_generic_error_t* error = nullptr;
+    Reply<xcb_get_geometry_reply_t> g(xcb_get_geometry_reply(d->c, xcb_get_geometry(d->c, top), &error));
+    if (!g) {
+        std::free(error);
+        fail(QStringLiteral("The window was closed during the capture."));
+    }
+    const QRect frame(g->x, g->y, g->width + 2 * g->border_width, g->height + 2 * g->border_width);
+
+    QImage image;
+    QString method;
+    if (d->composite && d->compositingManagerRuns()) {
+        // Redirected windows keep their whole content in an off-screen pixmap.
+        const xcb_pixmap_t pixmap = xcb_generate_id(d->c);
+        error = xcb_request_check(d->c, xcb_composite_name_window_pixmap_checked(d->c, top, pixmap));
+        if (!error) {
+            try {
+                image = d->read(pixmap, QRect(QPoint(0, 0), frame.size()), g->depth == 32);
+            } catch (...) {
+                xcb_free_pixmap(d->c, pixmap);
+                throw;
+            }
+            xcb_free_pixmap(d->c, pixmap);
+            method = QStringLiteral("composite");
+        } else {
+            std::free(error);
+        }
+    }
+    if (image.isNull()) {
+        const QRect bounds = d->layout().rootBounds();
+        const QRect visible = frame & bounds;
+        if (visible.isEmpty()) {
+            fail(QStringLiteral("The window is outside the screen."));
+        }
+        image = d->grabRoot(visible, bounds);
+        method = QStringLiteral("visibleFrame");
+    }
+    if (outputSize) {
+        image = fitTo(image, *outputSize);
+    }
+    image.setText(QString::fromLatin1(captureMethodKey), method);
+    return image;
+}
+
+QList<WindowSystemScreen> X11ScreenCaptureProvider::screens()
+{
+    const X11DesktopLayout layout = d->layout();
+    QList<WindowSystemScreen> result;
+    for (const X11Monitor& m : layout.primaryFirst()) {
+        result.append(WindowSystemScreen{m.id, layout.toWindowSystem(m.geometry), 1.0});
+    }
+    return result;
+}
+
+std::optional<std::uint32_t> X11ScreenCaptureProvider::displayID(const QScreen& screen)
+{
+    const X11DesktopLayout layout = d->layout();
+    for (const X11Monitor& m : layout.monitors()) {
+        if (m.name == screen.name()) {
+            return m.id;
+        }
+    }
+    // Without RandR monitors the one screen is the whole root.
+    if (layout.monitors().size() == 1 && QGuiApplication::screens().size() == 1) {
+        return layout.monitors().first().id;
+    }
+    return std::nullopt;
+}
+
+} // namespace tavrinox

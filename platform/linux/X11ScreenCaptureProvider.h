@@ -1,0 +1,54 @@
+#pragma once
+
+// The screen-capture layer on an X server: RandR 1.5 monitors for displays, the root's
+// stacking order with EWMH/ICCCM properties for windows, MIT-SHM (GetImage when the extension
+// is missing) for pixels, XFixes for the pointer and Composite for a window's own content when
+// a compositing manager runs.
+
+#include "platform/ScreenCaptureProvider.h"
+#include "platform/linux/X11DesktopLayout.h"
+
+#include <QMutex>
+
+#include <chrono>
+#include <memory>
+
+struct xcb_connection_t;
+
+namespace tavrinox {
+
+class X11ScreenCaptureProvider final : public ScreenCaptureProvider {
+public:
+    struct Options {
+        bool useSharedMemory = true;
+        // How long the windows under a hidden window get to repaint before the grab.
+        std::chrono::milliseconds exclusionSettleTime{80};
+    };
+
+    // Connects to $DISPLAY; without a server every call fails with ScreenCapturePlatformError.
+    X11ScreenCaptureProvider();
+    explicit X11ScreenCaptureProvider(Options options);
+    ~X11ScreenCaptureProvider() override;
+
+    // The image text key telling how a window capture was made: "composite" or "visibleFrame".
+    static constexpr const char* captureMethodKey = "tavrinox.captureMethod";
+
+    Capabilities capabilities() const override { return {true, true}; }
+    ShareableContent shareableContent() override;
+    QImage captureDisplay(const CaptureDisplay& display, const Rect& localRect, QSize outputSize,
+                          const QList<CaptureWindow>& excludedWindows, bool showsCursor) override;
+    QImage captureScreenshot(const Rect& rect, QSize outputSize, bool showsCursor) override;
+    QImage captureImageInRect(const Rect& rect) override;
+    QImage captureWindow(const CaptureWindow& window, std::optional<QSize> outputSize) override;
+    QList<WindowSystemScreen> screens() override;
+    std::optional<std::uint32_t> displayID(const QScreen& screen) override;
+
+    X11DesktopLayout desktopLayout();
+    bool usesSharedMemory() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+} // namespace tavrinox

@@ -1,0 +1,247 @@
+#include "app/capture/FrozenScreenCaptureService.h"
+#include "app/foundation/DebugLogStore.h"
+#include "app/foundation/PerformanceSignposts.h"
+#include "platform/fake/FakeScreenCaptureProvider.h"
+#include "tests/app/capture/AwaitTask.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/TempDir.h"
+
+#include <QPainter>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace tavrinox {
+namespace {
+
+QImage filled(int w, int h, QColor color)
+{
+    QImage image(w, h, QImage::Format_RGBA8888_Premultiplied);
+    image.fill(color);
+    return image;
+}
+
+// Two screens side by side in window-system coordinates, 100x80 points each; the right one at
+// the given density.
+FrozenScreenCapture sideBySide(int rightScale = 1)
+{
+    return FrozenScreenCapture{{
+        FrozenScreenSnapshot{1, Rect(0, 0, 100, 80), Rect(0, 0, 100, 80), filled(100, 80, Qt::red)},
+        FrozenScreenSnapshot{2, Rect(100, 0, 100, 80), Rect(100, 0, 100, 80),
+                             filled(100 * rightScale, 80 * rightScale, Qt::blue)},
+    }};
+}
+
+TEST(FrozenScreenCapture, CropPicksTheLargestPart)
+{
+    const Rect desktop(0, 0, 200, 80);
+    struct Case {
+        const char* name;
+        int rightScale;
+        Rect selection;
+        QSize size;
+        QColor color;
+    } cases[] = {
+        {"entirely on the right", 1, Rect(120, 10, 30, 20), QSize(30, 20), Qt::blue},
+        {"entirely on the right at 2x", 2, Rect(120, 10, 30, 20), QSize(60, 40), Qt::blue},
+        {"60% on the left", 1, Rect(70, 10, 50, 20), QSize(30, 20), Qt::red},
+        {"weights count pixels, not points", 2, Rect(70, 10, 50, 20), QSize(40, 40), Qt::blue},
+        {"equal pixels: the earlier snapshot", 1, Rect(80, 0, 40, 80), QSize(20, 80), Qt::red},
+        {"partly outside is clipped", 1, Rect(-20, -20, 40, 40), QSize(20, 20), Qt::red},
+        {"fractional selection rounds outward", 1, Rect(10.5, 10.5, 10, 10), QSize(11, 11), Qt::red},
+    };
+    for (const auto& c : cases) {
+        const QImage image = sideBySide(c.rightScale).croppedImage(c.selection, desktop);
+        EXPECT_EQ(image.size(), c.size) << c.name;
+        EXPECT_EQ(image.pixelColor(0, 0), c.color) << c.name;
+    }
+}
+
+TEST(FrozenScreenCapture, CropAtTwiceTheDensityAndFlipsAgainstTheDesktop)
+{
+    // One 2x screen (200x100 points) whose image has a green band in its top 20 pixel rows.
+    QImage image = filled(400, 200, Qt::red);
+    QPainter(&image).fillRect(0, 0, 400, 20, Qt::green);
+    const FrozenScreenCapture capture{{FrozenScreenSnapshot{9, Rect(0, 0, 200, 100), Rect(0, 0, 200, 100), image}}};
+    const QImage crop = capture.croppedImage(Rect(0, 50, 100, 50), Rect(0, 0, 200, 100));  // the top half
+    EXPECT_EQ(crop.size(), QSize(200, 100));
+    EXPECT_EQ(crop.pixelColor(0, 0), QColor(Qt::green));
+    EXPECT_EQ(crop.pixelColor(0, 99), QColor(Qt::red));
+}
+
+TEST(FrozenScreenCapture, CropFailures)
+{
+    try {
+        FrozenScreenCapture{}.croppedImage(Rect(0, 0, 10, 10), Rect(0, 0, 100, 100));
+        FAIL();
+    } catch (const FrozenScreenCaptureError& e) {
+        EXPECT_EQ(e.code(), FrozenScreenCaptureError::Code::emptySnapshots);
+        EXPECT_EQ(e.description(), "Tavrinox could not freeze the current screen.");
+    }
+    for (const Rect& outside : {Rect(500, 500, 10, 10), Rect(10, 10, 0, 10), Rect(200, 0, 10, 10)}) {
+        try {
+            sideBySide().croppedImage(outside, Rect(0, 0, 200, 80));
+            FAIL();
+        } catch (const FrozenScreenCaptureError& e) {
+            EXPECT_EQ(e.code(), FrozenScreenCaptureError::Code::cannotCropSelection);
+            EXPECT_EQ(e.description(), "Tavrinox could not crop the selected frozen screen area.");
+        }
+    }
+}
+
+TEST(FrozenScreenCapture, SnapshotLookupAndDesktopUnion)
+{
+    const FrozenScreenCapture capture = sideBySide();
+    EXPECT_EQ(capture.snapshot(2)->displayID, 2u);
+    EXPECT_FALSE(capture.snapshot(3));
+    EXPECT_FALSE(capture.snapshot(std::nullopt));
+    EXPECT_TRUE(desktopUnionFrame({}).isNull());
+    EXPECT_TRUE(desktopUnionFrame({WindowSystemScreen{1, Rect(0, 0, 10, 10), 1},
+                                   WindowSystemScreen{std::nullopt, Rect(-5, 20, 5, 5), 1}})
+                    .equalTo(Rect(-5, 0, 15, 25)));
+}
+
+// Window-system layout: primary (0,0 100x80, 2x), one above it, one to its left, and a screen
+// without a display number. In capture coordinates the above one is at the top.
+class FreezeDesktopTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        fake->screenList = {
+            WindowSystemScreen{1, Rect(0, 0, 100, 80), 2},
+            WindowSystemScreen{2, Rect(0, 80, 100, 80), 1},
+            WindowSystemScreen{3, Rect(-100, 0, 100, 80), 1},
+            WindowSystemScreen{std::nullopt, Rect(100, 0, 10, 10), 1},
+        };
+        fake->content.displays = {CaptureDisplay{1, Rect(0, 80, 100, 80), 2}, CaptureDisplay{2, Rect(0, 0, 100, 80), 1},
+                                  CaptureDisplay{3, Rect(-100, 80, 100, 80), 1}};
+        fake->content.windows = {CaptureWindow{77, Rect(10, 90, 20, 20), "Overlay", "Tavrinox", 1}};
+        fake->desktopFrame = Rect(-100, 0, 210, 160);
+        fake->desktop = filled(210, 160, Qt::black);
+        QPainter p(&fake->desktop);
+        p.fillRect(100, 80, 100, 80, Qt::red);   // primary
+        p.fillRect(100, 0, 100, 80, Qt::green);  // above
+        p.fillRect(0, 80, 100, 80, Qt::blue);    // left
+    }
+
+    FrozenScreenCapture freeze(QList<std::uint32_t> excluded = {})
+    {
+        FrozenScreenCaptureService service(ScreenCaptureKitService(fake), [this] { return includeCursor; });
+        return test::awaitTask(service.freezeDesktop(std::move(excluded)));
+    }
+
+    std::shared_ptr<FakeScreenCaptureProvider> fake = std::make_shared<FakeScreenCaptureProvider>();
+    bool includeCursor = false;
+};
+
+TEST_F(FreezeDesktopTest, RequestsFlipAgainstTheDesktopAndSkipScreensWithoutNumber)
+{
+    FrozenScreenCaptureService service(ScreenCaptureKitService(fake), {});
+    const auto requests = service.requests();
+    ASSERT_EQ(requests.size(), 3);
+    EXPECT_TRUE(requests[0].captureFrame.equalTo(Rect(0, 80, 100, 80)));
+    EXPECT_TRUE(requests[1].captureFrame.equalTo(Rect(0, 0, 100, 80)));
+    EXPECT_TRUE(requests[2].captureFrame.equalTo(Rect(-100, 80, 100, 80)));
+    EXPECT_EQ(requests[0].nativeDisplayScale, 2);
+}
+
+TEST_F(FreezeDesktopTest, EveryDisplayFrozenWithItsOwnPixels)
+{
+    struct Case {
+        const char* name;
+        bool configured, inRect;
+        QList<std::uint32_t> excluded;
+        const char* operation;
+        QSize primarySize;
+    } cases[] = {
+        {"configured screenshot at native scale", true, true, {}, "captureScreenshot", QSize(200, 160)},
+        {"rectangle call", false, true, {}, "captureImageInRect", QSize(100, 80)},
+        {"display capture", false, false, {}, "captureDisplay", QSize(200, 160)},
+        {"windows to hide always use the display capture", true, true, {77}, "captureDisplay", QSize(200, 160)},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        fake->capabilitiesValue = {c.configured, c.inRect};
+        includeCursor = true;
+        const FrozenScreenCapture capture = freeze(c.excluded);
+        ASSERT_EQ(capture.snapshots.size(), 3) << c.name;
+        for (const auto& call : fake->captureCalls()) {
+            EXPECT_EQ(call.operation, c.operation) << c.name;
+            if (call.operation != "captureImageInRect") {
+                EXPECT_TRUE(call.showsCursor) << c.name;
+            }
+            if (call.operation == "captureDisplay") {
+                EXPECT_EQ(call.excludedWindowIDs, c.excluded) << c.name;
+            }
+        }
+        EXPECT_EQ(capture.snapshot(1)->image.size(), c.primarySize) << c.name;
+        EXPECT_EQ(capture.snapshot(1)->image.pixelColor(1, 1), QColor(Qt::red)) << c.name;
+        EXPECT_EQ(capture.snapshot(2)->image.pixelColor(1, 1), QColor(Qt::green)) << c.name;
+        EXPECT_EQ(capture.snapshot(3)->image.pixelColor(1, 1), QColor(Qt::blue)) << c.name;
+        EXPECT_TRUE(capture.snapshot(2)->appKitFrame.equalTo(Rect(0, 80, 100, 80))) << c.name;
+        EXPECT_TRUE(capture.snapshot(2)->captureFrame.equalTo(Rect(0, 0, 100, 80))) << c.name;
+        fake = std::make_shared<FakeScreenCaptureProvider>();
+    }
+}
+
+TEST_F(FreezeDesktopTest, SelectionAcrossTheAboveAndPrimaryDisplays)
+{
+    fake->capabilitiesValue = {true, true};
+    const FrozenScreenCapture capture = freeze();
+    const Rect desktop = desktopUnionFrame(fake->screens());
+    // 30 points on the primary (2x), 10 on the display above it.
+    const QImage crop = capture.croppedImage(Rect(10, 50, 20, 40), desktop);
+    EXPECT_EQ(crop.size(), QSize(40, 60));
+    EXPECT_EQ(crop.pixelColor(5, 5), QColor(Qt::red));
+}
+
+TEST_F(FreezeDesktopTest, FailuresEndTheFreezeAndTheInterval)
+{
+    test::TempDir dir;
+    DebugLogStore store(dir.path(), [] { return true; });
+    PerformanceSignposter::attachDebugLogStore(&store);
+
+    fake->capabilitiesValue = {true, true};
+    fake->captureError = "display went away";
+    try {
+        freeze();
+        FAIL();
+    } catch (const ScreenCaptureKitCaptureError& e) {
+        EXPECT_EQ(e.code(), ScreenCaptureKitCaptureError::Code::captureFailed);
+        EXPECT_EQ(e.message(), "display went away");
+    }
+    fake->screenList = {WindowSystemScreen{std::nullopt, Rect(0, 0, 10, 10), 1}};
+    try {
+        freeze();
+        FAIL();
+    } catch (const FrozenScreenCaptureError& e) {
+        EXPECT_EQ(e.code(), FrozenScreenCaptureError::Code::emptySnapshots);
+    }
+    PerformanceSignposter::attachDebugLogStore(nullptr);
+    const auto intervals = std::count_if(store.entries().begin(), store.entries().end(), [](const DebugLogEntry& e) {
+        return e.message == "Performance interval" && e.metadata.value("interval") == "FreezeDesktop";
+    });
+    EXPECT_EQ(intervals, 2);
+}
+
+TEST(PerformanceSignposts, OverlappingIntervalsGetTheirOwnIdentifiers)
+{
+    PerformanceSignposter& signposter = performanceSignposter();
+    ASSERT_TRUE(isPerformanceSignposterBuilt());
+    const auto first = signposter.beginInterval("SaveCapture", signposter.makeSignpostID());
+    const auto second = signposter.beginInterval("SaveCapture", signposter.makeSignpostID());
+    EXPECT_NE(first.id, second.id);
+    EXPECT_NE(first.id, PerformanceSignposter::exclusiveID);
+    EXPECT_GE(signposter.endInterval("SaveCapture", second), 0);
+    EXPECT_GE(signposter.endInterval("SaveCapture", first), 0);
+    const auto exclusive = signposter.beginInterval("OverlayDismiss", PerformanceSignposter::exclusiveID);
+    EXPECT_EQ(exclusive.id, PerformanceSignposter::exclusiveID);
+}
+
+TEST(PerformanceSignposts, OffByDefault)
+{
+    EXPECT_FALSE(lcPerformance().isDebugEnabled());
+}
+
+} // namespace
+} // namespace tavrinox

@@ -1,0 +1,117 @@
+#pragma once
+
+// Helpers of the real-capture tests: an independent reading of the screen through `xwd`, and
+// windows with known pixels.
+
+#include <QColor>
+#include <QDebug>
+#include <QImage>
+#include <QPainter>
+#include <QProcess>
+#include <QTest>
+#include <QWidget>
+#include <QtEndian>
+
+#include <cstdint>
+
+namespace tavrinox::test {
+
+// The root window as `xwd -root` reads it (ZPixmap, 24 or 32 bits per pixel), as an opaque QImage.
+inline QImage readRootWithXwd()
+{
+    QProcess xwd;
+    xwd.start(QStringLiteral("xwd"), {QStringLiteral("-root"), QStringLiteral("-silent")});
+    if (!xwd.waitForFinished(20000) || xwd.exitCode() != 0) {
+        qWarning() << "xwd failed" << xwd.errorString() << xwd.readAllStandardError();
+        return {};
+    }
+    const QByteArray data = xwd.readAllStandardOutput();
+    if (data.size() < 100) {
+        return {};
+    }
+    const auto field = [&](int i) { return qFromBigEndian<quint32>(data.constData() + 4 * i); };
+    const quint32 headerSize = field(0), format = field(2), width = field(4), height = field(5);
+    const quint32 byteOrder = field(7), bitsPerPixel = field(11), bytesPerLine = field(12), colours = field(19);
+    // Depending on the visual it picks, xwd writes packed 24-bit or 32-bit pixels.
+    const quint32 step = bitsPerPixel / 8;
+    if (format != 2 || (step != 3 && step != 4) || bytesPerLine < step * width) {
+        return {};
+    }
+    const qsizetype offset = qsizetype(headerSize) + qsizetype(colours) * 12;
+    if (data.size() < offset + qsizetype(bytesPerLine) * height) {
+        return {};
+    }
+    QImage image(int(width), int(height), QImage::Format_RGB32);
+    for (quint32 y = 0; y < height; ++y) {
+        const auto* row = reinterpret_cast<const uchar*>(data.constData() + offset + qsizetype(y) * bytesPerLine);
+        auto* out = reinterpret_cast<QRgb*>(image.scanLine(int(y)));
+        for (quint32 x = 0; x < width; ++x) {
+            const uchar* p = row + step * x;
+            const quint32 v = byteOrder == 0 ? (p[0] | p[1] << 8 | p[2] << 16)
+                                             : (p[step - 1] | p[step - 2] << 8 | p[step - 3] << 16);
+            out[x] = 0xFF000000u | v;
+        }
+    }
+    return image;
+}
+
+// Number of pixels that differ between two images of the same size (compared as opaque RGB).
+inline qsizetype differingPixels(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size()) {
+        return -1;
+    }
+    const QImage x = a.convertToFormat(QImage::Format_RGB32);
+    const QImage y = b.convertToFormat(QImage::Format_RGB32);
+    qsizetype count = 0;
+    for (int row = 0; row < x.height(); ++row) {
+        const auto* p = reinterpret_cast<const QRgb*>(x.constScanLine(row));
+        const auto* q = reinterpret_cast<const QRgb*>(y.constScanLine(row));
+        for (int col = 0; col < x.width(); ++col) {
+            count += (p[col] & 0xFFFFFF) != (q[col] & 0xFFFFFF);
+        }
+    }
+    return count;
+}
+
+// A window painted with four coloured quadrants and a gradient band, so that offsets show.
+class PatternWindow : public QWidget {
+public:
+    explicit PatternWindow(QColor base, bool bypassWindowManager = true) : base_(base)
+    {
+        if (bypassWindowManager) {
+            setWindowFlags(Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint);
+        }
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        const int w = width(), h = height();
+        p.fillRect(0, 0, w / 2, h / 2, base_);
+        p.fillRect(w / 2, 0, w - w / 2, h / 2, base_.darker(150));
+        p.fillRect(0, h / 2, w / 2, h - h / 2, base_.lighter(130));
+        p.fillRect(w / 2, h / 2, w - w / 2, h - h / 2, QColor(20, 20, 20));
+        for (int x = 0; x < w; ++x) {
+            p.setPen(QColor((x * 7) % 256, (x * 3) % 256, 255 - (x % 256)));
+            p.drawLine(x, h / 2 - 4, x, h / 2 + 4);
+        }
+    }
+
+private:
+    QColor base_;
+};
+
+// Shows the window at a root position and waits until the server has its pixels.
+inline bool showAt(QWidget& w, const QRect& geometry)
+{
+    w.setGeometry(geometry);
+    w.show();
+    if (!QTest::qWaitForWindowExposed(&w)) {
+        return false;
+    }
+    QTest::qWait(150);
+    return true;
+}
+
+} // namespace tavrinox::test
