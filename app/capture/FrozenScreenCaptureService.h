@@ -20,7 +20,8 @@ struct FrozenScreenCaptureRequest {
 
 class FrozenScreenCaptureService {
 public:
-    // includeCursor reads the "capture.includeCursor.v1" preference.
+    // includeCursor reads the "capture.includeCursor.v1" preference; the application passes
+    // loadIncludeCursorPreference (app/output/ExportPreferences.h) over its user defaults.
     FrozenScreenCaptureService(ScreenCaptureKitService screenCaptureKitService, std::function<bool()> includeCursor);
 
     // GUI thread. One capture per display, all running at once; the first failure is the

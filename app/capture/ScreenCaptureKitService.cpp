@@ -1,5 +1,7 @@
 #include "app/capture/ScreenCaptureKitService.h"
 
+#include "core/output/WindowCaptureRenderer.h"
+
 #include "app/capture/OffThread.h"
 #include "core/capture/CaptureDisplaySelector.h"
 
@@ -147,7 +149,7 @@ QImage ScreenCaptureKitService::captureWindowSync(std::uint32_t windowID, bool k
     if (windowRenderer_) {
         return windowRenderer_(image, scale, keepShadow);
     }
-    return image;
+    return WindowCaptureRenderer().render(image, scale, keepShadow);
 }
 
 QCoro::Task<QImage> ScreenCaptureKitService::captureRegion(Rect rect, QList<std::uint32_t> excludingWindowIDs,

@@ -21,6 +21,7 @@ namespace tavrinox {
 class ScreenCaptureKitService {
 public:
     // Adds the synthetic shadow to a window capture when asked (image, pixel scale, keepShadow).
+    // Empty means the core's window-capture renderer; tests substitute their own.
     using WindowImageRenderer = std::function<QImage(const QImage&, double, bool)>;
 
     explicit ScreenCaptureKitService(std::shared_ptr<ScreenCaptureProvider> provider,
