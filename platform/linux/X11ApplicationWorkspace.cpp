@@ -1,4 +1,5 @@
 #include "platform/linux/X11ApplicationWorkspace.h"
+#include "platform/linux/XcbReply.h"
 
 #include <QSocketNotifier>
 
@@ -15,11 +16,7 @@ namespace tavrinox {
 namespace {
 
 template <typename T>
-struct FreeDeleter {
-    void operator()(T* p) const { std::free(p); }
-};
-template <typename T>
-using Reply = std::unique_ptr<T, FreeDeleter<T>>;
+using Reply = XcbReply<T>;
 
 } // namespace
 

@@ -1,4 +1,5 @@
 #include "platform/linux/X11ScreenCaptureProvider.h"
+#include "platform/linux/XcbReply.h"
 
 #include <QGuiApplication>
 #include <QHash>
@@ -31,11 +32,7 @@ namespace tavrinox {
 namespace {
 
 template <typename T>
-struct FreeDeleter {
-    void operator()(T* p) const { std::free(p); }
-};
-template <typename T>
-using Reply = std::unique_ptr<T, FreeDeleter<T>>;
+using Reply = XcbReply<T>;
 
 [[noreturn]] void fail(const QString& description) { throw ScreenCapturePlatformError(description); }
 
