@@ -5,6 +5,8 @@
 
 #include "app/permissions/PermissionSnapshot.h"
 
+#include <QCoro/QCoroTask>
+
 namespace tavrinox {
 
 // Who the running program is, as the snapshot reports it.
@@ -23,6 +25,10 @@ public:
 
     // Whether screen capture is allowed now; never prompts.
     virtual bool preflight() const = 0;
+    // Asks for screen capture where the platform can ask (it may prompt); granted afterwards?
+    virtual bool requestAccess() = 0;
+    // Whether the capture layer lists at least one display; throws the layer's error.
+    virtual QCoro::Task<bool> verifyCaptureAccess() = 0;
 
     // Granted when capture access was just verified, else as `preflight` says; never fails.
     PermissionSnapshot snapshot(bool captureAccessVerified) const;

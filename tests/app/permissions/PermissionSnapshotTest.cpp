@@ -11,6 +11,8 @@ class FixedPermissionService final : public PermissionService {
 public:
     explicit FixedPermissionService(bool granted) : granted_(granted) {}
     bool preflight() const override { return granted_; }
+    bool requestAccess() override { return granted_; }
+    QCoro::Task<bool> verifyCaptureAccess() override { co_return granted_; }
 
 private:
     bool granted_;

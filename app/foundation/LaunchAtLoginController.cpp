@@ -1,0 +1,106 @@
+#include "app/foundation/LaunchAtLoginController.h"
+
+#include "app/foundation/localization/AppStrings.h"
+
+namespace tavrinox {
+
+namespace {
+QString flag(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
+} // namespace
+
+LaunchAtLoginController::LaunchAtLoginController(LoginItemService& loginItem, const AppSettingsStore& settings,
+                                                 DebugLogStore& log, LanguageProvider language, StatusSink status)
+    : service_(loginItem), settings_(&settings), log_(&log), language_(std::move(language)), status_(std::move(status))
+{
+    derive();
+}
+
+void LaunchAtLoginController::derive()
+{
+    launchAtLogin_ = service_.status() == LoginItemStatus::enabled;
+    launchAtLoginSilently_ = launchAtLogin_ && settings_->launchAtLoginSilently();
+}
+
+void LaunchAtLoginController::refreshLaunchAtLoginState()
+{
+    derive();
+}
+
+void LaunchAtLoginController::setLaunchAtLogin(bool requested)
+{
+    std::optional<QString> failure;
+    try {
+        service_.setEnabled(requested);
+    } catch (const LoginItemError& error) {
+        failure = error.localizedDescription();
+    } catch (const std::exception& error) {
+        failure = QString::fromUtf8(error.what());
+    }
+    // The flags follow the item's real status, also after a failure.
+    derive();
+
+    if (failure) {
+        status_(*failure);
+        log_->log(DebugLogLevel::error, QStringLiteral("Launch at login change failed"),
+                  {{QStringLiteral("requested"), flag(requested)},
+                   {QStringLiteral("enabled"), flag(launchAtLogin_)},
+                   {QStringLiteral("error"), *failure}});
+        return;
+    }
+    const AppLanguage language = language_();
+    QString text = AppStrings{language}.text(requested ? AppStringKey::launchAtLoginEnabled
+                                                       : AppStringKey::launchAtLoginDisabled);
+    if (requested && !launchAtLogin_) {
+        text = approvalHint(language);
+    }
+    status_(text);
+    log_->log(DebugLogLevel::info, QStringLiteral("Launch at login changed"),
+              {{QStringLiteral("requested"), flag(requested)},
+               {QStringLiteral("enabled"), flag(launchAtLogin_)},
+               {QStringLiteral("silent"), flag(launchAtLoginSilently_)}});
+}
+
+void LaunchAtLoginController::setLaunchAtLoginSilently(bool requested)
+{
+    const bool value = requested && launchAtLogin_;
+    launchAtLoginSilently_ = value;
+    settings_->defaults().setBool(AppSettingsKeys::launchAtLoginSilent, value);
+    status_(quietStartText(value, language_()));
+    log_->log(DebugLogLevel::info, QStringLiteral("Silent launch at login changed"),
+              {{QStringLiteral("requested"), flag(requested)},
+               {QStringLiteral("enabled"), flag(launchAtLoginSilently_)},
+               {QStringLiteral("launchAtLogin"), flag(launchAtLogin_)}});
+}
+
+QString LaunchAtLoginController::approvalHint(AppLanguage language)
+{
+    return LocalizedText{
+        "Allow Tavrinox in System Settings > Login Items, or choose Not now.",
+        "请在系统设置的登录项中允许 Tavrinox，或选择暂不。",
+        "システム設定のログイン項目で Tavrinox を許可するか、今はしないを選んでください。",
+        "Permite Tavrinox en Ajustes del Sistema > Ítems de inicio, o elige Ahora no.",
+        "시스템 설정의 로그인 항목에서 Tavrinox을 허용하거나 나중에를 선택하세요.",
+    }.in(language);
+}
+
+QString LaunchAtLoginController::quietStartText(bool quiet, AppLanguage language)
+{
+    if (quiet) {
+        return LocalizedText{
+            "The main window will stay hidden after login.",
+            "登录启动时不会自动展示主窗口。",
+            "ログイン起動時にメインウィンドウを自動表示しません。",
+            "La ventana principal permanecerá oculta al iniciar sesión.",
+            "로그인 시작 후 기본 창을 자동으로 표시하지 않습니다.",
+        }.in(language);
+    }
+    return LocalizedText{
+        "The main window will open after login.",
+        "登录启动时会展示主窗口。",
+        "ログイン起動時にメインウィンドウを表示します。",
+        "La ventana principal se abrirá al iniciar sesión.",
+        "로그인 시작 후 기본 창을 표시합니다.",
+    }.in(language);
+}
+
+} // namespace tavrinox

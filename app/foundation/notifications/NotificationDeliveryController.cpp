@@ -1,0 +1,28 @@
+#include "app/foundation/notifications/NotificationDeliveryController.h"
+
+namespace tavrinox {
+
+QCoro::Task<NotificationAuthorizationStatus> NotificationDeliveryController::deliver(QString title, QString body,
+                                                                                    std::optional<QUrl> revealURL)
+{
+    NotificationAuthorizationStatus status = co_await notificationService_.authorizationStatus();
+    if (status == NotificationAuthorizationStatus::notDetermined) {
+        try {
+            co_await notificationService_.requestAuthorization();
+        } catch (...) {
+            // The status read next tells what the request achieved.
+        }
+        status = co_await notificationService_.authorizationStatus();
+    }
+    if (allowsPosting(status)) {
+        co_await notificationService_.post(std::move(title), std::move(body), std::move(revealURL));
+    }
+    co_return status;
+}
+
+QCoro::Task<NotificationAuthorizationStatus> NotificationDeliveryController::authorizationStatus()
+{
+    co_return co_await notificationService_.authorizationStatus();
+}
+
+} // namespace tavrinox

@@ -1,0 +1,147 @@
+#include "app/permissions/PermissionStatusController.h"
+
+#include "app/foundation/notifications/NotificationAuthorizationStatusText.h"
+
+#include <QCoreApplication>
+#include <QLocale>
+#include <QPointer>
+
+namespace tavrinox {
+
+PermissionStatusController::PermissionStatusController(PermissionService& permissions,
+                                                       NotificationDeliveryController& notifications,
+                                                       DebugLogStore& log, Hooks hooks, QObject* parent)
+    : QObject(parent), permissions_(&permissions), notifications_(&notifications), log_(&log), hooks_(std::move(hooks))
+{
+    snapshot_ = permissions_->snapshot(false);
+}
+
+void PermissionStatusController::setPermissionSnapshot(const PermissionSnapshot& snapshot)
+{
+    snapshot_ = snapshot;
+    emit permissionSnapshotChanged();
+}
+
+LogMetadata PermissionStatusController::screenLayoutMetadata() const
+{
+    return hooks_.screenLayoutMetadata ? hooks_.screenLayoutMetadata() : LogMetadata{};
+}
+
+void PermissionStatusController::probeScreenCapturePermission(const QString& context)
+{
+    const bool before = permissions_->preflight();
+    bool didRequest = false;
+    std::optional<bool> requestResult;
+    bool after = true;
+    if (!before) {
+        requestResult = permissions_->requestAccess();
+        after = permissions_->preflight();
+        didRequest = true;
+    }
+    setPermissionSnapshot(permissions_->snapshot(false));
+
+    LogMetadata metadata{{QStringLiteral("context"), context}};
+    metadata.insert(permissionProbeMetadata(before, didRequest, requestResult, after));
+    metadata.insert(screenLayoutMetadata());
+    log_->log(after ? DebugLogLevel::info : DebugLogLevel::warning, QStringLiteral("Screen capture permission probe"),
+              metadata);
+}
+
+void PermissionStatusController::refreshPermissionSnapshot()
+{
+    setPermissionSnapshot(permissions_->snapshot(false));
+    refreshNotificationAuthorizationStatus();
+    if (snapshot_.screenCaptureGranted && hooks_.hasPendingPermission && hooks_.hasPendingPermission()
+        && hooks_.clearPendingPermission) {
+        hooks_.clearPendingPermission();
+    }
+    LogMetadata metadata = snapshot_.logMetadata();
+    metadata.insert(screenLayoutMetadata());
+    log_->log(DebugLogLevel::info, QStringLiteral("Permission snapshot"), metadata);
+}
+
+void PermissionStatusController::openPermissionFlowGuidance()
+{
+    const QString pane = QStringLiteral("Privacy_ScreenCapture");
+    log_->log(DebugLogLevel::info, QStringLiteral("Opening PermissionFlow guidance"), {{QStringLiteral("pane"), pane}});
+    const QStringList preferred = QLocale::system().uiLanguages();
+    const Point mouse = hooks_.mouseLocation ? hooks_.mouseLocation() : Point{};
+    PermissionGuidanceRequest request{
+        pane,
+        {QCoreApplication::applicationFilePath()},
+        preferred.isEmpty() ? std::nullopt : std::optional<QString>(preferred.first()),
+        Rect{mouse.x - 16, mouse.y - 16, 32, 32},
+    };
+    if (hooks_.openGuidance) {
+        hooks_.openGuidance(request);
+    }
+}
+
+void PermissionStatusController::setNotificationStatus(NotificationAuthorizationStatus status)
+{
+    notificationStatus_ = status;
+    emit notificationAuthorizationStatusChanged();
+}
+
+void PermissionStatusController::refreshNotificationAuthorizationStatus()
+{
+    refreshNotificationStatusTask();
+}
+
+void PermissionStatusController::requestNotificationPermission()
+{
+    requestNotificationPermissionTask();
+}
+
+void PermissionStatusController::deliverNotification(const QString& title, const QString& body)
+{
+    deliverNotificationTask(title, body);
+}
+
+// The tasks below outlive their callers; each acts only while the controller still exists.
+
+QCoro::Task<void> PermissionStatusController::refreshNotificationStatusTask()
+{
+    QPointer<PermissionStatusController> self(this);
+    const NotificationAuthorizationStatus status = co_await notifications_->authorizationStatus();
+    if (self) {
+        setNotificationStatus(status);
+    }
+}
+
+QCoro::Task<void> PermissionStatusController::requestNotificationPermissionTask()
+{
+    QPointer<PermissionStatusController> self(this);
+    UserNotificationService& service = notifications_->notificationService();
+    try {
+        co_await service.requestAuthorization();
+    } catch (...) {
+        // The status read next tells the outcome.
+    }
+    if (!self) {
+        co_return;
+    }
+    const NotificationAuthorizationStatus status = co_await service.authorizationStatus();
+    if (!self) {
+        co_return;
+    }
+    setNotificationStatus(status);
+    const AppLanguage language = hooks_.language ? hooks_.language() : AppLanguage::system;
+    if (hooks_.status) {
+        hooks_.status(notificationAuthorizationStatusText(status, language));
+    }
+    log_->log(DebugLogLevel::info, QStringLiteral("Notification permission requested"),
+              {{QStringLiteral("status"), notificationAuthorizationStatusName(status)}});
+}
+
+QCoro::Task<void> PermissionStatusController::deliverNotificationTask(QString title, QString body)
+{
+    QPointer<PermissionStatusController> self(this);
+    const NotificationAuthorizationStatus status =
+        co_await notifications_->deliver(std::move(title), std::move(body), std::nullopt);
+    if (self) {
+        setNotificationStatus(status);
+    }
+}
+
+} // namespace tavrinox

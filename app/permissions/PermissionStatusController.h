@@ -1,0 +1,77 @@
+#pragma once
+
+// What the application tells the user about its two permissions: the screen-capture probe run
+// before every screen-reading action, the published permission snapshot, the screen-capture
+// guidance, and the notification authorisation (refresh, request, delivery). Lives on the GUI
+// thread; the notification operations start tasks and return at once.
+
+#include "app/foundation/DebugLogStore.h"
+#include "app/foundation/localization/AppLanguage.h"
+#include "app/foundation/notifications/NotificationDeliveryController.h"
+#include "app/permissions/PermissionService.h"
+#include "core/geometry/Geometry.h"
+
+#include <QObject>
+#include <QStringList>
+
+#include <functional>
+
+namespace tavrinox {
+
+// Where and how the screen-capture guidance opens.
+struct PermissionGuidanceRequest {
+    QString pane;                   // "Privacy_ScreenCapture"
+    QStringList applicationPaths;   // the running program
+    std::optional<QString> localeIdentifier;
+    Rect sourceRect;                // window-system coordinates; the panel animates from here
+};
+
+class PermissionStatusController : public QObject {
+    Q_OBJECT
+public:
+    struct Hooks {
+        std::function<AppLanguage()> language;
+        std::function<void(const QString&)> status;              // the status line
+        std::function<LogMetadata()> screenLayoutMetadata;       // "screens", "desktop"
+        std::function<bool()> hasPendingPermission;
+        std::function<void()> clearPendingPermission;            // also clears the recovery action
+        std::function<void(const PermissionGuidanceRequest&)> openGuidance;
+        std::function<Point()> mouseLocation;                    // window-system coordinates
+    };
+
+    // References must outlive the controller. Takes the first snapshot.
+    PermissionStatusController(PermissionService& permissions, NotificationDeliveryController& notifications,
+                               DebugLogStore& log, Hooks hooks, QObject* parent = nullptr);
+
+    const PermissionSnapshot& permissionSnapshot() const { return snapshot_; }
+    // Replaced from outside too (onboarding checks).
+    void setPermissionSnapshot(const PermissionSnapshot& snapshot);
+    NotificationAuthorizationStatus notificationAuthorizationStatus() const { return notificationStatus_; }
+
+    void probeScreenCapturePermission(const QString& context);
+    void refreshPermissionSnapshot();
+    void openPermissionFlowGuidance();
+    void refreshNotificationAuthorizationStatus();
+    void requestNotificationPermission();
+    void deliverNotification(const QString& title, const QString& body);
+
+signals:
+    void permissionSnapshotChanged();
+    void notificationAuthorizationStatusChanged();
+
+private:
+    QCoro::Task<void> refreshNotificationStatusTask();
+    QCoro::Task<void> requestNotificationPermissionTask();
+    QCoro::Task<void> deliverNotificationTask(QString title, QString body);
+    void setNotificationStatus(NotificationAuthorizationStatus status);
+    LogMetadata screenLayoutMetadata() const;
+
+    PermissionService* permissions_;
+    NotificationDeliveryController* notifications_;
+    DebugLogStore* log_;
+    Hooks hooks_;
+    PermissionSnapshot snapshot_;
+    NotificationAuthorizationStatus notificationStatus_ = NotificationAuthorizationStatus::notDetermined;
+};
+
+} // namespace tavrinox

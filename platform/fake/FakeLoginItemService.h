@@ -1,0 +1,42 @@
+#pragma once
+
+#include "platform/LoginItemService.h"
+
+#include <QStringList>
+
+#include <optional>
+
+namespace tavrinox {
+
+// A login item in memory. Registering enables it unless `registrationNeedsApproval` is on;
+// either call can be told to fail. `calls` lists "register" and "unregister" in order.
+class FakeLoginItemService final : public LoginItemService {
+public:
+    LoginItemStatus current = LoginItemStatus::notRegistered;
+    bool registrationNeedsApproval = false;
+    std::optional<QString> registerError;
+    std::optional<QString> unregisterError;
+    QStringList calls;
+
+    LoginItemStatus status() const override { return current; }
+
+    void registerItem() override
+    {
+        calls.append(QStringLiteral("register"));
+        if (registerError) {
+            throw LoginItemError(LoginItemError::Code::cannotRegister, *registerError);
+        }
+        current = registrationNeedsApproval ? LoginItemStatus::requiresApproval : LoginItemStatus::enabled;
+    }
+
+    void unregisterItem() override
+    {
+        calls.append(QStringLiteral("unregister"));
+        if (unregisterError) {
+            throw LoginItemError(LoginItemError::Code::cannotUnregister, *unregisterError);
+        }
+        current = LoginItemStatus::notRegistered;
+    }
+};
+
+} // namespace tavrinox

@@ -1,0 +1,125 @@
+#include "platform/linux/FreedesktopNotificationCenter.h"
+
+#include <QCoreApplication>
+#include <QDBusMessage>
+#include <QDBusPendingReply>
+#include <QGuiApplication>
+#include <QCoro/QCoroDBusPendingReply>
+
+namespace tavrinox {
+
+namespace {
+const QString kService = QStringLiteral("org.freedesktop.Notifications");
+const QString kPath = QStringLiteral("/org/freedesktop/Notifications");
+const QString kInterface = QStringLiteral("org.freedesktop.Notifications");
+
+QDBusMessage busCall(const QString& method)
+{
+    return QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                                          QStringLiteral("org.freedesktop.DBus"), method);
+}
+} // namespace
+
+FreedesktopNotificationCenter::FreedesktopNotificationCenter(QDBusConnection bus, QObject* parent)
+    : QObject(parent), bus_(std::move(bus))
+{
+    if (!bus_.isConnected()) {
+        return;
+    }
+    // Connecting by the well-known name makes QtDBus drop signals from any other sender.
+    bus_.connect(kService, kPath, kInterface, QStringLiteral("ActionInvoked"), this,
+                 SLOT(onActionInvoked(uint, QString)));
+    bus_.connect(kService, kPath, kInterface, QStringLiteral("NotificationClosed"), this,
+                 SLOT(onNotificationClosed(uint, uint)));
+}
+
+QCoro::Task<bool> FreedesktopNotificationCenter::serviceAvailable()
+{
+    if (!bus_.isConnected()) {
+        co_return false;
+    }
+    QDBusMessage hasOwner = busCall(QStringLiteral("NameHasOwner"));
+    hasOwner << kService;
+    const QDBusPendingReply<bool> owned = co_await QDBusPendingReply<bool>(bus_.asyncCall(hasOwner));
+    if (owned.isValid() && owned.value()) {
+        co_return true;
+    }
+    const QDBusPendingReply<QStringList> activatable =
+        co_await QDBusPendingReply<QStringList>(bus_.asyncCall(busCall(QStringLiteral("ListActivatableNames"))));
+    co_return activatable.isValid() && activatable.value().contains(kService);
+}
+
+QCoro::Task<NotificationAuthorizationStatus> FreedesktopNotificationCenter::authorizationStatus()
+{
+    co_return (co_await serviceAvailable()) ? NotificationAuthorizationStatus::authorized
+                                            : NotificationAuthorizationStatus::denied;
+}
+
+QCoro::Task<bool> FreedesktopNotificationCenter::requestAuthorization()
+{
+    co_return co_await serviceAvailable();
+}
+
+QCoro::Task<bool> FreedesktopNotificationCenter::serverReadsBodyMarkup()
+{
+    const QDBusMessage call =
+        QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("GetCapabilities"));
+    const QDBusPendingReply<QStringList> capabilities = co_await QDBusPendingReply<QStringList>(bus_.asyncCall(call));
+    co_return capabilities.isValid() && capabilities.value().contains(QStringLiteral("body-markup"));
+}
+
+QCoro::Task<void> FreedesktopNotificationCenter::add(NotificationRequest request)
+{
+    if (!bus_.isConnected()) {
+        throw UserNotificationError(QStringLiteral("There is no session bus to post notifications on."));
+    }
+    // Callers pass plain text (file names, recognised text); a markup-reading server would
+    // otherwise drop or interpret parts of it.
+    const QString body = (co_await serverReadsBodyMarkup()) ? escapedBody(request.body) : request.body;
+
+    QVariantMap hints;
+    if (const auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+        app && !QGuiApplication::desktopFileName().isEmpty()) {
+        hints.insert(QStringLiteral("desktop-entry"), QGuiApplication::desktopFileName());
+    }
+    if (request.playsDefaultSound) {
+        hints.insert(QStringLiteral("sound-name"), QStringLiteral("message-new-instant"));
+    } else {
+        hints.insert(QStringLiteral("suppress-sound"), true);
+    }
+    QDBusMessage notify = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Notify"));
+    const QStringList actions{defaultNotificationActionIdentifier, QStringLiteral("Show")};
+    notify << QStringLiteral("Tavrinox") << uint(0) << QString() << request.title << body << actions << hints
+           << int(-1);
+    const QDBusPendingReply<uint> reply = co_await QDBusPendingReply<uint>(bus_.asyncCall(notify));
+    if (!reply.isValid()) {
+        throw UserNotificationError(reply.error().message());
+    }
+    posted_.insert(reply.value(), std::move(request));
+}
+
+std::optional<uint> FreedesktopNotificationCenter::serverID(const QString& identifier) const
+{
+    for (auto it = posted_.cbegin(); it != posted_.cend(); ++it) {
+        if (it->identifier == identifier) {
+            return it.key();
+        }
+    }
+    return std::nullopt;
+}
+
+void FreedesktopNotificationCenter::onActionInvoked(uint id, const QString& actionKey)
+{
+    const auto it = posted_.constFind(id);
+    if (it == posted_.cend() || !handler_) {
+        return;
+    }
+    handler_(NotificationResponse{actionKey, *it});
+}
+
+void FreedesktopNotificationCenter::onNotificationClosed(uint id, uint)
+{
+    posted_.remove(id);
+}
+
+} // namespace tavrinox

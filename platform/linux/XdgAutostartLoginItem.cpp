@@ -1,0 +1,218 @@
+#include "platform/linux/XdgAutostartLoginItem.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+namespace tavrinox {
+
+namespace {
+
+// The escapes of a Desktop Entry string value.
+QString escapeValue(const QString& value)
+{
+    QString out;
+    out.reserve(value.size());
+    for (const QChar ch : value) {
+        switch (ch.unicode()) {
+        case '\\': out += QStringLiteral("\\\\"); break;
+        case '\n': out += QStringLiteral("\\n"); break;
+        case '\t': out += QStringLiteral("\\t"); break;
+        case '\r': out += QStringLiteral("\\r"); break;
+        default: out += ch;
+        }
+    }
+    return out;
+}
+
+QString unescapeValue(const QString& value)
+{
+    QString out;
+    out.reserve(value.size());
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        if (value[i] != u'\\' || i + 1 == value.size()) {
+            out += value[i];
+            continue;
+        }
+        switch (value[++i].unicode()) {
+        case 's': out += u' '; break;
+        case 'n': out += u'\n'; break;
+        case 't': out += u'\t'; break;
+        case 'r': out += u'\r'; break;
+        case '\\': out += u'\\'; break;
+        default: out += u'\\'; out += value[i];
+        }
+    }
+    return out;
+}
+
+// The keys of the [Desktop Entry] group; localised keys are left out.
+QMap<QString, QString> readDesktopEntry(const QString& path, bool* readable)
+{
+    QMap<QString, QString> keys;
+    QFile file(path);
+    *readable = file.open(QIODevice::ReadOnly);
+    if (!*readable) {
+        return keys;
+    }
+    bool inEntry = false;
+    for (const QByteArray& rawLine : file.readAll().split('\n')) {
+        const QString line = QString::fromUtf8(rawLine).trimmed();
+        if (line.isEmpty() || line.startsWith(u'#')) {
+            continue;
+        }
+        if (line.startsWith(u'[')) {
+            inEntry = line == QStringLiteral("[Desktop Entry]");
+            continue;
+        }
+        const qsizetype equals = line.indexOf(u'=');
+        if (!inEntry || equals <= 0) {
+            continue;
+        }
+        const QString key = line.left(equals).trimmed();
+        if (!key.contains(u'[') && !keys.contains(key)) {
+            keys.insert(key, line.mid(equals + 1).trimmed());
+        }
+    }
+    return keys;
+}
+
+} // namespace
+
+XdgAutostartLoginItem::XdgAutostartLoginItem() : XdgAutostartLoginItem(Options{}) {}
+
+XdgAutostartLoginItem::XdgAutostartLoginItem(Options options) : options_(std::move(options))
+{
+    if (options_.autostartFolder.isEmpty()) {
+        options_.autostartFolder =
+            QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/autostart");
+    }
+    if (options_.desktopId.isEmpty()) {
+        const bool gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+        options_.desktopId = gui ? QGuiApplication::desktopFileName() : QString();
+        if (options_.desktopId.endsWith(QStringLiteral(".desktop"))) {
+            options_.desktopId.chop(8);
+        }
+        if (options_.desktopId.isEmpty() || options_.desktopId.contains(u'/')) {
+            options_.desktopId = QStringLiteral("tavrinox");
+        }
+    }
+    if (options_.executablePath.isEmpty() && QCoreApplication::instance()) {
+        options_.executablePath = QCoreApplication::applicationFilePath();
+    }
+}
+
+QString XdgAutostartLoginItem::filePath() const
+{
+    return options_.autostartFolder + u'/' + options_.desktopId + QStringLiteral(".desktop");
+}
+
+QString XdgAutostartLoginItem::quotedExecArgument(const QString& argument)
+{
+    QString quoted = QStringLiteral("\"");
+    for (const QChar ch : argument) {
+        if (ch == u'"' || ch == u'`' || ch == u'$' || ch == u'\\') {
+            quoted += u'\\';
+        }
+        // A lone percent sign would start a field code.
+        quoted += ch == u'%' ? QStringLiteral("%%") : QString(ch);
+    }
+    return quoted + u'"';
+}
+
+QString XdgAutostartLoginItem::execProgram(const QString& execValue)
+{
+    const QString exec = unescapeValue(execValue);
+    qsizetype i = 0;
+    while (i < exec.size() && (exec[i] == u' ' || exec[i] == u'\t')) {
+        ++i;
+    }
+    QString program;
+    if (i < exec.size() && exec[i] == u'"') {
+        for (++i;; ++i) {
+            if (i >= exec.size()) {
+                return {};  // unterminated quote
+            }
+            if (exec[i] == u'"') {
+                break;
+            }
+            if (exec[i] == u'\\' && i + 1 < exec.size()) {
+                ++i;
+            }
+            program += exec[i];
+        }
+    } else {
+        while (i < exec.size() && exec[i] != u' ' && exec[i] != u'\t') {
+            program += exec[i++];
+        }
+    }
+    return program.replace(QStringLiteral("%%"), QStringLiteral("%"));
+}
+
+QByteArray XdgAutostartLoginItem::entryText() const
+{
+    const QString text = QStringLiteral("[Desktop Entry]\n"
+                                        "Type=Application\n"
+                                        "Name=%1\n"
+                                        "Exec=%2\n"
+                                        "Terminal=false\n"
+                                        "X-GNOME-Autostart-enabled=true\n")
+                             .arg(escapeValue(options_.name), escapeValue(quotedExecArgument(options_.executablePath)));
+    return text.toUtf8();
+}
+
+LoginItemStatus XdgAutostartLoginItem::status() const
+{
+    bool readable = false;
+    const QMap<QString, QString> keys = readDesktopEntry(filePath(), &readable);
+    if (!readable) {
+        return QFileInfo::exists(filePath()) ? LoginItemStatus::notFound : LoginItemStatus::notRegistered;
+    }
+    if (keys.value(QStringLiteral("Hidden")) == QStringLiteral("true")
+        || keys.value(QStringLiteral("X-GNOME-Autostart-enabled")) == QStringLiteral("false")) {
+        return LoginItemStatus::requiresApproval;
+    }
+    QString program = execProgram(keys.value(QStringLiteral("Exec")));
+    if (!program.isEmpty() && !program.contains(u'/')) {
+        program = QStandardPaths::findExecutable(program);
+    }
+    const QFileInfo info(program);
+    if (program.isEmpty() || !info.isFile() || !info.isExecutable()) {
+        return LoginItemStatus::notFound;
+    }
+    return LoginItemStatus::enabled;
+}
+
+void XdgAutostartLoginItem::registerItem()
+{
+    const auto fail = [this](const QString& reason) {
+        throw LoginItemError(LoginItemError::Code::cannotRegister,
+                             QStringLiteral("Could not write the login item %1: %2").arg(filePath(), reason));
+    };
+    if (options_.executablePath.isEmpty()) {
+        fail(QStringLiteral("the program's path is unknown."));
+    }
+    if (!QDir().mkpath(options_.autostartFolder)) {
+        fail(QStringLiteral("the autostart folder cannot be created."));
+    }
+    // Written beside and renamed into place: the session never reads half an entry.
+    QSaveFile file(filePath());
+    if (!file.open(QIODevice::WriteOnly) || file.write(entryText()) < 0 || !file.commit()) {
+        fail(file.errorString());
+    }
+}
+
+void XdgAutostartLoginItem::unregisterItem()
+{
+    QFile file(filePath());
+    if (!file.remove() && QFileInfo::exists(filePath())) {
+        throw LoginItemError(LoginItemError::Code::cannotUnregister,
+                             QStringLiteral("Could not remove the login item %1: %2").arg(filePath(), file.errorString()));
+    }
+}
+
+} // namespace tavrinox

@@ -1,0 +1,185 @@
+#include "app/foundation/LaunchAtLoginController.h"
+#include "app/foundation/localization/AppStrings.h"
+#include "platform/fake/FakeLoginItemService.h"
+#include "platform/fake/InMemoryUserDefaults.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+using namespace tavrinox;
+using Item = LoginItemStatus;
+
+TEST(LaunchAtLoginService, TouchesTheItemOnlyWhenItsStatusMustChange)
+{
+    struct Case {
+        Item status;
+        bool wanted;
+        QStringList calls;
+    };
+    const QString reg = QStringLiteral("register");
+    const QString unreg = QStringLiteral("unregister");
+    const Case cases[] = {
+        {Item::enabled, true, {}},
+        {Item::notRegistered, true, {reg}},
+        {Item::requiresApproval, true, {reg}},
+        {Item::notFound, true, {reg}},
+        {Item::enabled, false, {unreg}},
+        {Item::requiresApproval, false, {unreg}},
+        {Item::notRegistered, false, {}},
+        {Item::notFound, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.status) * 10 + c.wanted);
+        FakeLoginItemService item;
+        item.current = c.status;
+        // A call that should not happen would fail loudly.
+        if (c.calls.isEmpty()) {
+            item.registerError = item.unregisterError = QStringLiteral("unexpected");
+        }
+        EXPECT_NO_THROW(LaunchAtLoginService(item).setEnabled(c.wanted));
+        EXPECT_EQ(item.calls, c.calls);
+    }
+}
+
+TEST(LaunchAtLoginService, PassesPlatformErrorsOnUnchanged)
+{
+    FakeLoginItemService item;
+    item.registerError = QStringLiteral("disk full");
+    try {
+        LaunchAtLoginService(item).setEnabled(true);
+        FAIL() << "no error";
+    } catch (const LoginItemError& e) {
+        EXPECT_EQ(e.code(), LoginItemError::Code::cannotRegister);
+        EXPECT_EQ(e.localizedDescription(), "disk full");
+    }
+}
+
+namespace {
+
+struct ControllerFixture {
+    test::TempDir dir;
+    FakeLoginItemService item;
+    InMemoryUserDefaults defaults;
+    AppSettingsStore settings{defaults};
+    DebugLogStore log{dir.path(), [] { return true; }};
+    AppLanguage language = AppLanguage::english;
+    QStringList statuses;
+    std::unique_ptr<LaunchAtLoginController> controller;
+
+    explicit ControllerFixture(Item initial = Item::notRegistered)
+    {
+        item.current = initial;
+        log.setSystemLogSink([](DebugLogLevel, const QString&) {});
+        makeController();
+    }
+    void makeController()
+    {
+        controller = std::make_unique<LaunchAtLoginController>(
+            item, settings, log, [this] { return language; }, [this](const QString& s) { statuses.append(s); });
+    }
+    const DebugLogEntry& lastLog() const { return log.entries().last(); }
+};
+
+} // namespace
+
+TEST(LaunchAtLoginController, FlagsFollowTheItemAndTheStoredQuietStart)
+{
+    struct Case {
+        Item status;
+        std::optional<bool> storedQuiet;
+        bool launch;
+        bool silent;
+    };
+    const Case cases[] = {
+        {Item::enabled, std::nullopt, true, true},  // absent quiet-start key reads as on
+        {Item::enabled, false, true, false},
+        {Item::requiresApproval, true, false, false},
+        {Item::notFound, true, false, false},
+        {Item::notRegistered, std::nullopt, false, false},
+    };
+    for (const Case& c : cases) {
+        ControllerFixture f(c.status);
+        if (c.storedQuiet) {
+            f.defaults.setBool(AppSettingsKeys::launchAtLoginSilent, *c.storedQuiet);
+        }
+        f.controller->refreshLaunchAtLoginState();
+        EXPECT_EQ(f.controller->launchAtLogin(), c.launch);
+        EXPECT_EQ(f.controller->launchAtLoginSilently(), c.silent);
+    }
+}
+
+TEST(LaunchAtLoginController, EnablingThatAwaitsApprovalShowsTheHint)
+{
+    ControllerFixture f(Item::requiresApproval);
+    f.item.registrationNeedsApproval = true;
+    f.controller->setLaunchAtLogin(true);
+    EXPECT_EQ(f.item.calls, QStringList{"register"});
+    EXPECT_FALSE(f.controller->launchAtLogin());
+    EXPECT_FALSE(f.controller->launchAtLoginSilently());
+    EXPECT_EQ(f.statuses.last(), "Allow Tavrinox in System Settings > Login Items, or choose Not now.");
+    EXPECT_EQ(f.lastLog().level, DebugLogLevel::info);
+    EXPECT_EQ(f.lastLog().message, "Launch at login changed");
+    EXPECT_EQ(f.lastLog().metadata,
+              (LogMetadata{{"requested", "true"}, {"enabled", "false"}, {"silent", "false"}}));
+
+    f.language = AppLanguage::korean;
+    f.controller->setLaunchAtLogin(true);
+    EXPECT_EQ(f.statuses.last(), "시스템 설정의 로그인 항목에서 Tavrinox을 허용하거나 나중에를 선택하세요.");
+}
+
+TEST(LaunchAtLoginController, SwitchingOnAndOffShowsTheKeyedTexts)
+{
+    ControllerFixture f;
+    f.controller->setLaunchAtLogin(false);  // never registered: nothing to do
+    EXPECT_TRUE(f.item.calls.isEmpty());
+    EXPECT_FALSE(f.controller->launchAtLogin());
+    EXPECT_EQ(f.statuses.last(), AppStrings{AppLanguage::english}.text(AppStringKey::launchAtLoginDisabled));
+
+    f.controller->setLaunchAtLogin(true);
+    EXPECT_TRUE(f.controller->launchAtLogin());
+    EXPECT_TRUE(f.controller->launchAtLoginSilently());
+    EXPECT_EQ(f.statuses.last(), "Tavrinox will open at login.");
+    EXPECT_EQ(f.lastLog().metadata, (LogMetadata{{"requested", "true"}, {"enabled", "true"}, {"silent", "true"}}));
+}
+
+TEST(LaunchAtLoginController, FailureShowsThePlatformTextAndFlagsFollowTheRealStatus)
+{
+    ControllerFixture f(Item::enabled);
+    f.item.unregisterError = QStringLiteral("Could not remove the login item");
+    f.controller->setLaunchAtLogin(false);
+    EXPECT_TRUE(f.controller->launchAtLogin());
+    EXPECT_EQ(f.statuses.last(), "Could not remove the login item");
+    EXPECT_EQ(f.lastLog().level, DebugLogLevel::error);
+    EXPECT_EQ(f.lastLog().message, "Launch at login change failed");
+    EXPECT_EQ(f.lastLog().metadata, (LogMetadata{{"requested", "false"},
+                                                 {"enabled", "true"},
+                                                 {"error", "Could not remove the login item"}}));
+}
+
+TEST(LaunchAtLoginController, QuietStartCountsOnlyWhileLaunchAtLoginIsOn)
+{
+    ControllerFixture f;
+    f.controller->setLaunchAtLoginSilently(true);
+    EXPECT_FALSE(f.controller->launchAtLoginSilently());
+    EXPECT_EQ(f.defaults.object(AppSettingsKeys::launchAtLoginSilent), std::optional<QVariant>(false));
+    EXPECT_EQ(f.statuses.last(), "The main window will open after login.");
+    EXPECT_EQ(f.lastLog().message, "Silent launch at login changed");
+    EXPECT_EQ(f.lastLog().metadata,
+              (LogMetadata{{"requested", "true"}, {"enabled", "false"}, {"launchAtLogin", "false"}}));
+
+    f.controller->setLaunchAtLogin(true);
+    f.controller->setLaunchAtLoginSilently(true);
+    EXPECT_TRUE(f.controller->launchAtLoginSilently());
+    EXPECT_EQ(f.statuses.last(), "The main window will stay hidden after login.");
+
+    // Switching off keeps the stored choice for the next time it is switched on.
+    f.controller->setLaunchAtLogin(false);
+    EXPECT_FALSE(f.controller->launchAtLoginSilently());
+    f.controller->setLaunchAtLogin(true);
+    EXPECT_TRUE(f.controller->launchAtLoginSilently());
+
+    f.language = AppLanguage::japanese;
+    f.controller->setLaunchAtLoginSilently(false);
+    EXPECT_EQ(f.statuses.last(), "ログイン起動時にメインウィンドウを表示します。");
+}

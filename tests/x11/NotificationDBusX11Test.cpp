@@ -1,0 +1,75 @@
+// Notifications against the session's real notification server (dunst on a private bus).
+#include "app/foundation/notifications/NotificationDeliveryController.h"
+#include "platform/fake/FakeFileRevealer.h"
+#include "platform/linux/FreedesktopNotificationCenter.h"
+#include "tests/app/capture/AwaitTask.h"
+#include "tests/support/QtPrinters.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace tavrinox;
+
+namespace {
+
+QString dunstctl(const QStringList& arguments)
+{
+    QProcess p;
+    p.start(QStringLiteral("dunstctl"), arguments);
+    p.waitForFinished(5000);
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+QCoro::Task<bool> post(FreedesktopNotificationCenter& center, NotificationRequest request)
+{
+    co_await center.add(std::move(request));
+    co_return true;
+}
+
+} // namespace
+
+TEST(NotificationDBus, ServerAnswersAndPostingReturnsAnID)
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    ASSERT_TRUE(bus.isConnected());
+    const QDBusMessage info = bus.call(QDBusMessage::createMethodCall(
+        "org.freedesktop.Notifications", "/org/freedesktop/Notifications", "org.freedesktop.Notifications",
+        "GetServerInformation"));
+    ASSERT_EQ(info.type(), QDBusMessage::ReplyMessage) << info.errorMessage().toStdString();
+    ASSERT_EQ(info.arguments().size(), 4);
+    EXPECT_FALSE(info.arguments()[0].toString().isEmpty());  // server name
+
+    FreedesktopNotificationCenter center;
+    EXPECT_EQ(test::awaitTask(center.authorizationStatus()), NotificationAuthorizationStatus::authorized);
+    EXPECT_TRUE(test::awaitTask(center.requestAuthorization()));
+    NotificationRequest request{"tavrinox.capture.TEST-1", "Saved", "a < b & c.png", true, {}};
+    EXPECT_TRUE(test::awaitTask(post(center, request)));
+    const std::optional<uint> id = center.serverID(request.identifier);
+    ASSERT_TRUE(id);
+    EXPECT_GT(*id, 0u);
+    dunstctl({"close-all"});
+}
+
+TEST(NotificationDBus, ClickingTheNotificationRevealsTheSavedFile)
+{
+    if (QStandardPaths::findExecutable("dunstctl").isEmpty()) {
+        GTEST_SKIP() << "dunstctl is not installed";
+    }
+    dunstctl({"close-all"});
+    auto center = std::make_shared<FreedesktopNotificationCenter>();
+    auto revealer = std::make_shared<FakeFileRevealer>();
+    NotificationDeliveryController controller(center, revealer);
+    const NotificationAuthorizationStatus status = test::awaitTask(
+        controller.deliver("Saved", "shot.png", QUrl::fromLocalFile("/tmp/tavrinox-test/./shot.png")));
+    EXPECT_EQ(status, NotificationAuthorizationStatus::authorized);
+
+    QTRY_COMPARE_WITH_TIMEOUT(dunstctl({"count", "displayed"}), QString("1"), 5000);
+    dunstctl({"action", "0"});  // the user clicks the notification itself
+    QTRY_COMPARE_WITH_TIMEOUT(revealer->revealed, QStringList{"/tmp/tavrinox-test/shot.png"}, 5000);
+    dunstctl({"close-all"});
+}
