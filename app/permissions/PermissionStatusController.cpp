@@ -137,8 +137,10 @@ QCoro::Task<void> PermissionStatusController::requestNotificationPermissionTask(
 QCoro::Task<void> PermissionStatusController::deliverNotificationTask(QString title, QString body)
 {
     QPointer<PermissionStatusController> self(this);
-    const NotificationAuthorizationStatus status =
-        co_await notifications_->deliver(std::move(title), std::move(body), std::nullopt);
+    // Started as a named task: g++ 12 destroys by-value arguments inside a co_await twice.
+    QCoro::Task<NotificationAuthorizationStatus> delivery =
+        notifications_->deliver(std::move(title), std::move(body), std::nullopt);
+    const NotificationAuthorizationStatus status = co_await delivery;
     if (self) {
         setNotificationStatus(status);
     }

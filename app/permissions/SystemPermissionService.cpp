@@ -8,7 +8,8 @@ QCoro::Task<bool> SystemPermissionService::verifyCaptureAccess()
 {
     std::shared_ptr<ScreenCaptureProvider> provider = provider_;
     auto work = [provider] { return !provider->shareableContent().displays.isEmpty(); };
-    co_return co_await runOffThread(std::move(work));
+    QCoro::Task<bool> listing = runOffThread(std::move(work));  // named: see OffThread.h
+    co_return co_await listing;
 }
 
 } // namespace tavrinox

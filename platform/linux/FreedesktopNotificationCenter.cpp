@@ -40,19 +40,22 @@ QCoro::Task<bool> FreedesktopNotificationCenter::serviceAvailable()
     }
     QDBusMessage hasOwner = busCall(QStringLiteral("NameHasOwner"));
     hasOwner << kService;
-    const QDBusPendingReply<bool> owned = co_await QDBusPendingReply<bool>(bus_.asyncCall(hasOwner));
+    // Named pending replies: g++ 12 mishandles temporaries inside a co_await expression.
+    QDBusPendingReply<bool> owned = bus_.asyncCall(hasOwner);
+    co_await owned;
     if (owned.isValid() && owned.value()) {
         co_return true;
     }
-    const QDBusPendingReply<QStringList> activatable =
-        co_await QDBusPendingReply<QStringList>(bus_.asyncCall(busCall(QStringLiteral("ListActivatableNames"))));
+    const QDBusMessage listActivatable = busCall(QStringLiteral("ListActivatableNames"));
+    QDBusPendingReply<QStringList> activatable = bus_.asyncCall(listActivatable);
+    co_await activatable;
     co_return activatable.isValid() && activatable.value().contains(kService);
 }
 
 QCoro::Task<NotificationAuthorizationStatus> FreedesktopNotificationCenter::authorizationStatus()
 {
-    co_return (co_await serviceAvailable()) ? NotificationAuthorizationStatus::authorized
-                                            : NotificationAuthorizationStatus::denied;
+    const bool available = co_await serviceAvailable();
+    co_return available ? NotificationAuthorizationStatus::authorized : NotificationAuthorizationStatus::denied;
 }
 
 QCoro::Task<bool> FreedesktopNotificationCenter::requestAuthorization()
@@ -64,7 +67,8 @@ QCoro::Task<bool> FreedesktopNotificationCenter::serverReadsBodyMarkup()
 {
     const QDBusMessage call =
         QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("GetCapabilities"));
-    const QDBusPendingReply<QStringList> capabilities = co_await QDBusPendingReply<QStringList>(bus_.asyncCall(call));
+    QDBusPendingReply<QStringList> capabilities = bus_.asyncCall(call);
+    co_await capabilities;
     co_return capabilities.isValid() && capabilities.value().contains(QStringLiteral("body-markup"));
 }
 
@@ -75,7 +79,8 @@ QCoro::Task<void> FreedesktopNotificationCenter::add(NotificationRequest request
     }
     // Callers pass plain text (file names, recognised text); a markup-reading server would
     // otherwise drop or interpret parts of it.
-    const QString body = (co_await serverReadsBodyMarkup()) ? escapedBody(request.body) : request.body;
+    const bool readsMarkup = co_await serverReadsBodyMarkup();
+    const QString body = readsMarkup ? escapedBody(request.body) : request.body;
 
     QVariantMap hints;
     if (const auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
@@ -91,7 +96,8 @@ QCoro::Task<void> FreedesktopNotificationCenter::add(NotificationRequest request
     const QStringList actions{defaultNotificationActionIdentifier, QStringLiteral("Show")};
     notify << QStringLiteral("Tavrinox") << uint(0) << QString() << request.title << body << actions << hints
            << int(-1);
-    const QDBusPendingReply<uint> reply = co_await QDBusPendingReply<uint>(bus_.asyncCall(notify));
+    QDBusPendingReply<uint> reply = bus_.asyncCall(notify);
+    co_await reply;
     if (!reply.isValid()) {
         throw UserNotificationError(reply.error().message());
     }

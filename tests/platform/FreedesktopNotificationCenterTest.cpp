@@ -14,7 +14,8 @@ TEST(FreedesktopNotificationCenter, WithoutABusNothingMayBePosted)
     EXPECT_FALSE(test::awaitTask(center.requestAuthorization()));
     NotificationRequest request{QStringLiteral("tavrinox.capture.X"), QStringLiteral("t"), QStringLiteral("b"), true, {}};
     EXPECT_THROW(test::awaitTask([&]() -> QCoro::Task<bool> {
-                     co_await center.add(request);
+                     QCoro::Task<void> adding = center.add(request);
+                     co_await adding;
                      co_return true;
                  }()),
                  UserNotificationError);

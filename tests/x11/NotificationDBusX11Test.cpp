@@ -27,7 +27,8 @@ QString dunstctl(const QStringList& arguments)
 
 QCoro::Task<bool> post(FreedesktopNotificationCenter& center, NotificationRequest request)
 {
-    co_await center.add(std::move(request));
+    QCoro::Task<void> adding = center.add(std::move(request));
+    co_await adding;
     co_return true;
 }
 

@@ -15,7 +15,9 @@ QCoro::Task<NotificationAuthorizationStatus> NotificationDeliveryController::del
         status = co_await notificationService_.authorizationStatus();
     }
     if (allowsPosting(status)) {
-        co_await notificationService_.post(std::move(title), std::move(body), std::move(revealURL));
+        // Started as a named task: g++ 12 destroys by-value arguments inside a co_await twice.
+        QCoro::Task<void> posting = notificationService_.post(std::move(title), std::move(body), std::move(revealURL));
+        co_await posting;
     }
     co_return status;
 }

@@ -29,13 +29,16 @@ QCoro::Task<bool> UserNotificationService::requestAuthorization()
 
 QCoro::Task<void> UserNotificationService::post(QString title, QString body, std::optional<QUrl> revealURL)
 {
-    if (!allowsPosting(co_await center_->authorizationStatus())) {
+    const NotificationAuthorizationStatus status = co_await center_->authorizationStatus();
+    if (!allowsPosting(status)) {
         co_return;
     }
     NotificationRequest request = makeContent(title, body, revealURL);
     request.identifier = makeIdentifier();
     try {
-        co_await center_->add(std::move(request));
+        // Started as a named task: g++ 12 destroys by-value arguments inside a co_await twice.
+        QCoro::Task<void> adding = center_->add(std::move(request));
+        co_await adding;
     } catch (...) {
         // Nobody waits for a notification: a lost one is not worth an error.
     }
