@@ -1,6 +1,7 @@
 // Notifications against the session's real notification server (dunst on a private bus).
 #include "app/foundation/notifications/NotificationDeliveryController.h"
 #include "platform/fake/FakeFileRevealer.h"
+#include "platform/linux/FreedesktopFileRevealer.h"
 #include "platform/linux/FreedesktopNotificationCenter.h"
 #include "tests/app/capture/AwaitTask.h"
 #include "tests/support/QtPrinters.h"
@@ -73,4 +74,36 @@ TEST(NotificationDBus, ClickingTheNotificationRevealsTheSavedFile)
     dunstctl({"action", "0"});  // the user clicks the notification itself
     QTRY_COMPARE_WITH_TIMEOUT(revealer->revealed, QStringList{"/tmp/tavrinox-test/shot.png"}, 5000);
     dunstctl({"close-all"});
+}
+
+TEST(NotificationDBus, AnswersFromAnyoneButTheServerAreIgnored)
+{
+    dunstctl({"close-all"});
+    auto center = std::make_shared<FreedesktopNotificationCenter>();
+    auto revealer = std::make_shared<FakeFileRevealer>();
+    NotificationDeliveryController controller(center, revealer);
+    test::awaitTask(controller.deliver("Saved", "shot.png", QUrl::fromLocalFile("/tmp/tavrinox-test/shot.png")));
+
+    // Another client on the bus forges a click on the very notification.
+    QDBusConnection forger = QDBusConnection::connectToBus(QDBusConnection::SessionBus, "tavrinox-forger");
+    ASSERT_TRUE(forger.isConnected());
+    QTRY_COMPARE_WITH_TIMEOUT(dunstctl({"count", "displayed"}), QString("1"), 5000);
+    for (uint id = 1; id < 64; ++id) {
+        QDBusMessage signal = QDBusMessage::createSignal("/org/freedesktop/Notifications",
+                                                         "org.freedesktop.Notifications", "ActionInvoked");
+        signal << id << QStringLiteral("default");
+        forger.send(signal);
+    }
+    QTest::qWait(300);
+    EXPECT_TRUE(revealer->revealed.isEmpty());
+    QDBusConnection::disconnectFromBus("tavrinox-forger");
+    dunstctl({"close-all"});
+}
+
+TEST(NotificationDBus, RevealWithoutAFileManagerServiceOpensTheFolder)
+{
+    QList<QUrl> opened;
+    FreedesktopFileRevealer revealer(QDBusConnection::sessionBus(), [&](const QUrl& folder) { opened.append(folder); });
+    revealer.reveal("/tmp/tavrinox-test/shot.png");
+    QTRY_COMPARE_WITH_TIMEOUT(opened, QList<QUrl>{QUrl::fromLocalFile("/tmp/tavrinox-test")}, 5000);
 }
