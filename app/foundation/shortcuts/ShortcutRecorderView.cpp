@@ -87,7 +87,7 @@ ShortcutRecorderView::ShortcutRecorderView(QWidget* parent)
     layout->addWidget(capture_, 0, 0, Qt::AlignCenter);
     capture_->stackUnder(button_);
 
-    connect(button_, &QPushButton::clicked, this, [this] { setRecording(true); });
+    connect(button_, &QAbstractButton::clicked, this, [this] { setRecording(true); });
     capture_->onShortcut = [this](const Shortcut& recorded) {
         setRecording(false);
         if (onChange) {

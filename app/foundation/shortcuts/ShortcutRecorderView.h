@@ -8,7 +8,7 @@
 
 #include "core/shortcuts/Shortcut.h"
 
-class QPushButton;
+class QAbstractButton;
 
 namespace tavrinox {
 
@@ -67,7 +67,7 @@ public:
     QString helpText() const;
     // The shortcut's symbols and label, or the empty title.
     QString accessibilityValue() const;
-    QPushButton* button() const { return button_; }
+    QAbstractButton* button() const { return button_; }
     ShortcutRecorderKeyCapture* keyCapture() const { return capture_; }
 
 private:
@@ -83,7 +83,7 @@ private:
     std::optional<QString> accessibilityHint_;
     bool isRecording_ = false;
 
-    QPushButton* button_;
+    QAbstractButton* button_;
     ShortcutRecorderKeyCapture* capture_;
 };
 
