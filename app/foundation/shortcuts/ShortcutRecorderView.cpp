@@ -20,10 +20,17 @@ ShortcutRecorderKeyCapture::ShortcutRecorderKeyCapture(QWidget* parent) : QWidge
 
 bool ShortcutRecorderKeyCapture::event(QEvent* event)
 {
-    // Keep Tab, Escape and application shortcuts from being taken before the key press.
-    if (isRecording_ && event->type() == QEvent::ShortcutOverride) {
-        event->accept();
-        return true;
+    if (isRecording_) {
+        // Application shortcuts must not take the key before it is recorded.
+        if (event->type() == QEvent::ShortcutOverride) {
+            event->accept();
+            return true;
+        }
+        // Tab would otherwise move the focus instead of being recorded.
+        if (event->type() == QEvent::KeyPress) {
+            keyPressEvent(static_cast<QKeyEvent*>(event));
+            return true;
+        }
     }
     return QWidget::event(event);
 }

@@ -141,6 +141,12 @@ TEST_F(RecorderFixture, EscapeCancelsAndPlainKeysRecord)
     press(Qt::Key_Backspace, Qt::NoModifier, 22);
     ASSERT_EQ(changes.size(), 2);
     EXPECT_EQ(changes.last().keyLabel, QStringLiteral("Delete"));
+
+    // Tab is recorded, not used to move the focus.
+    startRecording();
+    press(Qt::Key_Tab, Qt::NoModifier, 23);
+    ASSERT_EQ(changes.size(), 3);
+    EXPECT_EQ(changes.last(), Shortcut(48, QStringLiteral("Tab"), {}));
 }
 
 TEST_F(RecorderFixture, FocusMovingElsewhereOrHidingStopsRecordingWithoutAShortcut)
