@@ -1,0 +1,56 @@
+#include "app/foundation/shortcuts/ShortcutConflictMessages.h"
+
+#include "app/foundation/localization/AppStrings.h"
+
+namespace tavrinox {
+
+QString shortcutConflictMessage(ShortcutConflictSeverity severity, ShortcutConflictKind kind, AppLanguage language)
+{
+    static constexpr LocalizedText duplicate{
+        "Already used by another Tavrinox action.",
+        "已被另一个 Tavrinox 操作使用。",
+        "別の Tavrinox アクションですでに使用されています。",
+        "Ya lo usa otra acción de Tavrinox.",
+        "다른 Tavrinox 동작에서 이미 사용 중입니다.",
+    };
+    static constexpr LocalizedText reservedWarning{
+        "Also used by other apps; Tavrinox takes priority when pressed.",
+        "也被其他应用使用；按下时将优先触发 Tavrinox。",
+        "他のアプリでも使用されます。押すと Tavrinox が優先されます。",
+        "También lo usan otras apps; Tavrinox tendrá prioridad al pulsarlo.",
+        "다른 앱에서도 사용합니다. 누르면 Tavrinox이 우선 실행됩니다.",
+    };
+    static constexpr LocalizedText reservedBlocking{
+        "Conflicts with a macOS or common app shortcut.",
+        "与 macOS 或常用应用的快捷键冲突。",
+        "macOS または一般的なアプリのショートカットと競合します。",
+        "Entra en conflicto con un atajo de macOS o de una app habitual.",
+        "macOS 또는 자주 쓰는 앱의 단축키와 충돌합니다.",
+    };
+    static constexpr LocalizedText missingModifier{
+        "Global shortcuts must include at least one modifier.",
+        "全局快捷键必须包含至少一个修饰键。",
+        "グローバルショートカットには修飾キーが1つ以上必要です。",
+        "Los atajos globales deben incluir al menos una tecla modificadora.",
+        "전역 단축키에는 보조 키가 하나 이상 필요합니다.",
+    };
+    static constexpr LocalizedText controlOnly{
+        "Control-only shortcuts may conflict with macOS focus or accessibility actions.",
+        "仅使用 Control 的快捷键可能与 macOS 的焦点或辅助功能操作冲突。",
+        "Control のみのショートカットは macOS のフォーカス操作やアクセシビリティ操作と競合する可能性があります。",
+        "Los atajos que solo usan Control pueden entrar en conflicto con el foco o la accesibilidad de macOS.",
+        "Control 키만 사용하는 단축키는 macOS 포커스 또는 손쉬운 사용 동작과 충돌할 수 있습니다.",
+    };
+
+    const AppLanguage resolved = resolvedLanguage(language);
+    switch (kind) {
+    case ShortcutConflictKind::duplicate: return duplicate.in(resolved);
+    case ShortcutConflictKind::reserved:
+        return (severity == ShortcutConflictSeverity::blocking ? reservedBlocking : reservedWarning).in(resolved);
+    case ShortcutConflictKind::missingModifier: return missingModifier.in(resolved);
+    case ShortcutConflictKind::controlOnly: return controlOnly.in(resolved);
+    }
+    return {};
+}
+
+} // namespace tavrinox
