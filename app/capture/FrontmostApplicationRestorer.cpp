@@ -76,7 +76,9 @@ QCoro::Task<bool> FrontmostApplicationRestorer::restore(std::optional<RunningApp
         if (isFrontmost(*application)) {
             co_return true;
         }
-        co_await cancellableSleep(delay, stopToken);
+        // A named task: g++ 12 destroys by-value arguments inside a co_await expression twice.
+        QCoro::Task<> sleeping = cancellableSleep(delay, stopToken);
+        co_await sleeping;
         if (!self) {
             co_return false;
         }
