@@ -2,6 +2,7 @@
 
 #include <QPointF>
 #include <QVariantAnimation>
+#include <QWidget>
 
 #include <cmath>
 
@@ -137,7 +138,9 @@ void MotionValue::setTarget(double target)
     target_ = target;
     animation_->stop();
     const auto motion = TavrinoxMotion::animation(style_);
-    if (!motion) {
+    // Nothing animates where nobody can see it: a hidden widget takes its first state at once.
+    const auto* widget = qobject_cast<const QWidget*>(parent());
+    if (!motion || (widget && !widget->isVisible())) {
         setValue(target);
         return;
     }

@@ -15,6 +15,8 @@ TokenLabel::TokenLabel(const QString& text, const QFont& font, DynamicColor colo
 {
     setFont(font);
     setTextFormat(Qt::PlainText);
+    // Inside a button a label would otherwise draw with the button-text role.
+    setForegroundRole(QPalette::WindowText);
     syncColor();
 }
 

@@ -89,7 +89,10 @@ public:
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(12);
-        auto* texts = new QVBoxLayout;
+        auto* textBlock = new QWidget;
+        textBlock->setAttribute(Qt::WA_TransparentForMouseEvents);
+        auto* texts = new QVBoxLayout(textBlock);
+        texts->setContentsMargins(0, 0, 0, 0);
         texts->setSpacing(4);
         auto* titleLabel = new TokenLabel(title, TavrinoxFont::rowTitle(), TavrinoxColor::textPrimary());
         auto* summaryLabel = new TokenLabel(summary, TavrinoxFont::caption(), TavrinoxColor::textSecondary());
@@ -98,7 +101,7 @@ public:
             w->setAttribute(Qt::WA_TransparentForMouseEvents);
             texts->addWidget(w);
         }
-        row->addLayout(texts, 1);
+        row->addWidget(textBlock, 1, Qt::AlignVCenter);
         chevron_ = new ChevronView;
         chevron_->setAttribute(Qt::WA_TransparentForMouseEvents);
         row->addWidget(chevron_, 0, Qt::AlignVCenter);
