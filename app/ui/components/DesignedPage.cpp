@@ -38,8 +38,10 @@ DesignedPage::DesignedPage(const QString& title, const std::optional<QString>& s
     auto* headerStack = new QVBoxLayout(header);
     headerStack->setContentsMargins(0, 0, 0, 0);
     headerStack->setSpacing(6);
-    // The title takes the surrounding foreground colour.
-    title_ = new TokenLabel(title, TavrinoxFont::pageTitle(), TavrinoxColor::textPrimary());
+    // The title has no colour of its own: it takes the window's text colour.
+    title_ = new QLabel(title);
+    title_->setFont(TavrinoxFont::pageTitle());
+    title_->setTextFormat(Qt::PlainText);
     title_->setWordWrap(true);
     headerStack->addWidget(title_);
     if (subtitle) {

@@ -8,6 +8,8 @@
 
 #include <optional>
 
+class QLabel;
+
 namespace tavrinox {
 
 class TokenLabel;
@@ -21,7 +23,7 @@ public:
                  QWidget* parent = nullptr);
 
     QWidget* column() const { return column_; }
-    TokenLabel* titleLabel() const { return title_; }
+    QLabel* titleLabel() const { return title_; }
     TokenLabel* subtitleLabel() const { return subtitle_; }
     TavrinoxScrollConfigurationView* scrollConfiguration() const { return configuration_; }
 
@@ -30,7 +32,7 @@ protected:
 
 private:
     QWidget* column_;
-    TokenLabel* title_;
+    QLabel* title_;
     TokenLabel* subtitle_ = nullptr;
     TavrinoxScrollConfigurationView* configuration_;
 };

@@ -2,8 +2,11 @@
 //   tavrinox_app_tests --gtest_also_run_disabled_tests --gtest_filter='*RenderGallery*'
 // Files go to $TAVRINOX_GALLERY_DIR (default /tmp/tavrinox-gallery).
 #include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
+#include <QEnterEvent>
 #include <QMenu>
+#include <QTest>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -19,6 +22,7 @@
 #include "app/ui/components/DesignedSection.h"
 #include "app/ui/components/DesignedTiles.h"
 #include "app/ui/components/TavrinoxAppIcon.h"
+#include "tests/app/design/DesignTestSupport.h"
 
 namespace tavrinox {
 namespace {
@@ -136,6 +140,41 @@ TEST(ComponentGallery, DISABLED_RenderGallery)
             EXPECT_TRUE(page->grab().save(name));
         }
     }
+    // Hovered and pressed states, shown at once (reduced motion).
+    test::AccessibilityScope still(true);
+    for (const auto appearance : {AppAppearance::light, AppAppearance::dark}) {
+        auto on = std::make_shared<bool>(true);
+        auto* card = new DesignedCard(0, 0, std::nullopt);
+        auto* toggle = new DesignedToggleRow(QStringLiteral("Hovered toggle row"), QStringLiteral("Pointer over it"),
+                                             QStringLiteral("gear"), Binding<bool>::to(on));
+        auto* tile = new DesignedActionTile(QStringLiteral("Hovered action tile"), QStringLiteral("Chevron in accent"),
+                                            QStringLiteral("folder"));
+        card->addContent(toggle);
+        card->addContent(new DesignedDivider);
+        card->addContent(tile);
+        auto* pressedPrimary = new TavrinoxButton(TavrinoxButton::Kind::primary, QStringLiteral("Pressed"));
+        auto* pressedSecondary = new TavrinoxButton(TavrinoxButton::Kind::secondary, QStringLiteral("Pressed"));
+        auto* squeezed = new TavrinoxButton(TavrinoxButton::Kind::primary, QStringLiteral("A label far too long to fit"));
+        squeezed->setFixedWidth(130);
+        auto* buttons = row({pressedPrimary, pressedSecondary, squeezed});
+        static_cast<QHBoxLayout*>(buttons->layout())->addStretch();
+        auto page = std::make_unique<DesignedPage>(QStringLiteral("States"), std::nullopt, column({card, buttons}));
+        MainWindowAppearanceBridge::apply(appearance, page.get());
+        page->resize(560, 400);
+        page->show();
+        QCoreApplication::processEvents();
+        for (QWidget* w : {static_cast<QWidget*>(toggle), static_cast<QWidget*>(tile)}) {
+            QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+            QApplication::sendEvent(w, &enter);
+        }
+        QTest::mousePress(pressedPrimary, Qt::LeftButton, {}, pressedPrimary->rect().center());
+        QTest::mousePress(pressedSecondary, Qt::LeftButton, {}, pressedSecondary->rect().center());
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(page->grab().save(QStringLiteral("%1/states-%2.png").arg(dir, rawValue(appearance))));
+        QTest::mouseRelease(pressedPrimary, Qt::LeftButton, {}, pressedPrimary->rect().center());
+        QTest::mouseRelease(pressedSecondary, Qt::LeftButton, {}, pressedSecondary->rect().center());
+    }
+
     const auto icon = appIconImage(256, 256);
     ASSERT_TRUE(icon.has_value());
     EXPECT_TRUE(icon->save(dir + QStringLiteral("/app-icon-256.png")));

@@ -112,6 +112,9 @@ TEST(TavrinoxColor, WidgetFollowsDesktopPaletteUnlessItsWindowIsForced)
     window.setProperty(kAppearancePropertyName, QStringLiteral("light"));
     EXPECT_EQ(colorSchemeFor(&child), ColorScheme::light);
     EXPECT_EQ(hex(TavrinoxColor::textPrimary().resolve(&child)), QStringLiteral("#0A0B0DFF"));
+    // Any other appearance name counts as light.
+    window.setProperty(kAppearancePropertyName, QStringLiteral("vibrant"));
+    EXPECT_EQ(colorSchemeFor(&child), ColorScheme::light);
     QApplication::setPalette(saved);
     EXPECT_EQ(colorSchemeFor(nullptr), systemColorScheme());
 }
