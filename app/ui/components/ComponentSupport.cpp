@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QTextLayout>
+#include <QVariant>
 
 #include <cmath>
 
@@ -59,7 +60,7 @@ void TokenLabel::paintEvent(QPaintEvent* event)
 void clipToEnclosingCard(QPainter& painter, const QWidget* widget)
 {
     for (const QWidget* w = widget->parentWidget(); w; w = w->parentWidget()) {
-        if (w->objectName() == QLatin1String(kCardObjectName)) {
+        if (w->property(kCardPropertyName).toBool()) {
             const QRect cardRect(widget->mapFrom(w, QPoint(0, 0)), w->size());
             painter.setClipPath(continuousRoundedRect(cardRect, 8), Qt::IntersectClip);
             return;

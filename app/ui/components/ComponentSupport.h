@@ -43,7 +43,7 @@ int wrappedTextHeight(const QString& text, const QFont& font, int width, std::op
 // when more text follows.
 QStringList wrapLines(const QString& text, const QFont& font, qreal width, std::optional<int> maximumLines = {});
 
-// The object name by which a card is found from inside (see clipToEnclosingCard).
-inline constexpr char kCardObjectName[] = "tavrinoxDesignedCard";
+// The property by which a card is found from inside (see clipToEnclosingCard).
+inline constexpr char kCardPropertyName[] = "tavrinoxDesignedCard";
 
 } // namespace tavrinox

@@ -127,7 +127,7 @@ DesignedCard::DesignedCard(qreal padding, qreal spacing, std::optional<qreal> mi
                            QWidget* parent)
     : QWidget(parent)
 {
-    setObjectName(QString::fromLatin1(kCardObjectName));
+    setProperty(kCardPropertyName, true);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     stack_ = new QVBoxLayout(this);
     const int p = qRound(padding);

@@ -156,16 +156,17 @@ void TavrinoxSwitch::paintEvent(QPaintEvent*)
     const qreal t = knob_->value();
     const QRectF track = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     const qreal radius = track.height() / 2;
-    const QColor off = TavrinoxColor::tileBackground().resolve(this);
+    // Off: a plain grey track that reads on cards of either appearance; on: the accent fill.
+    const QColor off = TavrinoxColor::border().resolve(this);
     const QColor on = TavrinoxColor::accentFill().resolve(this);
-    QColor fill = off;
-    fill.setRgbF(static_cast<float>(off.redF() + (on.redF() - off.redF()) * t),
-                 static_cast<float>(off.greenF() + (on.greenF() - off.greenF()) * t),
-                 static_cast<float>(off.blueF() + (on.blueF() - off.blueF()) * t));
+    QColor fill = QColor::fromRgbF(static_cast<float>(off.redF() + (on.redF() - off.redF()) * t),
+                                   static_cast<float>(off.greenF() + (on.greenF() - off.greenF()) * t),
+                                   static_cast<float>(off.blueF() + (on.blueF() - off.blueF()) * t),
+                                   static_cast<float>(off.alphaF() + (on.alphaF() - off.alphaF()) * t));
     if (!isEnabled()) {
         painter.setOpacity(0.5);
     }
-    painter.setPen(QPen(withAlpha(TavrinoxColor::border().resolve(this), 1 - t), 1));
+    painter.setPen(Qt::NoPen);
     painter.setBrush(fill);
     painter.drawRoundedRect(track, radius, radius);
     const qreal knobDiameter = track.height() - 4;

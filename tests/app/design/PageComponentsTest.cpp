@@ -7,6 +7,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -109,6 +110,11 @@ TEST(TavrinoxScrollConfiguration, HidesScrollersAndInsets)
     EXPECT_FALSE(area.verticalScrollBar()->isVisible());
     EXPECT_EQ(area.frameShape(), QFrame::NoFrame);
     EXPECT_EQ(area.viewport()->geometry(), area.rect());
+    // Hidden scrollers still scroll with the wheel.
+    QWheelEvent wheel(QPointF(50, 50), area.viewport()->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, -240),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(area.viewport(), &wheel);
+    EXPECT_GT(area.verticalScrollBar()->value(), 0);
 }
 
 TEST(TavrinoxScrollConfiguration, RequestsAreCoalescedIntoSeriesOfThree)
