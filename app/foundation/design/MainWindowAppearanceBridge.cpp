@@ -1,0 +1,133 @@
+#include "app/foundation/design/MainWindowAppearanceBridge.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QLayout>
+#include <QPalette>
+#include <QVariant>
+
+#include "app/foundation/AppSettingsStore.h"
+#include "app/foundation/design/TavrinoxColor.h"
+#include "platform/UserDefaults.h"
+
+namespace tavrinox {
+namespace {
+
+QVariant propertyValue(AppAppearance appearance)
+{
+    switch (appearance) {
+    case AppAppearance::light:
+        return QStringLiteral("light");
+    case AppAppearance::dark:
+        return QStringLiteral("dark");
+    case AppAppearance::system:
+        break;
+    }
+    return {};
+}
+
+} // namespace
+
+AppAppearance loadAppAppearance(const UserDefaults& defaults)
+{
+    const auto raw = defaults.stringForKey(AppSettingsKeys::appearance);
+    if (!raw) {
+        return AppAppearance::system;
+    }
+    return appAppearanceFromRawValue(*raw).value_or(AppAppearance::system);
+}
+
+QPalette designedPalette(ColorScheme scheme)
+{
+    const auto c = [scheme](const DynamicColor& role) { return role.resolve(scheme); };
+    const QColor text = c(TavrinoxColor::textPrimary());
+    const QColor window = c(TavrinoxColor::windowBackground());
+    const QColor control = c(TavrinoxColor::controlBackground());
+    const QColor border = c(TavrinoxColor::border());
+    QPalette palette(text, window);
+    palette.setColor(QPalette::WindowText, text);
+    palette.setColor(QPalette::Text, text);
+    palette.setColor(QPalette::ButtonText, text);
+    palette.setColor(QPalette::Base, control);
+    palette.setColor(QPalette::Button, control);
+    palette.setColor(QPalette::AlternateBase, c(TavrinoxColor::insetBackground()));
+    palette.setColor(QPalette::Highlight, c(TavrinoxColor::accentFill()));
+    palette.setColor(QPalette::HighlightedText, Qt::white);
+    palette.setColor(QPalette::Link, c(TavrinoxColor::accent()));
+    palette.setColor(QPalette::PlaceholderText, c(TavrinoxColor::textTertiary()));
+    palette.setColor(QPalette::ToolTipBase, c(TavrinoxColor::panelBackground()));
+    palette.setColor(QPalette::ToolTipText, text);
+    palette.setColor(QPalette::Mid, border);
+    palette.setColor(QPalette::Midlight, border);
+    palette.setColor(QPalette::Dark, c(TavrinoxColor::textTertiary()));
+    for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+        palette.setColor(QPalette::Disabled, role, c(TavrinoxColor::textTertiary()));
+    }
+    return palette;
+}
+
+MainWindowAppearanceBridge::AppearanceHostView::AppearanceHostView(AppAppearance appearance, QWidget* parent)
+    : QWidget(parent), appearancePreference_(appearance)
+{
+    setFixedSize(0, 0);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+    if (parent) {
+        apply(appearancePreference_, window());
+    }
+}
+
+void MainWindowAppearanceBridge::AppearanceHostView::setAppearancePreference(AppAppearance appearance)
+{
+    appearancePreference_ = appearance;
+    if (parentWidget()) {
+        apply(appearance, window());
+    }
+}
+
+bool MainWindowAppearanceBridge::AppearanceHostView::event(QEvent* event)
+{
+    const bool handled = QWidget::event(event);
+    // Moving into a window (or the window first showing) applies the setting there.
+    if ((event->type() == QEvent::ParentChange || event->type() == QEvent::Show) && parentWidget()) {
+        apply(appearancePreference_, window());
+    }
+    return handled;
+}
+
+void MainWindowAppearanceBridge::apply(AppAppearance appearance, QWidget* target)
+{
+    if (!target) {
+        return;
+    }
+    QWidget* window = target->window();
+    const QVariant wanted = propertyValue(appearance);
+    const QVariant current = window->property(kAppearancePropertyName);
+    if (current.isValid() == wanted.isValid() && (!wanted.isValid() || current.toString() == wanted.toString())) {
+        return;
+    }
+    window->setProperty(kAppearancePropertyName, wanted);
+    if (wanted.isValid()) {
+        window->setPalette(designedPalette(appearance == AppAppearance::dark ? ColorScheme::dark : ColorScheme::light));
+    } else {
+        // An empty palette hands the window back to the desktop's palette.
+        window->setPalette(QPalette());
+    }
+    if (QLayout* layout = window->layout()) {
+        layout->invalidate();
+        layout->activate();
+    }
+    window->update();
+    for (QWidget* child : window->findChildren<QWidget*>()) {
+        child->update();
+    }
+}
+
+void MainWindowAppearanceBridge::applyToAllWindows(AppAppearance appearance)
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        apply(appearance, window);
+    }
+}
+
+} // namespace tavrinox

@@ -1,0 +1,63 @@
+#pragma once
+
+// The bordered container of the pages (radius 8, card background and hairline border) and the
+// expandable card whose header toggles a page-owned flag.
+
+#include <QAbstractButton>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+#include "app/foundation/localization/AppLanguage.h"
+#include "app/ui/components/Binding.h"
+
+class QVBoxLayout;
+
+namespace tavrinox {
+
+class TokenLabel;
+
+class DesignedCard : public QWidget {
+public:
+    DesignedCard(qreal padding, qreal spacing, std::optional<qreal> minHeight, QWidget* content = nullptr,
+                 QWidget* parent = nullptr);
+
+    // Further content below what is there.
+    void addContent(QWidget* widget);
+    QVBoxLayout* contentLayout() const { return stack_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QVBoxLayout* stack_;
+    QWidget* borderOverlay_;
+};
+
+// "Expanded" or "Collapsed" in the interface language (a concrete one, or system resolved now).
+QString disclosureAccessibilityValue(AppLanguage language, bool isExpanded);
+
+class DesignedDisclosureCard : public DesignedCard {
+public:
+    // `language` is read each time the card refreshes (the application's interface language).
+    DesignedDisclosureCard(std::function<AppLanguage()> language, const QString& title, const QString& summary,
+                           Binding<bool> isExpanded, QWidget* content, QWidget* parent = nullptr);
+
+    QAbstractButton* headerButton() const { return header_; }
+    QWidget* expandedContent() const { return content_; }
+    // Re-reads the binding and the language (call after the page changed the flag).
+    void refresh();
+    bool isExpanded() const { return isExpanded_.get(); }
+    // The chevron's rotation in degrees (0 points right, 90 points down).
+    qreal chevronRotation() const;
+
+private:
+    std::function<AppLanguage()> language_;
+    Binding<bool> isExpanded_;
+    QAbstractButton* header_;
+    QWidget* divider_;
+    QWidget* content_;
+};
+
+} // namespace tavrinox

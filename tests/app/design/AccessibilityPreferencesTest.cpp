@@ -1,0 +1,80 @@
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+
+#include "app/foundation/design/AccessibilityPreferences.h"
+
+namespace tavrinox {
+namespace {
+
+// Restores an environment variable when the test ends.
+class EnvironmentScope {
+public:
+    explicit EnvironmentScope(const char* name) : name_(name), wasSet_(qEnvironmentVariableIsSet(name)), old_(qgetenv(name)) {}
+    ~EnvironmentScope()
+    {
+        if (wasSet_) {
+            qputenv(name_, old_);
+        } else {
+            qunsetenv(name_);
+        }
+        AccessibilityPreferences::refresh();
+    }
+
+private:
+    const char* name_;
+    bool wasSet_;
+    QByteArray old_;
+};
+
+TEST(AccessibilityPreferences, EnvironmentFlagsAndOverrides)
+{
+    EnvironmentScope motion("TAVRINOX_REDUCE_MOTION");
+    EnvironmentScope contrast("TAVRINOX_INCREASE_CONTRAST");
+    const std::pair<const char*, bool> cases[] = {{"1", true}, {"true", true}, {"YES", true},
+                                                  {"0", false}, {"false", false}, {"no", false}};
+    for (const auto& [text, expected] : cases) {
+        SCOPED_TRACE(text);
+        qputenv("TAVRINOX_REDUCE_MOTION", text);
+        qputenv("TAVRINOX_INCREASE_CONTRAST", text);
+        AccessibilityPreferences::refresh();
+        EXPECT_EQ(AccessibilityPreferences::reduceMotion(), expected);
+        EXPECT_EQ(AccessibilityPreferences::increaseContrast(), expected);
+    }
+    // A value set in code wins and can be given back.
+    AccessibilityPreferences::setReduceMotionOverride(true);
+    EXPECT_TRUE(AccessibilityPreferences::reduceMotion());
+    AccessibilityPreferences::setReduceMotionOverride(std::nullopt);
+    EXPECT_FALSE(AccessibilityPreferences::reduceMotion());
+}
+
+TEST(AccessibilityPreferences, DesktopGtkSettingsWhenTheEnvironmentIsSilent)
+{
+    EnvironmentScope motion("TAVRINOX_REDUCE_MOTION");
+    EnvironmentScope contrast("TAVRINOX_INCREASE_CONTRAST");
+    qunsetenv("TAVRINOX_REDUCE_MOTION");
+    qunsetenv("TAVRINOX_INCREASE_CONTRAST");
+    // Test mode keeps this inside Qt's private test folder.
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                           QStringLiteral("/gtk-3.0");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString path = folder + QStringLiteral("/settings.ini");
+    ASSERT_FALSE(QFile::exists(path));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[Settings]\ngtk-enable-animations=false\ngtk-theme-name=HighContrastInverse\n");
+    }
+    AccessibilityPreferences::refresh();
+    EXPECT_TRUE(AccessibilityPreferences::reduceMotion());
+    EXPECT_TRUE(AccessibilityPreferences::increaseContrast());
+    QFile::remove(path);
+    AccessibilityPreferences::refresh();
+    EXPECT_FALSE(AccessibilityPreferences::reduceMotion());
+    EXPECT_FALSE(AccessibilityPreferences::increaseContrast());
+}
+
+} // namespace
+} // namespace tavrinox
