@@ -1,10 +1,9 @@
 #include "app/capture/overlay/OverlayDismissal.h"
 
+#include "app/foundation/design/AccessibilityPreferences.h"
+
 #include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <QPointer>
-#include <QSettings>
 #include <QVariantAnimation>
 #include <QWindow>
 
@@ -13,18 +12,6 @@
 namespace tavrinox {
 
 namespace {
-
-std::function<bool()>& reduceMotionProvider()
-{
-    static std::function<bool()> provider;
-    return provider;
-}
-
-bool reducesMotion()
-{
-    const auto& provider = reduceMotionProvider();
-    return provider ? provider() : systemReducesMotion();
-}
 
 void setTakesMouse(QWidget* window, bool takesMouse)
 {
@@ -57,29 +44,6 @@ QList<QWidget*> alive(const QList<QPointer<QWidget>>& windows)
 
 } // namespace
 
-bool systemReducesMotion()
-{
-    // The folder GTK itself reads, whatever Qt's own settings locations are.
-    QString configHome = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (configHome.isEmpty() || QDir::isRelativePath(configHome)) {
-        configHome = QDir::homePath() + QStringLiteral("/.config");
-    }
-    for (const char* folder : {"gtk-4.0", "gtk-3.0"}) {
-        const QString path = QDir(configHome).filePath(QString::fromLatin1(folder) + QStringLiteral("/settings.ini"));
-        if (!QFileInfo::exists(path)) {
-            continue;
-        }
-        const QSettings settings(path, QSettings::IniFormat);
-        const QVariant value = settings.value(QStringLiteral("Settings/gtk-enable-animations"));
-        if (value.isValid()) {
-            const QString text = value.toString().trimmed().toLower();
-            return text == QStringLiteral("false") || text == QStringLiteral("0");
-        }
-    }
-    return false;
-}
-
-void setReduceMotionProvider(std::function<bool()> provider) { reduceMotionProvider() = std::move(provider); }
 
 void closeOverlayWindowsImmediately(const QList<QWidget*>& windows)
 {
@@ -114,7 +78,7 @@ void dismissOverlayWindows(const QList<QWidget*>& windows, bool animated, std::f
     for (QWidget* window : windows) {
         setTakesMouse(window, false);
     }
-    if (!animated || reducesMotion()) {
+    if (!animated || AccessibilityPreferences::reduceMotion()) {
         closeOverlayWindowsImmediately(windows);
         if (completion) {
             completion();

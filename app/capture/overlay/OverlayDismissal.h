@@ -19,17 +19,12 @@ inline constexpr int kOverlayDismissFadeMilliseconds = 100;
 
 // Takes overlay windows off the screen: they stop taking the mouse at once, fade out over a
 // tenth of a second and are then closed, and the completion runs. Without `animated`, or when
-// the user asked the desktop to reduce motion, they close and the completion runs before this
+// the user asked to reduce motion (AccessibilityPreferences), they close and the completion runs before this
 // returns. Closing deletes the windows' child widgets (later, from the event loop): hold no
 // pointers into a dismissed window. Main thread only.
 void dismissOverlayWindows(const QList<QWidget*>& windows, bool animated, std::function<void()> completion = {});
 // The closing step alone: hide, drop the content, reset the opacity, close.
 void closeOverlayWindowsImmediately(const QList<QWidget*>& windows);
 
-// Whether the user asked the desktop to reduce motion: GTK's "gtk-enable-animations" setting
-// turned off in the user's GTK 3 or 4 settings file.
-bool systemReducesMotion();
-// Replaces where the reduce-motion setting is read from; an empty function restores the default.
-void setReduceMotionProvider(std::function<bool()> provider);
 
 } // namespace tavrinox

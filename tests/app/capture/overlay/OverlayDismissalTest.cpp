@@ -1,4 +1,5 @@
 #include "app/capture/overlay/OverlayDismissal.h"
+#include "app/foundation/design/AccessibilityPreferences.h"
 
 #include <QApplication>
 #include <QDir>
@@ -7,6 +8,8 @@
 #include <QLabel>
 #include <QPointer>
 #include <QTest>
+
+#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
@@ -44,16 +47,15 @@ struct DismissalFixture : ::testing::Test {
     QStringList log;
     RecordingWindow first{log};
     QWidget plain;
-    bool reduceMotion = false;
-
+    
     void SetUp() override
     {
         first.setObjectName(QStringLiteral("first"));
         first.show();
         plain.show();
-        setReduceMotionProvider([this] { return reduceMotion; });
+        AccessibilityPreferences::setReduceMotionOverride(false);
     }
-    void TearDown() override { setReduceMotionProvider({}); }
+    void TearDown() override { AccessibilityPreferences::setReduceMotionOverride(std::nullopt); }
 
     QList<QWidget*> windows() { return {&first, &plain}; }
 };
@@ -76,7 +78,7 @@ TEST_F(DismissalFixture, WithoutAnimationOrWithReducedMotionWindowsCloseBeforeTh
         first.show();
         plain.show();
         log.clear();
-        reduceMotion = c.reduceMotion;
+        AccessibilityPreferences::setReduceMotionOverride(c.reduceMotion);
         int completions = 0;
         dismissOverlayWindows(windows(), c.animated, [&] { ++completions; });
         EXPECT_EQ(completions, 1) << c.animated;
@@ -147,23 +149,29 @@ TEST(SystemReducesMotion, ReadsTheGtkAnimationSetting)
         {"gtk-4.0", "[Settings]\ngtk-enable-animations=false\n", true},
         {"gtk-3.0", "[Settings]\ngtk-theme-name=Adwaita\n", false},
     };
-    const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
+    const QByteArray saved = qgetenv("TAVRINOX_REDUCE_MOTION");
+    qunsetenv("TAVRINOX_REDUCE_MOTION");
+    // Test mode keeps the desktop's config folder inside Qt's private test folder.
+    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
     for (const Case& c : cases) {
-        test::TempDir config;
-        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+        QString path;
         if (c.folder) {
-            QDir(config.path()).mkpath(QString::fromLatin1(c.folder));
-            QFile file(config.path() + QLatin1Char('/') + QString::fromLatin1(c.folder) + QStringLiteral("/settings.ini"));
+            QDir(config).mkpath(QString::fromLatin1(c.folder));
+            path = config + QLatin1Char('/') + QString::fromLatin1(c.folder) + QStringLiteral("/settings.ini");
+            QFile file(path);
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
             file.write(c.contents);
         }
-        EXPECT_EQ(systemReducesMotion(), c.reduces) << (c.contents ? c.contents : "no file");
+        AccessibilityPreferences::refresh();
+        EXPECT_EQ(AccessibilityPreferences::reduceMotion(), c.reduces) << (c.contents ? c.contents : "no file");
+        if (!path.isEmpty()) {
+            QFile::remove(path);
+        }
     }
-    if (saved.isNull()) {
-        qunsetenv("XDG_CONFIG_HOME");
-    } else {
-        qputenv("XDG_CONFIG_HOME", saved);
+    if (!saved.isNull()) {
+        qputenv("TAVRINOX_REDUCE_MOTION", saved);
     }
+    AccessibilityPreferences::refresh();
 }
 
 } // namespace
