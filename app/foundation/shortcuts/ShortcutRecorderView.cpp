@@ -4,7 +4,7 @@
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QPointer>
-#include <QPushButton>
+#include "app/foundation/design/TavrinoxButton.h"
 #include <QTimer>
 
 #include "app/foundation/shortcuts/RecordedKey.h"
@@ -86,7 +86,7 @@ void ShortcutRecorderKeyCapture::endRecording()
 }
 
 ShortcutRecorderView::ShortcutRecorderView(QWidget* parent)
-    : QWidget(parent), button_(new QPushButton(this)), capture_(new ShortcutRecorderKeyCapture(this))
+    : QWidget(parent), button_(new TavrinoxButton(TavrinoxButton::Kind::secondary, QString(), this)), capture_(new ShortcutRecorderKeyCapture(this))
 {
     auto* layout = new QGridLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
