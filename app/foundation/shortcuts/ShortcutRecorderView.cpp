@@ -4,9 +4,9 @@
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QPointer>
-#include "app/foundation/design/TavrinoxButton.h"
 #include <QTimer>
 
+#include "app/foundation/design/TavrinoxButton.h"
 #include "app/foundation/shortcuts/RecordedKey.h"
 #include "core/shortcuts/KeyCode.h"
 
