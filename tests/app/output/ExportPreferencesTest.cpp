@@ -321,6 +321,25 @@ TEST(ExportPreferences, UserFoldersComeFromTheXdgUserDirectories)
     EXPECT_TRUE(folders.applicationSupport.has_value());
 }
 
+TEST(ExportPreferences, UserFoldersWithoutAUserDirsFileAreTheUsualHomeFolders)
+{
+    tavrinox::test::TempDir config;  // no user-dirs.dirs in it
+    const QByteArray previous = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    QStandardPaths::setTestModeEnabled(false);
+    const UserFolders folders = UserFolders::current();
+    QStandardPaths::setTestModeEnabled(true);
+    if (previous.isNull()) {
+        qunsetenv("XDG_CONFIG_HOME");
+    } else {
+        qputenv("XDG_CONFIG_HOME", previous);
+    }
+    const QString home = QDir::cleanPath(QDir::homePath());
+    EXPECT_EQ(folders.pictures, home + "/Pictures");
+    EXPECT_EQ(folders.desktop, home + "/Desktop");
+    EXPECT_EQ(folders.downloads, home + "/Downloads");
+}
+
 TEST(ExportPreferences, TimestampTokensAreZeroPaddedLocalDigits)
 {
     struct Case {

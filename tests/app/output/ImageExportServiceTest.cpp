@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QPainter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QDir>
 #include <qcoro/qcorotask.h>
@@ -330,4 +331,73 @@ TEST(ImageExportService, PruningPreviewsReportsOnlyWhetherItSucceeded)
     QDir(service.temporaryPreviewStore.directory()).removeRecursively();
     ASSERT_TRUE(QFile::link(elsewhere.path(), service.temporaryPreviewStore.directory()));
     EXPECT_FALSE(QCoro::waitFor(service.pruneExpiredPreviews()));
+}
+
+TEST(ImageExportService, PdfOfOddSizesIsValidWithAndWithoutAlpha)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty()
+        || QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty()) {
+        GTEST_SKIP() << "poppler-utils is not installed";
+    }
+    const ImageExportService service;
+    for (const QSize size : {QSize(1, 1), QSize(1, 37), QSize(37, 1), QSize(3001, 2), QSize(2, 999)}) {
+        for (const bool transparent : {false, true}) {
+            SCOPED_TRACE(QStringLiteral("%1x%2 alpha %3").arg(size.width()).arg(size.height()).arg(transparent).toStdString());
+            // Columns of distinct colours, so a wrong row length or predictor shows.
+            QImage source = makeBitmap(size.width(), size.height());
+            for (int y = 0; y < size.height(); ++y) {
+                for (int x = 0; x < size.width(); ++x) {
+                    const QColor colour((x * 37 + y * 11) % 256, (x * 5) % 256, (y * 13) % 256,
+                                        transparent ? (x + y) % 2 ? 255 : 0 : 255);
+                    source.setPixelColor(x, y, colour);
+                }
+            }
+            TempDir dir;
+            const QByteArray pdf = service.pdfData(source);
+            QFile f(dir.file("doc.pdf"));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(pdf);
+            f.close();
+
+            QProcess info;
+            info.start(QStringLiteral("pdfinfo"), {dir.file("doc.pdf")});
+            ASSERT_TRUE(info.waitForFinished(30000));
+            const QString out = QString::fromUtf8(info.readAllStandardOutput());
+            const QString errors = QString::fromUtf8(info.readAllStandardError());
+            EXPECT_EQ(info.exitCode(), 0) << errors.toStdString();
+            EXPECT_TRUE(errors.isEmpty()) << errors.toStdString();  // poppler complains about broken files
+            EXPECT_TRUE(out.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\n")))) << out.toStdString();
+            EXPECT_TRUE(out.contains(QRegularExpression(
+                QStringLiteral("Page size:\\s+%1 x %2 pts\n").arg(size.width()).arg(size.height()))))
+                << out.toStdString();
+
+            EXPECT_EQ(renderPdf(pdf, dir).size(), size);
+
+            // The stored pixels, exactly.
+            const QList<QImage> embedded = extractPdfImages(dir);
+            ASSERT_EQ(embedded.size(), transparent ? 2 : 1);
+            ASSERT_EQ(embedded[0].size(), size);
+            const QImage straight = source.convertToFormat(QImage::Format_RGBA8888);
+            QImage opaqueColours = straight;
+            QImage storedColours = embedded[0].convertToFormat(QImage::Format_RGBA8888);
+            for (int y = 0; y < size.height(); ++y) {
+                for (int x = 0; x < size.width(); ++x) {
+                    if (qAlpha(straight.pixel(x, y)) == 0) {  // no colour to keep under a clear pixel
+                        opaqueColours.setPixel(x, y, 0);
+                        storedColours.setPixel(x, y, 0);
+                    }
+                }
+            }
+            EXPECT_EQ(compareRGB(opaqueColours, storedColours).max, 0);
+            if (transparent) {
+                const QImage mask = embedded[1].convertToFormat(QImage::Format_Grayscale8);
+                ASSERT_EQ(mask.size(), size);
+                for (int y = 0; y < size.height(); ++y) {
+                    for (int x = 0; x < size.width(); ++x) {
+                        ASSERT_EQ(qGray(mask.pixel(x, y)), qAlpha(straight.pixel(x, y))) << x << "," << y;
+                    }
+                }
+            }
+        }
+    }
 }

@@ -310,3 +310,25 @@ TEST(StagedImageExport, FailedCopyRemovesOnlyTheFileItCreated)
     staged.discard();
     EXPECT_FALSE(QFileInfo::exists(staged.url()));
 }
+
+TEST(StagedImageExport, CreatedFilesFollowTheUmask)
+{
+    const mode_t saved = ::umask(0);
+    for (const mode_t mask : {mode_t(022), mode_t(077), mode_t(002), mode_t(0)}) {
+        SCOPED_TRACE(mask);
+        ::umask(mask);
+        TempDir dir;
+        const StagedImageExport staged(QByteArray("bytes"), dir.file("new"));
+        ASSERT_EQ(copyFileExclusively(staged.url(), dir.file("new/copy.png")), 0);
+        for (const QString& path : {staged.url(), dir.file("new/copy.png")}) {
+            struct stat st {};
+            ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+            EXPECT_EQ(st.st_mode & 07777, 0666u & ~mask) << path.toStdString();
+        }
+        struct stat folder {};
+        ASSERT_EQ(::stat(QFile::encodeName(dir.file("new")).constData(), &folder), 0);
+        EXPECT_EQ(folder.st_mode & 07777, 0777u & ~mask);
+        staged.discard();
+    }
+    ::umask(saved);
+}
