@@ -192,33 +192,38 @@ QByteArray ImageExportService::webpData(const QImage& image, double quality) con
         throw ImageExportError(Code::cannotEncodeWebP, QStringLiteral("config validation"));
     }
 
-    WebPPicture picture;
+    // Owns the picture and the writer from here on, so they are released on every path,
+    // also when copying the output throws.
+    struct Encoding {
+        WebPPicture picture;
+        WebPMemoryWriter writer;
+        bool pictureReady = false;
+        ~Encoding()
+        {
+            WebPMemoryWriterClear(&writer);
+            if (pictureReady) {
+                WebPPictureFree(&picture);
+            }
+        }
+    } encoding;
+    WebPMemoryWriterInit(&encoding.writer);
+    WebPPicture& picture = encoding.picture;
     if (!WebPPictureInitInternal(&picture, WEBP_ENCODER_ABI_VERSION)) {
         throw ImageExportError(Code::cannotEncodeWebP, QStringLiteral("picture"));
     }
+    encoding.pictureReady = true;
     picture.width = int(width);
     picture.height = int(height);
     if (!WebPPictureImportRGBA(&picture, bytes, stride)) {
-        WebPPictureFree(&picture);
         throw ImageExportError(Code::cannotEncodeWebP, QStringLiteral("import"));
     }
-
-    WebPMemoryWriter writer;
-    WebPMemoryWriterInit(&writer);
     picture.writer = WebPMemoryWrite;
-    picture.custom_ptr = &writer;
+    picture.custom_ptr = &encoding.writer;
 
-    QByteArray result;
-    const int ok = WebPEncode(&config, &picture);
-    if (ok && writer.size > 0) {
-        result = QByteArray(reinterpret_cast<const char*>(writer.mem), qsizetype(writer.size));
+    if (!WebPEncode(&config, &picture) || encoding.writer.size == 0) {
+        throw ImageExportError(Code::cannotEncodeWebP, QStringLiteral("libwebp error %1").arg(picture.error_code));
     }
-    const int errorCode = picture.error_code;
-    WebPMemoryWriterClear(&writer);
-    WebPPictureFree(&picture);
-    if (result.isEmpty()) {
-        throw ImageExportError(Code::cannotEncodeWebP, QStringLiteral("libwebp error %1").arg(errorCode));
-    }
+    const QByteArray result(reinterpret_cast<const char*>(encoding.writer.mem), qsizetype(encoding.writer.size));
     return result;
 }
 
