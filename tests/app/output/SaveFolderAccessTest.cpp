@@ -54,8 +54,21 @@ TEST(SaveFolderAccess, CoverageComparesWholePathComponentsAfterResolvingLinks)
     EXPECT_TRUE(isDirectoryCoveredBy("/Users/a/Pictures/Tavrinox/2026", "/Users/a/Pictures/Tavrinox"));
     EXPECT_FALSE(isDirectoryCoveredBy("/Users/a/Pictures/Tavrinox2", "/Users/a/Pictures/Tavrinox"));
     EXPECT_TRUE(isDirectoryCoveredBy("/Users/a/Pictures/Tavrinox", "/Users/a/Pictures/Tavrinox"));
-    // Through the link at the bookmark's side as well.
+    // Through the link at the bookmark's side as well, with or without trailing slashes.
     EXPECT_TRUE(isDirectoryCoveredBy(dir.file("Pictures/Tavrinox/2026"), dir.file("shortcut")));
+    EXPECT_TRUE(isDirectoryCoveredBy(dir.file("Pictures/Tavrinox/2026/"), dir.file("shortcut/")));
+    EXPECT_TRUE(isDirectoryCoveredBy(dir.file("shortcut/"), dir.file("Pictures/Tavrinox//")));
+    EXPECT_FALSE(isDirectoryCoveredBy(dir.file("Pictures/Tavrinox2/"), dir.file("shortcut/")));
+    EXPECT_FALSE(isDirectoryCoveredBy(dir.file("Pictures/"), dir.file("shortcut/")));
+    EXPECT_TRUE(isDirectoryCoveredBy("/Users/a/Pictures/Tavrinox/", "/Users/a/Pictures/Tavrinox/"));
+    EXPECT_FALSE(isDirectoryCoveredBy("/Users/a/Pictures/Tavrinox2/", "/Users/a/Pictures/Tavrinox/"));
+    EXPECT_TRUE(isDirectoryCoveredBy("/anything", "/"));
+    // A link inside the folder that leads out of it is judged by where it leads.
+    ASSERT_EQ(::symlink(QFile::encodeName(dir.file("Pictures/Tavrinox2")).constData(),
+                        QFile::encodeName(dir.file("Pictures/Tavrinox/out")).constData()),
+              0);
+    EXPECT_FALSE(isDirectoryCoveredBy(dir.file("Pictures/Tavrinox/out"), bookmarked));
+    EXPECT_FALSE(isDirectoryCoveredBy(dir.file("Pictures/Tavrinox/out/new"), bookmarked));
 }
 
 TEST(SaveFolderAccess, PathBookmarksHoldTheCanonicalFolderAndNoticeMovesAndDeletion)
