@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDBusMessage>
 #include <QDBusPendingReply>
+#include <QDBusServiceWatcher>
 #include <QGuiApplication>
 #include <QCoro/QCoroDBusPendingReply>
 
@@ -31,6 +32,10 @@ FreedesktopNotificationCenter::FreedesktopNotificationCenter(QDBusConnection bus
                  SLOT(onActionInvoked(uint, QString)));
     bus_.connect(kService, kPath, kInterface, QStringLiteral("NotificationClosed"), this,
                  SLOT(onNotificationClosed(uint, uint)));
+    // A server that goes away closes nothing, and its successor numbers from 1 again: a number
+    // we still hold would then name another application's notification.
+    auto* watcher = new QDBusServiceWatcher(kService, bus_, QDBusServiceWatcher::WatchForOwnerChange, this);
+    connect(watcher, &QDBusServiceWatcher::serviceOwnerChanged, this, [this] { posted_.clear(); });
 }
 
 QCoro::Task<bool> FreedesktopNotificationCenter::serviceAvailable()

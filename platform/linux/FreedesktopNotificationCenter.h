@@ -4,7 +4,8 @@
 // (org.freedesktop.Notifications). Posting is allowed while a server owns the name or the bus
 // can start one; there is nothing to ask the user. A click arrives as ActionInvoked with the
 // "default" action; only answers from the service's owner about notifications this object
-// posted are passed on, with the request as it was posted.
+// posted are passed on, with the request as it was posted, and only while the server that
+// posted them still owns the name.
 
 #include "platform/UserNotificationCenter.h"
 

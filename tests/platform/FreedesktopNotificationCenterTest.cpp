@@ -1,6 +1,12 @@
 #include "platform/linux/FreedesktopNotificationCenter.h"
 #include "tests/app/capture/AwaitTask.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/support/TempDir.h"
+
+#include <QDBusMessage>
+#include <QDBusVirtualObject>
+#include <QProcess>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -26,4 +32,106 @@ TEST(FreedesktopNotificationCenter, BodyIsEscapedForMarkupReadingServers)
 {
     EXPECT_EQ(FreedesktopNotificationCenter::escapedBody(QStringLiteral("a < b & <b>c</b>")),
               "a &lt; b &amp; &lt;b&gt;c&lt;/b&gt;");
+}
+
+namespace {
+
+// A notification server on a private bus that answers Notify with fixed numbers, as a freshly
+// started server does.
+class FakeNotificationServer : public QDBusVirtualObject {
+public:
+    QString introspect(const QString&) const override { return {}; }
+    bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override
+    {
+        if (message.member() == QStringLiteral("GetCapabilities")) {
+            return connection.send(message.createReply(QVariant(QStringList{})));
+        }
+        if (message.member() == QStringLiteral("Notify")) {
+            return connection.send(message.createReply(QVariant::fromValue(uint(1))));
+        }
+        return false;
+    }
+};
+
+struct PrivateBus {
+    test::TempDir dir;
+    QProcess daemon;
+    QString address;
+
+    PrivateBus()
+    {
+        daemon.start(QStringLiteral("dbus-daemon"),
+                     {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1"),
+                      QStringLiteral("--address=unix:path=") + dir.file(QStringLiteral("bus"))});
+        if (daemon.waitForReadyRead(5000)) {
+            address = QString::fromUtf8(daemon.readLine()).trimmed();
+        }
+    }
+    ~PrivateBus()
+    {
+        daemon.kill();
+        daemon.waitForFinished(5000);
+    }
+    QDBusConnection connect(const QString& name) { return QDBusConnection::connectToBus(address, name); }
+};
+
+bool serve(QDBusConnection& bus, FakeNotificationServer& server)
+{
+    return bus.registerVirtualObject(QStringLiteral("/org/freedesktop/Notifications"), &server)
+           && bus.registerService(QStringLiteral("org.freedesktop.Notifications"));
+}
+
+void emitClick(QDBusConnection& bus, uint id)
+{
+    QDBusMessage signal = QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/Notifications"),
+                                                     QStringLiteral("org.freedesktop.Notifications"),
+                                                     QStringLiteral("ActionInvoked"));
+    signal << id << QStringLiteral("default");
+    bus.send(signal);
+}
+
+} // namespace
+
+TEST(FreedesktopNotificationCenter, AnswersOfARestartedServerDoNotReachOldNotifications)
+{
+    PrivateBus bus;
+    ASSERT_FALSE(bus.address.isEmpty()) << "dbus-daemon did not start";
+    {
+        QDBusConnection first = bus.connect(QStringLiteral("tavrinox-server-1"));
+        QDBusConnection second = bus.connect(QStringLiteral("tavrinox-server-2"));
+        QDBusConnection client = bus.connect(QStringLiteral("tavrinox-client"));
+        FakeNotificationServer firstServer;
+        FakeNotificationServer secondServer;
+        ASSERT_TRUE(serve(first, firstServer));
+
+        FreedesktopNotificationCenter center(client);
+        QStringList clicked;
+        center.setResponseHandler([&](const NotificationResponse& response) {
+            clicked.append(response.request.identifier);
+        });
+        NotificationRequest request{QStringLiteral("tavrinox.capture.OLD"), QStringLiteral("t"), QStringLiteral("b"),
+                                    true, {}};
+        test::awaitTask([&]() -> QCoro::Task<bool> {
+            QCoro::Task<void> adding = center.add(request);
+            co_await adding;
+            co_return true;
+        }());
+        ASSERT_EQ(center.serverID(request.identifier), std::optional<uint>(1));
+
+        emitClick(first, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(clicked, QStringList{request.identifier}, 5000);
+
+        // The server goes away without closing its notifications; a new one numbers from 1 again,
+        // and its number 1 is someone else's notification.
+        ASSERT_TRUE(first.unregisterService(QStringLiteral("org.freedesktop.Notifications")));
+        ASSERT_TRUE(serve(second, secondServer));
+        QTest::qWait(200);
+        emitClick(second, 1);
+        QTest::qWait(300);
+        EXPECT_EQ(clicked, QStringList{request.identifier});
+        EXPECT_FALSE(center.serverID(request.identifier));
+    }
+    for (const char* name : {"tavrinox-server-1", "tavrinox-server-2", "tavrinox-client"}) {
+        QDBusConnection::disconnectFromBus(QString::fromLatin1(name));
+    }
 }

@@ -105,6 +105,21 @@ ShortcutRecorderView::ShortcutRecorderView(QWidget* parent)
     refresh();
 }
 
+ShortcutRecorderView::~ShortcutRecorderView()
+{
+    // The capture outlives this object by a moment (children go last): it must not call back.
+    capture_->onShortcut = nullptr;
+    capture_->onRecordingEnded = nullptr;
+    capture_->setRecording(false);
+    // Without this the host would keep the global hot keys unregistered.
+    if (isRecording_) {
+        isRecording_ = false;
+        if (onRecordingChanged) {
+            onRecordingChanged(false);
+        }
+    }
+}
+
 void ShortcutRecorderView::setShortcut(std::optional<Shortcut> shortcut)
 {
     shortcut_ = std::move(shortcut);

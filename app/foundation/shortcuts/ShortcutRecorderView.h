@@ -44,6 +44,8 @@ class ShortcutRecorderView : public QWidget {
     Q_OBJECT
 public:
     explicit ShortcutRecorderView(QWidget* parent = nullptr);
+    // Reports a recording still under way as stopped.
+    ~ShortcutRecorderView() override;
 
     void setShortcut(std::optional<Shortcut> shortcut);
     std::optional<Shortcut> shortcut() const { return shortcut_; }

@@ -163,6 +163,15 @@ TEST_F(RecorderFixture, FocusMovingElsewhereOrHidingStopsRecordingWithoutAShortc
     EXPECT_EQ(recordingChanges, (QList<bool>{true, false, true, false}));
 }
 
+TEST_F(RecorderFixture, DeletingTheRecorderWhileRecordingReportsTheStop)
+{
+    // The host re-arms the global hot keys only when it hears that recording stopped.
+    startRecording();
+    delete recorder;
+    EXPECT_EQ(recordingChanges, (QList<bool>{true, false}));
+    EXPECT_TRUE(changes.isEmpty());
+}
+
 TEST_F(RecorderFixture, TitlesAndAccessibility)
 {
     const Shortcut shortcut(0x01, QStringLiteral("S"), {ShortcutModifiers::control, ShortcutModifiers::command});
