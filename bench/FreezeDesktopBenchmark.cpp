@@ -28,7 +28,10 @@ std::vector<double> freezeTimes, qtTimes;
 
 QCoro::Task<> freezeOnce(const FrozenScreenCaptureService& service, int& snapshots, bool& done, QEventLoop& loop)
 {
-    const FrozenScreenCapture capture = co_await service.freezeDesktop();
+    // Started as a named task: g++ 12 destroys by-value arguments of a call written inside a
+    // co_await expression twice (the default window list here).
+    QCoro::Task<FrozenScreenCapture> freezing = service.freezeDesktop();
+    const FrozenScreenCapture capture = co_await freezing;
     snapshots = int(capture.snapshots.size());
     done = true;
     loop.quit();

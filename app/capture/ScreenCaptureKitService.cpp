@@ -6,6 +6,7 @@
 #include "core/capture/CaptureDisplaySelector.h"
 
 #include <cmath>
+#include <limits>
 
 namespace tavrinox {
 
@@ -61,7 +62,15 @@ bool ScreenCaptureKitService::supportsImageInRect() const { return provider_->ca
 
 QSize ScreenCaptureKitService::outputSize(const Rect& rect, double scale)
 {
-    return QSize(std::max(1, int(std::ceil(rect.width() * scale))), std::max(1, int(std::ceil(rect.height() * scale))));
+    // Saturated in double before the conversion: NaN or an out-of-range value must not reach int.
+    const auto side = [](double points, double pixelsPerPoint) {
+        const double pixels = std::ceil(points * pixelsPerPoint);
+        if (!(pixels >= 1)) {
+            return 1;
+        }
+        return pixels >= double(std::numeric_limits<int>::max()) ? std::numeric_limits<int>::max() : int(pixels);
+    };
+    return QSize(side(rect.width(), scale), side(rect.height(), scale));
 }
 
 QImage ScreenCaptureKitService::captureRegionSync(const Rect& rect, const QList<std::uint32_t>& excludingWindowIDs,
@@ -79,7 +88,11 @@ QImage ScreenCaptureKitService::captureRegionSync(const Rect& rect, const QList<
             excluded.append(w);
         }
     }
-    const double scale = outputScale ? *outputScale : usableScale(display.pointPixelScale);
+    // An output scale that is not a finite positive number cannot size an image: the display's own
+    // scale stands in for it.
+    const double scale = outputScale && std::isfinite(*outputScale) && *outputScale > 0
+        ? *outputScale
+        : usableScale(display.pointPixelScale);
     const Rect local = CaptureDisplaySelector::localRect(clipped, display.frame);
     const QSize size = outputSize(local, scale);
     return platformCapture([&] { return provider_->captureDisplay(display, local, size, excluded, showsCursor); });

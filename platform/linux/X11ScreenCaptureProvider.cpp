@@ -89,6 +89,12 @@ QImage fitTo(const QImage& image, QSize size)
 QRect toQRect(const Rect& r)
 {
     const Rect i = r.integral();
+    // A null, non-finite or far-off rectangle must not reach the int conversion.
+    constexpr double limit = double(1 << 30);
+    if (i.isNull() || !(std::abs(i.minX()) <= limit && std::abs(i.minY()) <= limit && i.width() <= limit
+                        && i.height() <= limit)) {
+        fail(QStringLiteral("The capture rectangle is outside the screen."));
+    }
     return QRect(int(i.minX()), int(i.minY()), int(i.width()), int(i.height()));
 }
 

@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <unistd.h>
 
 namespace tavrinox {
@@ -261,6 +262,16 @@ TEST_F(ScreenCaptureX11, FailuresEndInTypedErrors)
         FAIL();
     } catch (const ScreenCapturePlatformError& e) {
         EXPECT_EQ(e.localizedDescription(), "The window was closed during the capture.");
+    }
+
+    // Rectangles no image can be made of fail as the layer's error.
+    for (const Rect& unusable : {Rect::null(), Rect(0, 0, 1e12, 10), Rect(std::nan(""), 0, 10, 10)}) {
+        try {
+            service.captureImageInRectSync(unusable);
+            FAIL();
+        } catch (const ScreenCaptureKitCaptureError& e) {
+            EXPECT_EQ(e.code(), Code::captureFailed);
+        }
     }
 
     // Partly off the screen: the missing part is black, the size is as asked.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 namespace tavrinox {
 namespace {
@@ -84,10 +85,17 @@ TEST_F(ScreenCaptureKitServiceTest, RegionSizes)
         {Rect(30, 30, -20, -10), std::nullopt, QSize(40, 20)},
         {Rect(10, 10, 20, 10), 3.0, QSize(60, 30)},
         {Rect(-10, -10, 20, 20), std::nullopt, QSize(20, 20)},
+        {Rect(10, 10, 20, 10), std::nan(""), QSize(40, 20)},
+        {Rect(10, 10, 20, 10), 0.0, QSize(40, 20)},
+        {Rect(10, 10, 20, 10), -1.0, QSize(40, 20)},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(service.captureRegionSync(c.rect, {}, false, c.outputScale).size(), c.expected);
     }
+    // Sizes that cannot be represented saturate instead of overflowing.
+    EXPECT_EQ(ScreenCaptureKitService::outputSize(Rect(0, 0, 10, 10), std::nan("")), QSize(1, 1));
+    EXPECT_EQ(ScreenCaptureKitService::outputSize(Rect(0, 0, 1e300, 10), 2),
+              QSize(std::numeric_limits<int>::max(), 20));
 }
 
 TEST_F(ScreenCaptureKitServiceTest, RegionFailures)
