@@ -1,0 +1,25 @@
+#pragma once
+
+// Reads a capture file back into an image (to pin the most recent capture).
+
+#include <QCoro/QCoroTask>
+#include <QImage>
+#include <QString>
+
+#include <exception>
+
+namespace tavrinox {
+
+// The file holds no readable image. Text recognition reports the same failure with this text.
+class CapturedImageLoadError : public std::exception {
+public:
+    QString description() const { return QStringLiteral("Could not load the latest capture for text recognition."); }
+    const char* what() const noexcept override { return "CapturedImageLoadError"; }
+};
+
+// The first image of the file, as an RGBA premultiplied bitmap. Blocking; throws CapturedImageLoadError.
+QImage loadCapturedImageNow(const QString& path);
+// The same on the thread pool.
+QCoro::Task<QImage> loadCapturedImage(QString path);
+
+} // namespace tavrinox
