@@ -38,18 +38,19 @@ TrashError::Code codeFor(int error)
     throw TrashError(codeFor(error), path, error);
 }
 
-// Creates the folder private to the user when it is missing; an existing one is kept as it is.
+// Creates the folder private to the user when it is missing; an existing one is kept as it is
+// (a link to a folder included: the home trash is the user's own to arrange).
 void ensurePrivateFolder(const QByteArray& path, const QString& itemPath)
 {
     if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST) {
         fail(errno, itemPath);
     }
     struct stat info {};
-    if (::lstat(path.constData(), &info) != 0) {
+    if (::stat(path.constData(), &info) != 0) {
         fail(errno, itemPath);
     }
     if (!S_ISDIR(info.st_mode)) {
-        // A link or file in place of the trash folder: never write through it.
+        // Something other than a folder in its place: never write into or over it.
         throw TrashError(TrashError::Code::other, itemPath, ENOTDIR);
     }
 }
@@ -120,7 +121,7 @@ QString FreedesktopTrash::trashItem(const QString& absolutePath)
     ensurePrivateFolder(infoDir, path);
 
     struct stat filesInfo {};
-    if (::lstat(filesDir.constData(), &filesInfo) != 0) {
+    if (::stat(filesDir.constData(), &filesInfo) != 0) {
         fail(errno, path);
     }
     if (filesInfo.st_dev != item.st_dev) {
