@@ -8,6 +8,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTimer>
@@ -34,13 +35,19 @@ QByteArray readClipboardWithXclip(const QString& target)
         xclip.waitForFinished(1000);
         return {};
     }
-    return xclip.exitCode() == 0 ? xclip.readAllStandardOutput() : QByteArray();
+    if (xclip.exitStatus() != QProcess::NormalExit || xclip.exitCode() != 0) {
+        ADD_FAILURE() << "xclip failed: " << xclip.errorString().toStdString() << " "
+                      << xclip.readAllStandardError().toStdString();
+        return {};
+    }
+    return xclip.readAllStandardOutput();
 }
 
 } // namespace
 
 TEST(ClipboardCopyX11, AnotherClientReadsTheCopiedPNG)
 {
+    ASSERT_EQ(QGuiApplication::platformName(), "xcb");
     if (QStandardPaths::findExecutable(QStringLiteral("xclip")).isEmpty()) {
         GTEST_SKIP() << "xclip is not installed";
     }
