@@ -1,0 +1,301 @@
+#include "app/output/CaptureOutputPipeline.h"
+
+#include "app/capture/OffThread.h"
+#include "app/foundation/PerformanceSignposts.h"
+#include "app/output/FileSystemError.h"
+#include "app/output/StagedImageExport.h"
+#include "core/output/SafeFileNamer.h"
+
+#include <QBuffer>
+#include <QFileInfo>
+#include <QImageWriter>
+#include <QUuid>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <utility>
+
+namespace tavrinox {
+
+namespace {
+
+// Ends the interval on every exit of a save, success or failure.
+class SaveSignpost {
+public:
+    SaveSignpost()
+        : state_(performanceSignposter().beginInterval(SignpostInterval::saveCapture,
+                                                       performanceSignposter().makeSignpostID()))
+    {
+    }
+    ~SaveSignpost() { performanceSignposter().endInterval(SignpostInterval::saveCapture, state_); }
+    SaveSignpost(const SaveSignpost&) = delete;
+    SaveSignpost& operator=(const SaveSignpost&) = delete;
+
+private:
+    SignpostIntervalState state_;
+};
+
+// Removes the staging file on every exit; after a rename there is nothing left to remove.
+struct StagedFileGuard {
+    std::optional<StagedImageExport> staged;
+    ~StagedFileGuard()
+    {
+        if (staged) {
+            staged->discard();
+        }
+    }
+};
+
+bool isKnownErrorNumber(int error)
+{
+    return error > 0 && strerrorname_np(error) != nullptr;
+}
+
+} // namespace
+
+CaptureOutputPipeline::CaptureOutputPipeline(ImageExportService& exportService, SecurityScopedBookmarkStore& bookmarkStore,
+                                             Pasteboard& pasteboard)
+    : CaptureOutputPipeline(exportService, bookmarkStore, pasteboard, Environment{})
+{
+}
+
+CaptureOutputPipeline::CaptureOutputPipeline(ImageExportService& exportService, SecurityScopedBookmarkStore& bookmarkStore,
+                                             Pasteboard& pasteboard, Environment environment)
+    : exportService(exportService), bookmarkStore(bookmarkStore), pasteboard(pasteboard),
+      environment_(std::move(environment))
+{
+}
+
+ScreenshotStyle CaptureOutputPipeline::effectiveStyle(const QString& source, const ScreenshotStyle& style)
+{
+    if (style.cardEffect == ScreenshotCardEffect::none) {
+        return ScreenshotStyle::unmodified;
+    }
+    if (source != QLatin1String("window")) {
+        return style;
+    }
+    ScreenshotStyle result = ScreenshotStyle::unmodified;
+    result.background = style.background;
+    result.cardEffect = style.background == BackgroundStyle::white ? ScreenshotCardEffect::presentation
+                                                                   : ScreenshotCardEffect::none;
+    return result;
+}
+
+QString CaptureOutputPipeline::makeCaptureFileName(const QString& filenameTemplate, const QDateTime& date,
+                                                   const QString& source)
+{
+    QString name = filenameTemplate.isEmpty() ? defaultFilenameTemplate() : filenameTemplate;
+    const auto [dateText, timeText] = fileNameTimestampTokens(date);
+    name.replace(QLatin1String("{date}"), dateText);
+    name.replace(QLatin1String("{time}"), timeText);
+    name.replace(QLatin1String("{source}"), source);
+    return name;
+}
+
+QString CaptureOutputPipeline::captureFileStem(const QString& filledName)
+{
+    return SafeFileNamer::stem(filledName, QStringLiteral("capture"), 80);
+}
+
+QString CaptureOutputPipeline::candidateFileName(const QString& stem, const QString& extension, int attempt)
+{
+    QString suffix;
+    if (attempt >= 1000) {
+        suffix = QLatin1Char('-') + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    } else if (attempt >= 2) {
+        suffix = QLatin1Char('-') + QString::number(attempt);
+    }
+    return stem + suffix + QLatin1Char('.') + extension;
+}
+
+QString CaptureOutputPipeline::commitStagedFile(const StagedImageExport& staged, const QString& stem,
+                                                const QString& extension, FileSystemCalls& calls)
+{
+    const QString folder = QFileInfo(staged.url()).absolutePath();
+    for (int attempt = 1;; ++attempt) {
+        const QString candidate = folder + QLatin1Char('/') + candidateFileName(stem, extension, attempt);
+        int error = renameStagedFileExclusively(staged, candidate, calls) == 0 ? 0 : errno;
+        if (error == ENOTSUP) {
+            error = copyFileExclusively(staged.url(), candidate, calls);
+        }
+        if (error == 0) {
+            return candidate;
+        }
+        if (error != EEXIST) {
+            throw FileSystemError(isKnownErrorNumber(error) ? error : EIO, folder);
+        }
+    }
+}
+
+QByteArray CaptureOutputPipeline::encode(const QImage& image, ExportFileFormat format, double jpgQuality) const
+{
+    switch (format) {
+    case ExportFileFormat::png:
+        return exportService.renderer.pngData(image);
+    case ExportFileFormat::jpg:
+        return exportService.jpegData(image, jpgQuality);
+    case ExportFileFormat::webp:
+        return exportService.webpData(image, jpgQuality);
+    case ExportFileFormat::pdf:
+        return exportService.pdfData(image);
+    }
+    return exportService.renderer.pngData(image);
+}
+
+std::optional<QByteArray> CaptureOutputPipeline::defaultTIFFData(const QImage& image)
+{
+    if (!QImageWriter::supportedImageFormats().contains("tiff")) {
+        return std::nullopt;
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "tiff");
+    writer.setCompression(1);  // LZW: an uncompressed 4K capture would hold 33 MB on the clipboard
+    if (!writer.write(image) || bytes.isEmpty()) {
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+QCoro::Task<CaptureOutputPipeline::Rendered> CaptureOutputPipeline::render(QImage image,
+                                                                           std::vector<ScreenshotAnnotation> annotations,
+                                                                           QString source, ScreenshotStyle style)
+{
+    const AnnotationRenderer annotator = annotationRenderer;
+    QCoro::Task<QImage> pinWork = runOffThread([annotator, image, annotations = std::move(annotations)] {
+        return annotator.render(image, annotations);
+    });
+    QImage pinImage = co_await pinWork;
+
+    const TransparentImageRenderer renderer = exportService.renderer;
+    const ScreenshotStyle effective = effectiveStyle(source, style);
+    QCoro::Task<QImage> styleWork = runOffThread([renderer, pinImage, effective] {
+        return renderer.render(pinImage, effective);
+    });
+    QImage styledImage = co_await styleWork;
+    co_return Rendered{std::move(pinImage), std::move(styledImage)};
+}
+
+QCoro::Task<CaptureSaveOutput> CaptureOutputPipeline::save(QImage image, std::vector<ScreenshotAnnotation> annotations,
+                                                           QString source, ScreenshotStyle style, QString saveDirectory,
+                                                           ExportPreferences preferences,
+                                                           CaptureSessionCheck sessionCheck)
+{
+    const SaveSignpost signpost;
+    QCoro::Task<Rendered> rendering = render(std::move(image), std::move(annotations), source, style);
+    Rendered rendered = co_await rendering;
+    QCoro::Task<CaptureSaveOutput> saving =
+        saveRendered(std::move(rendered), std::move(source), std::move(saveDirectory), std::move(preferences),
+                     std::move(sessionCheck));
+    CaptureSaveOutput output = co_await saving;
+    co_return output;
+}
+
+QCoro::Task<CaptureSaveOutput> CaptureOutputPipeline::saveRendered(Rendered rendered, QString source,
+                                                                   QString saveDirectory, ExportPreferences preferences,
+                                                                   CaptureSessionCheck sessionCheck)
+{
+    const bool sandboxed = environment_.isSandboxed();
+    const QString folder =
+        exportSavePresetDirectory(preferences.savePreset, saveDirectory, sandboxed, environment_.userFolders());
+
+    const QString stem =
+        captureFileStem(makeCaptureFileName(preferences.filenameTemplate, environment_.now(), source));
+    const QString extension = rawValue(preferences.format);
+
+    const CaptureOutputPipeline* self = this;
+    QCoro::Task<QByteArray> encoding = runOffThread(
+        [self, image = rendered.styledImage, format = preferences.format, quality = preferences.jpgQuality] {
+            return self->encode(image, format, quality);
+        });
+    QByteArray data = co_await encoding;
+    sessionCheck();
+
+    // Held to the end of the save; dropping it here, on the GUI thread, stops the access.
+    const std::shared_ptr<SecurityScopedResourceAccess> access = bookmarkStore.beginSecurityScopedAccess(folder);
+
+    FileSystemCalls* calls = environment_.fileSystemCalls;
+    QCoro::Task<StagedImageExport> staging = runOffThread([data = std::move(data), folder, calls] {
+        return StagedImageExport(data, folder, *calls);
+    });
+    StagedImageExport stagedFile = co_await staging;
+    StagedFileGuard guard{stagedFile};
+
+    sessionCheck();
+
+    const QString url = commitStagedFile(stagedFile, stem, extension, *calls);
+    co_return CaptureSaveOutput{url, std::move(rendered.styledImage), std::move(rendered.pinImage)};
+}
+
+QCoro::Task<std::optional<QString>> CaptureOutputPipeline::copy(QImage image, QString source,
+                                                                CaptureSessionCheck sessionCheck)
+{
+    struct Encoded {
+        QByteArray png;
+        std::optional<QByteArray> tiff;
+    };
+    const TransparentImageRenderer renderer = exportService.renderer;
+    const auto tiffData = environment_.tiffData;
+    QCoro::Task<Encoded> encoding = runOffThread([renderer, tiffData, image] {
+        Encoded encoded{renderer.pngData(image), std::nullopt};
+        if (tiffData) {
+            encoded.tiff = tiffData(image);
+        }
+        return encoded;
+    });
+    Encoded encoded = co_await encoding;
+    sessionCheck();
+
+    pasteboard.clearContents();
+    const bool wrotePNG = pasteboard.setData(encoded.png, Pasteboard::pngType());
+    const bool wroteTIFF = encoded.tiff && pasteboard.setData(*encoded.tiff, Pasteboard::tiffType());
+    if (!wrotePNG && !wroteTIFF) {
+        throw PasteboardCopyError();
+    }
+
+    const TemporaryPreviewFileStore store = exportService.temporaryPreviewStore;
+    const QDateTime now = environment_.now();
+    QCoro::Task<std::optional<QString>> previewing =
+        runOffThread([store, png = std::move(encoded.png), source, now]() -> std::optional<QString> {
+            try {
+                return store.write(png, source, now);
+            } catch (...) {
+                return std::nullopt;
+            }
+        });
+    std::optional<QString> previewURL = co_await previewing;
+    co_return previewURL;
+}
+
+QCoro::Task<CaptureFinalizeOutput> CaptureOutputPipeline::finalize(QImage image,
+                                                                   std::vector<ScreenshotAnnotation> annotations,
+                                                                   QString source, ScreenshotStyle style,
+                                                                   QString saveDirectory, ExportPreferences preferences,
+                                                                   CaptureSessionCheck sessionCheck)
+{
+    QCoro::Task<Rendered> rendering = render(std::move(image), std::move(annotations), source, style);
+    Rendered rendered = co_await rendering;
+    sessionCheck();
+
+    CaptureFinalizeOutput output{rendered.styledImage, rendered.pinImage, std::nullopt, {}};
+    const AppStrings strings = environment_.strings();
+    if (preferences.copyToClipboard) {
+        QCoro::Task<std::optional<QString>> copying = copy(rendered.styledImage, source, sessionCheck);
+        co_await copying;
+        sessionCheck();
+        output.completedActions.append(strings.text(AppStringKey::copy));
+    }
+    if (preferences.saveToLocal) {
+        QCoro::Task<CaptureSaveOutput> saving =
+            saveRendered(rendered, source, saveDirectory, preferences, sessionCheck);
+        CaptureSaveOutput saved = co_await saving;
+        sessionCheck();
+        output.savedURL = saved.url;
+        output.completedActions.append(strings.text(AppStringKey::save));
+    }
+    co_return output;
+}
+
+} // namespace tavrinox

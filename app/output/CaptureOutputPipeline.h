@@ -1,0 +1,136 @@
+#pragma once
+
+// Turns one finished capture into the outputs the user asked for: the rendered image, a file in
+// the save folder, the clipboard and a temporary preview. It reports nothing and changes no
+// application state; its callers do. Every operation is called on the GUI thread and resumes on
+// it; rendering, encoding and file writes run on the thread pool.
+
+#include <QDateTime>
+#include <QImage>
+#include <QString>
+#include <QStringList>
+
+#include <exception>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "app/foundation/localization/AppStrings.h"
+#include "app/output/ExportPreferences.h"
+#include "app/output/ImageExportService.h"
+#include "app/output/SecurityScopedBookmarkStore.h"
+#include "core/annotation/AnnotationRenderer.h"
+#include "core/annotation/ScreenshotAnnotation.h"
+#include "core/style/ScreenshotStyle.h"
+#include "platform/FileSystemCalls.h"
+#include "platform/Pasteboard.h"
+#include "platform/UserFolders.h"
+
+#include <QCoro/QCoroTask>
+
+namespace tavrinox {
+
+class StagedImageExport;
+
+// Throws (normally CancellationError) once the capture was cancelled or superseded.
+using CaptureSessionCheck = std::function<void()>;
+
+struct CaptureSaveOutput {
+    QString url;      // the committed file
+    QImage image;     // the styled image that was encoded
+    QImage pinImage;  // annotated, before the style
+};
+
+struct CaptureCopyOutput {
+    QImage image;  // the styled image on the clipboard
+    std::optional<QString> previewURL;
+    QImage pinImage;
+};
+
+struct CaptureFinalizeOutput {
+    QImage renderedImage;
+    QImage pinImage;
+    std::optional<QString> savedURL;
+    QStringList completedActions;  // localised "copy" and "save" texts, in completion order
+};
+
+class PasteboardCopyError : public std::exception {
+public:
+    enum class Code { cannotWriteImage };
+    Code code() const { return Code::cannotWriteImage; }
+    QString description() const { return QStringLiteral("Could not write the screenshot image to the clipboard."); }
+    const char* what() const noexcept override { return "PasteboardCopyError"; }
+};
+
+class CaptureOutputPipeline {
+public:
+    // What the pipeline reads of its surroundings; tests replace the clock, folders and encoders.
+    struct Environment {
+        std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
+        std::function<bool()> isSandboxed = [] { return isAppSandboxed(); };
+        std::function<UserFolders()> userFolders = [] { return UserFolders::current(); };
+        std::function<AppStrings()> strings = [] { return AppStrings{}; };
+        // TIFF bytes for the clipboard, or none when no TIFF writer is available.
+        std::function<std::optional<QByteArray>(const QImage&)> tiffData = &CaptureOutputPipeline::defaultTIFFData;
+        FileSystemCalls* fileSystemCalls = &systemFileSystemCalls();
+    };
+
+    CaptureOutputPipeline(ImageExportService& exportService, SecurityScopedBookmarkStore& bookmarkStore,
+                          Pasteboard& pasteboard);
+    CaptureOutputPipeline(ImageExportService& exportService, SecurityScopedBookmarkStore& bookmarkStore,
+                          Pasteboard& pasteboard, Environment environment);
+
+    static QString defaultFilenameTemplate() { return QStringLiteral("Tavrinox_{date}_{time}"); }
+
+    // Renders, encodes and commits a new file; never replaces an existing one.
+    QCoro::Task<CaptureSaveOutput> save(QImage image, std::vector<ScreenshotAnnotation> annotations, QString source,
+                                        ScreenshotStyle style, QString saveDirectory, ExportPreferences preferences,
+                                        CaptureSessionCheck sessionCheck);
+
+    // Puts the already styled image on the clipboard as PNG (and TIFF when possible) and writes a
+    // preview; returns the preview's path, none when it could not be written.
+    QCoro::Task<std::optional<QString>> copy(QImage image, QString source, CaptureSessionCheck sessionCheck);
+
+    // Renders once, then copies and/or saves as the preferences say. A later failure does not
+    // undo an earlier step.
+    QCoro::Task<CaptureFinalizeOutput> finalize(QImage image, std::vector<ScreenshotAnnotation> annotations,
+                                                QString source, ScreenshotStyle style, QString saveDirectory,
+                                                ExportPreferences preferences, CaptureSessionCheck sessionCheck);
+
+    // A window capture carries its own shadow, so it gets no rounded corners or drawn shadow.
+    static ScreenshotStyle effectiveStyle(const QString& source, const ScreenshotStyle& style);
+    // The template with "{date}", "{time}" and "{source}" filled (an empty template is the default).
+    static QString makeCaptureFileName(const QString& filenameTemplate, const QDateTime& date, const QString& source);
+    // The safe stem of a filled template.
+    static QString captureFileStem(const QString& filledName);
+    // The name tried at attempt n (1-based): stem.ext, stem-2.ext ... stem-999.ext, then stem-UUID.ext.
+    static QString candidateFileName(const QString& stem, const QString& extension, int attempt);
+    // Moves the staged file into its folder under the first free candidate name; returns its path.
+    // Throws FileSystemError with the failing error number (EIO for an unknown one).
+    static QString commitStagedFile(const StagedImageExport& staged, const QString& stem, const QString& extension,
+                                    FileSystemCalls& calls);
+
+    // Throws ImageExportError or TransparentImageRendererError.
+    QByteArray encode(const QImage& image, ExportFileFormat format, double jpgQuality) const;
+
+    static std::optional<QByteArray> defaultTIFFData(const QImage& image);
+
+    ImageExportService& exportService;
+    AnnotationRenderer annotationRenderer;
+    SecurityScopedBookmarkStore& bookmarkStore;
+    Pasteboard& pasteboard;
+
+private:
+    struct Rendered {
+        QImage pinImage;
+        QImage styledImage;
+    };
+    QCoro::Task<Rendered> render(QImage image, std::vector<ScreenshotAnnotation> annotations, QString source,
+                                 ScreenshotStyle style);
+    QCoro::Task<CaptureSaveOutput> saveRendered(Rendered rendered, QString source, QString saveDirectory,
+                                                ExportPreferences preferences, CaptureSessionCheck sessionCheck);
+
+    Environment environment_;
+};
+
+} // namespace tavrinox

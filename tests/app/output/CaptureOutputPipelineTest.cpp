@@ -1,0 +1,369 @@
+#include "app/output/CaptureOutputPipeline.h"
+#include "app/output/FileSystemError.h"
+#include "core/concurrency/Cancellation.h"
+#include "platform/fake/FakeFolderBookmarks.h"
+#include "tests/app/capture/AwaitTask.h"
+#include "platform/fake/FakePasteboard.h"
+#include "platform/fake/FaultInjectingFileSystemCalls.h"
+#include "platform/fake/InMemoryUserDefaults.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/TempDir.h"
+
+#include <QCoro/QCoroTask>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cerrno>
+
+using namespace tavrinox;
+using tavrinox::test::TempDir;
+using Call = FaultInjectingFileSystemCalls::Call;
+
+namespace {
+
+QImage makeCapture(int width = 40, int height = 30)
+{
+    QImage image(width, height, QImage::Format_RGBA8888_Premultiplied);
+    image.fill(QColor(20, 120, 220));
+    return image;
+}
+
+QStringList entries(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+void touch(const QString& path, const QByteArray& content = "old")
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) << qPrintable(path);
+    f.write(content);
+}
+
+// A pipeline over fakes, real temporary folders and a fixed clock.
+struct Harness {
+    TempDir temp;
+    QString saveFolder = temp.file("captures");
+    QString previewRoot = temp.file("previews");
+    InMemoryUserDefaults defaults;
+    FakeFolderBookmarks bookmarks;
+    SecurityScopedBookmarkStore bookmarkStore{defaults, SecurityScopedBookmarkStore::saveDirectoryKey(), bookmarks};
+    ImageExportService exportService{TemporaryPreviewFileStore(previewRoot, 7200)};
+    FakePasteboard pasteboard;
+    FaultInjectingFileSystemCalls calls;
+    std::optional<QByteArray> tiff = QByteArray("TIFF-bytes");
+    CaptureOutputPipeline pipeline{exportService, bookmarkStore, pasteboard, environment()};
+    ExportPreferences preferences;
+
+    Harness()
+    {
+        QDir().mkpath(saveFolder);
+        preferences.filenameTemplate = QStringLiteral("shot");
+    }
+
+    CaptureOutputPipeline::Environment environment()
+    {
+        CaptureOutputPipeline::Environment env;
+        env.now = [] { return QDateTime(QDate(2026, 3, 5), QTime(9, 7, 3)); };
+        env.isSandboxed = [] { return false; };
+        env.userFolders = [this] {
+            UserFolders folders;
+            folders.home = temp.path();
+            folders.desktop = temp.file("Desktop");
+            return folders;
+        };
+        env.strings = [] { return AppStrings{AppLanguage::english}; };
+        env.tiffData = [this](const QImage&) { return tiff; };
+        env.fileSystemCalls = &calls;
+        return env;
+    }
+
+    CaptureSaveOutput save(CaptureSessionCheck check = [] {})
+    {
+        QCoro::Task<CaptureSaveOutput> task =
+            pipeline.save(makeCapture(), {}, QStringLiteral("region"), ScreenshotStyle::unmodified, saveFolder,
+                          preferences, std::move(check));
+        return test::awaitTask(std::move(task));
+    }
+
+    std::optional<QString> copy(CaptureSessionCheck check = [] {})
+    {
+        QCoro::Task<std::optional<QString>> task = pipeline.copy(makeCapture(), QStringLiteral("region"), std::move(check));
+        return test::awaitTask(std::move(task));
+    }
+
+    CaptureFinalizeOutput finalize()
+    {
+        QCoro::Task<CaptureFinalizeOutput> task =
+            pipeline.finalize(makeCapture(), {}, QStringLiteral("region"), ScreenshotStyle::unmodified, saveFolder,
+                              preferences, [] {});
+        return test::awaitTask(std::move(task));
+    }
+};
+
+} // namespace
+
+TEST(CaptureOutputPipelineStyle, WindowCapturesGetNoSecondShadow)
+{
+    ScreenshotStyle card = ScreenshotStyle::presentationCard;
+    ScreenshotStyle transparentCard = card;
+    transparentCard.background = BackgroundStyle::transparent;
+    ScreenshotStyle plainWithShadow = card;
+    plainWithShadow.cardEffect = ScreenshotCardEffect::none;
+
+    ScreenshotStyle whiteWindowCard = ScreenshotStyle::unmodified;
+    whiteWindowCard.background = BackgroundStyle::white;
+    whiteWindowCard.cardEffect = ScreenshotCardEffect::presentation;
+
+    struct Case {
+        const char* source;
+        ScreenshotStyle style;
+        ScreenshotStyle expected;
+    } cases[] = {
+        {"region", plainWithShadow, ScreenshotStyle::unmodified},
+        {"window", plainWithShadow, ScreenshotStyle::unmodified},
+        {"region", card, card},
+        {"Window", card, card},  // case-sensitive
+        {"window", transparentCard, ScreenshotStyle::unmodified},
+        {"window", card, whiteWindowCard},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CaptureOutputPipeline::effectiveStyle(QString::fromUtf8(c.source), c.style), c.expected) << c.source;
+    }
+}
+
+TEST(CaptureOutputPipelineNames, TemplatesAndStems)
+{
+    const QDateTime date(QDate(2026, 3, 5), QTime(9, 7, 3));
+    struct Case {
+        const char* filenameTemplate;
+        const char* source;
+        const char* stem;
+    } cases[] = {
+        {"", "region", "Tavrinox_20260305_090703"},
+        {"Tavrinox_{date}_{time}", "region", "Tavrinox_20260305_090703"},
+        {"shot", "region", "shot"},
+        {"///", "region", "capture"},
+        {"{source}-{source} {DATE}", "window", "window-window-DATE"},
+        {"{time}{date}", "x", "09070320260305"},
+        {"a/b:{source}", "../etc", "a-b-etc"},
+    };
+    for (const Case& c : cases) {
+        const QString filled =
+            CaptureOutputPipeline::makeCaptureFileName(QString::fromUtf8(c.filenameTemplate), date, QString::fromUtf8(c.source));
+        EXPECT_EQ(CaptureOutputPipeline::captureFileStem(filled), QString::fromUtf8(c.stem)) << c.filenameTemplate;
+    }
+    EXPECT_EQ(CaptureOutputPipeline::captureFileStem(QString(200, QLatin1Char('a'))).size(), 80);
+}
+
+TEST(CaptureOutputPipelineNames, CandidateSequence)
+{
+    EXPECT_EQ(CaptureOutputPipeline::candidateFileName("s", "png", 1), "s.png");
+    EXPECT_EQ(CaptureOutputPipeline::candidateFileName("s", "jpg", 2), "s-2.jpg");
+    EXPECT_EQ(CaptureOutputPipeline::candidateFileName("s", "pdf", 999), "s-999.pdf");
+    const QRegularExpression uuidName(QStringLiteral("^s-[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\.webp$"));
+    const QString a = CaptureOutputPipeline::candidateFileName("s", "webp", 1000);
+    const QString b = CaptureOutputPipeline::candidateFileName("s", "webp", 1000);
+    EXPECT_TRUE(uuidName.match(a).hasMatch()) << qPrintable(a);
+    EXPECT_NE(a, b);
+}
+
+TEST(CaptureOutputPipelineSave, WritesDecodableFilesAndNeverOverwrites)
+{
+    Harness h;
+    h.defaults.setData(SecurityScopedBookmarkStore::saveDirectoryKey(), FakeFolderBookmarks::dataFor(h.saveFolder));
+
+    const CaptureSaveOutput first = h.save();
+    const CaptureSaveOutput second = h.save();
+    EXPECT_EQ(first.url, h.saveFolder + "/shot.png");
+    EXPECT_EQ(second.url, h.saveFolder + "/shot-2.png");
+    EXPECT_EQ(entries(h.saveFolder), QStringList({"shot-2.png", "shot.png"}));
+    QImage decoded(first.url);
+    EXPECT_EQ(decoded.size(), QSize(40, 30));
+    EXPECT_EQ(first.pinImage.size(), QSize(40, 30));
+    EXPECT_EQ(first.image.size(), QSize(40, 30));
+    // Every save started and stopped its scoped access.
+    EXPECT_EQ(h.bookmarks.accessLog.size(), 4);
+    EXPECT_EQ(h.bookmarks.openAccessCount(), 0);
+}
+
+TEST(CaptureOutputPipelineSave, FormatsAndPresetFolder)
+{
+    struct Case {
+        ExportFileFormat format;
+        const char* magic;
+    } cases[] = {
+        {ExportFileFormat::png, "\x89PNG"},
+        {ExportFileFormat::jpg, "\xFF\xD8\xFF"},
+        {ExportFileFormat::webp, "RIFF"},
+        {ExportFileFormat::pdf, "%PDF"},
+    };
+    Harness h;
+    h.preferences.savePreset = ExportSavePreset::desktop;
+    for (const Case& c : cases) {
+        h.preferences.format = c.format;
+        const CaptureSaveOutput out = h.save();
+        EXPECT_EQ(out.url, h.temp.file("Desktop") + "/shot." + rawValue(c.format));
+        QFile f(out.url);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(f.readAll().startsWith(c.magic)) << qPrintable(rawValue(c.format));
+    }
+}
+
+TEST(CaptureOutputPipelineSave, AfterNineHundredNinetyNineNamesAUUIDIsUsed)
+{
+    Harness h;
+    touch(h.saveFolder + "/shot.png");
+    for (int n = 2; n <= 999; ++n) {
+        touch(h.saveFolder + QStringLiteral("/shot-%1.png").arg(n));
+    }
+    const CaptureSaveOutput out = h.save();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("/shot-[0-9A-F-]{36}\\.png$")).match(out.url).hasMatch()) << qPrintable(out.url);
+    QFile old(h.saveFolder + "/shot.png");
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), "old");
+    EXPECT_EQ(entries(h.saveFolder).size(), 1000);
+}
+
+TEST(CaptureOutputPipelineSave, CopiesWhenTheVolumeCannotRenameExclusively)
+{
+    Harness h;
+    touch(h.saveFolder + "/shot.png");
+    h.calls.alwaysFail(Call::renameNoReplace, EINVAL);
+    const CaptureSaveOutput out = h.save();
+    EXPECT_EQ(out.url, h.saveFolder + "/shot-2.png");
+    EXPECT_EQ(entries(h.saveFolder), QStringList({"shot-2.png", "shot.png"}));
+    EXPECT_EQ(QImage(out.url).size(), QSize(40, 30));
+}
+
+TEST(CaptureOutputPipelineSave, CommitFailuresLeaveNothingBehind)
+{
+    struct Case {
+        int injected;
+        int reported;
+    } cases[] = {{EACCES, EACCES}, {EROFS, EROFS}, {4000, EIO}};
+    for (const Case& c : cases) {
+        Harness h;
+        h.calls.alwaysFail(Call::renameNoReplace, c.injected);
+        try {
+            h.save();
+            ADD_FAILURE() << "save succeeded with " << c.injected;
+        } catch (const FileSystemError& error) {
+            EXPECT_EQ(error.errorNumber(), c.reported);
+        }
+        EXPECT_TRUE(entries(h.saveFolder).isEmpty()) << qPrintable(entries(h.saveFolder).join(','));
+    }
+}
+
+TEST(CaptureOutputPipelineSave, CancelledWhileStagingLeavesNoFile)
+{
+    Harness h;
+    std::atomic<bool> cancelled = false;
+    h.calls.setHook(Call::write, [&](const char*) { cancelled = true; });
+    h.defaults.setData(SecurityScopedBookmarkStore::saveDirectoryKey(), FakeFolderBookmarks::dataFor(h.saveFolder));
+    const CaptureSessionCheck check = [&] {
+        if (cancelled) {
+            throw CancellationError();
+        }
+    };
+    EXPECT_THROW(h.save(check), CancellationError);
+    EXPECT_TRUE(entries(h.saveFolder).isEmpty()) << qPrintable(entries(h.saveFolder).join(','));
+    EXPECT_EQ(h.bookmarks.openAccessCount(), 0);
+}
+
+TEST(CaptureOutputPipelineSave, RefusedFolderAccessStopsTheSave)
+{
+    Harness h;
+    h.defaults.setData(SecurityScopedBookmarkStore::saveDirectoryKey(), FakeFolderBookmarks::dataFor(h.saveFolder));
+    h.bookmarks.denyAccess = true;
+    EXPECT_THROW(h.save(), SecurityScopedBookmarkError);
+    EXPECT_TRUE(entries(h.saveFolder).isEmpty());
+}
+
+TEST(CaptureOutputPipelineCopy, ClipboardRepresentations)
+{
+    {
+        Harness h;
+        const std::optional<QString> preview = h.copy();
+        EXPECT_EQ(h.pasteboard.writeLog, QStringList({"clear", "image/png", "image/tiff"}));
+        EXPECT_EQ(QImage::fromData(h.pasteboard.contents.value("image/png"), "PNG").size(), QSize(40, 30));
+        ASSERT_TRUE(preview.has_value());
+        EXPECT_TRUE(preview->startsWith(h.exportService.temporaryPreviewStore.directory()));
+        QFile f(*preview);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), h.pasteboard.contents.value("image/png"));
+    }
+    {
+        Harness h;  // no TIFF writer: PNG alone is enough
+        h.tiff.reset();
+        EXPECT_NO_THROW(h.copy());
+        EXPECT_EQ(h.pasteboard.writeLog, QStringList({"clear", "image/png"}));
+    }
+    {
+        Harness h;  // one accepted representation is enough
+        h.pasteboard.refusedTypes = {"image/png"};
+        EXPECT_NO_THROW(h.copy());
+        EXPECT_EQ(h.pasteboard.contents.keys(), QStringList({"image/tiff"}));
+    }
+    {
+        Harness h;
+        h.pasteboard.refusedTypes = {"image/png", "image/tiff"};
+        EXPECT_THROW(h.copy(), PasteboardCopyError);
+    }
+    {
+        Harness h;  // a cancelled capture leaves the clipboard alone
+        h.pasteboard.contents.insert("text/plain", "mine");
+        const CaptureSessionCheck cancelled = [] { throw CancellationError(); };
+        EXPECT_THROW(h.copy(cancelled), CancellationError);
+        EXPECT_EQ(h.pasteboard.clearCount, 0);
+    }
+}
+
+TEST(CaptureOutputPipelineCopy, PreviewFailureIsNotAnError)
+{
+    Harness h;
+    touch(h.previewRoot);  // the preview root is a file, so no preview folder can be made
+    std::optional<QString> preview = QString("unset");
+    EXPECT_NO_THROW(preview = h.copy());
+    EXPECT_FALSE(preview.has_value());
+    EXPECT_TRUE(h.pasteboard.contents.contains("image/png"));
+}
+
+TEST(CaptureOutputPipelineFinalize, ActionsFollowThePreferences)
+{
+    struct Case {
+        bool copy;
+        bool save;
+        QStringList actions;
+    } cases[] = {
+        {false, false, {}},
+        {true, false, {"Copy"}},
+        {false, true, {"Save"}},
+        {true, true, {"Copy", "Save"}},
+    };
+    for (const Case& c : cases) {
+        Harness h;
+        h.preferences.copyToClipboard = c.copy;
+        h.preferences.saveToLocal = c.save;
+        const CaptureFinalizeOutput out = h.finalize();
+        EXPECT_EQ(out.completedActions, c.actions);
+        EXPECT_EQ(out.savedURL.has_value(), c.save);
+        EXPECT_EQ(h.pasteboard.contents.contains("image/png"), c.copy);
+        EXPECT_EQ(entries(h.saveFolder).size(), c.save ? 1 : 0);
+        EXPECT_EQ(out.renderedImage.size(), QSize(40, 30));
+        EXPECT_EQ(out.pinImage.size(), QSize(40, 30));
+    }
+}
+
+TEST(CaptureOutputPipelineFinalize, FailedSaveKeepsTheCopy)
+{
+    Harness h;
+    h.calls.alwaysFail(Call::open, ENOSPC);
+    EXPECT_THROW(h.finalize(), FileSystemError);
+    EXPECT_TRUE(h.pasteboard.contents.contains("image/png"));
+    EXPECT_TRUE(entries(h.saveFolder).isEmpty());
+}
