@@ -1,5 +1,5 @@
 #include "platform/linux/FreedesktopNotificationCenter.h"
-#include "tests/app/capture/AwaitTask.h"
+#include "tests/support/AwaitTask.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TempDir.h"
 

@@ -2,7 +2,7 @@
 #include "platform/fake/FakeFolderBookmarks.h"
 #include "platform/fake/InMemoryUserDefaults.h"
 #include "platform/linux/QtPasteboard.h"
-#include "tests/app/capture/AwaitTask.h"
+#include "tests/support/AwaitTask.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TempDir.h"
 

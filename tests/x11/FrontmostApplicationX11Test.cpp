@@ -2,7 +2,7 @@
 // the focus, and the restorer brings xlogo back.
 #include "app/capture/FrontmostApplicationRestorer.h"
 #include "platform/linux/X11ApplicationWorkspace.h"
-#include "tests/app/capture/AwaitTask.h"
+#include "tests/support/AwaitTask.h"
 #include "tests/support/QtPrinters.h"
 
 #include <QProcess>

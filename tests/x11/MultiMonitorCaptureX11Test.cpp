@@ -3,7 +3,7 @@
 #include "app/capture/FrozenScreenCaptureService.h"
 #include "app/capture/ScreenCaptureKitService.h"
 #include "platform/linux/X11ScreenCaptureProvider.h"
-#include "tests/app/capture/AwaitTask.h"
+#include "tests/support/AwaitTask.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/x11/X11CaptureSupport.h"
 

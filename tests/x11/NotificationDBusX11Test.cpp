@@ -3,7 +3,7 @@
 #include "platform/fake/FakeFileRevealer.h"
 #include "platform/linux/FreedesktopFileRevealer.h"
 #include "platform/linux/FreedesktopNotificationCenter.h"
-#include "tests/app/capture/AwaitTask.h"
+#include "tests/support/AwaitTask.h"
 #include "tests/support/QtPrinters.h"
 
 #include <QDBusConnection>

@@ -1,7 +1,7 @@
 #include "app/capture/FrontmostApplicationRestorer.h"
 #include "app/capture/TaskCancellation.h"
 #include "platform/fake/FakeApplicationWorkspace.h"
-#include "tests/app/capture/AwaitTask.h"
+#include "tests/support/AwaitTask.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

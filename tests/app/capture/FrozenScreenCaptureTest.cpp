@@ -2,7 +2,7 @@
 #include "app/foundation/DebugLogStore.h"
 #include "app/foundation/PerformanceSignposts.h"
 #include "platform/fake/FakeScreenCaptureProvider.h"
-#include "tests/app/capture/AwaitTask.h"
+#include "tests/support/AwaitTask.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TempDir.h"
 

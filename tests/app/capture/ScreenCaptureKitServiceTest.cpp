@@ -2,7 +2,7 @@
 #include "tests/app/capture/FakeDesktop.h"
 #include "tests/support/QtPrinters.h"
 
-#include "tests/app/capture/AwaitTask.h"
+#include "tests/support/AwaitTask.h"
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -4,7 +4,7 @@
 #include "platform/fake/FakeTrash.h"
 #include "platform/fake/InMemoryUserDefaults.h"
 #include "platform/linux/FreedesktopTrash.h"
-#include "tests/app/capture/AwaitTask.h"
+#include "tests/support/AwaitTask.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TempDir.h"
 

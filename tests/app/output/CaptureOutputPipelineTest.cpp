@@ -2,7 +2,7 @@
 #include "app/output/FileSystemError.h"
 #include "core/concurrency/Cancellation.h"
 #include "platform/fake/FakeFolderBookmarks.h"
-#include "tests/app/capture/AwaitTask.h"
+#include "tests/support/AwaitTask.h"
 #include "platform/fake/FakePasteboard.h"
 #include "platform/fake/FaultInjectingFileSystemCalls.h"
 #include "platform/fake/InMemoryUserDefaults.h"

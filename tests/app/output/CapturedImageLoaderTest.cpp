@@ -1,6 +1,6 @@
 #include "app/output/CapturedImageLoader.h"
 
-#include "tests/app/capture/AwaitTask.h"
+#include "tests/support/AwaitTask.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TempDir.h"
 

@@ -4,7 +4,7 @@
 #include "platform/fake/FakeScreenCaptureAccess.h"
 #include "platform/fake/FakeScreenCaptureProvider.h"
 #include "platform/fake/FakeUserNotificationCenter.h"
-#include "tests/app/capture/AwaitTask.h"
+#include "tests/support/AwaitTask.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TempDir.h"
 
