@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/PlatformError.h"
+
 // The application's own login item: whether the desktop starts it when the user logs in, and
 // registering or removing it.
 
@@ -16,22 +18,15 @@ enum class LoginItemStatus : int {
     notFound = 3,          // registered for a program that no longer exists
 };
 
-class LoginItemError : public std::exception {
+class LoginItemError : public PlatformError {
 public:
     enum class Code { cannotRegister, cannotUnregister };
 
-    LoginItemError(Code code, QString description)
-        : code_(code), description_(std::move(description)), what_(description_.toUtf8())
-    {
-    }
+    LoginItemError(Code code, QString description) : PlatformError(std::move(description)), code_(code) {}
     Code code() const { return code_; }
-    const QString& localizedDescription() const { return description_; }
-    const char* what() const noexcept override { return what_.constData(); }
 
 private:
     Code code_;
-    QString description_;
-    QByteArray what_;
 };
 
 class LoginItemService {

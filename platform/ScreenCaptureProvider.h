@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/PlatformError.h"
+
 // The screen-capture layer: the displays and on-screen windows that can be captured, and
 // captures of a rectangle of one display (with some windows left out), of a rectangle across
 // displays and of one window's own content.
@@ -57,18 +59,9 @@ struct WindowSystemScreen {
 };
 
 // A failure of the layer, with a readable description.
-class ScreenCapturePlatformError : public std::exception {
+class ScreenCapturePlatformError : public PlatformError {
 public:
-    explicit ScreenCapturePlatformError(QString description)
-        : description_(std::move(description)), what_(description_.toUtf8())
-    {
-    }
-    const QString& localizedDescription() const { return description_; }
-    const char* what() const noexcept override { return what_.constData(); }
-
-private:
-    QString description_;
-    QByteArray what_;
+    using PlatformError::PlatformError;
 };
 
 class ScreenCaptureProvider {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/PlatformError.h"
+
 // The desktop's user notifications: whether the application may post, a request to be allowed,
 // posting one notification and the user's answer to one (a click or another action).
 
@@ -44,18 +46,9 @@ struct NotificationResponse {
 
 inline const QString defaultNotificationActionIdentifier = QStringLiteral("default");
 
-class UserNotificationError : public std::exception {
+class UserNotificationError : public PlatformError {
 public:
-    explicit UserNotificationError(QString description)
-        : description_(std::move(description)), what_(description_.toUtf8())
-    {
-    }
-    const QString& localizedDescription() const { return description_; }
-    const char* what() const noexcept override { return what_.constData(); }
-
-private:
-    QString description_;
-    QByteArray what_;
+    using PlatformError::PlatformError;
 };
 
 class UserNotificationCenter {
