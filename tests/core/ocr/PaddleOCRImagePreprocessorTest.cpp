@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/ExpectError.h"
+
 #include <QColor>
 #include <QColorSpace>
 #include <QImage>
@@ -49,13 +51,7 @@ PaddleOCRDetectionConfig identityNormalization(PaddleOCRImageChannelOrder order)
 template <typename Call>
 void expectError(Call call, Error::Code code, const QString& description)
 {
-    try {
-        call();
-        ADD_FAILURE() << "no error";
-    } catch (const Error& error) {
-        EXPECT_EQ(error.code(), code);
-        EXPECT_EQ(error.description(), description);
-    }
+    test::expectError<Error>(call, code, description);
 }
 
 } // namespace
