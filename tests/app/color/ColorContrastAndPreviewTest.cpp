@@ -94,8 +94,12 @@ TEST(ColorLoupePreview, DrawsShadedCellsClippedToACircle)
 {
     const RGBColor color{0.5, 0.2, 0.9, 0.4}; // alpha must not show in the cells
     const QImage image = renderPreview(color);
-    image.save(QStringLiteral("/tmp/tavrinox-color-loupe-preview.png"));
-    renderPreview(RGBColor{1, 1, 1, 1}).save(QStringLiteral("/tmp/tavrinox-color-loupe-preview-white.png"));
+    // Renders for a person to look at, only when asked for.
+    const QString dir = qEnvironmentVariable("TAVRINOX_GALLERY_DIR");
+    if (!dir.isEmpty()) {
+        image.save(dir + QStringLiteral("/color-loupe-preview.png"));
+        renderPreview(RGBColor{1, 1, 1, 1}).save(dir + QStringLiteral("/color-loupe-preview-white.png"));
+    }
 
     ASSERT_EQ(image.size(), QSize(192, 192));
     // The centre cell: sampled beside the marker, which outlines the middle 12 points.
