@@ -5,28 +5,22 @@
 #include <gtest/gtest.h>
 
 #include "app/foundation/design/AccessibilityPreferences.h"
+#include "tests/support/EnvironmentScope.h"
 
 namespace tavrinox {
 namespace {
 
-// Restores an environment variable when the test ends.
+// Restores an environment variable, then re-reads the preferences, when the test ends.
 class EnvironmentScope {
 public:
-    explicit EnvironmentScope(const char* name) : name_(name), wasSet_(qEnvironmentVariableIsSet(name)), old_(qgetenv(name)) {}
-    ~EnvironmentScope()
-    {
-        if (wasSet_) {
-            qputenv(name_, old_);
-        } else {
-            qunsetenv(name_);
-        }
-        AccessibilityPreferences::refresh();
-    }
+    explicit EnvironmentScope(const char* name) : environment_(name) {}
 
 private:
-    const char* name_;
-    bool wasSet_;
-    QByteArray old_;
+    struct RefreshOnExit {
+        ~RefreshOnExit() { AccessibilityPreferences::refresh(); }
+    };
+    RefreshOnExit refresh_;                 // destroyed last: after the variable is restored
+    test::EnvironmentScope environment_;
 };
 
 TEST(AccessibilityPreferences, EnvironmentFlagsAndOverrides)

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/EnvironmentScope.h"
+
 #include <functional>
 
 using namespace tavrinox;
@@ -294,6 +296,18 @@ TEST(ExportPreferences, PresetFolders)
     }
 }
 
+// The user folders as a real session would read them, with the config folder moved.
+UserFolders userFoldersWithConfigHome(const QString& configHome)
+{
+    test::EnvironmentScope restore("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", configHome.toLocal8Bit());
+    // Test mode hides the user-dirs file; only this read needs it.
+    QStandardPaths::setTestModeEnabled(false);
+    const UserFolders folders = UserFolders::current();
+    QStandardPaths::setTestModeEnabled(true);
+    return folders;
+}
+
 TEST(ExportPreferences, UserFoldersComeFromTheXdgUserDirectories)
 {
     tavrinox::test::TempDir config;
@@ -302,17 +316,7 @@ TEST(ExportPreferences, UserFoldersComeFromTheXdgUserDirectories)
     file.write("XDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\nXDG_DOWNLOAD_DIR=\"$HOME/Herunterladen\"\n"
                "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n");
     file.close();
-    const QByteArray previous = qgetenv("XDG_CONFIG_HOME");
-    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
-    // Test mode hides the user-dirs file; only this read needs it.
-    QStandardPaths::setTestModeEnabled(false);
-    const UserFolders folders = UserFolders::current();
-    QStandardPaths::setTestModeEnabled(true);
-    if (previous.isNull()) {
-        qunsetenv("XDG_CONFIG_HOME");
-    } else {
-        qputenv("XDG_CONFIG_HOME", previous);
-    }
+    const UserFolders folders = userFoldersWithConfigHome(config.path());
     const QString home = QDir::cleanPath(QDir::homePath());
     EXPECT_EQ(folders.home, home);
     EXPECT_EQ(folders.desktop, home + "/Schreibtisch");
@@ -324,16 +328,7 @@ TEST(ExportPreferences, UserFoldersComeFromTheXdgUserDirectories)
 TEST(ExportPreferences, UserFoldersWithoutAUserDirsFileAreTheUsualHomeFolders)
 {
     tavrinox::test::TempDir config;  // no user-dirs.dirs in it
-    const QByteArray previous = qgetenv("XDG_CONFIG_HOME");
-    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
-    QStandardPaths::setTestModeEnabled(false);
-    const UserFolders folders = UserFolders::current();
-    QStandardPaths::setTestModeEnabled(true);
-    if (previous.isNull()) {
-        qunsetenv("XDG_CONFIG_HOME");
-    } else {
-        qputenv("XDG_CONFIG_HOME", previous);
-    }
+    const UserFolders folders = userFoldersWithConfigHome(config.path());
     const QString home = QDir::cleanPath(QDir::homePath());
     EXPECT_EQ(folders.pictures, home + "/Pictures");
     EXPECT_EQ(folders.desktop, home + "/Desktop");
