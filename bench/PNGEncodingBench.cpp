@@ -1,6 +1,7 @@
 // The PNG writer beside Qt's, in the same run, on a 3840x2160 screenshot-like capture (opaque:
-// RGB) and on that capture on its presentation card (transparent margins: RGBA). Prints median
-// time and size of each and their ratios to Qt's default writer. The sweep rows measure the row
+// RGB) and on that capture on its presentation card (transparent margins: RGBA). Prints the median
+// thread CPU time (steadier than wall time on a machine shared with other work) and the size of
+// each, and their ratios to Qt's default writer. The sweep rows measure the row
 // filters and compression levels the default was chosen from.
 //
 // Run: build/bench/PNGEncodingBench [--benchmark_filter=...]
@@ -16,7 +17,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -48,6 +49,13 @@ QByteArray qtPNG(const QImage& image)
     return bytes;
 }
 
+double threadMilliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
 struct Result {
     double medianMs = 0;
     qsizetype bytes = 0;
@@ -65,9 +73,9 @@ void run(benchmark::State& state, const std::string& name, Encode encode)
     std::vector<double> times;
     qsizetype size = 0;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
+        const double start = threadMilliseconds();
         const QByteArray bytes = encode();
-        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        times.push_back(threadMilliseconds() - start);
         size = bytes.size();
         benchmark::DoNotOptimize(bytes.constData());
     }
@@ -91,14 +99,14 @@ void BM_QtWriter(benchmark::State& state)
     const int which = int(state.range(0));
     run(state, subjectName(which) + ": Qt", [&] { return qtPNG(subject(which)); });
 }
-BENCHMARK(BM_QtWriter)->ArgName("card")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_QtWriter)->ArgName("card")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(7);
 
 void BM_Ours(benchmark::State& state)
 {
     const int which = int(state.range(0));
     run(state, subjectName(which) + ": ours", [&] { return encodePNG(subject(which)); });
 }
-BENCHMARK(BM_Ours)->ArgName("card")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_Ours)->ArgName("card")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(15);
 
 const char* filterName(PNGRowFilter filter)
 {
@@ -133,7 +141,7 @@ BENCHMARK(BM_Sweep)
                     int(PNGRowFilter::paeth), int(PNGRowFilter::adaptive)},
                    {1, 2, 3, 4, 6}})
     ->Unit(benchmark::kMillisecond)
-    ->MinTime(1.0);
+    ->Iterations(7);
 
 bool decodesExactly(const QImage& image)
 {
@@ -144,7 +152,7 @@ bool decodesExactly(const QImage& image)
 
 void printComparison()
 {
-    std::printf("\n%-32s %10s %9s %10s %9s\n", "variant", "median ms", "MB", "time / Qt", "size / Qt");
+    std::printf("\n%-32s %10s %9s %10s %9s\n", "variant", "CPU ms", "MB", "time / Qt", "size / Qt");
     for (const auto& [name, result] : results()) {
         const std::string peer = name.substr(0, name.find(':')) + ": Qt";
         const auto qt = results().find(peer);

@@ -270,7 +270,7 @@ TEST(PNGEncoder, KeepsTheColourSpace)
 TEST(PNGEncoder, RefusesWhatItCannotWriteWithATypedError)
 {
     using Code = PNGEncoderError::Code;
-    // Claims 576 PB of pixels over a few bytes: the size is refused before any pixel is read.
+    // Claims 576 PB of pixels over a few bytes; an opaque format is refused before any pixel is read.
     static const uchar fewBytes[64] = {};
     const QImage absurd(fewBytes, 67108862, 2147483647, 67108862 * 4, QImage::Format_RGB32);
     ASSERT_FALSE(absurd.isNull());
