@@ -8,6 +8,7 @@
 
 #include "core/annotation/AnnotationRenderer.h"
 #include "core/image/Bitmap.h"
+#include "core/image/PNGEncoder.h"
 #include "core/style/TransparentImageRenderer.h"
 
 using namespace tavrinox;
@@ -131,7 +132,7 @@ void BM_PresentationCardPng(benchmark::State& state)
     const QImage card = renderer.render(annotated, ScreenshotStyle::presentationCard);
     qint64 bytes = 0;
     for (auto _ : state) {
-        const QByteArray png = renderer.pngData(card);
+        const QByteArray png = encodePNG(card);
         bytes = png.size();
     }
     state.counters["png_MB"] = double(bytes) / 1e6;

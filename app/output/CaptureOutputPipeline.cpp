@@ -4,6 +4,7 @@
 #include "app/foundation/PerformanceSignposts.h"
 #include "app/output/FileSystemError.h"
 #include "app/output/StagedImageExport.h"
+#include "core/image/PNGEncoder.h"
 #include "core/output/SafeFileNamer.h"
 
 #include <QBuffer>
@@ -132,7 +133,7 @@ QByteArray CaptureOutputPipeline::encode(const QImage& image, ExportFileFormat f
 {
     switch (format) {
     case ExportFileFormat::png:
-        return exportService.renderer.pngData(image);
+        return encodePNG(image);
     case ExportFileFormat::jpg:
         return exportService.jpegData(image, jpgQuality);
     case ExportFileFormat::webp:
@@ -140,7 +141,7 @@ QByteArray CaptureOutputPipeline::encode(const QImage& image, ExportFileFormat f
     case ExportFileFormat::pdf:
         return exportService.pdfData(image);
     }
-    return exportService.renderer.pngData(image);
+    return encodePNG(image);
 }
 
 std::optional<QByteArray> CaptureOutputPipeline::defaultTIFFData(const QImage& image)
@@ -236,10 +237,9 @@ QCoro::Task<std::optional<QString>> CaptureOutputPipeline::copy(QImage image, QS
         QByteArray png;
         std::optional<QByteArray> tiff;
     };
-    const TransparentImageRenderer renderer = exportService.renderer;
     const auto tiffData = environment_.tiffData;
-    QCoro::Task<Encoded> encoding = runOffThread([renderer, tiffData, image] {
-        Encoded encoded{renderer.pngData(image), std::nullopt};
+    QCoro::Task<Encoded> encoding = runOffThread([tiffData, image] {
+        Encoded encoded{encodePNG(image), std::nullopt};
         if (tiffData) {
             encoded.tiff = tiffData(image);
         }

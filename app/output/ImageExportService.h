@@ -1,6 +1,7 @@
 #pragma once
 
-// Encodes a rendered capture as JPEG, WebP or PDF bytes. PNG bytes come from the core's renderer.
+// Encodes a rendered capture as JPEG, WebP or PDF bytes. PNG bytes come from encodePNG
+// (core/image/PNGEncoder.h).
 // The encoders have no side effects and may run on any thread.
 
 #include <QByteArray>

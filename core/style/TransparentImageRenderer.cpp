@@ -1,8 +1,6 @@
 #include "core/style/TransparentImageRenderer.h"
 
-#include <QBuffer>
 #include <QColorSpace>
-#include <QImageWriter>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -198,10 +196,6 @@ const char* TransparentImageRendererError::what() const noexcept
         return "cannotCreateContext";
     case Code::cannotCreateImage:
         return "cannotCreateImage";
-    case Code::cannotCreatePNGDestination:
-        return "cannotCreatePNGDestination";
-    case Code::cannotEncodePNG:
-        return "cannotEncodePNG";
     }
     return "TransparentImageRendererError";
 }
@@ -251,23 +245,6 @@ QImage TransparentImageRenderer::render(const QImage& image, const ScreenshotSty
         flattenOnWhite(canvas);
     }
     return canvas;
-}
-
-QByteArray TransparentImageRenderer::pngData(const QImage& image) const
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    if (!buffer.open(QIODevice::WriteOnly)) {
-        throw TransparentImageRendererError(Code::cannotCreatePNGDestination);
-    }
-    QImageWriter writer(&buffer, "png");
-    if (!writer.canWrite()) {
-        throw TransparentImageRendererError(Code::cannotCreatePNGDestination);
-    }
-    if (image.isNull() || !writer.write(image)) {
-        throw TransparentImageRendererError(Code::cannotEncodePNG);
-    }
-    return bytes;
 }
 
 } // namespace tavrinox

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QByteArray>
 #include <QImage>
 
 #include <exception>
@@ -11,7 +10,7 @@ namespace tavrinox {
 
 class TransparentImageRendererError : public std::exception {
 public:
-    enum class Code { cannotCreateContext, cannotCreateImage, cannotCreatePNGDestination, cannotEncodePNG };
+    enum class Code { cannotCreateContext, cannotCreateImage };
 
     explicit TransparentImageRendererError(Code code) : code_(code) {}
     Code code() const { return code_; }
@@ -26,16 +25,13 @@ private:
     Code code_;
 };
 
-// Puts an exported capture on its presentation card (rounded corners, drop shadow, background)
-// and encodes PNG data. Stateless; safe on any thread.
+// Puts an exported capture on its presentation card (rounded corners, drop shadow, background).
+// Stateless; safe on any thread. PNG data comes from encodePNG (core/image/PNGEncoder.h).
 struct TransparentImageRenderer {
     // Without the presentation card effect the very input is returned. Otherwise a new sRGB
     // bitmap of the image's size plus the shadow's padding on every side. Throws
     // TransparentImageRendererError.
     QImage render(const QImage& image, const ScreenshotStyle& style) const;
-
-    // PNG bytes of the image. Throws TransparentImageRendererError.
-    QByteArray pngData(const QImage& image) const;
 
     // Padding on each side of the card: room for a visible shadow's blur and offset.
     static int padding(const ShadowStyle& shadow);

@@ -234,25 +234,3 @@ TEST(TransparentImageRenderer, BadStylesAndImagesFailCleanly)
     EXPECT_EQ(qGreen(out.pixel(1, 7)), 255);  // a green shadow on white
     EXPECT_LT(qRed(out.pixel(1, 7)), 250);
 }
-
-TEST(TransparentImageRenderer, PngDataRoundTrip)
-{
-    QImage image = makeBitmap(7, 5);
-    image.setPixelColor(1, 2, QColor(10, 200, 30, 255));
-    image.setPixelColor(3, 4, QColor(255, 0, 0, 128));
-    const QByteArray png = TransparentImageRenderer().pngData(image);
-    ASSERT_TRUE(png.startsWith("\x89PNG\r\n\x1a\n"));
-    const QImage back = QImage::fromData(png, "png").convertToFormat(kBitmapFormat);
-    ASSERT_EQ(back.size(), image.size());
-    for (int y = 0; y < 5; ++y) {
-        for (int x = 0; x < 7; ++x) {
-            EXPECT_EQ(back.pixel(x, y), image.pixel(x, y)) << x << "," << y;
-        }
-    }
-    try {
-        TransparentImageRenderer().pngData(QImage());
-        ADD_FAILURE() << "no error";
-    } catch (const TransparentImageRendererError& e) {
-        EXPECT_EQ(e.code(), TransparentImageRendererError::Code::cannotEncodePNG);
-    }
-}

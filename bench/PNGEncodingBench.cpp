@@ -1,0 +1,183 @@
+// The PNG writer beside Qt's, in the same run, on a 3840x2160 screenshot-like capture (opaque:
+// RGB) and on that capture on its presentation card (transparent margins: RGBA). Prints the median
+// thread CPU time (steadier than wall time on a machine shared with other work) and the size of
+// each, and their ratios to Qt's default writer. The sweep rows measure the row
+// filters and compression levels the default was chosen from.
+//
+// Run: build/bench/PNGEncodingBench [--benchmark_filter=...]
+
+#include "bench/ScreenshotLikeImage.h"
+#include "core/image/PNGEncoder.h"
+#include "core/style/TransparentImageRenderer.h"
+
+#include <QBuffer>
+#include <QGuiApplication>
+#include <QImageWriter>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <ctime>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+using namespace tavrinox;
+
+namespace {
+
+const QImage& capture4K()
+{
+    static const QImage image = bench::screenshotLike(3840, 2160);
+    return image;
+}
+
+const QImage& card4K()
+{
+    static const QImage image = TransparentImageRenderer().render(capture4K(), ScreenshotStyle::presentationCard);
+    return image;
+}
+
+QByteArray qtPNG(const QImage& image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    writer.write(image);
+    return bytes;
+}
+
+double threadMilliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+struct Result {
+    double medianMs = 0;
+    qsizetype bytes = 0;
+};
+
+std::map<std::string, Result>& results()
+{
+    static std::map<std::string, Result> table;
+    return table;
+}
+
+template <typename Encode>
+void run(benchmark::State& state, const std::string& name, Encode encode)
+{
+    std::vector<double> times;
+    qsizetype size = 0;
+    for (auto _ : state) {
+        const double start = threadMilliseconds();
+        const QByteArray bytes = encode();
+        times.push_back(threadMilliseconds() - start);
+        size = bytes.size();
+        benchmark::DoNotOptimize(bytes.constData());
+    }
+    std::nth_element(times.begin(), times.begin() + std::ptrdiff_t(times.size() / 2), times.end());
+    results()[name] = {times[times.size() / 2], size};
+    state.counters["MB"] = double(size) / 1e6;
+}
+
+const QImage& subject(int which)
+{
+    return which == 0 ? capture4K() : card4K();
+}
+
+std::string subjectName(int which)
+{
+    return which == 0 ? "capture" : "card";
+}
+
+void BM_QtWriter(benchmark::State& state)
+{
+    const int which = int(state.range(0));
+    run(state, subjectName(which) + ": Qt", [&] { return qtPNG(subject(which)); });
+}
+BENCHMARK(BM_QtWriter)->ArgName("card")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(7);
+
+void BM_Ours(benchmark::State& state)
+{
+    const int which = int(state.range(0));
+    run(state, subjectName(which) + ": ours", [&] { return encodePNG(subject(which)); });
+}
+BENCHMARK(BM_Ours)->ArgName("card")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(15);
+
+const char* filterName(PNGRowFilter filter)
+{
+    switch (filter) {
+    case PNGRowFilter::none:
+        return "none";
+    case PNGRowFilter::sub:
+        return "sub";
+    case PNGRowFilter::up:
+        return "up";
+    case PNGRowFilter::average:
+        return "average";
+    case PNGRowFilter::paeth:
+        return "paeth";
+    case PNGRowFilter::adaptive:
+        return "adaptive";
+    }
+    return "?";
+}
+
+// Args: filter (PNGRowFilter as a number), libdeflate level; on the opaque capture.
+void BM_Sweep(benchmark::State& state)
+{
+    const PNGEncodingOptions options{int(state.range(1)), PNGRowFilter(state.range(0))};
+    const std::string name = std::string("capture: ") + filterName(options.filter) + ", level " +
+                             std::to_string(options.compressionLevel);
+    run(state, name, [&] { return encodePNG(capture4K(), options); });
+}
+BENCHMARK(BM_Sweep)
+    ->ArgNames({"filter", "level"})
+    ->ArgsProduct({{int(PNGRowFilter::none), int(PNGRowFilter::sub), int(PNGRowFilter::up),
+                    int(PNGRowFilter::paeth), int(PNGRowFilter::adaptive)},
+                   {1, 2, 3, 4, 6}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(7);
+
+bool decodesExactly(const QImage& image)
+{
+    const QImage ours = QImage::fromData(encodePNG(image), "PNG").convertToFormat(QImage::Format_ARGB32);
+    const QImage qt = QImage::fromData(qtPNG(image), "PNG").convertToFormat(QImage::Format_ARGB32);
+    return !ours.isNull() && ours == qt;
+}
+
+void printComparison()
+{
+    std::printf("\n%-32s %10s %9s %10s %9s\n", "variant", "CPU ms", "MB", "time / Qt", "size / Qt");
+    for (const auto& [name, result] : results()) {
+        const std::string peer = name.substr(0, name.find(':')) + ": Qt";
+        const auto qt = results().find(peer);
+        if (qt == results().end()) {
+            continue;
+        }
+        std::printf("%-32s %10.1f %9.3f %10.2f %9.3f\n", name.c_str(), result.medianMs, double(result.bytes) / 1e6,
+                    result.medianMs / qt->second.medianMs, double(result.bytes) / double(qt->second.bytes));
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    std::printf("capture %dx%d, card %dx%d; decoded pixels equal Qt's: capture %s, card %s\n", capture4K().width(),
+                capture4K().height(), card4K().width(), card4K().height(), decodesExactly(capture4K()) ? "yes" : "NO",
+                decodesExactly(card4K()) ? "yes" : "NO");
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    printComparison();
+    return 0;
+}
