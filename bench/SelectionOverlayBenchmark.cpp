@@ -5,7 +5,8 @@
 //   scripts/with-x11-session.sh --geometry 3840x2160x24 -- build/bench/SelectionOverlayBenchmark
 //   scripts/with-x11-session.sh --geometry 3840x2160x24
 //       --monitors "1920x1080+1920+1080 1920x1080+1920+0 1920x1080+0+1080" -- build/bench/SelectionOverlayBenchmark
-// The first run pays for making the panels; the rest reuse them.
+// The panels are prepared before the first run, as the program does once its tray is up; every
+// run reuses them.
 #include "app/capture/FrozenScreenCaptureService.h"
 #include "app/capture/selection/ScreenshotOverlayController.h"
 #include "platform/linux/X11GlobalHotkeyRegistrar.h"
@@ -132,13 +133,23 @@ int main(int argc, char** argv)
     PaintCounter counter;
     app.installEventFilter(&counter);
 
-    const long restKb = residentKilobytes();
+    const long startKb = residentKilobytes();
+    // What the program does once the tray is up: the native panels exist before the first pick.
+    QElapsedTimer preparing;
+    preparing.start();
+    controller.preparePanels();
+    const double prepareMs = double(preparing.nsecsElapsed()) / 1e6;
     const Sample first = once(service, controller, counter);
+    // At rest once the panels and the grab path exist; the frames must not stay behind.
+    const long restKb = residentKilobytes();
     std::vector<double> freeze, total;
     for (int i = 0; i < 20; ++i) {
         const Sample s = once(service, controller, counter);
         freeze.push_back(s.freezeMs);
         total.push_back(s.totalMs);
+        if (qEnvironmentVariableIsSet("TAVRINOX_BENCH_TRACE_MEMORY")) {
+            std::printf("run %d: %ld MB\n", i + 1, residentKilobytes() / 1024);
+        }
     }
     const long afterKb = residentKilobytes();
 
@@ -153,7 +164,9 @@ int main(int argc, char** argv)
                 *std::max_element(total.begin(), total.end()));
     std::printf("%-34s %10.2f %10.2f\n", "  of which freeze", median(freeze),
                 *std::max_element(freeze.begin(), freeze.end()));
-    std::printf("%-34s %10.2f %10s\n", "  first run (panels made)", first.totalMs, "");
-    std::printf("resident memory: %ld MB at rest, %ld MB after 21 overlays closed\n", restKb / 1024, afterKb / 1024);
+    std::printf("%-34s %10.2f %10s\n", "  first run after start", first.totalMs, "");
+    std::printf("%-34s %10.2f %10s\n", "  (panels prepared before, in)", prepareMs, "");
+    std::printf("resident memory: %ld MB at start, %ld MB at rest after the first overlay, %ld MB after 20 more\n",
+                startKb / 1024, restKb / 1024, afterKb / 1024);
     return 0;
 }
