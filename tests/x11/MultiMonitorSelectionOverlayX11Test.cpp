@@ -3,6 +3,7 @@
 #include "tests/x11/SelectionOverlayX11Support.h"
 
 #include <QGuiApplication>
+#include <QProcess>
 
 namespace tavrinox {
 namespace {
@@ -107,6 +108,36 @@ TEST_F(MultiMonitorSelectionOverlayX11, EachPanelShowsItsOwnMonitorsFrozenImage)
     controller.cancelActiveSession();
     ASSERT_TRUE(test::waitUntil([&] { return pick.done(); }));
     EXPECT_TRUE(pick.failedWith<ScreenshotOverlayError>());
+}
+
+} // namespace
+} // namespace tavrinox
+
+namespace tavrinox {
+namespace {
+
+// Unplugging a monitor in the middle of a pick cancels it; the monitor is put back afterwards.
+TEST_F(MultiMonitorSelectionOverlayX11, AMonitorUnpluggedDuringThePickCancelsIt)
+{
+    const FrozenScreenCapture frozen = freeze();
+    test::BackgroundTask<RegionSelection> pick(controller.selectRegion(strings, frozen));
+    ASSERT_TRUE(panelsShown());
+    ASSERT_EQ(QProcess::execute(QStringLiteral("xrandr"), {QStringLiteral("--delmonitor"), QStringLiteral("MON2")}), 0);
+    const bool cancelled = test::waitUntil([&] { return pick.done(); });
+    ASSERT_EQ(QProcess::execute(QStringLiteral("xrandr"),
+                                {QStringLiteral("--setmonitor"), QStringLiteral("MON2"),
+                                 QStringLiteral("1920/508x1080/285+0+1080"), QStringLiteral("none")}),
+              0);
+    ASSERT_TRUE(test::waitUntil([] { return QGuiApplication::screens().size() == 3; }));
+    ASSERT_TRUE(cancelled);
+    EXPECT_TRUE(pick.failedWith<ScreenshotOverlayError>());
+    EXPECT_TRUE(controller.windows().isEmpty());
+    EXPECT_FALSE(controller.escapeKeyMonitor().isStarted());
+
+    // The next pick covers all three monitors again.
+    test::BackgroundTask<RegionSelection> next(controller.selectRegion(strings, freeze()));
+    ASSERT_TRUE(panelsShown());
+    EXPECT_EQ(controller.windows().size(), 3);
 }
 
 } // namespace

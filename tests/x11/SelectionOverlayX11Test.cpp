@@ -105,3 +105,71 @@ TEST_F(SelectionOverlayX11, ClickWithoutDragCancelsAndASecondPickReusesThePanel)
 
 } // namespace
 } // namespace tavrinox
+
+namespace tavrinox {
+namespace {
+
+// Another program's window under one of ours: the pick offers the other program's window only.
+class WindowPickX11 : public test::SelectionOverlayX11Fixture {
+protected:
+    void SetUp() override
+    {
+        SelectionOverlayX11Fixture::SetUp();
+        other.start(QStringLiteral("xlogo"), {QStringLiteral("-geometry"), QStringLiteral("400x300+500+300"),
+                                              QStringLiteral("-title"), QStringLiteral("Pick me")});
+        ASSERT_TRUE(other.waitForStarted());
+        ASSERT_TRUE(test::waitUntil([&] {
+            for (const CaptureWindow& w : provider->shareableContent().windows) {
+                if (w.title == QStringLiteral("Pick me")) {
+                    return true;
+                }
+            }
+            return false;
+        }));
+        ASSERT_TRUE(test::showAt(ours, QRect(450, 250, 150, 150)));  // over the logo's top-left corner
+    }
+    void TearDown() override
+    {
+        SelectionOverlayX11Fixture::TearDown();
+        other.kill();
+        other.waitForFinished();
+    }
+    QProcess other;
+    test::PatternWindow ours{QColor(250, 200, 0)};
+};
+
+TEST_F(WindowPickX11, HoverAndClickPickAnotherProgramsWindowNeverOurs)
+{
+    const FrozenScreenCapture frozen = freeze();
+    int pendingCancels = 0;
+    test::BackgroundTask<WindowCandidate> pick(controller.selectWindow(strings, frozen, [&] { ++pendingCancels; }));
+    ASSERT_TRUE(panelsShown());
+    ScreenshotOverlayView* view = controller.windows()[0]->contentView();
+    for (const WindowCandidate& c : view->candidates()) {
+        EXPECT_NE(c.ownerPID, std::int32_t(QCoreApplication::applicationPid())) << c.title.toStdString();
+    }
+
+    // Over our own window (which covers the logo there): the logo behind it.
+    ASSERT_TRUE(test::xdotool(QStringLiteral("mousemove 520 320")));
+    ASSERT_TRUE(test::waitUntil([&] { return controller.selectedWindow().has_value(); }));
+    EXPECT_EQ(controller.selectedWindow()->title, QStringLiteral("Pick me"));
+    ASSERT_TRUE(test::xdotool(QStringLiteral("mousemove 700 450")));
+    QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"),
+                                                 QStringLiteral("/tmp/tavrinox-overlay-window-pick.png")});
+    ASSERT_TRUE(test::xdotool(QStringLiteral("click 1")));
+    ASSERT_TRUE(test::waitUntil([&] { return pick.done(); }));
+    ASSERT_TRUE(pick.value());
+    EXPECT_EQ(pick.value()->title, QStringLiteral("Pick me"));
+    // The frame (with the window manager's decorations) holds the logo's 400 x 300 at 500, 300.
+    const Rect frame = toCapture(QRect(500, 300, 400, 300));
+    const Rect picked = captureRectFromWindowSystem(pick.value()->appKitFrame, desktopUnionFrame(provider->screens()));
+    EXPECT_TRUE(picked.contains(Rect(frame.minX() + 1, frame.minY() + 1, frame.width() - 2, frame.height() - 2)))
+        << picked.minX() << "," << picked.minY() << " " << picked.width() << "x" << picked.height();
+
+    ASSERT_TRUE(test::xdotool(QStringLiteral("key Escape")));
+    ASSERT_TRUE(test::waitUntil([&] { return controller.windows().isEmpty(); }));
+    ASSERT_TRUE(test::waitUntil([&] { return pendingCancels == 1; }));
+}
+
+} // namespace
+} // namespace tavrinox
