@@ -454,14 +454,14 @@ void ScreenshotOverlayController::dismissIfIdle()
 
 void ScreenshotOverlayController::screensChanged()
 {
+    if (activePresentationID_) {
+        cancel(*activePresentationID_);
+    }
     // Panels of screens that are gone cannot be reused.
     for (const auto& window : pool_) {
         if (window && !window->targetScreen() && !windows_.contains(window.data())) {
             window->deleteLater();
         }
-    }
-    if (activePresentationID_) {
-        cancel(*activePresentationID_);
     }
 }
 
