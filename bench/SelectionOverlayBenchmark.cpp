@@ -5,8 +5,8 @@
 //   scripts/with-x11-session.sh --geometry 3840x2160x24 -- build/bench/SelectionOverlayBenchmark
 //   scripts/with-x11-session.sh --geometry 3840x2160x24
 //       --monitors "1920x1080+1920+1080 1920x1080+1920+0 1920x1080+0+1080" -- build/bench/SelectionOverlayBenchmark
-// The panels are prepared before the first run, as the program does once its tray is up; every
-// run reuses them.
+// As the program does once its tray is up, the panels are prepared and one freeze warms the grab
+// path before the first run; every run reuses the panels.
 #include "app/capture/FrozenScreenCaptureService.h"
 #include "app/capture/selection/ScreenshotOverlayController.h"
 #include "platform/linux/X11GlobalHotkeyRegistrar.h"
@@ -138,6 +138,15 @@ int main(int argc, char** argv)
     QElapsedTimer preparing;
     preparing.start();
     controller.preparePanels();
+    {
+        // And one freeze thrown away, so the grab path has its shared-memory segments.
+        FrozenScreenCapture warm;
+        bool warmed = false;
+        auto warming = freezeInto(service, warm, warmed);
+        while (!warmed) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+        }
+    }
     const double prepareMs = double(preparing.nsecsElapsed()) / 1e6;
     const Sample first = once(service, controller, counter);
     // At rest once the panels and the grab path exist; the frames must not stay behind.
@@ -165,7 +174,7 @@ int main(int argc, char** argv)
     std::printf("%-34s %10.2f %10.2f\n", "  of which freeze", median(freeze),
                 *std::max_element(freeze.begin(), freeze.end()));
     std::printf("%-34s %10.2f %10s\n", "  first run after start", first.totalMs, "");
-    std::printf("%-34s %10.2f %10s\n", "  (panels prepared before, in)", prepareMs, "");
+    std::printf("%-34s %10.2f %10s\n", "  (prepared before, in)", prepareMs, "");
     std::printf("resident memory: %ld MB at start, %ld MB at rest after the first overlay, %ld MB after 20 more\n",
                 startKb / 1024, restKb / 1024, afterKb / 1024);
     return 0;

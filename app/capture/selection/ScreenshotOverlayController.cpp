@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QGuiApplication>
+#include <QPainter>
 #include <QScreen>
 
 #include <algorithm>
@@ -175,6 +176,15 @@ void ScreenshotOverlayController::preparePanels()
         ScreenshotOverlayWindow* window = panelFor(screen.screen);
         window->windowNumber();  // makes the native window
     }
+    // The first text drawn loads the fonts, which costs more than a whole warm presentation.
+    QImage scratch(64, 64, QImage::Format_ARGB32_Premultiplied);
+    scratch.fill(Qt::transparent);
+    ScreenshotSelectionLayers layers;
+    layers.update(Rect(8, 8, 20, 20), true, true,
+                  ScreenshotOverlayView::instructionText(ScreenshotOverlayMode::region, AppLanguage::system),
+                  QRectF(scratch.rect()), 6, 1);
+    QPainter painter(&scratch);
+    layers.paint(painter);
 }
 
 ScreenshotOverlayWindow* ScreenshotOverlayController::buildPanel(const PanelScreen& screen, ScreenshotOverlayMode mode,
