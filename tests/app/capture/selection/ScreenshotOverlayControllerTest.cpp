@@ -4,6 +4,7 @@
 #include "platform/fake/FakeGlobalHotkeyRegistrar.h"
 #include "platform/fake/FakeScreenCaptureProvider.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
@@ -155,6 +156,18 @@ TEST_F(ScreenshotOverlayControllerTest, NewerPickDisplacesTheOlderOneAndReusesTh
     ASSERT_TRUE(test::waitUntil([&] { return second.done(); }));
     ASSERT_TRUE(second.value());
     EXPECT_TRUE(second.value()->captureRect.equalTo(Rect(10, 10, 50, 30)));
+}
+
+TEST_F(ScreenshotOverlayControllerTest, PreparedPanelsServeTheFirstPickWithoutShowingBefore)
+{
+    controller.preparePanels();
+    EXPECT_TRUE(controller.windows().isEmpty());
+    const auto prepared = QApplication::topLevelWidgets();
+    test::BackgroundTask<RegionSelection> pick(controller.selectRegion(strings, frozen));
+    ASSERT_EQ(controller.windows().size(), 1);
+    EXPECT_TRUE(prepared.contains(controller.windows()[0]));
+    controller.cancelActiveSession();
+    ASSERT_TRUE(test::waitUntil([&] { return pick.done(); }));
 }
 
 TEST_F(ScreenshotOverlayControllerTest, CancelActiveSessionEndsThePickAndRemovesThePanels)
