@@ -32,7 +32,8 @@ TEST_F(SelectionOverlayX11, DragSelectsOverTheFrozenScreenShownPixelForPixel)
 
     ASSERT_TRUE(test::xdotool(QStringLiteral("mousemove 350 250 mousedown 1 mousemove 450 300 mousemove 550 350")));
     ScreenshotOverlayView* view = controller.windows()[0]->contentView();
-    ASSERT_TRUE(test::waitUntil([&] { return view->dragCurrent() && view->dragCurrent()->x == 550; }));
+    // View points are logical; at a scale factor of 2 a view point is two device pixels.
+    ASSERT_TRUE(test::waitUntil([&] { return view->dragCurrent() && view->dragCurrent()->x * view->devicePixelRatioF() == 550; }));
     // Mid-drag: inside the selection the frozen pixels exactly; outside them under the veil.
     QImage shown;
     ASSERT_TRUE(test::waitUntil([&] {
