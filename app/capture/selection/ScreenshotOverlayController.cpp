@@ -132,7 +132,6 @@ void ScreenshotOverlayController::present(ScreenshotOverlayMode mode, const QUui
     if (mode == ScreenshotOverlayMode::window) {
         pendingWindowCaptureCancellation_ = std::move(onPendingCaptureCancel);
     }
-    emit presented(id);
 }
 
 QList<ScreenshotOverlayController::PanelScreen> ScreenshotOverlayController::panelScreens() const

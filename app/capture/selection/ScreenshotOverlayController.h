@@ -85,10 +85,6 @@ public:
     OverlayEscapeKeyMonitor& escapeKeyMonitor() { return escapeKeyMonitor_; }
     bool hasPendingWindowCaptureCancellation() const { return bool(pendingWindowCaptureCancellation_); }
 
-signals:
-    // The panels of a presentation are on screen.
-    void presented(const QUuid& presentationID);
-
 private:
     void present(ScreenshotOverlayMode mode, const QUuid& id, std::shared_ptr<OverlayCancellableSession> session,
                  const AppStrings& strings, const std::optional<FrozenScreenCapture>& frozenCapture,

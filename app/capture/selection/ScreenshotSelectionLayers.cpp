@@ -23,7 +23,8 @@ QFont mediumFont(qreal pixelSize)
     QFont font;
     font.setPixelSize(int(pixelSize));
     font.setWeight(QFont::Medium);
-    // Digits of equal width, so the label does not jitter while the size changes.
+    // The desktop's sans-serif face; its digits are of equal width in the usual faces, so the
+    // size label does not jitter while a drag changes it.
     font.setStyleHint(QFont::SansSerif);
     return font;
 }
