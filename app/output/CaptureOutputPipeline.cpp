@@ -1,15 +1,14 @@
 #include "app/output/CaptureOutputPipeline.h"
 
-#include "app/capture/OffThread.h"
+#include "app/foundation/concurrency/OffThread.h"
 #include "app/foundation/PerformanceSignposts.h"
+#include "app/output/CaptureFileName.h"
 #include "app/output/FileSystemError.h"
 #include "app/output/StagedImageExport.h"
-#include "core/output/SafeFileNamer.h"
 
 #include <QBuffer>
 #include <QFileInfo>
 #include <QImageWriter>
-#include <QUuid>
 
 #include <cerrno>
 #include <cstring>
@@ -80,33 +79,6 @@ ScreenshotStyle CaptureOutputPipeline::effectiveStyle(const QString& source, con
     result.cardEffect = style.background == BackgroundStyle::white ? ScreenshotCardEffect::presentation
                                                                    : ScreenshotCardEffect::none;
     return result;
-}
-
-QString CaptureOutputPipeline::makeCaptureFileName(const QString& filenameTemplate, const QDateTime& date,
-                                                   const QString& source)
-{
-    QString name = filenameTemplate.isEmpty() ? defaultFilenameTemplate() : filenameTemplate;
-    const auto [dateText, timeText] = fileNameTimestampTokens(date);
-    name.replace(QLatin1String("{date}"), dateText);
-    name.replace(QLatin1String("{time}"), timeText);
-    name.replace(QLatin1String("{source}"), source);
-    return name;
-}
-
-QString CaptureOutputPipeline::captureFileStem(const QString& filledName)
-{
-    return SafeFileNamer::stem(filledName, QStringLiteral("capture"), 80);
-}
-
-QString CaptureOutputPipeline::candidateFileName(const QString& stem, const QString& extension, int attempt)
-{
-    QString suffix;
-    if (attempt >= 1000) {
-        suffix = QLatin1Char('-') + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
-    } else if (attempt >= 2) {
-        suffix = QLatin1Char('-') + QString::number(attempt);
-    }
-    return stem + suffix + QLatin1Char('.') + extension;
 }
 
 QString CaptureOutputPipeline::commitStagedFile(const StagedImageExport& staged, const QString& stem,

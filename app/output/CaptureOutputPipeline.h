@@ -80,8 +80,6 @@ public:
     CaptureOutputPipeline(ImageExportService& exportService, SecurityScopedBookmarkStore& bookmarkStore,
                           Pasteboard& pasteboard, Environment environment);
 
-    static QString defaultFilenameTemplate() { return QStringLiteral("Tavrinox_{date}_{time}"); }
-
     // Renders, encodes and commits a new file; never replaces an existing one.
     QCoro::Task<CaptureSaveOutput> save(QImage image, std::vector<ScreenshotAnnotation> annotations, QString source,
                                         ScreenshotStyle style, QString saveDirectory, ExportPreferences preferences,
@@ -99,12 +97,6 @@ public:
 
     // A window capture carries its own shadow, so it gets no rounded corners or drawn shadow.
     static ScreenshotStyle effectiveStyle(const QString& source, const ScreenshotStyle& style);
-    // The template with "{date}", "{time}" and "{source}" filled (an empty template is the default).
-    static QString makeCaptureFileName(const QString& filenameTemplate, const QDateTime& date, const QString& source);
-    // The safe stem of a filled template.
-    static QString captureFileStem(const QString& filledName);
-    // The name tried at attempt n (1-based): stem.ext, stem-2.ext ... stem-999.ext, then stem-UUID.ext.
-    static QString candidateFileName(const QString& stem, const QString& extension, int attempt);
     // Moves the staged file into its folder under the first free candidate name; returns its path.
     // Throws FileSystemError with the failing error number (EIO for an unknown one).
     static QString commitStagedFile(const StagedImageExport& staged, const QString& stem, const QString& extension,
