@@ -23,6 +23,7 @@
 #include "core/annotation/ScreenshotAnnotation.h"
 #include "core/style/ScreenshotStyle.h"
 #include "platform/FileSystemCalls.h"
+#include "core/error/TypedError.h"
 #include "platform/Pasteboard.h"
 #include "platform/UserFolders.h"
 
@@ -54,12 +55,14 @@ struct CaptureFinalizeOutput {
     QStringList completedActions;  // localised "copy" and "save" texts, in completion order
 };
 
-class PasteboardCopyError : public std::exception {
+class PasteboardCopyError : public TypedError {
 public:
     enum class Code { cannotWriteImage };
-    Code code() const { return Code::cannotWriteImage; }
-    QString description() const { return QStringLiteral("Could not write the screenshot image to the clipboard."); }
-    const char* what() const noexcept override { return "PasteboardCopyError"; }
+    PasteboardCopyError()
+        : TypedError(Code::cannotWriteImage, QStringLiteral("Could not write the screenshot image to the clipboard."))
+    {
+    }
+    Code code() const { return kind<Code>(); }
 };
 
 class CaptureOutputPipeline {
