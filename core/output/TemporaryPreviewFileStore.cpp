@@ -20,14 +20,14 @@
 namespace tavrinox {
 
 TemporaryPreviewFileError::TemporaryPreviewFileError(Code code, QString path, int systemError)
-    : code_(code), path_(std::move(path)), systemError_(systemError), what_(description().toUtf8())
+    : TypedError(code, describe(code, path, systemError)), path_(std::move(path)), systemError_(systemError)
 {
 }
 
-QString TemporaryPreviewFileError::description() const
+QString TemporaryPreviewFileError::describe(Code code, const QString& path, int systemError)
 {
     QString text;
-    switch (code_) {
+    switch (code) {
     case Code::cannotCreateDirectory:
         text = QStringLiteral("The preview folder “%1” could not be created.");
         break;
@@ -44,9 +44,9 @@ QString TemporaryPreviewFileError::description() const
         text = QStringLiteral("The preview file “%1” could not be written.");
         break;
     }
-    text = text.arg(path_);
-    if (systemError_ != 0) {
-        text += QLatin1Char(' ') + QString::fromLocal8Bit(std::strerror(systemError_));
+    text = text.arg(path);
+    if (systemError != 0) {
+        text += QLatin1Char(' ') + QString::fromLocal8Bit(std::strerror(systemError));
     }
     return text;
 }
