@@ -9,6 +9,7 @@
 #include <QBuffer>
 #include <QFileInfo>
 #include <QImageWriter>
+#include <QScopeGuard>
 
 #include <cerrno>
 #include <cstring>
@@ -33,17 +34,6 @@ public:
 
 private:
     SignpostIntervalState state_;
-};
-
-// Removes the staging file on every exit; after a rename there is nothing left to remove.
-struct StagedFileGuard {
-    std::optional<StagedImageExport> staged;
-    ~StagedFileGuard()
-    {
-        if (staged) {
-            staged->discard();
-        }
-    }
 };
 
 bool isKnownErrorNumber(int error)
@@ -193,7 +183,8 @@ QCoro::Task<CaptureSaveOutput> CaptureOutputPipeline::saveRendered(Rendered rend
         return StagedImageExport(data, folder, *calls);
     });
     StagedImageExport stagedFile = co_await staging;
-    StagedFileGuard guard{stagedFile};
+    // Removes the staging file on every exit; after the move into place there is nothing left.
+    const auto discardStaged = qScopeGuard([&stagedFile] { stagedFile.discard(); });
 
     sessionCheck();
 

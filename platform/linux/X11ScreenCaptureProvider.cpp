@@ -746,7 +746,7 @@ QImage X11ScreenCaptureProvider::captureDisplay(const CaptureDisplay& display, c
     d->sync();
     QThread::msleep(std::uint64_t(d->options.exclusionSettleTime.count()));
     d->sync();
-    const auto showAgain = [&] {
+    const auto showAgain = qScopeGuard([&] {
         for (auto it = hidden.rbegin(); it != hidden.rend(); ++it) {
             xcb_map_window(d->c, *it);
         }
@@ -757,16 +757,8 @@ QImage X11ScreenCaptureProvider::captureDisplay(const CaptureDisplay& display, c
             xcb_set_input_focus(d->c, XCB_INPUT_FOCUS_PARENT, focused, XCB_CURRENT_TIME);
         }
         xcb_flush(d->c);
-    };
-    QImage image;
-    try {
-        image = d->capture(rootRect, layout.rootBounds(), outputSize, showsCursor);
-    } catch (...) {
-        showAgain();
-        throw;
-    }
-    showAgain();
-    return image;
+    });
+    return d->capture(rootRect, layout.rootBounds(), outputSize, showsCursor);
 }
 
 QImage X11ScreenCaptureProvider::captureScreenshot(const Rect& rect, QSize outputSize, bool showsCursor)
