@@ -22,11 +22,8 @@ class LoginItemError : public PlatformError {
 public:
     enum class Code { cannotRegister, cannotUnregister };
 
-    LoginItemError(Code code, QString description) : PlatformError(std::move(description)), code_(code) {}
-    Code code() const { return code_; }
-
-private:
-    Code code_;
+    LoginItemError(Code code, QString description) : PlatformError(code, std::move(description)) {}
+    Code code() const { return kind<Code>(); }
 };
 
 class LoginItemService {

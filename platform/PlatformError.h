@@ -1,25 +1,22 @@
 #pragma once
 
-#include <QByteArray>
-#include <QString>
+#include "core/error/TypedError.h"
 
-#include <exception>
+#include <QString>
 
 namespace tavrinox {
 
 // A failure reported by an operating-system layer, with the readable text the layer gave.
-class PlatformError : public std::exception {
+class PlatformError : public TypedError {
 public:
-    explicit PlatformError(QString description)
-        : description_(std::move(description)), what_(description_.toUtf8())
+    explicit PlatformError(QString description) : TypedError(std::move(description)) {}
+    const QString& localizedDescription() const { return description(); }
+
+protected:
+    template <typename Code>
+    PlatformError(Code kind, QString description) : TypedError(kind, std::move(description))
     {
     }
-    const QString& localizedDescription() const { return description_; }
-    const char* what() const noexcept override { return what_.constData(); }
-
-private:
-    QString description_;
-    QByteArray what_;
 };
 
 } // namespace tavrinox

@@ -2,14 +2,13 @@
 
 // Moves files to the user's trash, from which the desktop's file manager can restore them.
 
-#include <QByteArray>
-#include <QString>
+#include "core/error/TypedError.h"
 
-#include <exception>
+#include <QString>
 
 namespace tavrinox {
 
-class TrashError : public std::exception {
+class TrashError : public TypedError {
 public:
     enum class Code {
         notFound,          // nothing at the path
@@ -19,17 +18,15 @@ public:
     };
 
     TrashError(Code code, QString path, int errorNumber = 0);
-    Code code() const { return code_; }
+    Code code() const { return kind<Code>(); }
     const QString& path() const { return path_; }
     int errorNumber() const { return errno_; }
-    QString description() const;
-    const char* what() const noexcept override { return what_.constData(); }
 
 private:
-    Code code_;
+    static QString describe(Code code, const QString& path, int errorNumber);
+
     QString path_;
     int errno_;
-    QByteArray what_;
 };
 
 class Trash {

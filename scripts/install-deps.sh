@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-image-formats-plugins qt6-svg-dev qcoro-qt6-dev
   libgtest-dev libgmock-dev libbenchmark-dev libwebp-dev libdeflate-dev zlib1g-dev poppler-utils
   libx11-dev libxcb1-dev libxcb-shm0-dev libxcb-composite0-dev libxcb-xfixes0-dev
-  libxcb-randr0-dev libxcb-keysyms1-dev libxcb-ewmh-dev libxcb-icccm4-dev
+  libxcb-randr0-dev libxcb-keysyms1-dev libxcb-ewmh-dev libxcb-icccm4-dev libxcb-xkb-dev
   libtesseract-dev tesseract-ocr-eng
   xvfb xauth x11-utils x11-xserver-utils x11-apps xcompmgr xdotool xclip
   openbox trayer dunst dbus-daemon dbus-bin dbus-x11

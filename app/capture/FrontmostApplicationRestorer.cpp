@@ -1,6 +1,6 @@
 #include "app/capture/FrontmostApplicationRestorer.h"
 
-#include "app/capture/TaskCancellation.h"
+#include "app/foundation/concurrency/TaskCancellation.h"
 
 #include <QPointer>
 

@@ -4,11 +4,11 @@
 
 namespace tavrinox {
 
-FrozenScreenCaptureError::FrozenScreenCaptureError(Code code) : code_(code) { what_ = description().toUtf8(); }
+FrozenScreenCaptureError::FrozenScreenCaptureError(Code code) : TypedError(code, describe(code)) {}
 
-QString FrozenScreenCaptureError::description() const
+QString FrozenScreenCaptureError::describe(Code code)
 {
-    switch (code_) {
+    switch (code) {
     case Code::emptySnapshots:
         return QStringLiteral("Tavrinox could not freeze the current screen.");
     case Code::cannotCropSelection:

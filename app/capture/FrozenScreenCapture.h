@@ -3,6 +3,7 @@
 // The frozen images of all displays taken before a selection, and the cut of a selection out
 // of them.
 
+#include "core/error/TypedError.h"
 #include "core/geometry/Geometry.h"
 #include "platform/ScreenCaptureProvider.h"
 
@@ -16,18 +17,15 @@
 
 namespace tavrinox {
 
-class FrozenScreenCaptureError : public std::exception {
+class FrozenScreenCaptureError : public TypedError {
 public:
     enum class Code { emptySnapshots, cannotCropSelection };
 
     explicit FrozenScreenCaptureError(Code code);
-    Code code() const { return code_; }
-    QString description() const;
-    const char* what() const noexcept override { return what_.constData(); }
+    Code code() const { return kind<Code>(); }
 
 private:
-    Code code_;
-    QByteArray what_;
+    static QString describe(Code code);
 };
 
 struct FrozenScreenSnapshot {

@@ -3,9 +3,8 @@
 namespace tavrinox {
 
 ScreenCaptureKitCaptureError::ScreenCaptureKitCaptureError(Code code, std::uint32_t windowID, QString message)
-    : code_(code), windowID_(windowID), message_(std::move(message))
+    : TypedError(code, describe(code, windowID, message)), windowID_(windowID), message_(std::move(message))
 {
-    what_ = description().toUtf8();
 }
 
 ScreenCaptureKitCaptureError ScreenCaptureKitCaptureError::windowNotFound(std::uint32_t windowID)
@@ -27,13 +26,13 @@ ScreenCaptureKitCaptureError ScreenCaptureKitCaptureError::emptyScreenshotOutput
     return {Code::emptyScreenshotOutput, 0, {}};
 }
 
-QString ScreenCaptureKitCaptureError::description() const
+QString ScreenCaptureKitCaptureError::describe(Code code, std::uint32_t windowID, const QString& message)
 {
-    switch (code_) {
+    switch (code) {
     case Code::windowNotFound:
-        return QStringLiteral("ScreenCaptureKit could not find window %1.").arg(windowID_);
+        return QStringLiteral("ScreenCaptureKit could not find window %1.").arg(windowID);
     case Code::captureFailed:
-        return QStringLiteral("ScreenCaptureKit failed to capture the selected region: ") + message_;
+        return QStringLiteral("ScreenCaptureKit failed to capture the selected region: ") + message;
     case Code::displayNotFound:
         return QStringLiteral("ScreenCaptureKit could not find a display for the selected region.");
     case Code::emptySourceRect:
@@ -46,7 +45,7 @@ QString ScreenCaptureKitCaptureError::description() const
 
 bool ScreenCaptureKitCaptureError::isScreenRecordingDenial() const
 {
-    if (code_ != Code::captureFailed) {
+    if (code() != Code::captureFailed) {
         return false;
     }
     const QString lower = message_.toLower();

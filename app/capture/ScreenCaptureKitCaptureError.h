@@ -1,14 +1,14 @@
 #pragma once
 
-#include <QByteArray>
+#include "core/error/TypedError.h"
+
 #include <QString>
 
 #include <cstdint>
-#include <exception>
 
 namespace tavrinox {
 
-class ScreenCaptureKitCaptureError : public std::exception {
+class ScreenCaptureKitCaptureError : public TypedError {
 public:
     enum class Code { windowNotFound, captureFailed, displayNotFound, emptySourceRect, emptyScreenshotOutput };
 
@@ -18,22 +18,19 @@ public:
     static ScreenCaptureKitCaptureError emptySourceRect();
     static ScreenCaptureKitCaptureError emptyScreenshotOutput();
 
-    Code code() const { return code_; }
+    Code code() const { return kind<Code>(); }
     std::uint32_t windowID() const { return windowID_; }
     const QString& message() const { return message_; }
-    QString description() const;
-    const char* what() const noexcept override { return what_.constData(); }
 
     // Whether the failure reads like a refused screen-recording permission.
     bool isScreenRecordingDenial() const;
 
 private:
     ScreenCaptureKitCaptureError(Code code, std::uint32_t windowID, QString message);
+    static QString describe(Code code, std::uint32_t windowID, const QString& message);
 
-    Code code_;
     std::uint32_t windowID_ = 0;
     QString message_;
-    QByteArray what_;
 };
 
 } // namespace tavrinox

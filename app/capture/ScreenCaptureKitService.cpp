@@ -2,7 +2,7 @@
 
 #include "core/output/WindowCaptureRenderer.h"
 
-#include "app/capture/OffThread.h"
+#include "app/foundation/concurrency/OffThread.h"
 #include "core/capture/CaptureDisplaySelector.h"
 
 #include <cmath>

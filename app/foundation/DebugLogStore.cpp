@@ -1,5 +1,6 @@
 #include "app/foundation/DebugLogStore.h"
 #include "core/io/PosixFile.h"
+#include "core/io/UniqueFd.h"
 
 #include "core/logging/LogMetadataSanitizer.h"
 #include "platform/UserDefaults.h"
@@ -57,12 +58,12 @@ void applyMode(const QString& path, mode_t mode) { ::chmod(nativePath(path).cons
 bool writeAtomically(const QString& path, const QByteArray& data)
 {
     QByteArray temp = nativePath(path) + ".XXXXXX";
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);  // mode 0600
-    if (fd < 0) {
+    UniqueFd fd(::mkostemp(temp.data(), O_CLOEXEC));  // mode 0600
+    if (!fd) {
         return false;
     }
-    const bool written = writeAll(fd, data) && ::fchmod(fd, kFileMode) == 0;
-    const bool closed = ::close(fd) == 0;
+    const bool written = writeAll(fd.get(), data) && ::fchmod(fd.get(), kFileMode) == 0;
+    const bool closed = fd.close() == 0;
     if (!written || !closed || ::rename(temp.constData(), nativePath(path).constData()) != 0) {
         ::unlink(temp.constData());
         return false;
@@ -73,19 +74,19 @@ bool writeAtomically(const QString& path, const QByteArray& data)
 // The last maxBytes of a file; none when it cannot be read.
 std::optional<QByteArray> tailData(const QString& path, qint64 maxBytes)
 {
-    const int fd = ::open(nativePath(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
+    const UniqueFd fd(::open(nativePath(path).constData(), O_RDONLY | O_CLOEXEC));
+    if (!fd) {
         return std::nullopt;
     }
     std::optional<QByteArray> result;
-    const off_t size = ::lseek(fd, 0, SEEK_END);
+    const off_t size = ::lseek(fd.get(), 0, SEEK_END);
     if (size >= 0) {
         const qint64 count = std::min<qint64>(size, maxBytes);
         QByteArray buffer(count, Qt::Uninitialized);
         qint64 done = 0;
         bool failed = false;
         while (done < count) {
-            const ssize_t n = ::pread(fd, buffer.data() + done, size_t(count - done), size - count + done);
+            const ssize_t n = ::pread(fd.get(), buffer.data() + done, size_t(count - done), size - count + done);
             if (n < 0 && errno == EINTR) {
                 continue;
             }
@@ -103,22 +104,7 @@ std::optional<QByteArray> tailData(const QString& path, qint64 maxBytes)
             result = std::move(buffer);
         }
     }
-    ::close(fd);
     return result;
-}
-
-// Creates each missing folder of the path with 0700, so no folder ever exists with wider access.
-void makeFolders(const QString& folder)
-{
-    const QString clean = QDir::cleanPath(folder);
-    const QStringList parts = clean.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    QString current = clean.startsWith(QLatin1Char('/')) ? QString() : QStringLiteral(".");
-    for (const QString& part : parts) {
-        current += QLatin1Char('/') + part;
-        if (::mkdir(nativePath(current).constData(), kFolderMode) != 0 && errno != EEXIST) {
-            return;
-        }
-    }
 }
 
 // syslog(3) blocks while the daemon's queue is full; this sender drops the line instead.
@@ -134,10 +120,10 @@ public:
         const QByteArray datagram = frame(level == DebugLogLevel::info ? LOG_INFO : LOG_ERR, line);
         // A second attempt after reconnecting covers a daemon that restarted since the last line.
         for (int attempt = 0; attempt < 2; ++attempt) {
-            if (fd_ < 0 && !connect()) {
+            if (!fd_ && !connect()) {
                 return;
             }
-            if (::send(fd_, datagram.constData(), size_t(datagram.size()), MSG_DONTWAIT | MSG_NOSIGNAL) >= 0) {
+            if (::send(fd_.get(), datagram.constData(), size_t(datagram.size()), MSG_DONTWAIT | MSG_NOSIGNAL) >= 0) {
                 return;
             }
             if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EMSGSIZE || errno == ENOBUFS ||
@@ -173,11 +159,11 @@ private:
             return false;
         }
         std::memcpy(address.sun_path, path_.constData(), size_t(path_.size()));
-        fd_ = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-        if (fd_ < 0) {
+        fd_.reset(::socket(AF_UNIX, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+        if (!fd_) {
             return false;
         }
-        if (::connect(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        if (::connect(fd_.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
             disconnect();
             return false;
         }
@@ -186,14 +172,11 @@ private:
 
     void disconnect()
     {
-        if (fd_ >= 0) {
-            ::close(fd_);
-            fd_ = -1;
-        }
+        fd_.reset();
     }
 
     QByteArray path_;
-    int fd_ = -1;
+    UniqueFd fd_;
 };
 
 // Reads the flag from the standard user-defaults file, parsing it again only when it changed.
@@ -396,7 +379,7 @@ QString DebugLogStore::recentLogsText() const
 
 void DebugLogStore::prepareStorage()
 {
-    makeFolders(folder_);
+    makePrivateFolders(folder_);
     applyMode(folder_, kFolderMode);
     for (const QString& path : {fileURL_, rotatedFileURL_}) {
         if (fileSize(path) > kMaxFileBytes) {
@@ -416,10 +399,9 @@ void DebugLogStore::appendToFile(const QString& line)
     rotateIfNeeded(record.size());
     if (fileExists(fileURL_)) {
         // O_NONBLOCK: a FIFO in place of the log must not hang the caller until a reader comes.
-        const int fd = ::open(nativePath(fileURL_).constData(), O_WRONLY | O_APPEND | O_NONBLOCK | O_CLOEXEC);
-        if (fd >= 0) {
-            writeAll(fd, record);
-            ::close(fd);
+        const UniqueFd fd(::open(nativePath(fileURL_).constData(), O_WRONLY | O_APPEND | O_NONBLOCK | O_CLOEXEC));
+        if (fd) {
+            writeAll(fd.get(), record);
         }
     } else {
         writeAtomically(fileURL_, record);

@@ -1,12 +1,12 @@
 #include "app/output/CaptureCleanup.h"
 
-#include "app/capture/OffThread.h"
+#include "app/foundation/concurrency/OffThread.h"
+#include "app/output/CaptureFileName.h"
 #include "app/output/CaptureStatusTexts.h"
 #include "platform/Trash.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include <memory>
 
@@ -70,36 +70,6 @@ QDateTime cutoffDate(CaptureCleanupPeriod period, const QDateTime& now)
 
 namespace {
 
-// A whole decimal number as written by the collision rule: optional sign, ASCII digits, 64-bit.
-std::optional<qint64> wholeNumber(const QString& text)
-{
-    qsizetype start = (text.startsWith(QLatin1Char('+')) || text.startsWith(QLatin1Char('-'))) ? 1 : 0;
-    if (start == text.size()) {
-        return std::nullopt;
-    }
-    for (qsizetype i = start; i < text.size(); ++i) {
-        if (text[i] < QLatin1Char('0') || text[i] > QLatin1Char('9')) {
-            return std::nullopt;
-        }
-    }
-    bool ok = false;
-    const qint64 value = text.toLongLong(&ok, 10);
-    return ok ? std::optional<qint64>(value) : std::nullopt;
-}
-
-bool isUuidText(const QString& text)
-{
-    static const QRegularExpression pattern(
-        QStringLiteral("^[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}$"));
-    return pattern.match(text).hasMatch();
-}
-
-bool inRange(const QString& part, int low, int high)
-{
-    const auto value = wholeNumber(part);
-    return value && *value >= low && *value <= high;
-}
-
 bool isRecognisedExtension(const QString& suffix)
 {
     static const QStringList extensions = {QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("jpeg"),
@@ -161,64 +131,6 @@ void scanFolder(const QString& folder, const QDateTime& cutoff, const CaptureFil
 }
 
 } // namespace
-
-bool isValidCaptureTimestamp(const QString& date, const QString& time)
-{
-    if (date.size() != 8 || time.size() != 6) {
-        return false;
-    }
-    for (const QString* text : {&date, &time}) {
-        for (const QChar c : *text) {
-            if (!c.isNumber()) {
-                return false;
-            }
-        }
-    }
-    return inRange(date.mid(4, 2), 1, 12) && inRange(date.mid(6, 2), 1, 31) && inRange(time.mid(0, 2), 0, 23)
-           && inRange(time.mid(2, 2), 0, 59) && inRange(time.mid(4, 2), 0, 59);
-}
-
-bool isOwnCaptureFileName(const QString& name)
-{
-    QString rest;
-    for (const QLatin1StringView prefix : {QLatin1StringView("Tavrinox_"), QLatin1StringView("Brevolin_"),
-                                           QLatin1StringView("Plavis_")}) {
-        if (name.startsWith(prefix)) {
-            rest = name.mid(prefix.size());
-            break;
-        }
-    }
-    if (rest.isNull()) {
-        return false;
-    }
-    const qsizetype underscore = rest.indexOf(QLatin1Char('_'));
-    if (underscore < 0) {
-        return false;
-    }
-    const QString date = rest.left(underscore);
-    const QString tail = rest.mid(underscore + 1);
-    const qsizetype dash = tail.indexOf(QLatin1Char('-'));
-    if (!isValidCaptureTimestamp(date, dash < 0 ? tail : tail.left(dash))) {
-        return false;
-    }
-    if (dash < 0) {
-        return true;
-    }
-    const QString suffix = tail.mid(dash + 1);
-    if (const auto number = wholeNumber(suffix)) {
-        return *number >= 2;
-    }
-    return isUuidText(suffix);
-}
-
-bool isLegacyCaptureFileName(const QString& name)
-{
-    const QStringList parts = name.split(QLatin1Char('-'), Qt::KeepEmptyParts);
-    static const QStringList sources = {QStringLiteral("region"), QStringLiteral("window"),
-                                        QStringLiteral("fullDisplay"), QStringLiteral("scrolling")};
-    return parts.size() == 4 && parts[0] == QLatin1String("Plavis") && sources.contains(parts[1])
-           && isValidCaptureTimestamp(parts[2], parts[3]);
-}
 
 CaptureFileMaintenanceService CaptureFileMaintenanceService::withTrash(Trash& trash)
 {

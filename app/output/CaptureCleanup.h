@@ -1,7 +1,7 @@
 #pragma once
 
 // Moving the user's old captures to the trash. Only files whose names follow the capture-file
-// naming (current or of earlier releases) are ever touched.
+// naming (current or of earlier releases; see CaptureFileName.h) are ever touched.
 
 #include "app/foundation/DebugLogStore.h"
 #include "app/foundation/localization/AppLanguage.h"
@@ -44,13 +44,6 @@ struct CaptureCleanupResult {
     QList<CaptureCleanupFailure> failures;  // in scan order
     friend bool operator==(const CaptureCleanupResult&, const CaptureCleanupResult&) = default;
 };
-
-// A file name without its extension, as written by the naming rule with the default template.
-bool isOwnCaptureFileName(const QString& name);
-// "Plavis-<source>-<date>-<time>", the oldest scheme.
-bool isLegacyCaptureFileName(const QString& name);
-// yyyyMMdd and HHmmss digits with month, day, hour, minute and second in range (each on its own).
-bool isValidCaptureTimestamp(const QString& date, const QString& time);
 
 class CaptureFileMaintenanceService {
 public:

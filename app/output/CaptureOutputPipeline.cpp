@@ -1,7 +1,8 @@
 #include "app/output/CaptureOutputPipeline.h"
 
-#include "app/capture/OffThread.h"
+#include "app/foundation/concurrency/OffThread.h"
 #include "app/foundation/PerformanceSignposts.h"
+#include "app/output/CaptureFileName.h"
 #include "app/output/FileSystemError.h"
 #include "app/output/StagedImageExport.h"
 #include "core/image/PNGEncoder.h"
@@ -10,7 +11,7 @@
 #include <QBuffer>
 #include <QFileInfo>
 #include <QImageWriter>
-#include <QUuid>
+#include <QScopeGuard>
 
 #include <cerrno>
 #include <cstring>
@@ -35,17 +36,6 @@ public:
 
 private:
     SignpostIntervalState state_;
-};
-
-// Removes the staging file on every exit; after a rename there is nothing left to remove.
-struct StagedFileGuard {
-    std::optional<StagedImageExport> staged;
-    ~StagedFileGuard()
-    {
-        if (staged) {
-            staged->discard();
-        }
-    }
 };
 
 bool isKnownErrorNumber(int error)
@@ -81,33 +71,6 @@ ScreenshotStyle CaptureOutputPipeline::effectiveStyle(const QString& source, con
     result.cardEffect = style.background == BackgroundStyle::white ? ScreenshotCardEffect::presentation
                                                                    : ScreenshotCardEffect::none;
     return result;
-}
-
-QString CaptureOutputPipeline::makeCaptureFileName(const QString& filenameTemplate, const QDateTime& date,
-                                                   const QString& source)
-{
-    QString name = filenameTemplate.isEmpty() ? defaultFilenameTemplate() : filenameTemplate;
-    const auto [dateText, timeText] = fileNameTimestampTokens(date);
-    name.replace(QLatin1String("{date}"), dateText);
-    name.replace(QLatin1String("{time}"), timeText);
-    name.replace(QLatin1String("{source}"), source);
-    return name;
-}
-
-QString CaptureOutputPipeline::captureFileStem(const QString& filledName)
-{
-    return SafeFileNamer::stem(filledName, QStringLiteral("capture"), 80);
-}
-
-QString CaptureOutputPipeline::candidateFileName(const QString& stem, const QString& extension, int attempt)
-{
-    QString suffix;
-    if (attempt >= 1000) {
-        suffix = QLatin1Char('-') + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
-    } else if (attempt >= 2) {
-        suffix = QLatin1Char('-') + QString::number(attempt);
-    }
-    return stem + suffix + QLatin1Char('.') + extension;
 }
 
 QString CaptureOutputPipeline::commitStagedFile(const StagedImageExport& staged, const QString& stem,
@@ -222,7 +185,8 @@ QCoro::Task<CaptureSaveOutput> CaptureOutputPipeline::saveRendered(Rendered rend
         return StagedImageExport(data, folder, *calls);
     });
     StagedImageExport stagedFile = co_await staging;
-    StagedFileGuard guard{stagedFile};
+    // Removes the staging file on every exit; after the move into place there is nothing left.
+    const auto discardStaged = qScopeGuard([&stagedFile] { stagedFile.discard(); });
 
     sessionCheck();
 

@@ -23,6 +23,7 @@
 #include "core/annotation/ScreenshotAnnotation.h"
 #include "core/style/ScreenshotStyle.h"
 #include "platform/FileSystemCalls.h"
+#include "core/error/TypedError.h"
 #include "platform/Pasteboard.h"
 #include "platform/UserFolders.h"
 
@@ -54,12 +55,14 @@ struct CaptureFinalizeOutput {
     QStringList completedActions;  // localised "copy" and "save" texts, in completion order
 };
 
-class PasteboardCopyError : public std::exception {
+class PasteboardCopyError : public TypedError {
 public:
     enum class Code { cannotWriteImage };
-    Code code() const { return Code::cannotWriteImage; }
-    QString description() const { return QStringLiteral("Could not write the screenshot image to the clipboard."); }
-    const char* what() const noexcept override { return "PasteboardCopyError"; }
+    PasteboardCopyError()
+        : TypedError(Code::cannotWriteImage, QStringLiteral("Could not write the screenshot image to the clipboard."))
+    {
+    }
+    Code code() const { return kind<Code>(); }
 };
 
 class CaptureOutputPipeline {
@@ -80,8 +83,6 @@ public:
     CaptureOutputPipeline(ImageExportService& exportService, SecurityScopedBookmarkStore& bookmarkStore,
                           Pasteboard& pasteboard, Environment environment);
 
-    static QString defaultFilenameTemplate() { return QStringLiteral("Tavrinox_{date}_{time}"); }
-
     // Renders, encodes and commits a new file; never replaces an existing one.
     QCoro::Task<CaptureSaveOutput> save(QImage image, std::vector<ScreenshotAnnotation> annotations, QString source,
                                         ScreenshotStyle style, QString saveDirectory, ExportPreferences preferences,
@@ -99,12 +100,6 @@ public:
 
     // A window capture carries its own shadow, so it gets no rounded corners or drawn shadow.
     static ScreenshotStyle effectiveStyle(const QString& source, const ScreenshotStyle& style);
-    // The template with "{date}", "{time}" and "{source}" filled (an empty template is the default).
-    static QString makeCaptureFileName(const QString& filenameTemplate, const QDateTime& date, const QString& source);
-    // The safe stem of a filled template.
-    static QString captureFileStem(const QString& filledName);
-    // The name tried at attempt n (1-based): stem.ext, stem-2.ext ... stem-999.ext, then stem-UUID.ext.
-    static QString candidateFileName(const QString& stem, const QString& extension, int attempt);
     // Moves the staged file into its folder under the first free candidate name; returns its path.
     // Throws FileSystemError with the failing error number (EIO for an unknown one).
     static QString commitStagedFile(const StagedImageExport& staged, const QString& stem, const QString& extension,

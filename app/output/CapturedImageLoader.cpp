@@ -1,6 +1,6 @@
 #include "app/output/CapturedImageLoader.h"
 
-#include "app/capture/OffThread.h"
+#include "app/foundation/concurrency/OffThread.h"
 
 #include <QImageReader>
 

@@ -2,19 +2,19 @@
 
 // Reads a capture file back into an image (to pin the most recent capture).
 
+#include "core/error/TypedError.h"
+
 #include <QCoro/QCoroTask>
 #include <QImage>
 #include <QString>
 
-#include <exception>
 
 namespace tavrinox {
 
 // The file holds no readable image. Text recognition reports the same failure with this text.
-class CapturedImageLoadError : public std::exception {
+class CapturedImageLoadError : public TypedError {
 public:
-    QString description() const { return QStringLiteral("Could not load the latest capture for text recognition."); }
-    const char* what() const noexcept override { return "CapturedImageLoadError"; }
+    CapturedImageLoadError() : TypedError(QStringLiteral("Could not load the latest capture for text recognition.")) {}
 };
 
 // The first image of the file, as an RGBA premultiplied bitmap. Blocking; throws CapturedImageLoadError.

@@ -1,5 +1,7 @@
 #include "app/output/ExportPreferences.h"
 
+#include "app/output/CaptureFileName.h"
+
 #include <QProcessEnvironment>
 
 namespace tavrinox {
@@ -41,9 +43,6 @@ std::optional<double> storedNumber(const UserDefaults& defaults, const QString& 
         return std::nullopt;
     }
 }
-
-const QString kDefaultTemplate = QStringLiteral("Tavrinox_{date}_{time}");
-const QString kLegacyTemplate = QStringLiteral("Brevolin_{date}_{time}");
 
 } // namespace
 
@@ -130,8 +129,8 @@ void migratePNGDefaultFormat(UserDefaults& defaults)
 ExportPreferences loadExportPreferences(UserDefaults& defaults, bool isSandboxed)
 {
     migratePNGDefaultFormat(defaults);
-    if (defaults.stringForKey(Keys::filenameTemplate) == kLegacyTemplate) {
-        defaults.setString(Keys::filenameTemplate, kDefaultTemplate);
+    if (defaults.stringForKey(Keys::filenameTemplate) == kLegacyCaptureFileNameTemplate) {
+        defaults.setString(Keys::filenameTemplate, kDefaultCaptureFileNameTemplate);
     }
 
     ExportPreferences preferences;
@@ -144,7 +143,7 @@ ExportPreferences loadExportPreferences(UserDefaults& defaults, bool isSandboxed
     }
     preferences.deviceFrame = loadDeviceFramePreference(defaults);
     const QString storedTemplate = defaults.stringForKey(Keys::filenameTemplate).value_or(QString());
-    preferences.filenameTemplate = storedTemplate.isEmpty() ? kDefaultTemplate : storedTemplate;
+    preferences.filenameTemplate = storedTemplate.isEmpty() ? kDefaultCaptureFileNameTemplate : storedTemplate;
     preferences.format = exportFileFormatFromRawValue(defaults.stringForKey(Keys::format).value_or(QString()))
                              .value_or(ExportFileFormat::png);
     preferences.jpgQuality = storedNumber(defaults, Keys::jpgQuality).value_or(0.9);
@@ -217,15 +216,6 @@ QString exportSavePresetDirectory(ExportSavePreset preset, const QString& saveDi
         }
     }
     return saveDirectory;
-}
-
-std::pair<QString, QString> fileNameTimestampTokens(const QDateTime& date)
-{
-    const QDateTime local = date.toLocalTime();
-    const QDate d = local.date();
-    const QTime t = local.time();
-    return {QString::asprintf("%04d%02d%02d", d.year(), d.month(), d.day()),
-            QString::asprintf("%02d%02d%02d", t.hour(), t.minute(), t.second())};
 }
 
 } // namespace tavrinox

@@ -4,14 +4,13 @@
 // validation and the two migrations that rewrite stored values. Every reader reads the
 // defaults afresh, so a changed setting applies to the next capture.
 
-#include <QDateTime>
 #include <QMap>
 #include <QString>
 
 #include <array>
 #include <optional>
-#include <utility>
 
+#include "app/output/CaptureFileName.h"
 #include "platform/UserDefaults.h"
 #include "platform/UserFolders.h"
 
@@ -43,7 +42,7 @@ std::optional<TextRecognitionEngine> textRecognitionEngineFromRawValue(const QSt
 
 struct ExportPreferences {
     ExportSavePreset savePreset = ExportSavePreset::local;
-    QString filenameTemplate = QStringLiteral("Tavrinox_{date}_{time}");
+    QString filenameTemplate = kDefaultCaptureFileNameTemplate;
     ExportFileFormat format = ExportFileFormat::png;
     double jpgQuality = 0.9;  // also WebP; the encoders clamp it
     bool copyToClipboard = true;
@@ -95,8 +94,5 @@ bool isExportSavePresetAvailable(ExportSavePreset preset, bool isSandboxed);
 // the system names one, otherwise the save folder.
 QString exportSavePresetDirectory(ExportSavePreset preset, const QString& saveDirectory, bool isSandboxed,
                                   const UserFolders& folders = UserFolders::current());
-
-// The "{date}" and "{time}" texts of a moment in local time: "yyyyMMdd" and "HHmmss".
-std::pair<QString, QString> fileNameTimestampTokens(const QDateTime& date);
 
 } // namespace tavrinox

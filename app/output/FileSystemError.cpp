@@ -6,9 +6,10 @@
 namespace tavrinox {
 
 FileSystemError::FileSystemError(int errorNumber, QString path)
-    : errorNumber_(errorNumber), code_(codeFor(errorNumber)), path_(std::move(path))
+    : TypedError(codeFor(errorNumber), describe(codeFor(errorNumber), errorNumber, path)),
+      errorNumber_(errorNumber),
+      path_(std::move(path))
 {
-    what_ = description().toStdString();
 }
 
 FileSystemError::Code FileSystemError::codeFor(int errorNumber)
@@ -33,26 +34,26 @@ FileSystemError::Code FileSystemError::codeFor(int errorNumber)
     }
 }
 
-QString FileSystemError::description() const
+QString FileSystemError::describe(Code code, int errorNumber, const QString& path)
 {
-    switch (code_) {
+    switch (code) {
     case Code::folderMissing:
-        return QStringLiteral("The folder does not exist: ") + path_;
+        return QStringLiteral("The folder does not exist: ") + path;
     case Code::notAFolder:
-        return QStringLiteral("The save location is not a folder: ") + path_;
+        return QStringLiteral("The save location is not a folder: ") + path;
     case Code::permissionDenied:
-        return QStringLiteral("No permission to write in the folder: ") + path_;
+        return QStringLiteral("No permission to write in the folder: ") + path;
     case Code::readOnlyVolume:
-        return QStringLiteral("The folder is on a read-only volume: ") + path_;
+        return QStringLiteral("The folder is on a read-only volume: ") + path;
     case Code::diskFull:
-        return QStringLiteral("Not enough disk space to save in the folder: ") + path_;
+        return QStringLiteral("Not enough disk space to save in the folder: ") + path;
     case Code::nameTaken:
-        return QStringLiteral("A file with this name already exists: ") + path_;
+        return QStringLiteral("A file with this name already exists: ") + path;
     case Code::other:
         break;
     }
     return QStringLiteral("Could not write in the folder %1 (%2)")
-        .arg(path_, QString::fromLocal8Bit(std::strerror(errorNumber_)));
+        .arg(path, QString::fromLocal8Bit(std::strerror(errorNumber)));
 }
 
 } // namespace tavrinox

@@ -1,23 +1,28 @@
 #pragma once
 
-#include <QString>
+#include "core/error/TypedError.h"
 
-#include <exception>
+#include <QString>
 
 namespace tavrinox {
 
-class ImageExportError : public std::exception {
+class ImageExportError : public TypedError {
 public:
     enum class Code { cannotEncodeJPEG, cannotEncodeWebP, cannotEncodePDF };
 
     // `detail` says why, for the log; the description stays the fixed text users see.
-    explicit ImageExportError(Code code, QString detail = {}) : code_(code), detail_(std::move(detail)) {}
-
-    Code code() const { return code_; }
-    const QString& detail() const { return detail_; }
-    QString description() const
+    explicit ImageExportError(Code code, QString detail = {})
+        : TypedError(code, describe(code)), detail_(std::move(detail))
     {
-        switch (code_) {
+    }
+
+    Code code() const { return kind<Code>(); }
+    const QString& detail() const { return detail_; }
+
+private:
+    static QString describe(Code code)
+    {
+        switch (code) {
         case Code::cannotEncodeJPEG:
             return QStringLiteral("Could not encode the screenshot as JPG.");
         case Code::cannotEncodeWebP:
@@ -27,10 +32,7 @@ public:
         }
         return {};
     }
-    const char* what() const noexcept override { return "ImageExportError"; }
 
-private:
-    Code code_;
     QString detail_;
 };
 

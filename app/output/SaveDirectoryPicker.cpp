@@ -27,7 +27,7 @@ QString SaveDirectoryPicker::prepareCaptureDirectory(const QString& chosenFolder
         return captureFolder;
     }
     // The parent was just chosen, so only the last folder is made.
-    if (::mkdir(QFile::encodeName(captureFolder).constData(), 0777) != 0) {
+    if (::mkdir(QFile::encodeName(captureFolder).constData(), 0700) != 0) {
         throw FileSystemError(errno, captureFolder);
     }
     return captureFolder;

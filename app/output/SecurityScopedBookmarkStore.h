@@ -5,41 +5,40 @@
 
 #include <QString>
 
-#include <exception>
 #include <memory>
 #include <optional>
 
+#include "core/error/TypedError.h"
 #include "platform/FolderBookmarks.h"
 #include "platform/UserDefaults.h"
 
 namespace tavrinox {
 
-class SecurityScopedBookmarkError : public std::exception {
+class SecurityScopedBookmarkError : public TypedError {
 public:
     enum class Code { accessDenied, couldNotCreate };
 
-    SecurityScopedBookmarkError(Code code, QString url) : code_(code), url_(std::move(url)) {}
-    Code code() const { return code_; }
-    const QString& url() const { return url_; }
-    QString description() const
+    SecurityScopedBookmarkError(Code code, QString url)
+        : TypedError(code, (code == Code::accessDenied ? QStringLiteral("Unable to access the selected folder: ")
+                                                       : QStringLiteral("Unable to save access for the selected folder: "))
+                               + url),
+          url_(std::move(url))
     {
-        return (code_ == Code::accessDenied ? QStringLiteral("Unable to access the selected folder: ")
-                                            : QStringLiteral("Unable to save access for the selected folder: "))
-               + url_;
     }
-    const char* what() const noexcept override { return "SecurityScopedBookmarkError"; }
+    Code code() const { return kind<Code>(); }
+    const QString& url() const { return url_; }
 
 private:
-    Code code_;
     QString url_;
 };
 
-class SaveDirectoryRevealError : public std::exception {
+class SaveDirectoryRevealError : public TypedError {
 public:
-    explicit SaveDirectoryRevealError(QString url) : url_(std::move(url)) {}
+    explicit SaveDirectoryRevealError(QString url)
+        : TypedError(QStringLiteral("Could not open the save folder: ") + url), url_(std::move(url))
+    {
+    }
     const QString& url() const { return url_; }
-    QString description() const { return QStringLiteral("Could not open the save folder: ") + url_; }
-    const char* what() const noexcept override { return "SaveDirectoryRevealError"; }
     friend bool operator==(const SaveDirectoryRevealError& a, const SaveDirectoryRevealError& b)
     {
         return a.url_ == b.url_;

@@ -1,6 +1,7 @@
 #include "app/output/StagedImageExport.h"
 
 #include "app/output/FileSystemError.h"
+#include "core/io/PosixFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,73 +9,32 @@
 #include <QUuid>
 
 #include <cerrno>
+#include <optional>
 #include <fcntl.h>
 
 namespace tavrinox {
 
 namespace {
 
-// Documents get 0666 reduced by the umask; folders 0777 reduced by the umask.
+// Documents get 0666 reduced by the umask; folders are private (see makePrivateFolders).
 constexpr mode_t kFileMode = 0666;
-constexpr mode_t kFolderMode = 0777;
 
-int writeAll(FileSystemCalls& calls, int fd, const QByteArray& data)
+// Removes `path` only while it is still the file we made (`ours`: same device and inode), never
+// a file that has taken its name since. Nothing is removed when we do not know our file.
+void removeIfStillOurs(FileSystemCalls& calls, const QByteArray& path, const std::optional<struct stat>& ours)
 {
-    const char* p = data.constData();
-    qsizetype left = data.size();
-    while (left > 0) {
-        const ssize_t n = calls.write(fd, p, size_t(left));
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return errno;
-        }
-        if (n == 0) {
-            return EIO;
-        }
-        p += n;
-        left -= n;
-    }
-    return 0;
-}
-
-// Removes `path` only while it is still the file open as `fd`: never a file that replaced it.
-void unlinkIfSameFile(FileSystemCalls& calls, int fd, const QByteArray& path)
-{
-    struct stat opened {};
     struct stat atPath {};
-    if (calls.fstat(fd, &opened) == 0 && calls.lstat(path.constData(), &atPath) == 0
-        && opened.st_dev == atPath.st_dev && opened.st_ino == atPath.st_ino) {
+    if (ours && calls.lstat(path.constData(), &atPath) == 0 && atPath.st_dev == ours->st_dev
+        && atPath.st_ino == ours->st_ino) {
         calls.unlink(path.constData());
     }
 }
 
-// mkdir -p through the call layer; returns 0 or errno.
-int makeFolders(FileSystemCalls& calls, const QString& directory)
+// The identity of the file open as `fd`, none when it cannot be read.
+std::optional<struct stat> identityOf(FileSystemCalls& calls, int fd)
 {
-    const QString clean = QDir::cleanPath(QDir(directory).absolutePath());
-    const QStringList parts = clean.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    QString path;
-    for (const QString& part : parts) {
-        path += QLatin1Char('/') + part;
-        if (calls.mkdir(QFile::encodeName(path).constData(), kFolderMode) == 0) {
-            continue;
-        }
-        const int error = errno;
-        if (error == EEXIST || error == EACCES || error == EPERM || error == EROFS) {
-            // An existing folder (or a link to one) is fine; a file in the way is not.
-            const QFileInfo info(path);
-            if (info.exists() && info.isDir()) {
-                continue;
-            }
-            if (info.exists()) {
-                return ENOTDIR;
-            }
-        }
-        return error;
-    }
-    return 0;
+    struct stat info {};
+    return calls.fstat(fd, &info) == 0 ? std::optional<struct stat>(info) : std::nullopt;
 }
 
 } // namespace
@@ -82,7 +42,9 @@ int makeFolders(FileSystemCalls& calls, const QString& directory)
 StagedImageExport::StagedImageExport(const QByteArray& data, const QString& directory, FileSystemCalls& calls)
     : calls_(&calls)
 {
-    if (const int error = makeFolders(calls, directory); error != 0) {
+    if (const int error = makePrivateFolders(
+            directory, [&calls](const char* path, mode_t mode) { return calls.mkdir(path, mode); });
+        error != 0) {
         throw FileSystemError(error, directory);
     }
     const QString name = QLatin1String(kNamePrefix) + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper()
@@ -95,7 +57,8 @@ StagedImageExport::StagedImageExport(const QByteArray& data, const QString& dire
     if (fd < 0) {
         throw FileSystemError(errno, directory);
     }
-    int error = writeAll(calls, fd, data);
+    const auto write = [&calls](int to, const void* bytes, size_t size) { return calls.write(to, bytes, size); };
+    int error = writeAll(fd, data, write) ? 0 : errno;
     if (error == 0 && calls.fsync(fd) != 0) {
         error = errno;
     }
@@ -104,18 +67,14 @@ StagedImageExport::StagedImageExport(const QByteArray& data, const QString& dire
         error = errno;
     }
     if (error != 0) {
-        unlinkIfSameFile(calls, fd, path);
+        removeIfStillOurs(calls, path, identityOf(calls, fd));
         calls.close(fd);
         throw FileSystemError(error, directory);
     }
     // Some file systems report deferred write errors only at close.
     if (calls.close(fd) != 0) {
         error = errno;
-        struct stat atPath {};
-        if (calls.lstat(path.constData(), &atPath) == 0 && atPath.st_dev == info.st_dev
-            && atPath.st_ino == info.st_ino) {
-            calls.unlink(path.constData());
-        }
+        removeIfStillOurs(calls, path, info);
         throw FileSystemError(error, directory);
     }
     device_ = info.st_dev;
@@ -124,11 +83,10 @@ StagedImageExport::StagedImageExport(const QByteArray& data, const QString& dire
 
 void StagedImageExport::discard() const noexcept
 {
-    const QByteArray path = QFile::encodeName(url_);
-    struct stat atPath {};
-    if (calls_->lstat(path.constData(), &atPath) == 0 && atPath.st_dev == device_ && atPath.st_ino == inode_) {
-        calls_->unlink(path.constData());
-    }
+    struct stat ours {};
+    ours.st_dev = device_;
+    ours.st_ino = inode_;
+    removeIfStillOurs(*calls_, QFile::encodeName(url_), ours);
 }
 
 int renameStagedFileExclusively(const StagedImageExport& staged, const QString& destination, FileSystemCalls& calls)
@@ -167,16 +125,12 @@ int copyFileExclusively(const QString& source, const QString& destination, FileS
             error = errno;
         }
         if (error != 0) {
-            unlinkIfSameFile(calls, out, destinationPath);
+            removeIfStillOurs(calls, destinationPath, identityOf(calls, out));
             calls.close(out);
         } else if (calls.close(out) != 0) {
             // A deferred write error: remove the incomplete copy unless another file took its name.
             error = errno;
-            struct stat atPath {};
-            if (calls.lstat(destinationPath.constData(), &atPath) == 0 && atPath.st_dev == created.st_dev
-                && atPath.st_ino == created.st_ino) {
-                calls.unlink(destinationPath.constData());
-            }
+            removeIfStillOurs(calls, destinationPath, created);
         }
     }
     calls.close(in);

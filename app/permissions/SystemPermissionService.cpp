@@ -1,6 +1,6 @@
 #include "app/permissions/SystemPermissionService.h"
 
-#include "app/capture/OffThread.h"
+#include "app/foundation/concurrency/OffThread.h"
 
 namespace tavrinox {
 

@@ -467,9 +467,9 @@ private:
 
 } // namespace
 
-const char* AnnotationRendererError::what() const noexcept
+QString AnnotationRendererError::describe(Code code)
 {
-    return code_ == Code::cannotCreateContext ? "cannotCreateContext" : "cannotCreateImage";
+    return code == Code::cannotCreateContext ? "cannotCreateContext" : "cannotCreateImage";
 }
 
 double AnnotationRenderer::textStrokeWidthPercent(double outlineWidth, double fontSize)

@@ -5,25 +5,25 @@
 #include <exception>
 #include <vector>
 
+#include "core/error/TypedError.h"
 #include "core/annotation/ScreenshotAnnotation.h"
 
 namespace tavrinox {
 
-class AnnotationRendererError : public std::exception {
+class AnnotationRendererError : public TypedError {
 public:
     enum class Code { cannotCreateContext, cannotCreateImage };
 
-    explicit AnnotationRendererError(Code code) : code_(code) {}
-    Code code() const { return code_; }
-    const char* what() const noexcept override;
+    explicit AnnotationRendererError(Code code) : TypedError(code, describe(code)) {}
+    Code code() const { return kind<Code>(); }
 
     friend bool operator==(const AnnotationRendererError& a, const AnnotationRendererError& b)
     {
-        return a.code_ == b.code_;
+        return a.code() == b.code();
     }
 
 private:
-    Code code_;
+    static QString describe(Code code);
 };
 
 // Draws annotations onto a capture. Mosaics are drawn first, in list order, and pixelate the

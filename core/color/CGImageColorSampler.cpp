@@ -10,9 +10,9 @@
 
 namespace tavrinox {
 
-const char* CGImageColorSamplerError::what() const noexcept
+QString CGImageColorSamplerError::describe(Code code)
 {
-    return code_ == Code::noPixel ? "CGImageColorSamplerError.noPixel" : "CGImageColorSamplerError.cannotCreateContext";
+    return code == Code::noPixel ? "CGImageColorSamplerError.noPixel" : "CGImageColorSamplerError.cannotCreateContext";
 }
 
 namespace CGImageColorSampler {

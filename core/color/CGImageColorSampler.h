@@ -10,28 +10,28 @@
 
 #include <exception>
 
+#include "core/error/TypedError.h"
 #include "core/color/ColorModel.h"
 #include "core/geometry/Geometry.h"
 
 namespace tavrinox {
 
-class CGImageColorSamplerError : public std::exception {
+class CGImageColorSamplerError : public TypedError {
 public:
     enum class Code {
         cannotCreateContext,
         // An image without pixels or a point with a non-finite coordinate.
         noPixel,
     };
-    explicit CGImageColorSamplerError(Code code) : code_(code) {}
-    Code code() const { return code_; }
-    const char* what() const noexcept override;
+    explicit CGImageColorSamplerError(Code code) : TypedError(code, describe(code)) {}
+    Code code() const { return kind<Code>(); }
     friend bool operator==(const CGImageColorSamplerError& a, const CGImageColorSamplerError& b)
     {
-        return a.code_ == b.code_;
+        return a.code() == b.code();
     }
 
 private:
-    Code code_;
+    static QString describe(Code code);
 };
 
 namespace CGImageColorSampler {

@@ -4,14 +4,15 @@
 // whether its task has been cancelled, and the computation throws CancellationError at its
 // fixed check points.
 
-#include <exception>
+#include "core/error/TypedError.h"
+
 #include <functional>
 
 namespace tavrinox {
 
-class CancellationError : public std::exception {
+class CancellationError : public TypedError {
 public:
-    const char* what() const noexcept override { return "The operation was cancelled."; }
+    CancellationError() : TypedError(QStringLiteral("The operation was cancelled.")) {}
 };
 
 // Answers true once the calling task is cancelled. An empty check never cancels.

@@ -1,26 +1,62 @@
 #include "core/io/PosixFile.h"
 
+#include <QDir>
+#include <QFile>
+#include <QStringList>
+
 #include <cerrno>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tavrinox {
 
-bool writeAll(int fd, const QByteArray& data)
+bool writeAll(int fd, const QByteArray& data, const WriteCall& write)
 {
     const char* p = data.constData();
     qsizetype left = data.size();
     while (left > 0) {
-        const ssize_t written = ::write(fd, p, std::size_t(left));
+        const ssize_t written = write ? write(fd, p, std::size_t(left)) : ::write(fd, p, std::size_t(left));
         if (written < 0) {
             if (errno == EINTR) {
                 continue;
             }
             return false;
         }
+        if (written == 0) {
+            errno = EIO;
+            return false;
+        }
         p += written;
         left -= written;
     }
     return true;
+}
+
+int makePrivateFolders(const QString& path, const MakeFolderCall& makeFolder)
+{
+    const QStringList parts = QDir::cleanPath(QDir(path).absolutePath()).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    QString current;
+    for (const QString& part : parts) {
+        current += QLatin1Char('/') + part;
+        const QByteArray native = QFile::encodeName(current);
+        if ((makeFolder ? makeFolder(native.constData(), 0700) : ::mkdir(native.constData(), 0700)) == 0) {
+            continue;
+        }
+        const int error = errno;
+        // An existing component answers EEXIST, or on a read-only or foreign parent sometimes
+        // EROFS, EACCES or EPERM: a folder (or a link to one) is fine, anything else is in the way.
+        if (error == EEXIST || error == EACCES || error == EPERM || error == EROFS) {
+            struct stat info {};
+            if (::stat(native.constData(), &info) == 0) {
+                if (S_ISDIR(info.st_mode)) {
+                    continue;
+                }
+                return ENOTDIR;
+            }
+        }
+        return error;
+    }
+    return 0;
 }
 
 } // namespace tavrinox

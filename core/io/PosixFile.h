@@ -1,11 +1,28 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
+
+#include <functional>
+#include <sys/types.h>
 
 namespace tavrinox {
 
-// Writes every byte to the descriptor, retrying short and interrupted writes.
-// False on any other error, with errno set by the failing write.
-bool writeAll(int fd, const QByteArray& data);
+// write(2): the count written, or -1 with errno set.
+using WriteCall = std::function<ssize_t(int fd, const void* data, size_t size)>;
+
+// Writes every byte to the descriptor (through `write` when given), retrying short and
+// interrupted writes. False on any other error, with errno set by the failing write (EIO when a
+// write makes no progress).
+bool writeAll(int fd, const QByteArray& data, const WriteCall& write = {});
+
+// mkdir(2): 0 or -1 with errno set.
+using MakeFolderCall = std::function<int(const char* path, mode_t mode)>;
+
+// Creates each missing folder of `path` (relative paths from the working folder) with mode 0700
+// from the start, whatever the umask, so no folder the program makes is ever open to others, not
+// even for a moment. Existing folders, links to folders included, are kept as they are.
+// Returns 0, or the errno of the first failure (ENOTDIR when something else is in the way).
+int makePrivateFolders(const QString& path, const MakeFolderCall& makeFolder = {});
 
 } // namespace tavrinox

@@ -38,10 +38,7 @@ QString join(const QString& path, const QString& key)
 } // namespace
 
 DecodingError::DecodingError(DecodingErrorKind kind, QString description, QString codingPath)
-    : std::runtime_error(description.toStdString()),
-      kind_(kind),
-      description_(std::move(description)),
-      codingPath_(std::move(codingPath))
+    : TypedError(kind, std::move(description)), codingPath_(std::move(codingPath))
 {
 }
 

@@ -13,19 +13,19 @@
 #include <optional>
 #include <stdexcept>
 
+#include "core/error/TypedError.h"
 #include "core/geometry/Geometry.h"
 
 namespace tavrinox {
 
 enum class DecodingErrorKind { keyNotFound, valueNotFound, typeMismatch, dataCorrupted };
 
-class DecodingError : public std::runtime_error {
+class DecodingError : public TypedError {
 public:
     DecodingError(DecodingErrorKind kind, QString description, QString codingPath = {});
 
-    DecodingErrorKind kind() const { return kind_; }
-    // The fixed English text of the failure, without the coding path.
-    const QString& description() const { return description_; }
+    DecodingErrorKind kind() const { return TypedError::kind<DecodingErrorKind>(); }
+    // description(): the fixed English text of the failure, without the coding path.
     // Dotted path of keys and indexes from the document root, e.g. "geometry.rect._0".
     const QString& codingPath() const { return codingPath_; }
 
@@ -36,8 +36,6 @@ public:
     static DecodingError dataCorrupted(const QString& description, const QString& path);
 
 private:
-    DecodingErrorKind kind_;
-    QString description_;
     QString codingPath_;
 };
 

@@ -6,9 +6,11 @@ namespace tavrinox {
 
 PaddleOCRCTCDecoderError::PaddleOCRCTCDecoderError(Code code, std::vector<std::int64_t> shape, std::int64_t expected,
                                                    std::int64_t actual)
-    : code_(code), shape_(std::move(shape)), expected_(expected), actual_(actual)
+    : TypedError(code, describe(code, shape, expected, actual)),
+      shape_(std::move(shape)),
+      expected_(expected),
+      actual_(actual)
 {
-    what_ = description().toStdString();
 }
 
 PaddleOCRCTCDecoderError PaddleOCRCTCDecoderError::invalidOutputShape(std::vector<std::int64_t> shape)
@@ -27,15 +29,15 @@ PaddleOCRCTCDecoderError PaddleOCRCTCDecoderError::emptyDictionary()
     return {Code::emptyDictionary, {}, 0, 0};
 }
 
-QString PaddleOCRCTCDecoderError::description() const
+QString PaddleOCRCTCDecoderError::describe(Code code, const std::vector<std::int64_t>& shape, std::int64_t expected, std::int64_t actual)
 {
-    switch (code_) {
+    switch (code) {
     case Code::invalidOutputShape:
-        return QStringLiteral("PP-OCR recognition output shape is invalid: %1.").arg(paddleOCRShapeText(shape_));
+        return QStringLiteral("PP-OCR recognition output shape is invalid: %1.").arg(paddleOCRShapeText(shape));
     case Code::outputElementCountMismatch:
         return QStringLiteral("PP-OCR recognition output element count mismatch: expected %1, got %2.")
-            .arg(expected_)
-            .arg(actual_);
+            .arg(expected)
+            .arg(actual);
     case Code::emptyDictionary:
         return QStringLiteral("PP-OCR character dictionary is empty.");
     }

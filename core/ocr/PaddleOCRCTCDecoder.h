@@ -3,6 +3,7 @@
 // Greedy CTC decoding of the text-line recogniser's output: the best class per time step,
 // repeats collapsed, the blank class dropped.
 
+#include "core/error/TypedError.h"
 #include <QString>
 #include <QStringList>
 
@@ -20,7 +21,7 @@ struct PaddleOCRDecodedText {
     friend bool operator==(const PaddleOCRDecodedText&, const PaddleOCRDecodedText&) = default;
 };
 
-class PaddleOCRCTCDecoderError : public std::exception {
+class PaddleOCRCTCDecoderError : public TypedError {
 public:
     enum class Code { invalidOutputShape, outputElementCountMismatch, emptyDictionary };
 
@@ -28,23 +29,20 @@ public:
     static PaddleOCRCTCDecoderError outputElementCountMismatch(std::int64_t expected, std::int64_t actual);
     static PaddleOCRCTCDecoderError emptyDictionary();
 
-    Code code() const { return code_; }
+    Code code() const { return kind<Code>(); }
     // The rejected shape of invalidOutputShape.
     const std::vector<std::int64_t>& shape() const { return shape_; }
     // The counts of outputElementCountMismatch.
     std::int64_t expected() const { return expected_; }
     std::int64_t actual() const { return actual_; }
-    QString description() const;
-    const char* what() const noexcept override { return what_.c_str(); }
 
 private:
     PaddleOCRCTCDecoderError(Code code, std::vector<std::int64_t> shape, std::int64_t expected, std::int64_t actual);
+    static QString describe(Code code, const std::vector<std::int64_t>& shape, std::int64_t expected, std::int64_t actual);
 
-    Code code_;
     std::vector<std::int64_t> shape_;
     std::int64_t expected_ = 0;
     std::int64_t actual_ = 0;
-    std::string what_;
 };
 
 class PaddleOCRCTCDecoder {

@@ -14,9 +14,8 @@
 namespace tavrinox {
 
 PaddleOCRImagePreprocessorError::PaddleOCRImagePreprocessorError(Code code, std::vector<std::int64_t> shape)
-    : code_(code), shape_(std::move(shape))
+    : TypedError(code, describe(code, shape)), shape_(std::move(shape))
 {
-    what_ = description().toStdString();
 }
 
 PaddleOCRImagePreprocessorError
@@ -35,11 +34,11 @@ PaddleOCRImagePreprocessorError PaddleOCRImagePreprocessorError::cannotCreateBit
     return {Code::cannotCreateBitmapContext, {}};
 }
 
-QString PaddleOCRImagePreprocessorError::description() const
+QString PaddleOCRImagePreprocessorError::describe(Code code, const std::vector<std::int64_t>& shape)
 {
-    switch (code_) {
+    switch (code) {
     case Code::invalidRecognitionShape:
-        return QStringLiteral("PP-OCR recognition image shape is invalid: %1.").arg(paddleOCRShapeText(shape_));
+        return QStringLiteral("PP-OCR recognition image shape is invalid: %1.").arg(paddleOCRShapeText(shape));
     case Code::invalidImageSize:
         return QStringLiteral("Image size is invalid for OCR preprocessing.");
     case Code::cannotCreateBitmapContext:

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/error/TypedError.h"
 #include "core/ocr/PaddleOCRModelConfig.h"
 
 namespace tavrinox {
@@ -34,7 +35,7 @@ struct PaddleOCRTensor {
     friend bool operator==(const PaddleOCRTensor&, const PaddleOCRTensor&) = default;
 };
 
-class PaddleOCRImagePreprocessorError : public std::exception {
+class PaddleOCRImagePreprocessorError : public TypedError {
 public:
     enum class Code { invalidRecognitionShape, invalidImageSize, cannotCreateBitmapContext };
 
@@ -42,18 +43,15 @@ public:
     static PaddleOCRImagePreprocessorError invalidImageSize();
     static PaddleOCRImagePreprocessorError cannotCreateBitmapContext();
 
-    Code code() const { return code_; }
+    Code code() const { return kind<Code>(); }
     // The rejected image shape of invalidRecognitionShape; empty otherwise.
     const std::vector<std::int64_t>& shape() const { return shape_; }
-    QString description() const;
-    const char* what() const noexcept override { return what_.c_str(); }
 
 private:
     PaddleOCRImagePreprocessorError(Code code, std::vector<std::int64_t> shape);
+    static QString describe(Code code, const std::vector<std::int64_t>& shape);
 
-    Code code_;
     std::vector<std::int64_t> shape_;
-    std::string what_;
 };
 
 // Images are composited over opaque white in sRGB, so transparent parts read as white. All

@@ -9,9 +9,8 @@
 namespace tavrinox {
 
 PaddleOCRModelConfigParserError::PaddleOCRModelConfigParserError(Code code, QString field)
-    : code_(code), field_(std::move(field))
+    : TypedError(code, describe(code, field)), field_(std::move(field))
 {
-    what_ = description().toStdString();
 }
 
 PaddleOCRModelConfigParserError PaddleOCRModelConfigParserError::missingField(const QString& field)
@@ -24,11 +23,11 @@ PaddleOCRModelConfigParserError PaddleOCRModelConfigParserError::emptyCharacterD
     return {Code::emptyCharacterDictionary, {}};
 }
 
-QString PaddleOCRModelConfigParserError::description() const
+QString PaddleOCRModelConfigParserError::describe(Code code, const QString& field)
 {
-    switch (code_) {
+    switch (code) {
     case Code::missingField:
-        return QStringLiteral("PP-OCR model config is missing %1.").arg(field_);
+        return QStringLiteral("PP-OCR model config is missing %1.").arg(field);
     case Code::emptyCharacterDictionary:
         return QStringLiteral("PP-OCR recognition character dictionary is empty.");
     }

@@ -3,6 +3,7 @@
 // Settings of the text detector and recogniser, read from the subset of their "inference.yml"
 // description files that pre- and post-processing need. Every setting has a fixed default.
 
+#include "core/error/TypedError.h"
 #include <QString>
 #include <QStringList>
 
@@ -49,25 +50,22 @@ struct PaddleOCRRecognitionConfig {
     friend bool operator==(const PaddleOCRRecognitionConfig&, const PaddleOCRRecognitionConfig&) = default;
 };
 
-class PaddleOCRModelConfigParserError : public std::exception {
+class PaddleOCRModelConfigParserError : public TypedError {
 public:
     enum class Code { missingField, emptyCharacterDictionary };
 
     static PaddleOCRModelConfigParserError missingField(const QString& field);
     static PaddleOCRModelConfigParserError emptyCharacterDictionary();
 
-    Code code() const { return code_; }
+    Code code() const { return kind<Code>(); }
     // The field name of missingField; empty otherwise.
     const QString& field() const { return field_; }
-    QString description() const;
-    const char* what() const noexcept override { return what_.c_str(); }
 
 private:
     PaddleOCRModelConfigParserError(Code code, QString field);
+    static QString describe(Code code, const QString& field);
 
-    Code code_;
     QString field_;
-    std::string what_;
 };
 
 // Reads the two description files. Not a YAML reader: it knows a "key: value" scalar line and a

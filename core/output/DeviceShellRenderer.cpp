@@ -27,9 +27,9 @@ std::optional<DeviceShellTemplate> deviceShellTemplateFromRawValue(const QString
     return std::nullopt;
 }
 
-const char* DeviceShellRendererError::what() const noexcept
+QString DeviceShellRendererError::describe(Code code)
 {
-    return code_ == Code::cannotCreateContext ? "DeviceShellRendererError.cannotCreateContext"
+    return code == Code::cannotCreateContext ? "DeviceShellRendererError.cannotCreateContext"
                                               : "DeviceShellRendererError.cannotCreateImage";
 }
 

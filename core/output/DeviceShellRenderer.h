@@ -10,6 +10,7 @@
 #include <exception>
 #include <optional>
 
+#include "core/error/TypedError.h"
 #include "core/geometry/Geometry.h"
 
 namespace tavrinox {
@@ -21,19 +22,18 @@ inline constexpr std::array<DeviceShellTemplate, 2> allDeviceShellTemplates{Devi
 QString rawValue(DeviceShellTemplate shellTemplate);
 std::optional<DeviceShellTemplate> deviceShellTemplateFromRawValue(const QString& raw);
 
-class DeviceShellRendererError : public std::exception {
+class DeviceShellRendererError : public TypedError {
 public:
     enum class Code { cannotCreateContext, cannotCreateImage };
-    explicit DeviceShellRendererError(Code code) : code_(code) {}
-    Code code() const { return code_; }
-    const char* what() const noexcept override;
+    explicit DeviceShellRendererError(Code code) : TypedError(code, describe(code)) {}
+    Code code() const { return kind<Code>(); }
     friend bool operator==(const DeviceShellRendererError& a, const DeviceShellRendererError& b)
     {
-        return a.code_ == b.code_;
+        return a.code() == b.code();
     }
 
 private:
-    Code code_;
+    static QString describe(Code code);
 };
 
 // Geometry of one template for a screenshot size, in canvas pixels with y downwards.

@@ -1,9 +1,11 @@
 #include "core/output/TemporaryPreviewFileStore.h"
 #include "core/io/PosixFile.h"
+#include "core/io/UniqueFd.h"
 
 #include "core/output/SafeFileNamer.h"
 
 #include <QDir>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTextBoundaryFinder>
 #include <QUuid>
@@ -18,14 +20,14 @@
 namespace tavrinox {
 
 TemporaryPreviewFileError::TemporaryPreviewFileError(Code code, QString path, int systemError)
-    : code_(code), path_(std::move(path)), systemError_(systemError), what_(description().toUtf8())
+    : TypedError(code, describe(code, path, systemError)), path_(std::move(path)), systemError_(systemError)
 {
 }
 
-QString TemporaryPreviewFileError::description() const
+QString TemporaryPreviewFileError::describe(Code code, const QString& path, int systemError)
 {
     QString text;
-    switch (code_) {
+    switch (code) {
     case Code::cannotCreateDirectory:
         text = QStringLiteral("The preview folder “%1” could not be created.");
         break;
@@ -42,9 +44,9 @@ QString TemporaryPreviewFileError::description() const
         text = QStringLiteral("The preview file “%1” could not be written.");
         break;
     }
-    text = text.arg(path_);
-    if (systemError_ != 0) {
-        text += QLatin1Char(' ') + QString::fromLocal8Bit(std::strerror(systemError_));
+    text = text.arg(path);
+    if (systemError != 0) {
+        text += QLatin1Char(' ') + QString::fromLocal8Bit(std::strerror(systemError));
     }
     return text;
 }
@@ -54,50 +56,13 @@ using Error = TemporaryPreviewFileError;
 
 constexpr std::size_t kMaximumNameBytes = 255;
 
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd = -1) : fd_(fd) {}
-    ~FileDescriptor()
-    {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
-// Creates each missing folder of the path with mode 0700.
-bool makePath(const QString& path)
-{
-    const QString clean = QDir::cleanPath(QDir(path).absolutePath());
-    const QStringList parts = clean.split(u'/', Qt::SkipEmptyParts);
-    QString current;
-    for (const QString& part : parts) {
-        current += u'/' + part;
-        const QByteArray native = QFile::encodeName(current);
-        struct stat info {};
-        if (::stat(native.constData(), &info) == 0) {
-            continue;
-        }
-        if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST) {
-            return false;
-        }
-    }
-    return true;
-}
-
 // Opens the preview folder without following a link and checks it belongs to this user.
 // -1 with errno ENOENT when it does not exist.
 int openOwnDirectory(const QString& path)
 {
     const QByteArray native = QFile::encodeName(path);
-    const int fd = ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) {
+    UniqueFd fd(::open(native.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!fd) {
         const int error = errno;
         if (error == ENOENT) {
             return -1;
@@ -106,11 +71,10 @@ int openOwnDirectory(const QString& path)
         throw Error(Error::Code::unsafeDirectory, path, error);
     }
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid()) {
-        ::close(fd);
+    if (::fstat(fd.get(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid()) {
         throw Error(Error::Code::unsafeDirectory, path);
     }
-    return fd;
+    return fd.release();
 }
 
 double modificationSeconds(const struct stat& info)
@@ -121,15 +85,13 @@ double modificationSeconds(const struct stat& info)
 // Deletes the contents of a folder without following links; failures are ignored.
 void removeContents(int directoryFd)
 {
-    const int listFd = ::dup(directoryFd);
-    if (listFd < 0) {
-        return;
-    }
-    DIR* dir = ::fdopendir(listFd);
+    UniqueFd listFd(::dup(directoryFd));
+    DIR* dir = listFd ? ::fdopendir(listFd.get()) : nullptr;
     if (!dir) {
-        ::close(listFd);
         return;
     }
+    listFd.release();  // closedir closes it
+    const auto closeDir = qScopeGuard([dir] { ::closedir(dir); });
     while (const dirent* entry = ::readdir(dir)) {
         const char* name = entry->d_name;
         if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) {
@@ -140,7 +102,7 @@ void removeContents(int directoryFd)
             continue;
         }
         if (S_ISDIR(info.st_mode)) {
-            const FileDescriptor child(::openat(directoryFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+            const UniqueFd child(::openat(directoryFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
             if (child.get() >= 0) {
                 removeContents(child.get());
             }
@@ -149,24 +111,17 @@ void removeContents(int directoryFd)
             ::unlinkat(directoryFd, name, 0);
         }
     }
-    ::closedir(dir);
 }
 
 void pruneOpenDirectory(int directoryFd, const QString& path, double nowSeconds, double expirationInterval)
 {
-    const int listFd = ::dup(directoryFd);
-    DIR* dir = listFd >= 0 ? ::fdopendir(listFd) : nullptr;
+    UniqueFd listFd(::dup(directoryFd));
+    DIR* dir = listFd ? ::fdopendir(listFd.get()) : nullptr;
     if (!dir) {
-        const int error = errno;
-        if (listFd >= 0) {
-            ::close(listFd);
-        }
-        throw Error(Error::Code::cannotListDirectory, path, error);
+        throw Error(Error::Code::cannotListDirectory, path, errno);
     }
-    struct Closer {
-        DIR* dir;
-        ~Closer() { ::closedir(dir); }
-    } closer{dir};
+    listFd.release();  // closedir closes it
+    const auto closeDir = qScopeGuard([dir] { ::closedir(dir); });
 
     errno = 0;
     while (const dirent* entry = ::readdir(dir)) {
@@ -187,7 +142,7 @@ void pruneOpenDirectory(int directoryFd, const QString& path, double nowSeconds,
         }
         if (nowSeconds - modificationSeconds(info) > expirationInterval) {
             if (S_ISDIR(info.st_mode)) {
-                const FileDescriptor child(::openat(directoryFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+                const UniqueFd child(::openat(directoryFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
                 if (child.get() >= 0) {
                     removeContents(child.get());
                 }
@@ -243,10 +198,11 @@ QString TemporaryPreviewFileStore::directory() const
 QString TemporaryPreviewFileStore::write(const QByteArray& data, const QString& fileStem, const QDateTime& now) const
 {
     const QString folder = directory();
-    if (!makePath(folder)) {
-        throw Error(Error::Code::cannotCreateDirectory, folder, errno);
+    // Something other than a folder in the way (ENOTDIR) is refused as unsafe below.
+    if (const int error = makePrivateFolders(folder); error != 0 && error != ENOTDIR) {
+        throw Error(Error::Code::cannotCreateDirectory, folder, error);
     }
-    const FileDescriptor directoryFd(openOwnDirectory(folder));
+    const UniqueFd directoryFd(openOwnDirectory(folder));
     if (directoryFd.get() < 0) {
         throw Error(Error::Code::cannotCreateDirectory, folder, ENOENT);
     }
@@ -269,14 +225,14 @@ QString TemporaryPreviewFileStore::write(const QByteArray& data, const QString& 
 
     // Written under a temporary name and renamed, so a reader never sees a partial file.
     const QByteArray temporaryName = QFile::encodeName(QStringLiteral(".Tavrinox-writing-") + identifier);
-    const int fd = ::openat(directoryFd.get(), temporaryName.constData(),
-                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) {
+    UniqueFd fd(::openat(directoryFd.get(), temporaryName.constData(),
+                         O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (!fd) {
         throw Error(Error::Code::cannotWriteFile, path, errno);
     }
-    bool ok = writeAll(fd, data);
+    bool ok = writeAll(fd.get(), data);
     int error = ok ? 0 : errno;
-    if (::close(fd) != 0 && ok) {
+    if (fd.close() != 0 && ok) {
         ok = false;
         error = errno;
     }
@@ -295,7 +251,7 @@ QString TemporaryPreviewFileStore::write(const QByteArray& data, const QString& 
 void TemporaryPreviewFileStore::pruneExpired(const QDateTime& now) const
 {
     const QString folder = directory();
-    const FileDescriptor directoryFd(openOwnDirectory(folder));
+    const UniqueFd directoryFd(openOwnDirectory(folder));
     if (directoryFd.get() < 0) {
         return;
     }

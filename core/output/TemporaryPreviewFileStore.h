@@ -7,6 +7,7 @@
 // preview folder that is a link, is owned by someone else or cannot be kept at mode 0700.
 // Files are created exclusively with mode 0600 and pruning never follows links.
 
+#include "core/error/TypedError.h"
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
@@ -15,21 +16,19 @@
 
 namespace tavrinox {
 
-class TemporaryPreviewFileError : public std::exception {
+class TemporaryPreviewFileError : public TypedError {
 public:
     enum class Code { cannotCreateDirectory, unsafeDirectory, cannotListDirectory, cannotReadDate, cannotWriteFile };
 
     TemporaryPreviewFileError(Code code, QString path, int systemError = 0);
-    Code code() const { return code_; }
+    Code code() const { return kind<Code>(); }
     const QString& path() const { return path_; }
-    QString description() const;
-    const char* what() const noexcept override { return what_.constData(); }
 
 private:
-    Code code_;
+    static QString describe(Code code, const QString& path, int systemError);
+
     QString path_;
     int systemError_;
-    QByteArray what_;
 };
 
 class TemporaryPreviewFileStore {

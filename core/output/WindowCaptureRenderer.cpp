@@ -12,9 +12,9 @@
 
 namespace tavrinox {
 
-const char* WindowCaptureRendererError::what() const noexcept
+QString WindowCaptureRendererError::describe(Code code)
 {
-    return code_ == Code::cannotCreateContext ? "WindowCaptureRendererError.cannotCreateContext"
+    return code == Code::cannotCreateContext ? "WindowCaptureRendererError.cannotCreateContext"
                                               : "WindowCaptureRendererError.cannotCreateImage";
 }
 

@@ -7,23 +7,23 @@
 
 #include <exception>
 
+#include "core/error/TypedError.h"
 #include "core/geometry/Geometry.h"
 
 namespace tavrinox {
 
-class WindowCaptureRendererError : public std::exception {
+class WindowCaptureRendererError : public TypedError {
 public:
     enum class Code { cannotCreateContext, cannotCreateImage };
-    explicit WindowCaptureRendererError(Code code) : code_(code) {}
-    Code code() const { return code_; }
-    const char* what() const noexcept override;
+    explicit WindowCaptureRendererError(Code code) : TypedError(code, describe(code)) {}
+    Code code() const { return kind<Code>(); }
     friend bool operator==(const WindowCaptureRendererError& a, const WindowCaptureRendererError& b)
     {
-        return a.code_ == b.code_;
+        return a.code() == b.code();
     }
 
 private:
-    Code code_;
+    static QString describe(Code code);
 };
 
 class WindowCaptureRenderer {

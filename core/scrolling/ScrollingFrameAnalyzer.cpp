@@ -10,9 +10,9 @@
 
 namespace tavrinox {
 
-const char* ScrollingFrameAnalyzerError::what() const noexcept
+QString ScrollingFrameAnalyzerError::describe(Code code)
 {
-    switch (code_) {
+    switch (code) {
     case Code::incompatibleFrameSizes:
         return "ScrollingFrameAnalyzerError.incompatibleFrameSizes";
     case Code::cannotCreateContext:

@@ -7,6 +7,7 @@
 
 #include <exception>
 
+#include "core/error/TypedError.h"
 #include "core/concurrency/Cancellation.h"
 
 namespace tavrinox {
@@ -28,20 +29,19 @@ struct ScrollingFrameAnalysis {
     friend bool operator==(const ScrollingFrameAnalysis&, const ScrollingFrameAnalysis&) = default;
 };
 
-class ScrollingFrameAnalyzerError : public std::exception {
+class ScrollingFrameAnalyzerError : public TypedError {
 public:
     // cannotCreateImage is part of the error's vocabulary but never raised.
     enum class Code { incompatibleFrameSizes, cannotCreateContext, cannotCreateImage };
-    explicit ScrollingFrameAnalyzerError(Code code) : code_(code) {}
-    Code code() const { return code_; }
-    const char* what() const noexcept override;
+    explicit ScrollingFrameAnalyzerError(Code code) : TypedError(code, describe(code)) {}
+    Code code() const { return kind<Code>(); }
     friend bool operator==(const ScrollingFrameAnalyzerError& a, const ScrollingFrameAnalyzerError& b)
     {
-        return a.code_ == b.code_;
+        return a.code() == b.code();
     }
 
 private:
-    Code code_;
+    static QString describe(Code code);
 };
 
 // Thumbnail size and search range derived from a frame size.

@@ -9,9 +9,9 @@
 
 namespace tavrinox {
 
-const char* ScrollingStitcherError::what() const noexcept
+QString ScrollingStitcherError::describe(Code code)
 {
-    switch (code_) {
+    switch (code) {
     case Code::invalidVerticalOffset:
         return "ScrollingStitcherError.invalidVerticalOffset";
     case Code::outputTooTall:

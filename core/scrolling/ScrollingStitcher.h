@@ -8,6 +8,7 @@
 
 #include <exception>
 
+#include "core/error/TypedError.h"
 #include "core/concurrency/Cancellation.h"
 
 namespace tavrinox {
@@ -18,25 +19,25 @@ struct ScrollingStitchFrame {
     int verticalOffsetFromPrevious = 0;
 };
 
-class ScrollingStitcherError : public std::exception {
+class ScrollingStitcherError : public TypedError {
 public:
     enum class Code { invalidVerticalOffset, outputTooTall, noFrames, cannotCropFrame, cannotCreateContext, cannotCreateImage };
 
-    explicit ScrollingStitcherError(Code code, int value = 0) : code_(code), value_(value) {}
+    explicit ScrollingStitcherError(Code code, int value = 0) : TypedError(code, describe(code)), value_(value) {}
     static ScrollingStitcherError invalidVerticalOffset(int offset) { return ScrollingStitcherError(Code::invalidVerticalOffset, offset); }
     static ScrollingStitcherError outputTooTall(int maximum) { return ScrollingStitcherError(Code::outputTooTall, maximum); }
 
-    Code code() const { return code_; }
+    Code code() const { return kind<Code>(); }
     // The offending offset or height (invalidVerticalOffset) or the exceeded maximum (outputTooTall).
     int value() const { return value_; }
-    const char* what() const noexcept override;
     friend bool operator==(const ScrollingStitcherError& a, const ScrollingStitcherError& b)
     {
-        return a.code_ == b.code_ && a.value_ == b.value_;
+        return a.code() == b.code() && a.value_ == b.value_;
     }
 
 private:
-    Code code_;
+    static QString describe(Code code);
+
     int value_;
 };
 

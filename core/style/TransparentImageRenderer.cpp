@@ -189,9 +189,9 @@ void flattenOnWhite(QImage& canvas)
 
 } // namespace
 
-const char* TransparentImageRendererError::what() const noexcept
+QString TransparentImageRendererError::describe(Code code)
 {
-    switch (code_) {
+    switch (code) {
     case Code::cannotCreateContext:
         return "cannotCreateContext";
     case Code::cannotCreateImage:

@@ -4,25 +4,25 @@
 
 #include <exception>
 
+#include "core/error/TypedError.h"
 #include "core/style/ScreenshotStyle.h"
 
 namespace tavrinox {
 
-class TransparentImageRendererError : public std::exception {
+class TransparentImageRendererError : public TypedError {
 public:
     enum class Code { cannotCreateContext, cannotCreateImage };
 
-    explicit TransparentImageRendererError(Code code) : code_(code) {}
-    Code code() const { return code_; }
-    const char* what() const noexcept override;
+    explicit TransparentImageRendererError(Code code) : TypedError(code, describe(code)) {}
+    Code code() const { return kind<Code>(); }
 
     friend bool operator==(const TransparentImageRendererError& a, const TransparentImageRendererError& b)
     {
-        return a.code_ == b.code_;
+        return a.code() == b.code();
     }
 
 private:
-    Code code_;
+    static QString describe(Code code);
 };
 
 // Puts an exported capture on its presentation card (rounded corners, drop shadow, background).

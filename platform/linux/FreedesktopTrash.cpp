@@ -1,5 +1,7 @@
 #include "platform/linux/FreedesktopTrash.h"
 
+#include "core/io/PosixFile.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -55,22 +57,6 @@ void ensurePrivateFolder(const QByteArray& path, const QString& itemPath)
     }
 }
 
-bool writeAll(int fd, const QByteArray& data)
-{
-    qsizetype done = 0;
-    while (done < data.size()) {
-        const ssize_t n = ::write(fd, data.constData() + done, size_t(data.size() - done));
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        done += n;
-    }
-    return true;
-}
-
 // "name.ext", then "name 2.ext", "name 3.ext", ...
 QString candidateName(const QString& fileName, int attempt)
 {
@@ -89,7 +75,10 @@ QString candidateName(const QString& fileName, int attempt)
 
 FreedesktopTrash::FreedesktopTrash() : FreedesktopTrash(homeTrashDirectory()) {}
 
-FreedesktopTrash::FreedesktopTrash(QString trashDirectory) : trashDirectory_(QDir::cleanPath(std::move(trashDirectory))) {}
+FreedesktopTrash::FreedesktopTrash(QString trashDirectory, FileSystemCalls& calls)
+    : trashDirectory_(QDir::cleanPath(std::move(trashDirectory))), calls_(&calls)
+{
+}
 
 QString FreedesktopTrash::homeTrashDirectory()
 {
@@ -115,7 +104,7 @@ QString FreedesktopTrash::trashItem(const QString& absolutePath)
     const QByteArray trash = QFile::encodeName(trashDirectory_);
     const QByteArray filesDir = trash + "/files";
     const QByteArray infoDir = trash + "/info";
-    QDir().mkpath(QFileInfo(trashDirectory_).path());
+    makePrivateFolders(QFileInfo(trashDirectory_).path());
     ensurePrivateFolder(trash, path);
     ensurePrivateFolder(filesDir, path);
     ensurePrivateFolder(infoDir, path);
@@ -135,27 +124,28 @@ QString FreedesktopTrash::trashItem(const QString& absolutePath)
     for (int attempt = 1; attempt < 10000; ++attempt) {
         const QByteArray name = QFile::encodeName(candidateName(fileName, attempt));
         const QByteArray infoPath = infoDir + '/' + name + ".trashinfo";
-        const int fd = ::open(infoPath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        const int fd = calls_->open(infoPath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0) {
             if (errno == EEXIST) {
                 continue;
             }
             fail(errno, path);
         }
-        const bool written = writeAll(fd, info) && ::fsync(fd) == 0;
+        const auto write = [this](int to, const void* data, size_t size) { return calls_->write(to, data, size); };
+        const bool written = writeAll(fd, info, write) && calls_->fsync(fd) == 0;
         const int writeError = errno;
-        if (::close(fd) != 0 || !written) {
+        if (calls_->close(fd) != 0 || !written) {
             const int error = written ? errno : writeError;
-            ::unlink(infoPath.constData());
+            calls_->unlink(infoPath.constData());
             fail(error, path);
         }
         const QByteArray target = filesDir + '/' + name;
-        if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0) {
+        if (calls_->renameNoReplace(source.constData(), target.constData()) == 0) {
             return QFile::decodeName(target);
         }
         const int error = errno;
         // The info file is ours alone (created exclusively), so removing it is safe.
-        ::unlink(infoPath.constData());
+        calls_->unlink(infoPath.constData());
         if (error == EEXIST) {
             continue;
         }

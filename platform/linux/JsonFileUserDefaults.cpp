@@ -1,5 +1,6 @@
 #include "platform/linux/JsonFileUserDefaults.h"
 #include "core/io/PosixFile.h"
+#include "core/io/UniqueFd.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -231,25 +232,24 @@ void JsonFileUserDefaults::persist(const Values& values)
     lastWriteError_.clear();
     const QFileInfo info(filePath_);
     const QString dir = info.absolutePath();
-    if (!QDir().mkpath(dir)) {
+    if (makePrivateFolders(dir) != 0) {
         lastWriteError_ = QStringLiteral("cannot create folder %1").arg(dir);
         qWarning().noquote() << "User defaults:" << lastWriteError_;
         return;
     }
-    ::chmod(QFile::encodeName(dir).constData(), 0700);
     const QByteArray data = encode(values);
     const QByteArray target = QFile::encodeName(filePath_);
     QByteArray temp = QFile::encodeName(dir + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) {
+    UniqueFd fd(::mkostemp(temp.data(), O_CLOEXEC));
+    if (!fd) {
         lastWriteError_ = QString::fromLocal8Bit(std::strerror(errno));
         qWarning().noquote() << "User defaults: cannot write" << filePath_ << lastWriteError_;
         return;
     }
-    ::fchmod(fd, 0600);
-    const bool ok = writeAll(fd, data) && ::fsync(fd) == 0;
+    ::fchmod(fd.get(), 0600);
+    const bool ok = writeAll(fd.get(), data) && ::fsync(fd.get()) == 0;
     const int savedErrno = errno;
-    ::close(fd);
+    fd.close();
     if (!ok || ::rename(temp.constData(), target.constData()) != 0) {
         lastWriteError_ = QString::fromLocal8Bit(std::strerror(ok ? errno : savedErrno));
         ::unlink(temp.constData());

@@ -21,7 +21,8 @@ using Reply = XcbReply<T>;
 } // namespace
 
 struct X11ApplicationWorkspace::Impl {
-    xcb_connection_t* c = nullptr;
+    XcbConnection owner;
+    xcb_connection_t* c = nullptr;  // owner's
     xcb_window_t root = 0;
     xcb_atom_t activeWindow = 0, supportingCheck = 0, wmPid = 0, wmState = 0, clientList = 0;
     std::unique_ptr<QSocketNotifier> notifier;
@@ -127,7 +128,8 @@ struct X11ApplicationWorkspace::Impl {
 
 X11ApplicationWorkspace::X11ApplicationWorkspace(QObject* parent) : ApplicationWorkspace(parent), d(std::make_unique<Impl>())
 {
-    d->c = xcb_connect(nullptr, nullptr);
+    d->owner.reset(xcb_connect(nullptr, nullptr));
+    d->c = d->owner.get();
     if (!d->usable()) {
         return;
     }
@@ -149,9 +151,6 @@ X11ApplicationWorkspace::X11ApplicationWorkspace(QObject* parent) : ApplicationW
 X11ApplicationWorkspace::~X11ApplicationWorkspace()
 {
     d->notifier.reset();
-    if (d->c) {
-        xcb_disconnect(d->c);
-    }
 }
 
 void X11ApplicationWorkspace::readEvents()
@@ -163,12 +162,11 @@ void X11ApplicationWorkspace::readEvents()
     // notifier never sees them: drain until a pass finds nothing new.
     for (int pass = 0; pass < 8; ++pass) {
         bool activeChanged = false;
-        while (xcb_generic_event_t* event = xcb_poll_for_event(d->c)) {
+        while (const XcbEvent event{xcb_poll_for_event(d->c)}) {
             if ((event->response_type & 0x7F) == XCB_PROPERTY_NOTIFY) {
-                const auto* p = reinterpret_cast<xcb_property_notify_event_t*>(event);
+                const auto* p = reinterpret_cast<const xcb_property_notify_event_t*>(event.get());
                 activeChanged |= p->window == d->root && p->atom == d->activeWindow;
             }
-            std::free(event);
         }
         if (!activeChanged) {
             return;

@@ -21,7 +21,7 @@ X11DesktopLayout::X11DesktopLayout(QList<X11Monitor> monitors) : monitors_(std::
     }
 }
 
-const X11Monitor* X11DesktopLayout::primary() const
+const X11Monitor* X11DesktopLayout::primary() const&
 {
     for (const X11Monitor& m : monitors_) {
         if (m.primary) {
@@ -31,7 +31,7 @@ const X11Monitor* X11DesktopLayout::primary() const
     return nullptr;
 }
 
-const X11Monitor* X11DesktopLayout::monitor(std::uint32_t id) const
+const X11Monitor* X11DesktopLayout::monitor(std::uint32_t id) const&
 {
     for (const X11Monitor& m : monitors_) {
         if (m.id == id) {

@@ -31,8 +31,11 @@ public:
 
     const QList<X11Monitor>& monitors() const { return monitors_; }
     bool isEmpty() const { return monitors_.isEmpty(); }
-    const X11Monitor* primary() const;
-    const X11Monitor* monitor(std::uint32_t id) const;
+    // Pointers into this layout: never taken from a temporary, which dies with the statement.
+    const X11Monitor* primary() const&;
+    const X11Monitor* primary() const&& = delete;
+    const X11Monitor* monitor(std::uint32_t id) const&;
+    const X11Monitor* monitor(std::uint32_t id) const&& = delete;
     // The primary monitor first, then the others in their order.
     QList<X11Monitor> primaryFirst() const;
 

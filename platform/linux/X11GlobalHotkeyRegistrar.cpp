@@ -8,9 +8,10 @@
 #include <algorithm>
 #include <array>
 #include <iterator>
-#include <cstdlib>
 
+#include "platform/linux/X11DetectableAutoRepeat.h"
 #include "platform/linux/X11HotkeyKeyMap.h"
+#include "platform/linux/XcbReply.h"
 
 namespace tavrinox {
 
@@ -43,22 +44,21 @@ X11GlobalHotkeyRegistrar::X11GlobalHotkeyRegistrar(const QByteArray& displayName
         return;
     }
     int screenNumber = 0;
-    xcb_connection_t* connection =
-        xcb_connect(displayName.isEmpty() ? nullptr : displayName.constData(), &screenNumber);
-    if (xcb_connection_has_error(connection)) {
-        xcb_disconnect(connection);
+    XcbConnection connection(xcb_connect(displayName.isEmpty() ? nullptr : displayName.constData(), &screenNumber));
+    if (xcb_connection_has_error(connection.get())) {
         return;
     }
-    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
+    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection.get()));
     for (int i = 0; i < screenNumber && screens.rem > 0; ++i) {
         xcb_screen_next(&screens);
     }
     if (screens.rem == 0) {
-        xcb_disconnect(connection);
         return;
     }
-    connection_ = connection;
+    owner_ = std::move(connection);
+    connection_ = owner_.get();
     root_ = screens.data->root;
+    enableDetectableAutoRepeat(connection_);
     notifier_ = new QSocketNotifier(xcb_get_file_descriptor(connection_), QSocketNotifier::Read, this);
     connect(notifier_, &QSocketNotifier::activated, this, &X11GlobalHotkeyRegistrar::readEvents);
 }
@@ -82,10 +82,8 @@ void X11GlobalHotkeyRegistrar::dropConnection()
         notifier_->deleteLater();
         notifier_ = nullptr;
     }
-    if (connection_) {
-        xcb_disconnect(connection_);
-        connection_ = nullptr;
-    }
+    connection_ = nullptr;
+    owner_.reset();
 }
 
 HotkeyStatus X11GlobalHotkeyRegistrar::acquire(quint32 keyCode, quint32 modifierMask)
@@ -110,10 +108,9 @@ HotkeyStatus X11GlobalHotkeyRegistrar::acquire(quint32 keyCode, quint32 modifier
     std::array<quint8, kLockVariants.size()> errors{};
     bool failed = false;
     for (size_t i = 0; i < kLockVariants.size(); ++i) {
-        if (xcb_generic_error_t* error = xcb_request_check(connection_, cookies[i])) {
+        if (const XcbError error{xcb_request_check(connection_, cookies[i])}) {
             errors[i] = error->error_code;
             failed = true;
-            std::free(error);
         }
     }
     // Checking the replies may have queued key events that the socket will not signal again.
@@ -164,7 +161,8 @@ void X11GlobalHotkeyRegistrar::syncWithServer()
 {
     // Once this returns the server has handled every earlier request, so another client that
     // grabs the combination next sees it free.
-    std::free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+    const XcbReply<xcb_get_input_focus_reply_t> reply(
+        xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
     scheduleRead();
 }
 
@@ -181,22 +179,29 @@ void X11GlobalHotkeyRegistrar::readEvents()
 {
     readScheduled_ = false;
     while (connection_) {
-        xcb_generic_event_t* event = xcb_poll_for_event(connection_);
+        const XcbEvent event(xcb_poll_for_event(connection_));
         if (!event) {
             break;
         }
         const quint8 type = event->response_type & 0x7F;
         if (type == XCB_KEY_PRESS) {
-            const auto* press = reinterpret_cast<const xcb_key_press_event_t*>(event);
+            const auto* press = reinterpret_cast<const xcb_key_press_event_t*>(event.get());
             const quint8 detail = press->detail;
             const quint16 state = press->state;
-            std::free(event);
+            const bool repeat = heldKeys_.test(detail);
+            heldKeys_.set(detail);
+            if (repeat) {
+                continue;
+            }
             if (const auto key = X11HotkeyKeyMap::virtualKeyCode(detail)) {
                 dispatchPress(*key, X11HotkeyKeyMap::modifierMask(state));
             }
             continue;
         }
-        std::free(event);  // key releases, errors of ungrabs, mapping notifications
+        if (type == XCB_KEY_RELEASE) {
+            heldKeys_.reset(reinterpret_cast<const xcb_key_release_event_t*>(event.get())->detail);
+        }
+        // Errors of ungrabs and mapping notifications are dropped.
     }
     if (connection_ && xcb_connection_has_error(connection_)) {
         // The server went away: registrations now fail with windowSystemUnavailable.

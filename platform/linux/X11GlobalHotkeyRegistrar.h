@@ -3,9 +3,11 @@
 #include <QByteArray>
 #include <QObject>
 
-#include "platform/GlobalHotkeyRegistrar.h"
+#include <bitset>
 
-struct xcb_connection_t;
+#include "platform/GlobalHotkeyRegistrar.h"
+#include "platform/linux/XcbReply.h"
+
 class QSocketNotifier;
 
 namespace tavrinox {
@@ -14,7 +16,8 @@ namespace tavrinox {
 // server, read on the thread that creates it. Each combination is grabbed four times, with and
 // without Caps Lock and Num Lock, so the locks never disable a hot key. A combination another
 // client holds (BadAccess) reports hotkeyExists. Without an X server every registration fails
-// with windowSystemUnavailable and the rest of the program carries on.
+// with windowSystemUnavailable and the rest of the program carries on. Holding a combination
+// down is one press: the key's auto-repeat is dropped.
 class X11GlobalHotkeyRegistrar final : public QObject, public GlobalHotkeyRegistrar {
     Q_OBJECT
 public:
@@ -34,10 +37,14 @@ private:
     void syncWithServer();
     void dropConnection();
 
-    xcb_connection_t* connection_ = nullptr;
+    XcbConnection owner_;
+    xcb_connection_t* connection_ = nullptr;  // owner_ while it is usable
     quint32 root_ = 0;
     QSocketNotifier* notifier_ = nullptr;
     bool readScheduled_ = false;
+    // Keys pressed and not yet released. With detectable auto-repeat a held key sends further
+    // presses without releases in between; those are repeats.
+    std::bitset<256> heldKeys_;
 };
 
 } // namespace tavrinox

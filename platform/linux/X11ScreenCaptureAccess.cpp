@@ -1,6 +1,6 @@
 #include "platform/linux/X11ScreenCaptureAccess.h"
 
-#include <xcb/xcb.h>
+#include "platform/linux/XcbReply.h"
 
 namespace tavrinox {
 
@@ -13,9 +13,8 @@ ScreenCaptureAccessState X11ScreenCaptureAccess::preflight() const
         }
         return {false, QStringLiteral("No X display is set.")};
     }
-    xcb_connection_t* connection = xcb_connect(display.constData(), nullptr);
-    const bool reachable = xcb_connection_has_error(connection) == 0;
-    xcb_disconnect(connection);
+    const XcbConnection connection(xcb_connect(display.constData(), nullptr));
+    const bool reachable = xcb_connection_has_error(connection.get()) == 0;
     if (!reachable) {
         return {false, QStringLiteral("Cannot connect to the X server at %1.").arg(QString::fromLocal8Bit(display))};
     }

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QMutexLocker>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSet>
 #include <QThread>
@@ -48,10 +49,9 @@ QString errorName(std::uint8_t code)
     return QStringLiteral("error %1").arg(code);
 }
 
-[[noreturn]] void failWithXError(xcb_generic_error_t* error, const QString& what)
+[[noreturn]] void failWithXError(const XcbError& error, const QString& what)
 {
     const QString name = errorName(error ? error->error_code : 0);
-    std::free(error);
     fail(QStringLiteral("The X server could not %1 (%2).").arg(what, name));
 }
 
@@ -202,7 +202,8 @@ void convertImage(const std::uint32_t* src, std::uint32_t* dst, int width, int h
 struct X11ScreenCaptureProvider::Impl {
 
     Options options;
-    xcb_connection_t* c = nullptr;
+    XcbConnection owner;
+    xcb_connection_t* c = nullptr;  // owner's
     QString connectError;
     xcb_window_t root = 0;
     int screenNumber = 0;
@@ -219,7 +220,8 @@ struct X11ScreenCaptureProvider::Impl {
 
     explicit Impl(Options o) : options(o)
     {
-        c = xcb_connect(nullptr, &screenNumber);
+        owner.reset(xcb_connect(nullptr, &screenNumber));
+        c = owner.get();
         if (xcb_connection_has_error(c)) {
             connectError = QStringLiteral("Cannot connect to the X server.");
             return;
@@ -268,9 +270,6 @@ struct X11ScreenCaptureProvider::Impl {
             pool->free.clear();
             pool->freeBytes = 0;
             pool->c = nullptr;  // images still holding segments detach them on their own
-        }
-        if (c) {
-            xcb_disconnect(c);
         }
     }
 
@@ -324,8 +323,7 @@ struct X11ScreenCaptureProvider::Impl {
         ensureConnected();
         // Errors of unchecked requests (a window gone before it was mapped back) arrive as
         // events; nothing else is selected on this connection, so they are dropped here.
-        while (xcb_generic_event_t* event = xcb_poll_for_event(c)) {
-            std::free(event);
+        while (const XcbEvent event{xcb_poll_for_event(c)}) {
         }
         // Both requests go out before either answer is awaited: one round trip.
         const auto geometryCookie = xcb_get_geometry(c, root);
@@ -393,11 +391,10 @@ struct X11ScreenCaptureProvider::Impl {
         }
         s.address = static_cast<std::uint8_t*>(address);
         s.id = xcb_generate_id(c);
-        xcb_generic_error_t* error = xcb_request_check(c, xcb_shm_attach_checked(c, s.id, std::uint32_t(s.shmid), 0));
+        const XcbError error(xcb_request_check(c, xcb_shm_attach_checked(c, s.id, std::uint32_t(s.shmid), 0)));
         // Removed now: the segment disappears with the last detach, even after a crash.
         shmctl(s.shmid, IPC_RMID, nullptr);
         if (error) {
-            std::free(error);
             shmdt(s.address);
             return {};
         }
@@ -411,13 +408,14 @@ struct X11ScreenCaptureProvider::Impl {
         if (shm) {
             const Segment segment = acquireSegment(count * 4);
             if (segment.address) {
-                xcb_generic_error_t* error = nullptr;
+                xcb_generic_error_t* rawError = nullptr;
                 Reply<xcb_shm_get_image_reply_t> r(xcb_shm_get_image_reply(
                     c,
                     xcb_shm_get_image(c, drawable, std::int16_t(src.x()), std::int16_t(src.y()),
                                       std::uint16_t(src.width()), std::uint16_t(src.height()), ~0u,
                                       XCB_IMAGE_FORMAT_Z_PIXMAP, segment.id, 0),
-                    &error));
+                    &rawError));
+                const XcbError error(rawError);
                 if (!r) {
                     pool->give(segment);
                     failWithXError(error, QStringLiteral("read the screen"));
@@ -429,12 +427,13 @@ struct X11ScreenCaptureProvider::Impl {
             }
             shm = false;  // the server cannot share memory with us: plain requests from now on
         }
-        xcb_generic_error_t* error = nullptr;
+        xcb_generic_error_t* rawError = nullptr;
         Reply<xcb_get_image_reply_t> r(xcb_get_image_reply(
             c,
             xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, drawable, std::int16_t(src.x()), std::int16_t(src.y()),
                           std::uint16_t(src.width()), std::uint16_t(src.height()), ~0u),
-            &error));
+            &rawError));
+        const XcbError error(rawError);
         if (!r) {
             failWithXError(error, QStringLiteral("read the screen"));
         }
@@ -633,10 +632,10 @@ struct X11ScreenCaptureProvider::Impl {
     xcb_window_t topLevelOf(xcb_window_t w) const
     {
         for (int guard = 0; guard < 64; ++guard) {
-            xcb_generic_error_t* error = nullptr;
-            Reply<xcb_query_tree_reply_t> t(xcb_query_tree_reply(c, xcb_query_tree(c, w), &error));
+            xcb_generic_error_t* rawError = nullptr;
+            Reply<xcb_query_tree_reply_t> t(xcb_query_tree_reply(c, xcb_query_tree(c, w), &rawError));
+            const XcbError error(rawError);
             if (!t) {
-                std::free(error);
                 return 0;
             }
             if (t->parent == root || t->parent == XCB_WINDOW_NONE) {
@@ -661,7 +660,10 @@ struct X11ScreenCaptureProvider::Impl {
         return r && r->owner != XCB_WINDOW_NONE;
     }
 
-    void sync() const { std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr)); }
+    void sync() const
+    {
+        const Reply<xcb_get_input_focus_reply_t> reply(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    }
 };
 
 X11ScreenCaptureProvider::X11ScreenCaptureProvider() : X11ScreenCaptureProvider(Options{}) {}
@@ -744,7 +746,7 @@ QImage X11ScreenCaptureProvider::captureDisplay(const CaptureDisplay& display, c
     d->sync();
     QThread::msleep(std::uint64_t(d->options.exclusionSettleTime.count()));
     d->sync();
-    const auto showAgain = [&] {
+    const auto showAgain = qScopeGuard([&] {
         for (auto it = hidden.rbegin(); it != hidden.rend(); ++it) {
             xcb_map_window(d->c, *it);
         }
@@ -755,16 +757,8 @@ QImage X11ScreenCaptureProvider::captureDisplay(const CaptureDisplay& display, c
             xcb_set_input_focus(d->c, XCB_INPUT_FOCUS_PARENT, focused, XCB_CURRENT_TIME);
         }
         xcb_flush(d->c);
-    };
-    QImage image;
-    try {
-        image = d->capture(rootRect, layout.rootBounds(), outputSize, showsCursor);
-    } catch (...) {
-        showAgain();
-        throw;
-    }
-    showAgain();
-    return image;
+    });
+    return d->capture(rootRect, layout.rootBounds(), outputSize, showsCursor);
 }
 
 QImage X11ScreenCaptureProvider::captureScreenshot(const Rect& rect, QSize outputSize, bool showsCursor)
@@ -787,10 +781,10 @@ QImage X11ScreenCaptureProvider::captureWindow(const CaptureWindow& window, std:
     if (!top || !d->isViewable(top)) {
         fail(QStringLiteral("The window was closed during the capture."));
     }
-    xcb_generic_error_t* error = nullptr;
-    Reply<xcb_get_geometry_reply_t> g(xcb_get_geometry_reply(d->c, xcb_get_geometry(d->c, top), &error));
+    xcb_generic_error_t* rawError = nullptr;
+    Reply<xcb_get_geometry_reply_t> g(xcb_get_geometry_reply(d->c, xcb_get_geometry(d->c, top), &rawError));
+    const XcbError geometryError(rawError);
     if (!g) {
-        std::free(error);
         fail(QStringLiteral("The window was closed during the capture."));
     }
     const QRect frame(g->x, g->y, g->width + 2 * g->border_width, g->height + 2 * g->border_width);
@@ -800,18 +794,11 @@ QImage X11ScreenCaptureProvider::captureWindow(const CaptureWindow& window, std:
     if (d->composite && d->compositingManagerRuns()) {
         // Redirected windows keep their whole content in an off-screen pixmap.
         const xcb_pixmap_t pixmap = xcb_generate_id(d->c);
-        error = xcb_request_check(d->c, xcb_composite_name_window_pixmap_checked(d->c, top, pixmap));
-        if (!error) {
-            try {
-                image = d->read(pixmap, QRect(QPoint(0, 0), frame.size()), g->depth == 32);
-            } catch (...) {
-                xcb_free_pixmap(d->c, pixmap);
-                throw;
-            }
-            xcb_free_pixmap(d->c, pixmap);
+        const XcbError nameError(xcb_request_check(d->c, xcb_composite_name_window_pixmap_checked(d->c, top, pixmap)));
+        if (!nameError) {
+            const auto freePixmap = qScopeGuard([&] { xcb_free_pixmap(d->c, pixmap); });
+            image = d->read(pixmap, QRect(QPoint(0, 0), frame.size()), g->depth == 32);
             method = QStringLiteral("composite");
-        } else {
-            std::free(error);
         }
     }
     if (image.isNull()) {

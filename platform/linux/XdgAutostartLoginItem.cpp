@@ -1,5 +1,7 @@
 #include "platform/linux/XdgAutostartLoginItem.h"
 
+#include "core/io/PosixFile.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -196,7 +198,7 @@ void XdgAutostartLoginItem::registerItem()
     if (options_.executablePath.isEmpty()) {
         fail(QStringLiteral("the program's path is unknown."));
     }
-    if (!QDir().mkpath(options_.autostartFolder)) {
+    if (makePrivateFolders(options_.autostartFolder) != 0) {
         fail(QStringLiteral("the autostart folder cannot be created."));
     }
     // Written beside and renamed into place: the session never reads half an entry.

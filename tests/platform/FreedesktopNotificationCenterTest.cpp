@@ -1,5 +1,6 @@
 #include "platform/linux/FreedesktopNotificationCenter.h"
 #include "tests/support/AwaitTask.h"
+#include "tests/support/Eventually.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TempDir.h"
 
@@ -119,7 +120,7 @@ TEST(FreedesktopNotificationCenter, AnswersOfARestartedServerDoNotReachOldNotifi
         ASSERT_EQ(center.serverID(request.identifier), std::optional<uint>(1));
 
         emitClick(first, 1);
-        QTRY_COMPARE_WITH_TIMEOUT(clicked, QStringList{request.identifier}, 5000);
+        EXPECT_TRUE(test::eventuallyEqual([&] { return clicked; }, QStringList{request.identifier}));
 
         // The server goes away without closing its notifications; a new one numbers from 1 again,
         // and its number 1 is someone else's notification.

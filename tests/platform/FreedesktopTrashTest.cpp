@@ -1,5 +1,7 @@
 #include "platform/linux/FreedesktopTrash.h"
 
+#include "platform/fake/FaultInjectingFileSystemCalls.h"
+
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TempDir.h"
 
@@ -9,6 +11,8 @@
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -137,6 +141,51 @@ TEST_F(FreedesktopTrashTest, FailuresAreTypedAndLeaveNoInfoBehind)
         QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         EXPECT_TRUE(QDir(trashPath() + QStringLiteral("/info")).isEmpty());
     }
+}
+
+TEST_F(FreedesktopTrashTest, InjectedFaultsOfTheMoveAndTheInfoFileAreTypedAndLeaveNothingBehind)
+{
+    using Call = FaultInjectingFileSystemCalls::Call;
+    struct Case {
+        const char* name;
+        Call call;
+        int error;
+        TrashError::Code code;
+    };
+    const Case cases[] = {
+        {"move refused", Call::renameNoReplace, EACCES, TrashError::Code::permissionDenied},
+        {"no exclusive move", Call::renameNoReplace, EINVAL, TrashError::Code::other},
+        {"read-only trash", Call::renameNoReplace, EROFS, TrashError::Code::permissionDenied},
+        {"disk full writing the info", Call::write, ENOSPC, TrashError::Code::other},
+        {"info lost at close", Call::close, EIO, TrashError::Code::other},
+    };
+    const QString source = dir.file(QStringLiteral("save/a.png"));
+    writeFile(source, "pixels");
+    for (const Case& c : cases) {
+        FaultInjectingFileSystemCalls calls;
+        calls.failCall(c.call, c.error);
+        FreedesktopTrash trash(trashPath(), calls);
+        try {
+            trash.trashItem(source);
+            ADD_FAILURE() << c.name << ": no error";
+        } catch (const TrashError& e) {
+            EXPECT_EQ(e.code(), c.code) << c.name;
+            EXPECT_EQ(e.errorNumber(), c.call == Call::renameNoReplace && c.error == EINVAL ? EOPNOTSUPP : c.error)
+                << c.name;
+        }
+        EXPECT_EQ(readFile(source), QByteArray("pixels")) << c.name;
+        EXPECT_TRUE(QDir(trashPath() + QStringLiteral("/info")).isEmpty()) << c.name;
+        EXPECT_TRUE(QDir(trashPath() + QStringLiteral("/files")).isEmpty()) << c.name;
+    }
+
+    // A name taken between the check and the move: the next name is used, nothing is replaced.
+    FaultInjectingFileSystemCalls calls;
+    calls.failCall(Call::renameNoReplace, EEXIST);
+    const QString trashed = FreedesktopTrash(trashPath(), calls).trashItem(source);
+    EXPECT_EQ(trashed, trashPath() + QStringLiteral("/files/a 2.png"));
+    EXPECT_EQ(calls.count(Call::renameNoReplace), 2);
+    EXPECT_EQ(QDir(trashPath() + QStringLiteral("/info")).entryList(QDir::Files),
+              QStringList{QStringLiteral("a 2.png.trashinfo")});
 }
 
 TEST_F(FreedesktopTrashTest, AFileOnAnotherFileSystemIsRefusedNotCopied)

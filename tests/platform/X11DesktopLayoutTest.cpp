@@ -58,7 +58,8 @@ TEST(X11DesktopLayout, MarkedPrimaryWinsAndLookups)
     EXPECT_TRUE(layout.toCapture(QRect(0, 0, 100, 100)).equalTo(Rect(-100, 0, 100, 100)));
     EXPECT_EQ(layout.monitor(1)->name, "A");
     EXPECT_EQ(layout.monitor(3), nullptr);
-    EXPECT_EQ(X11DesktopLayout().primary(), nullptr);
+    const X11DesktopLayout empty;
+    EXPECT_EQ(empty.primary(), nullptr);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 
 #include <ostream>
 
@@ -15,4 +16,5 @@ inline void PrintTo(const QStringList& l, std::ostream* os)
 {
     *os << '[' << l.join(QStringLiteral(", ")).toStdString() << ']';
 }
+inline void PrintTo(const QUrl& u, std::ostream* os) { *os << u.toString().toStdString(); }
 QT_END_NAMESPACE

@@ -97,8 +97,10 @@ TEST_F(MultiMonitorCaptureX11, FreezesEveryMonitorAndCropsBySelection)
     const FrozenScreenCapture capture = test::awaitTask(frozen.freezeDesktop());
     const QImage root = test::readRootWithXwd();
     ASSERT_EQ(capture.snapshots.size(), 3);
+    // Kept in a local: monitor() points into the layout, which must outlive the pointer.
+    const X11DesktopLayout layout = provider->desktopLayout();
     for (const FrozenScreenSnapshot& s : capture.snapshots) {
-        const X11Monitor* m = provider->desktopLayout().monitor(s.displayID);
+        const X11Monitor* m = layout.monitor(s.displayID);
         ASSERT_NE(m, nullptr);
         EXPECT_EQ(s.image.size(), m->geometry.size());
         EXPECT_EQ(test::differingPixels(s.image, root.copy(m->geometry)), 0) << m->name.toStdString();
@@ -123,7 +125,8 @@ TEST_F(MultiMonitorCaptureX11, DisplayUnpluggedBetweenListingAndCapture)
         if (d.frame.equalTo(Rect(-1920, 1080, 1920, 1080))) left = &d;
     }
     ASSERT_NE(left, nullptr);
-    const QString name = provider->desktopLayout().monitor(left->displayID)->name;
+    const X11DesktopLayout layout = provider->desktopLayout();
+    const QString name = layout.monitor(left->displayID)->name;
     ASSERT_EQ(QProcess::execute("xrandr", {"--delmonitor", name}), 0);
     QTest::qWait(200);
     try {

@@ -4,6 +4,7 @@
 #include "platform/linux/FreedesktopFileRevealer.h"
 #include "platform/linux/FreedesktopNotificationCenter.h"
 #include "tests/support/AwaitTask.h"
+#include "tests/support/Eventually.h"
 #include "tests/support/QtPrinters.h"
 
 #include <QDBusConnection>
@@ -70,9 +71,9 @@ TEST(NotificationDBus, ClickingTheNotificationRevealsTheSavedFile)
         controller.deliver("Saved", "shot.png", QUrl::fromLocalFile("/tmp/tavrinox-test/./shot.png")));
     EXPECT_EQ(status, NotificationAuthorizationStatus::authorized);
 
-    QTRY_COMPARE_WITH_TIMEOUT(dunstctl({"count", "displayed"}), QString("1"), 5000);
+    EXPECT_TRUE(test::eventuallyEqual([] { return dunstctl({"count", "displayed"}); }, QString("1")));
     dunstctl({"action", "0"});  // the user clicks the notification itself
-    QTRY_COMPARE_WITH_TIMEOUT(revealer->revealed, QStringList{"/tmp/tavrinox-test/shot.png"}, 5000);
+    EXPECT_TRUE(test::eventuallyEqual([&] { return revealer->revealed; }, QStringList{"/tmp/tavrinox-test/shot.png"}));
     dunstctl({"close-all"});
 }
 
@@ -87,7 +88,7 @@ TEST(NotificationDBus, AnswersFromAnyoneButTheServerAreIgnored)
     // Another client on the bus forges a click on the very notification.
     QDBusConnection forger = QDBusConnection::connectToBus(QDBusConnection::SessionBus, "tavrinox-forger");
     ASSERT_TRUE(forger.isConnected());
-    QTRY_COMPARE_WITH_TIMEOUT(dunstctl({"count", "displayed"}), QString("1"), 5000);
+    EXPECT_TRUE(test::eventuallyEqual([] { return dunstctl({"count", "displayed"}); }, QString("1")));
     for (uint id = 1; id < 64; ++id) {
         QDBusMessage signal = QDBusMessage::createSignal("/org/freedesktop/Notifications",
                                                          "org.freedesktop.Notifications", "ActionInvoked");
@@ -105,5 +106,5 @@ TEST(NotificationDBus, RevealWithoutAFileManagerServiceOpensTheFolder)
     QList<QUrl> opened;
     FreedesktopFileRevealer revealer(QDBusConnection::sessionBus(), [&](const QUrl& folder) { opened.append(folder); });
     revealer.reveal("/tmp/tavrinox-test/shot.png");
-    QTRY_COMPARE_WITH_TIMEOUT(opened, QList<QUrl>{QUrl::fromLocalFile("/tmp/tavrinox-test")}, 5000);
+    EXPECT_TRUE(test::eventuallyEqual([&] { return opened; }, QList<QUrl>{QUrl::fromLocalFile("/tmp/tavrinox-test")}));
 }

@@ -8,6 +8,7 @@
 
 #include "app/capture/overlay/OverlayEscapeKeyMonitor.h"
 #include "platform/linux/X11GlobalHotkeyRegistrar.h"
+#include "platform/linux/XcbReply.h"
 
 namespace tavrinox {
 namespace {
@@ -47,11 +48,11 @@ TEST(OverlayEscapeX11, EscapeReachesAnUnfocusedOverlayOnceAndStopsAfterStop)
 
 TEST(OverlayEscapeX11, EscapeHeldByAnotherClientLeavesTheLocalPath)
 {
-    xcb_connection_t* other = xcb_connect(nullptr, nullptr);
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(other)).data->root;
-    xcb_generic_error_t* error = xcb_request_check(
-        other, xcb_grab_key_checked(other, 0, root, 0, 9, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
-    ASSERT_EQ(error, nullptr);
+    const XcbConnection other(xcb_connect(nullptr, nullptr));
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(other.get())).data->root;
+    const XcbError error(xcb_request_check(
+        other.get(), xcb_grab_key_checked(other.get(), 0, root, 0, 9, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC)));
+    ASSERT_FALSE(error);
 
     X11GlobalHotkeyRegistrar registrar;
     OverlayEscapeKeyMonitor monitor(registrar);
@@ -61,7 +62,6 @@ TEST(OverlayEscapeX11, EscapeHeldByAnotherClientLeavesTheLocalPath)
     EXPECT_TRUE(monitor.isStarted());
     EXPECT_EQ(registrar.registrationCount(), 0);
     monitor.stop();
-    xcb_disconnect(other);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // Real key grabs on the session's X server, driven by xdotool.
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include "app/foundation/hotkeys/HotkeyService.h"
 #include "platform/linux/X11GlobalHotkeyRegistrar.h"
 #include "platform/linux/X11HotkeyKeyMap.h"
+#include "platform/linux/XcbReply.h"
 
 namespace tavrinox {
 namespace {
@@ -29,30 +31,30 @@ class OtherClient {
 public:
     OtherClient() : connection_(xcb_connect(nullptr, nullptr))
     {
-        root_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
+        root_ = xcb_setup_roots_iterator(xcb_get_setup(connection_.get())).data->root;
     }
-    ~OtherClient() { xcb_disconnect(connection_); }
 
     // True when the server granted the grab.
     bool grab(quint8 keycode, quint16 modifiers)
     {
-        const auto cookie = xcb_grab_key_checked(connection_, 0, root_, modifiers, keycode, XCB_GRAB_MODE_ASYNC,
+        const auto cookie = xcb_grab_key_checked(connection_.get(), 0, root_, modifiers, keycode, XCB_GRAB_MODE_ASYNC,
                                                  XCB_GRAB_MODE_ASYNC);
-        xcb_generic_error_t* error = xcb_request_check(connection_, cookie);
-        const bool granted = error == nullptr;
-        free(error);
-        return granted;
+        return !XcbError(xcb_request_check(connection_.get(), cookie));
     }
     void ungrab(quint8 keycode, quint16 modifiers)
     {
-        xcb_ungrab_key(connection_, keycode, root_, modifiers);
-        xcb_aux_sync();
+        xcb_ungrab_key(connection_.get(), keycode, root_, modifiers);
+        sync();
     }
 
 private:
-    void xcb_aux_sync() { free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr)); }
+    void sync()
+    {
+        const XcbReply<xcb_get_input_focus_reply_t> reply(
+            xcb_get_input_focus_reply(connection_.get(), xcb_get_input_focus(connection_.get()), nullptr));
+    }
 
-    xcb_connection_t* connection_;
+    XcbConnection connection_;
     xcb_window_t root_ = 0;
 };
 
@@ -92,6 +94,23 @@ TEST_F(HotkeyFixture, RegisteredCombinationFiresAlsoWithLocksOn)
         sendKeys(lock);  // back off before asserting
         EXPECT_TRUE(fired) << lock.toStdString();
     }
+}
+
+TEST_F(HotkeyFixture, HoldingTheCombinationDownIsOnePress)
+{
+    registerAction("region", Shortcut::defaultRegionCapture);
+    ASSERT_EQ(QProcess::execute(QStringLiteral("xset"), {QStringLiteral("r"), QStringLiteral("on")}), 0);
+    ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("keydown"), QStringLiteral("ctrl+super+s")}), 0);
+    QTest::qWait(1500);  // well past the server's repeat delay: "s" repeats many times
+    ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("keyup"), QStringLiteral("ctrl+super+s")}), 0);
+    ASSERT_TRUE(waitForRuns("region", 1));
+    QTest::qWait(300);
+    EXPECT_EQ(runs.value("region"), 1);
+
+    // The release ends the hold: the next press counts again.
+    settle();
+    sendKeys("ctrl+super+s");
+    EXPECT_TRUE(waitForRuns("region", 2));
 }
 
 TEST_F(HotkeyFixture, OtherModifiersDoNotFire)
@@ -249,9 +268,10 @@ TEST(X11GlobalHotkeyRegistrar, WithoutDisplayEveryRegistrationFails)
 // The key table agrees with the server's own keymap for keys whose symbol is unambiguous.
 TEST(X11HotkeyKeyMap, MatchesTheServerKeymap)
 {
-    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
-    ASSERT_FALSE(xcb_connection_has_error(c));
-    xcb_key_symbols_t* symbols = xcb_key_symbols_alloc(c);
+    const XcbConnection c(xcb_connect(nullptr, nullptr));
+    ASSERT_FALSE(xcb_connection_has_error(c.get()));
+    xcb_key_symbols_t* symbols = xcb_key_symbols_alloc(c.get());
+    const auto freeSymbols = qScopeGuard([symbols] { xcb_key_symbols_free(symbols); });
     struct Case {
         quint16 virtualKeyCode;
         xcb_keysym_t keysym;
@@ -268,17 +288,14 @@ TEST(X11HotkeyKeyMap, MatchesTheServerKeymap)
         {0x43, 0xffaa},         {0x4B, 0xffaf},         {0x69, 0xff61},          {0x71, 0xff13},
     };
     for (const Case& cs : cases) {
-        xcb_keycode_t* codes = xcb_key_symbols_get_keycode(symbols, cs.keysym);
+        const XcbReply<xcb_keycode_t> codes(xcb_key_symbols_get_keycode(symbols, cs.keysym));
         ASSERT_NE(codes, nullptr) << cs.keysym;
         bool found = false;
-        for (xcb_keycode_t* k = codes; *k != XCB_NO_SYMBOL; ++k) {
+        for (const xcb_keycode_t* k = codes.get(); *k != XCB_NO_SYMBOL; ++k) {
             found = found || *k == X11HotkeyKeyMap::x11KeyCode(cs.virtualKeyCode);
         }
         EXPECT_TRUE(found) << "virtual key " << cs.virtualKeyCode << " keysym " << std::hex << cs.keysym;
-        free(codes);
     }
-    xcb_key_symbols_free(symbols);
-    xcb_disconnect(c);
 
     for (const auto& entry : X11HotkeyKeyMap::entries()) {
         const auto x11 = X11HotkeyKeyMap::x11KeyCode(entry.virtualKeyCode);

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
 
+#include "platform/linux/XcbReply.h"
+
 namespace {
 
 class SolidWindow : public QWidget {
@@ -33,11 +35,10 @@ TEST(X11Session, MappedWindowPixelsReadBack)
 
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
     xcb_get_image_cookie_t cookie = xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, screen->root, 150, 170, 1, 1, ~0u);
-    xcb_get_image_reply_t* reply = xcb_get_image_reply(c, cookie, nullptr);
+    const tavrinox::XcbReply<xcb_get_image_reply_t> reply(xcb_get_image_reply(c, cookie, nullptr));
     ASSERT_NE(reply, nullptr);
-    const uint8_t* px = xcb_get_image_data(reply);  // BGRX on a depth-24 screen
+    const uint8_t* px = xcb_get_image_data(reply.get());  // BGRX on a depth-24 screen
     EXPECT_EQ(px[2], 10);
     EXPECT_EQ(px[1], 200);
     EXPECT_EQ(px[0], 30);
-    free(reply);
 }

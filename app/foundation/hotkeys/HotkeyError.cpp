@@ -2,13 +2,10 @@
 
 namespace tavrinox {
 
-HotkeyError::HotkeyError(Code code, qint32 status) : code_(code), status_(status), what_(description().toStdString())
+HotkeyError::HotkeyError(Code code, qint32 status)
+    : TypedError(code, QStringLiteral("Could not register shortcut (error %1). Try a different key combination.").arg(status)),
+      status_(status)
 {
-}
-
-QString HotkeyError::description() const
-{
-    return QStringLiteral("Could not register shortcut (error %1). Try a different key combination.").arg(status_);
 }
 
 } // namespace tavrinox

@@ -1,32 +1,26 @@
 #pragma once
 
-#include <QString>
-#include <QtGlobal>
+#include "core/error/TypedError.h"
 
-#include <exception>
-#include <string>
+#include <QtGlobal>
 
 namespace tavrinox {
 
 // A hot-key registration the window system refused, with its status.
-class HotkeyError : public std::exception {
+class HotkeyError : public TypedError {
 public:
     enum class Code { registrationFailed };
 
     static HotkeyError registrationFailed(qint32 status) { return HotkeyError(Code::registrationFailed, status); }
 
-    Code code() const { return code_; }
+    Code code() const { return kind<Code>(); }
     qint32 status() const { return status_; }
-    // English in every interface language.
-    QString description() const;
-    const char* what() const noexcept override { return what_.c_str(); }
+    // The description is English in every interface language.
 
 private:
     HotkeyError(Code code, qint32 status);
 
-    Code code_;
     qint32 status_;
-    std::string what_;
 };
 
 } // namespace tavrinox

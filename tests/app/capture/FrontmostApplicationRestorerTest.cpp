@@ -1,5 +1,5 @@
 #include "app/capture/FrontmostApplicationRestorer.h"
-#include "app/capture/TaskCancellation.h"
+#include "app/foundation/concurrency/TaskCancellation.h"
 #include "platform/fake/FakeApplicationWorkspace.h"
 #include "tests/support/AwaitTask.h"
 

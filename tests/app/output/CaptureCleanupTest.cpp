@@ -20,48 +20,6 @@ namespace {
 
 const QString kUuid = QStringLiteral("3F2504E0-4F89-41D3-9A0C-0305E82C3301");
 
-TEST(CaptureFileNameTest, RecognisesOnlyCaptureNames)
-{
-    const struct {
-        QString name;
-        bool own;
-        bool legacy;
-    } cases[] = {
-        {QStringLiteral("Tavrinox_20260305_090703"), true, false},
-        {QStringLiteral("Tavrinox_20260305_090703-2"), true, false},
-        {QStringLiteral("Tavrinox_20260305_090703-+17"), true, false},
-        {QStringLiteral("Brevolin_20260305_090703-") + kUuid, true, false},
-        {QStringLiteral("Plavis_20260305_090703-") + kUuid.toLower(), true, false},
-        {QStringLiteral("Tavrinox_20260305_090703-1"), false, false},
-        {QStringLiteral("Tavrinox_20260305_090703--2"), false, false},
-        {QStringLiteral("Tavrinox_20260305_090703-99999999999999999999"), false, false},
-        {QStringLiteral("Tavrinox_20260305_090703-copy"), false, false},
-        {QStringLiteral("Tavrinox_20260305_090703-"), false, false},
-        {QStringLiteral("Tavrinox_20260305_090703_2"), false, false},
-        {QStringLiteral("Tavrinox_20260305090703"), false, false},
-        {QStringLiteral("tavrinox_20260305_090703"), false, false},
-        {QStringLiteral("Shot_20260305_090703"), false, false},
-        {QStringLiteral("Tavrinox_20261305_090703"), false, false},
-        {QStringLiteral("Tavrinox_20260300_090703"), false, false},
-        {QStringLiteral("Tavrinox_20260305_240000"), false, false},
-        {QStringLiteral("Tavrinox_20260305_096003"), false, false},
-        {QStringLiteral("Tavrinox_20260231_090703"), true, false},
-        {QStringLiteral("Plavis-region-20260305-090703"), false, true},
-        {QStringLiteral("Plavis-fullDisplay-20260305-235959"), false, true},
-        {QStringLiteral("Plavis-scrolling-20260305-090703-2"), false, false},
-        {QStringLiteral("Plavis-screen-20260305-090703"), false, false},
-        {QStringLiteral("Plavis-window-20260305-250703"), false, false},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(isOwnCaptureFileName(c.name), c.own) << c.name.toStdString();
-        EXPECT_EQ(isLegacyCaptureFileName(c.name), c.legacy) << c.name.toStdString();
-    }
-    // Every character must be a number; the year is not read.
-    EXPECT_TRUE(isValidCaptureTimestamp(QString::fromUtf8("٢٠٢٦0305"), QStringLiteral("090703")));
-    EXPECT_FALSE(isValidCaptureTimestamp(QString::fromUtf8("2026٠٣05"), QStringLiteral("090703")));
-    EXPECT_FALSE(isValidCaptureTimestamp(QStringLiteral("2026030a"), QStringLiteral("090703")));
-}
-
 TEST(CaptureCleanupPeriodTest, IdentifiersTitlesAndCutoff)
 {
     const struct {

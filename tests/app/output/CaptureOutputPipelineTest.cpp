@@ -136,42 +136,6 @@ TEST(CaptureOutputPipelineStyle, WindowCapturesGetNoSecondShadow)
     }
 }
 
-TEST(CaptureOutputPipelineNames, TemplatesAndStems)
-{
-    const QDateTime date(QDate(2026, 3, 5), QTime(9, 7, 3));
-    struct Case {
-        const char* filenameTemplate;
-        const char* source;
-        const char* stem;
-    } cases[] = {
-        {"", "region", "Tavrinox_20260305_090703"},
-        {"Tavrinox_{date}_{time}", "region", "Tavrinox_20260305_090703"},
-        {"shot", "region", "shot"},
-        {"///", "region", "capture"},
-        {"{source}-{source} {DATE}", "window", "window-window-DATE"},
-        {"{time}{date}", "x", "09070320260305"},
-        {"a/b:{source}", "../etc", "a-b-etc"},
-    };
-    for (const Case& c : cases) {
-        const QString filled =
-            CaptureOutputPipeline::makeCaptureFileName(QString::fromUtf8(c.filenameTemplate), date, QString::fromUtf8(c.source));
-        EXPECT_EQ(CaptureOutputPipeline::captureFileStem(filled), QString::fromUtf8(c.stem)) << c.filenameTemplate;
-    }
-    EXPECT_EQ(CaptureOutputPipeline::captureFileStem(QString(200, QLatin1Char('a'))).size(), 80);
-}
-
-TEST(CaptureOutputPipelineNames, CandidateSequence)
-{
-    EXPECT_EQ(CaptureOutputPipeline::candidateFileName("s", "png", 1), "s.png");
-    EXPECT_EQ(CaptureOutputPipeline::candidateFileName("s", "jpg", 2), "s-2.jpg");
-    EXPECT_EQ(CaptureOutputPipeline::candidateFileName("s", "pdf", 999), "s-999.pdf");
-    const QRegularExpression uuidName(QStringLiteral("^s-[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\.webp$"));
-    const QString a = CaptureOutputPipeline::candidateFileName("s", "webp", 1000);
-    const QString b = CaptureOutputPipeline::candidateFileName("s", "webp", 1000);
-    EXPECT_TRUE(uuidName.match(a).hasMatch()) << qPrintable(a);
-    EXPECT_NE(a, b);
-}
-
 TEST(CaptureOutputPipelineSave, WritesDecodableFilesAndNeverOverwrites)
 {
     Harness h;

@@ -334,25 +334,3 @@ TEST(ExportPreferences, UserFoldersWithoutAUserDirsFileAreTheUsualHomeFolders)
     EXPECT_EQ(folders.desktop, home + "/Desktop");
     EXPECT_EQ(folders.downloads, home + "/Downloads");
 }
-
-TEST(ExportPreferences, TimestampTokensAreZeroPaddedLocalDigits)
-{
-    struct Case {
-        QDate date;
-        QTime time;
-        QString dateText;
-        QString timeText;
-    };
-    const Case cases[] = {
-        {QDate(2026, 3, 4), QTime(5, 6, 7), "20260304", "050607"},
-        {QDate(2026, 12, 31), QTime(23, 59, 59, 999), "20261231", "235959"},
-        {QDate(999, 1, 2), QTime(0, 0, 0), "09990102", "000000"},
-    };
-    for (const Case& c : cases) {
-        const auto [dateText, timeText] = fileNameTimestampTokens(QDateTime(c.date, c.time, Qt::LocalTime));
-        EXPECT_EQ(dateText, c.dateText);
-        EXPECT_EQ(timeText, c.timeText);
-    }
-    const QDateTime utc(QDate(2026, 6, 1), QTime(12, 0, 0), Qt::UTC);
-    EXPECT_EQ(fileNameTimestampTokens(utc).second, utc.toLocalTime().toString("HHmmss"));
-}

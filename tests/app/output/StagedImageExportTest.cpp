@@ -311,7 +311,7 @@ TEST(StagedImageExport, FailedCopyRemovesOnlyTheFileItCreated)
     EXPECT_FALSE(QFileInfo::exists(staged.url()));
 }
 
-TEST(StagedImageExport, CreatedFilesFollowTheUmask)
+TEST(StagedImageExport, CreatedFilesFollowTheUmaskAndFoldersArePrivate)
 {
     const mode_t saved = ::umask(0);
     for (const mode_t mask : {mode_t(022), mode_t(077), mode_t(002), mode_t(0)}) {
@@ -327,7 +327,7 @@ TEST(StagedImageExport, CreatedFilesFollowTheUmask)
         }
         struct stat folder {};
         ASSERT_EQ(::stat(QFile::encodeName(dir.file("new")).constData(), &folder), 0);
-        EXPECT_EQ(folder.st_mode & 07777, 0777u & ~mask);
+        EXPECT_EQ(folder.st_mode & 07777, 0700u);  // folders are private whatever the umask
         staged.discard();
     }
     ::umask(saved);

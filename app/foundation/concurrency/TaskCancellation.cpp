@@ -1,4 +1,4 @@
-#include "app/capture/TaskCancellation.h"
+#include "app/foundation/concurrency/TaskCancellation.h"
 
 #include <QCoro/QCoroTimer>
 #include <QTimer>

@@ -1,0 +1,128 @@
+// Every folder the program makes is private from the moment it exists, whatever the umask.
+#include "app/foundation/DebugLogStore.h"
+#include "app/output/SaveDirectoryPicker.h"
+#include "app/output/StagedImageExport.h"
+#include "core/io/PosixFile.h"
+#include "core/output/TemporaryPreviewFileStore.h"
+#include "platform/linux/FreedesktopTrash.h"
+#include "platform/linux/JsonFileUserDefaults.h"
+#include "platform/linux/LinuxFileSystemCalls.h"
+#include "platform/linux/XdgAutostartLoginItem.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/UmaskScope.h"
+
+#include <QDateTime>
+#include <QDirIterator>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <functional>
+#include <sys/stat.h>
+
+namespace tavrinox {
+namespace {
+
+mode_t modeOf(const QString& path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? (st.st_mode & 07777) : 0;
+}
+
+// Every folder below `root`, with its mode.
+std::vector<std::pair<QString, mode_t>> foldersBelow(const QString& root)
+{
+    std::vector<std::pair<QString, mode_t>> folders;
+    QDirIterator it(root, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        folders.emplace_back(path, modeOf(path));
+    }
+    return folders;
+}
+
+TEST(PrivateFolders, EveryFolderTheProgramMakesIs0700UnderUmask000)
+{
+    struct Case {
+        const char* maker;
+        std::function<void(const QString& root)> make;  // makes folders below root/new
+        int expectedFolders;
+    };
+    const Case cases[] = {
+        {"user defaults", [](const QString& root) {
+             JsonFileUserDefaults defaults(root + "/new/config/Tavrinox/defaults.json");
+             defaults.setBool("flag.v1", true);
+         }, 3},
+        {"login item", [](const QString& root) {
+             XdgAutostartLoginItem::Options options;
+             options.autostartFolder = root + "/new/config/autostart";
+             options.executablePath = "/usr/bin/tavrinox";
+             XdgAutostartLoginItem(options).registerItem();
+         }, 3},
+        {"debug log", [](const QString& root) {
+             DebugLogStore log(root + "/new/state/Tavrinox", [] { return true; });
+             log.log(DebugLogLevel::info, "Folder test");
+         }, 3},
+        {"preview files", [](const QString& root) {
+             TemporaryPreviewFileStore(root + "/new/runtime/Tavrinox", 60).write("png", "shot", QDateTime::currentDateTime());
+         }, 4},  // and .TavrinoxPreviews inside
+        {"staged capture", [](const QString& root) {
+             LinuxFileSystemCalls calls;
+             StagedImageExport(QByteArray("png"), root + "/new/Pictures/Tavrinox", calls).discard();
+         }, 3},
+        {"save folder", [](const QString& root) {
+             ASSERT_EQ(::mkdir(QFile::encodeName(root + "/new").constData(), 0700), 0);
+             SaveDirectoryPicker().prepareCaptureDirectory(root + "/new");
+         }, 2},
+        {"trash", [](const QString& root) {
+             QFile item(root + "/item.png");
+             ASSERT_TRUE(item.open(QIODevice::WriteOnly));
+             item.close();
+             FreedesktopTrash(root + "/new/data/Trash").trashItem(item.fileName());
+         }, 5},
+    };
+    const test::UmaskScope openUmask(0);
+    for (const Case& c : cases) {
+        test::TempDir dir;
+        c.make(dir.path());
+        const auto folders = foldersBelow(dir.file("new"));
+        EXPECT_EQ(int(folders.size()) + 1, c.expectedFolders) << c.maker;
+        EXPECT_EQ(modeOf(dir.file("new")), 0700u) << c.maker;
+        for (const auto& [path, mode] : folders) {
+            EXPECT_EQ(mode, 0700u) << c.maker << ": " << path.toStdString();
+        }
+    }
+}
+
+TEST(PrivateFolders, ExistingFoldersAndLinksAreKeptAndAFileIsInTheWay)
+{
+    test::TempDir dir;
+    const test::UmaskScope openUmask(0);
+    ASSERT_EQ(::mkdir(QFile::encodeName(dir.file("open")).constData(), 0755), 0);
+    ASSERT_EQ(::symlink("open", QFile::encodeName(dir.file("link")).constData()), 0);
+    QFile file(dir.file("file"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+
+    EXPECT_EQ(makePrivateFolders(dir.file("open/a")), 0);
+    EXPECT_EQ(modeOf(dir.file("open")), 0755u);  // not the program's to narrow
+    EXPECT_EQ(modeOf(dir.file("open/a")), 0700u);
+    EXPECT_EQ(makePrivateFolders(dir.file("link/b")), 0);
+    EXPECT_EQ(modeOf(dir.file("open/b")), 0700u);
+    EXPECT_EQ(makePrivateFolders(dir.file("file/c")), ENOTDIR);
+    // The injected call is the one used.
+    int calls = 0;
+    EXPECT_EQ(makePrivateFolders(dir.file("open/d/e"),
+                                 [&calls](const char*, mode_t) {
+                                     ++calls;
+                                     errno = ENOSPC;
+                                     return -1;
+                                 }),
+              ENOSPC);
+    EXPECT_GT(calls, 0);
+    EXPECT_FALSE(QFileInfo::exists(dir.file("open/d")));
+}
+
+} // namespace
+} // namespace tavrinox
