@@ -3,7 +3,7 @@
 // A cancellable task on the GUI thread: a coroutine with a stop token it checks after every
 // suspension. Cancelling only requests the stop; the body notices at its next check.
 
-#include "app/capture/TaskCancellation.h"
+#include "app/foundation/concurrency/TaskCancellation.h"
 
 #include <QCoro/QCoroTask>
 

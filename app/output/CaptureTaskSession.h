@@ -3,7 +3,7 @@
 // The identifier of the one capture session that may still act. Every capture step checks its
 // own identifier against it after a suspension; a superseded capture stops without a trace.
 
-#include "app/capture/TaskCancellation.h"
+#include "app/foundation/concurrency/TaskCancellation.h"
 
 #include <QUuid>
 

@@ -5,7 +5,7 @@
 // may check), and checks the caller once more after the work returns, so a value computed for
 // a cancelled capture is dropped. The operation must not touch GUI-thread state.
 
-#include "app/capture/TaskCancellation.h"
+#include "app/foundation/concurrency/TaskCancellation.h"
 
 #include <QCoro/QCoroFuture>
 #include <QCoro/QCoroTask>

@@ -1,6 +1,6 @@
 #include "app/output/CaptureFlowSteps.h"
 
-#include "app/capture/TaskCancellation.h"
+#include "app/foundation/concurrency/TaskCancellation.h"
 #include "app/output/ExportPreferences.h"
 #include "platform/fake/FakeFolderBookmarks.h"
 #include "platform/fake/FakeScreenCaptureProvider.h"
