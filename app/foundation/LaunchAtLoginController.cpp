@@ -1,6 +1,7 @@
 #include "app/foundation/LaunchAtLoginController.h"
 
 #include "app/foundation/localization/AppStrings.h"
+#include "core/logging/LogMetadataSanitizer.h"
 
 namespace tavrinox {
 
@@ -44,7 +45,8 @@ void LaunchAtLoginController::setLaunchAtLogin(bool requested)
         log_->log(DebugLogLevel::error, QStringLiteral("Launch at login change failed"),
                   {{QStringLiteral("requested"), flag(requested)},
                    {QStringLiteral("enabled"), flag(launchAtLogin_)},
-                   {QStringLiteral("error"), *failure}});
+                   {QStringLiteral("error"), LogMetadataSanitizer::sanitizeErrorDescription(
+                                                 *failure, LogMetadataSanitizer::kLogValueMaxLength)}});
         return;
     }
     const AppLanguage language = language_();
