@@ -78,7 +78,8 @@ public:
     ~AppState() override;
 
     // The program's one instance, built on first use over makeProgramAppServices() and the
-    // process's arguments, and destroyed with the application object. GUI thread.
+    // process's arguments, and destroyed with the application object. GUI thread; call it once
+    // the application object exists.
     static AppState& shared();
 
     // ---- Published fields -----------------------------------------------------------------
