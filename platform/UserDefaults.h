@@ -68,4 +68,9 @@ private:
     int nextObserverToken_ = 1;
 };
 
+// The user's standard settings file, and the reading of its format. Defined by the platform
+// layer in use; decoding throws std::runtime_error for data that is not such a file.
+QString standardUserDefaultsFilePath();
+UserDefaults::Values decodeStandardUserDefaults(const QByteArray& data);
+
 } // namespace tavrinox

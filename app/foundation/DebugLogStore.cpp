@@ -4,7 +4,6 @@
 
 #include "core/logging/LogMetadataSanitizer.h"
 #include "platform/UserDefaults.h"
-#include "platform/linux/JsonFileUserDefaults.h"
 
 #include <QDir>
 #include <QFile>
@@ -225,7 +224,7 @@ private:
             return false;
         }
         try {
-            return Snapshot(JsonFileUserDefaults::decode(file.readAll())).boolForKey(key_);
+            return Snapshot(decodeStandardUserDefaults(file.readAll())).boolForKey(key_);
         } catch (...) {
             return false;  // a damaged file reads as off
         }
@@ -264,7 +263,7 @@ DebugLogStore::DebugLogStore(std::optional<QString> logFolder, EnabledProvider i
     : QObject(parent),
       folder_(logFolder ? *logFolder : defaultLogFolder()),
       isEnabledProvider_(isEnabledProvider ? std::move(isEnabledProvider)
-                                           : settingsFileFlag(JsonFileUserDefaults::defaultFilePath())),
+                                           : settingsFileFlag(standardUserDefaultsFilePath())),
       systemLogSink_(syslogSink())
 {
     fileURL_ = QDir(folder_).filePath(QStringLiteral("debug.log"));

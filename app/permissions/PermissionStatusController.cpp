@@ -60,10 +60,13 @@ void PermissionStatusController::refreshPermissionSnapshot()
     log_->log(DebugLogLevel::info, QStringLiteral("Permission snapshot"), metadata);
 }
 
-void PermissionStatusController::openPermissionFlowGuidance()
+void PermissionStatusController::openPermissionFlowGuidance(bool logs)
 {
     const QString pane = QStringLiteral("Privacy_ScreenCapture");
-    log_->log(DebugLogLevel::info, QStringLiteral("Opening PermissionFlow guidance"), {{QStringLiteral("pane"), pane}});
+    if (logs) {
+        log_->log(DebugLogLevel::info, QStringLiteral("Opening PermissionFlow guidance"),
+                  {{QStringLiteral("pane"), pane}});
+    }
     const QStringList preferred = QLocale::system().uiLanguages();
     const Point mouse = hooks_.mouseLocation ? hooks_.mouseLocation() : Point{};
     PermissionGuidanceRequest request{

@@ -50,7 +50,8 @@ public:
 
     void probeScreenCapturePermission(const QString& context);
     void refreshPermissionSnapshot();
-    void openPermissionFlowGuidance();
+    // `logs` off: the caller logs its own event instead.
+    void openPermissionFlowGuidance(bool logs = true);
     void refreshNotificationAuthorizationStatus();
     void requestNotificationPermission();
     void deliverNotification(const QString& title, const QString& body);

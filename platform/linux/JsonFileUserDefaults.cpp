@@ -155,6 +155,27 @@ QVariant decodeValue(const QJsonValue& json)
     bad(QStringLiteral("unreadable value of type \"%1\"").arg(type));
 }
 
+// The whole file, or why not: a settings file is small, so anything past the limit is damage.
+QString readBounded(int fd, QByteArray& data)
+{
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n == 0) {
+            return {};
+        }
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return QString::fromLocal8Bit(std::strerror(errno));
+        }
+        if (data.size() + n > JsonFileUserDefaults::kMaximumFileBytes) {
+            return QStringLiteral("larger than %1 bytes").arg(JsonFileUserDefaults::kMaximumFileBytes);
+        }
+        data.append(buffer, n);
+    }
+}
 
 } // namespace
 
@@ -201,21 +222,36 @@ UserDefaults::Values JsonFileUserDefaults::decode(const QByteArray& data)
 
 void JsonFileUserDefaults::readFile()
 {
-    QFile file(filePath_);
-    if (!file.exists()) {
+    const QByteArray path = QFile::encodeName(filePath_);
+    // Non-blocking: a FIFO in the file's place must not wait for a writer.
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0 && errno == ENOENT) {
         return;
     }
     QString problem;
-    if (!file.open(QIODevice::ReadOnly)) {
-        problem = file.errorString();
+    if (fd < 0) {
+        problem = QString::fromLocal8Bit(std::strerror(errno));
     } else {
-        try {
-            load(decode(file.readAll()));
-            return;
-        } catch (const std::exception& e) {
-            problem = QString::fromUtf8(e.what());
+        struct stat info {};
+        if (::fstat(fd, &info) != 0) {
+            problem = QString::fromLocal8Bit(std::strerror(errno));
+        } else if (!S_ISREG(info.st_mode)) {
+            // A device such as /dev/zero would never end.
+            problem = QStringLiteral("not a regular file");
+        } else {
+            QByteArray data;
+            problem = readBounded(fd, data);
+            if (problem.isEmpty()) {
+                try {
+                    load(decode(data));
+                    ::close(fd);
+                    return;
+                } catch (const std::exception& e) {
+                    problem = QString::fromUtf8(e.what());
+                }
+            }
         }
-        file.close();
+        ::close(fd);
     }
     // Keep the damaged file for the user; later writes go to a fresh file.
     const QString aside = filePath_ + QStringLiteral(".corrupt-")
@@ -255,6 +291,16 @@ void JsonFileUserDefaults::persist(const Values& values)
         ::unlink(temp.constData());
         qWarning().noquote() << "User defaults: cannot write" << filePath_ << lastWriteError_;
     }
+}
+
+QString standardUserDefaultsFilePath()
+{
+    return JsonFileUserDefaults::defaultFilePath();
+}
+
+UserDefaults::Values decodeStandardUserDefaults(const QByteArray& data)
+{
+    return JsonFileUserDefaults::decode(data);
 }
 
 } // namespace tavrinox

@@ -9,10 +9,13 @@ namespace tavrinox {
 // User defaults kept in one JSON file (by default $XDG_CONFIG_HOME/Tavrinox/defaults.json).
 // Every value carries its type, so a restart reads back exactly what was written. Each change
 // rewrites the file atomically (temporary file, fsync, rename) with mode 0600. A file that
-// cannot be read or parsed is moved aside as "<name>.corrupt-<time>" and the store starts
+// cannot be read or parsed (also a FIFO, a device, or one larger than kMaximumFileBytes) is moved aside as "<name>.corrupt-<time>" and the store starts
 // empty, so the damaged data stays available and is never overwritten.
 class JsonFileUserDefaults final : public UserDefaults {
 public:
+    // Files larger than this are treated as damaged.
+    static constexpr qint64 kMaximumFileBytes = 16 * 1024 * 1024;
+
     explicit JsonFileUserDefaults(QString filePath);
     ~JsonFileUserDefaults() override = default;
 

@@ -5,6 +5,7 @@
 
 
 #include "platform/GlobalHotkeyRegistrar.h"
+#include "platform/HotkeyKeyCodes.h"
 
 namespace tavrinox::X11HotkeyKeyMap {
 
@@ -194,3 +195,16 @@ quint32 modifierMask(quint16 x11State)
 }
 
 } // namespace tavrinox::X11HotkeyKeyMap
+
+namespace tavrinox {
+
+// X11 and XKB report the server key code (evdev code + 8) as the native scan code.
+std::optional<quint16> virtualKeyCodeForNativeScanCode(quint32 nativeScanCode)
+{
+    if (nativeScanCode == 0 || nativeScanCode > 0xFF) {
+        return std::nullopt;
+    }
+    return X11HotkeyKeyMap::virtualKeyCode(quint8(nativeScanCode));
+}
+
+} // namespace tavrinox

@@ -1,19 +1,25 @@
 #include "app/foundation/hotkeys/ApplicationHotkeyRegistrar.h"
 
-#include <QCoreApplication>
-#include <QPointer>
-
-#include "platform/linux/X11GlobalHotkeyRegistrar.h"
+#include "platform/NullServices.h"
 
 namespace tavrinox {
 
+namespace {
+GlobalHotkeyRegistrar* installed = nullptr;
+}
+
 GlobalHotkeyRegistrar& applicationHotkeyRegistrar()
 {
-    static QPointer<X11GlobalHotkeyRegistrar> registrar;
-    if (!registrar) {
-        registrar = new X11GlobalHotkeyRegistrar({}, QCoreApplication::instance());
+    if (installed) {
+        return *installed;
     }
-    return *registrar;
+    static NullGlobalHotkeyRegistrar refusing;
+    return refusing;
+}
+
+void setApplicationHotkeyRegistrar(GlobalHotkeyRegistrar* registrar)
+{
+    installed = registrar;
 }
 
 } // namespace tavrinox

@@ -84,7 +84,7 @@ constexpr AppStringEntry kTable[] = {
     {AppStringKey::openSettings, "打开设置"},
     {AppStringKey::grantedAfterRelaunch, "授予权限后，请退出并重新打开 Tavrinox。"},
     {AppStringKey::requiredForCapture, "区域截图、窗口截图、全屏截图和取色都需要此权限。"},
-    {AppStringKey::screenRecordingDenied, "需要屏幕录制权限。请打开“系统设置 › 隐私与安全性 › 屏幕录制”，启用 Tavrinox，然后退出并重新打开应用。"},
+    {AppStringKey::screenRecordingDenied, "无法进行屏幕捕获。请在 X11 会话（或带 XWayland 的会话）中启动 Tavrinox，然后退出并重新打开应用。"},
     {AppStringKey::runtimeDiagnostics, "运行诊断"},
     {AppStringKey::refreshDiagnostics, "刷新诊断"},
     {AppStringKey::runCaptureDiagnostic, "运行截图检查"},
@@ -134,7 +134,7 @@ constexpr AppStringEntry kTable[] = {
     {AppStringKey::saveShortcuts, "保存快捷键"},
     {AppStringKey::shortcutsSaved, "快捷键已保存。"},
     {AppStringKey::hotkeyAvailable, "可注册为全局快捷键。"},
-    {AppStringKey::hotkeyTaken, "已被 macOS 或其他应用注册。"},
+    {AppStringKey::hotkeyTaken, "已被桌面环境或其他应用注册。"},
     {AppStringKey::hotkeyProbeFailed, "无法注册快捷键（错误 %@），请换一个组合键。"},
     {AppStringKey::notChecked, "未验证"},
 };

@@ -3,7 +3,7 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 
-#include "platform/linux/X11HotkeyKeyMap.h"
+#include "platform/HotkeyKeyCodes.h"
 
 namespace tavrinox::RecordedKey {
 
@@ -104,10 +104,7 @@ std::optional<quint16> keyCode(const QKeyEvent& event)
     }
     const quint32 scanCode = event.nativeScanCode();
     if (scanCode != 0) {
-        if (scanCode > 0xFF) {
-            return std::nullopt;
-        }
-        return X11HotkeyKeyMap::virtualKeyCode(quint8(scanCode));
+        return virtualKeyCodeForNativeScanCode(scanCode);
     }
     return keyCodeOfQtKey(event.key());
 }

@@ -61,8 +61,10 @@ void ShortcutRecorderKeyCapture::keyPressEvent(QKeyEvent* event)
 
 void ShortcutRecorderKeyCapture::focusOutEvent(QFocusEvent* event)
 {
-    // Switching windows or opening a menu keeps this the focus of its window; recording goes on.
-    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason) {
+    // Any focus loss ends recording, also a switch to another window: the global hot keys stay
+    // off while recording, and keys typed elsewhere never reach this control. Only a popup of
+    // this window (an input method's candidate list) leaves it recording.
+    if (event->reason() != Qt::PopupFocusReason) {
         endRecording();
     }
     QWidget::focusOutEvent(event);

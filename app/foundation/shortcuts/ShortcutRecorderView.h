@@ -13,7 +13,8 @@ class QAbstractButton;
 namespace tavrinox {
 
 // Takes keyboard focus while recording and turns the next key press into a shortcut. Escape
-// cancels; losing focus to another control or being hidden ends recording without a shortcut.
+// cancels; losing focus (to another control or window) or being hidden ends recording without a
+// shortcut.
 // Modifier keys on their own and keys without a stored code are waited past.
 class ShortcutRecorderKeyCapture : public QWidget {
     Q_OBJECT

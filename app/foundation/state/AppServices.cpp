@@ -1,0 +1,10 @@
+#include "app/foundation/state/AppServices.h"
+
+namespace tavrinox {
+
+AppServices::AppServices() = default;
+AppServices::AppServices(AppServices&&) noexcept = default;
+AppServices& AppServices::operator=(AppServices&&) noexcept = default;
+AppServices::~AppServices() = default;
+
+} // namespace tavrinox

@@ -1,0 +1,478 @@
+#include "app/foundation/state/AppState.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QDir>
+#include <QPointer>
+#include <QProcessEnvironment>
+
+#include "app/capture/FrontmostApplicationRestorer.h"
+#include "app/capture/ScreenCaptureKitService.h"
+#include "app/foundation/LaunchAtLoginController.h"
+#include "app/foundation/hotkeys/ApplicationHotkeyRegistrar.h"
+#include "app/foundation/notifications/NotificationDeliveryController.h"
+#include "app/foundation/shortcuts/ShortcutRuntimeController.h"
+#include "app/output/CaptureLogMetadata.h"
+#include "app/output/CaptureOutputPipeline.h"
+#include "app/output/CaptureStatusTexts.h"
+#include "app/output/ExportPreferences.h"
+#include "app/output/ImageExportService.h"
+#include "app/output/SecurityScopedBookmarkStore.h"
+#include "app/permissions/SystemPermissionService.h"
+#include "core/color/ColorSampler.h"
+#include "core/shortcuts/ShortcutStore.h"
+#include "platform/NullServices.h"
+#include "platform/UserDefaultsShortcutStorage.h"
+
+namespace tavrinox {
+
+namespace {
+
+QString flag(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
+
+ColorSample blackSample()
+{
+    const RGBColor black = RGBColor::make(0, 0, 0, 1);
+    return ColorSample{black, ColorEncoding::sRGB, ColorSampler::nearestName(black, ColorSampler::defaultNames())};
+}
+
+// Fills the entries a caller left empty, so AppState never meets a missing service.
+void completeServices(AppServices& services)
+{
+    if (!services.userDefaults) {
+        qFatal("AppState needs user defaults");
+    }
+    if (!services.hotkeyRegistrar) {
+        services.hotkeyRegistrar = std::make_unique<NullGlobalHotkeyRegistrar>();
+    }
+    if (!services.notificationCenter) {
+        services.notificationCenter = std::make_shared<NullUserNotificationCenter>(QStringLiteral("not configured"));
+    }
+    if (!services.pasteboard) {
+        services.pasteboard = std::make_unique<NullPasteboard>();
+    }
+    if (!services.permissionService) {
+        services.permissionService =
+            std::make_unique<SystemPermissionService>(services.screenCaptureAccess, services.screenCaptureProvider);
+    }
+}
+
+AppState* sharedInstance = nullptr;
+
+// Stored values of the foundation's settings that cannot be used as they are: of another type
+// than the store writes, or a text that names no known case. Each one falls back to its default.
+QStringList unusableStoredSettings(const UserDefaults& defaults)
+{
+    struct Expected {
+        const QString& key;
+        QMetaType::Type type;
+        std::function<bool(const QString&)> known;
+    };
+    const Expected expected[] = {
+        {AppSettingsKeys::language, QMetaType::QString,
+         [](const QString& raw) { return appLanguageFromRawValue(raw).has_value(); }},
+        {AppSettingsKeys::onboardingStep, QMetaType::QString,
+         [](const QString& raw) { return onboardingStepFromRawValue(raw).has_value(); }},
+        {AppSettingsKeys::onboardingCompleted, QMetaType::Bool, {}},
+        {AppSettingsKeys::onboardingPermissionRestartPending, QMetaType::Bool, {}},
+        {AppSettingsKeys::showsDockIcon, QMetaType::Bool, {}},
+        {AppSettingsKeys::launchAtLoginSilent, QMetaType::Bool, {}},
+        {AppSettingsKeys::screenshotStyle, QMetaType::QByteArray, {}},
+        {AppSettingsKeys::colorState, QMetaType::QByteArray, {}},
+        {AppSettingsKeys::saveDirectoryPath, QMetaType::QString, {}},
+    };
+    QStringList unusable;
+    for (const Expected& e : expected) {
+        const std::optional<QVariant> value = defaults.object(e.key);
+        if (!value) {
+            continue;
+        }
+        if (value->typeId() != e.type || (e.known && !e.known(value->toString()))) {
+            unusable.append(e.key);
+        }
+    }
+    return unusable;
+}
+
+} // namespace
+
+AppStateOptions AppStateOptions::current()
+{
+    AppStateOptions options;
+    options.arguments = QCoreApplication::arguments();
+    options.sandboxed = !QProcessEnvironment::systemEnvironment().value(QStringLiteral("APP_SANDBOX_CONTAINER_ID")).isEmpty();
+    return options;
+}
+
+AppState& AppState::shared()
+{
+    if (!sharedInstance) {
+        auto* state = new AppState(makeProgramAppServices(), AppStateOptions::current(), QCoreApplication::instance());
+        sharedInstance = state;
+    }
+    return *sharedInstance;
+}
+
+AppState::AppState(AppServices services, AppStateOptions options, QObject* parent)
+    : QObject(parent), services_(std::move(services))
+{
+    completeServices(services_);
+
+    // Services, in the order later steps rely on: the log first, the shortcut runtime last.
+    debugLogStore_ = std::make_unique<DebugLogStore>(*services_.userDefaults, services_.logFolder);
+    if (services_.systemLogSink) {
+        debugLogStore_->setSystemLogSink(services_.systemLogSink);
+    }
+    FolderBookmarks& bookmarks = services_.folderBookmarks ? *services_.folderBookmarks : systemFolderBookmarks();
+    appSettingsStore_ = std::make_unique<AppSettingsStore>(*services_.userDefaults, bookmarks, services_.userFolders);
+    if (services_.screenCaptureProvider) {
+        screenCaptureService_ = std::make_unique<ScreenCaptureKitService>(services_.screenCaptureProvider);
+    }
+    exportService_ = std::make_unique<ImageExportService>();
+    if (services_.applicationWorkspace) {
+        frontmostApplicationRestorer_ = std::make_unique<FrontmostApplicationRestorer>(*services_.applicationWorkspace);
+    }
+    notificationDeliveryController_ =
+        std::make_unique<NotificationDeliveryController>(services_.notificationCenter, services_.fileRevealer);
+    saveDirectoryBookmarkStore_ = std::make_unique<SecurityScopedBookmarkStore>(
+        *services_.userDefaults, SecurityScopedBookmarkStore::saveDirectoryKey(), bookmarks);
+
+    PermissionStatusController::Hooks hooks;
+    hooks.language = [this] { return strings_.language; };
+    hooks.status = [this](const QString& status) { setLastStatus(status); };
+    hooks.screenLayoutMetadata = [] { return screenLayoutLogMetadata(); };
+    hooks.hasPendingPermission = [this] { return pendingPermission_.has_value(); };
+    hooks.clearPendingPermission = [this] {
+        setPendingPermission(std::nullopt);
+        setPendingRecoveryAction(std::nullopt);
+    };
+    hooks.openGuidance = [this](const PermissionGuidanceRequest& request) { emit permissionGuidanceRequested(request); };
+    hooks.mouseLocation = services_.mouseLocation;
+    permissionStatusController_ = std::make_unique<PermissionStatusController>(
+        *services_.permissionService, *notificationDeliveryController_, *debugLogStore_, std::move(hooks));
+    connect(permissionStatusController_.get(), &PermissionStatusController::permissionSnapshotChanged, this,
+            &AppState::permissionSnapshotChanged);
+    connect(permissionStatusController_.get(), &PermissionStatusController::notificationAuthorizationStatusChanged,
+            this, &AppState::notificationAuthorizationStatusChanged);
+
+    if (services_.loginItem) {
+        launchAtLoginController_ = std::make_unique<LaunchAtLoginController>(
+            *services_.loginItem, *appSettingsStore_, *debugLogStore_, [this] { return strings_.language; },
+            [this](const QString& status) { setLastStatus(status); });
+    }
+
+    shortcutRuntime_ = std::make_unique<ShortcutRuntimeController>(
+        std::make_unique<ShortcutStore>(std::make_unique<UserDefaultsShortcutStorage>(*services_.userDefaults)),
+        *services_.hotkeyRegistrar);
+
+    readPersistedState(options);
+
+    // The debug log may be off (its flag may have been in a damaged file): the problems also go
+    // to the standard error output.
+    for (const QString& problem : std::as_const(services_.startupProblems)) {
+        qWarning().noquote() << "Tavrinox start-up:" << problem;
+        debugLogStore_->log(DebugLogLevel::warning, QStringLiteral("Start-up problem"),
+                            {{QStringLiteral("detail"), problem}});
+    }
+}
+
+AppState::~AppState()
+{
+    unregisterHotkeys();
+    if (&applicationHotkeyRegistrar() == services_.hotkeyRegistrar.get()) {
+        setApplicationHotkeyRegistrar(nullptr);
+    }
+    if (sharedInstance == this) {
+        sharedInstance = nullptr;
+    }
+}
+
+void AppState::readPersistedState(const AppStateOptions& options)
+{
+    UserDefaults& defaults = *services_.userDefaults;
+
+    // Said once at start, so a hand-edited or damaged value does not fall back unnoticed. The
+    // values stay stored as they are.
+    for (const QString& key : unusableStoredSettings(defaults)) {
+        qWarning().noquote() << "Tavrinox start-up: the stored setting" << key << "cannot be used; its default applies";
+        log(DebugLogLevel::warning, QStringLiteral("Stored setting ignored"), {{QStringLiteral("key"), key}});
+    }
+    migratePNGDefaultFormat(defaults);
+    if (options.arguments.contains(QStringLiteral("--reset-onboarding"))) {
+        appSettingsStore_->resetOnboarding();
+    }
+    const bool completed = defaults.boolForKey(AppSettingsKeys::onboardingCompleted);
+    const OnboardingStep storedStep =
+        onboardingStepFromRawValue(defaults.stringForKey(AppSettingsKeys::onboardingStep).value_or(QString()))
+            .value_or(OnboardingStep::permissions);
+    const bool pending = defaults.boolForKey(AppSettingsKeys::onboardingPermissionRestartPending);
+
+    language_ = appLanguageFromRawValue(defaults.stringForKey(AppSettingsKeys::language).value_or(QString()))
+                    .value_or(AppLanguage::system);
+    strings_ = AppStrings{language_};
+    style_ = appSettingsStore_->loadStyle();
+    saveDirectory_ = appSettingsStore_->resolveSaveDirectory(options.sandboxed);
+    selectedRegion_ = Rect(kSelectedRegionDefaultX, kSelectedRegionDefaultY, kSelectedRegionDefaultWidth,
+                           kSelectedRegionDefaultHeight);
+    shortcuts_ = shortcutRuntime_->shortcutStore().loadShortcuts();
+    setLaunchAtLoginFlags();
+    showsDockIcon_ = defaults.boolForKey(AppSettingsKeys::showsDockIcon);
+
+    onboardingStep_ = pending ? OnboardingStep::permissions : storedStep;
+    isOnboardingPresented_ = !completed;
+    onboardingPermissionRestartPending_ = pending && !completed;
+
+    const std::optional<PersistedColorState> colorState = appSettingsStore_->loadColorState();
+    if (!colorState) {
+        lastColorSample_ = blackSample();
+    } else {
+        if (colorState->selectedSample) {
+            lastColorSample_ = colorState->selectedSample;
+        } else if (!colorState->recentSamples.isEmpty()) {
+            lastColorSample_ = colorState->recentSamples.first();
+        } else {
+            lastColorSample_ = blackSample();
+        }
+        recentColorSamples_ = colorState->recentSamples;
+        colorEncoding_ = lastColorSample_->encoding;
+    }
+    lastStatus_ = strings_.text(AppStringKey::ready);
+}
+
+void AppState::log(DebugLogLevel level, const QString& message, const LogMetadata& metadata)
+{
+    debugLogStore_->log(level, message, metadata);
+}
+
+// ---- Published fields -------------------------------------------------------------------------
+
+void AppState::setStyle(const ScreenshotStyle& style)
+{
+    style_ = style;
+    emit styleChanged();
+    appSettingsStore_->saveStyle(style_);
+}
+
+void AppState::setColorEncoding(ColorEncoding encoding)
+{
+    if (colorEncoding_ != encoding) {
+        colorEncoding_ = encoding;
+        emit colorEncodingChanged();
+    }
+}
+
+void AppState::setLanguage(AppLanguage language)
+{
+    const AppStrings previous = strings_;
+    language_ = language;
+    emit languageChanged();
+    strings_ = AppStrings{language};
+    emit stringsChanged();
+    refreshShortcutReports();
+    appSettingsStore_->saveLanguage(language);
+    if (lastStatus_ == previous.text(AppStringKey::ready)) {
+        setLastStatus(strings_.text(AppStringKey::ready));
+    }
+}
+
+bool AppState::launchAtLogin() const { return launchAtLogin_; }
+bool AppState::launchAtLoginSilently() const { return launchAtLoginSilently_; }
+
+void AppState::setLaunchAtLoginFlags()
+{
+    const bool enabled = launchAtLoginController_ && launchAtLoginController_->launchAtLogin();
+    const bool silently = launchAtLoginController_ && launchAtLoginController_->launchAtLoginSilently();
+    if (launchAtLogin_ != enabled) {
+        launchAtLogin_ = enabled;
+        emit launchAtLoginChanged();
+    }
+    if (launchAtLoginSilently_ != silently) {
+        launchAtLoginSilently_ = silently;
+        emit launchAtLoginSilentlyChanged();
+    }
+}
+
+void AppState::setOnboardingStep(OnboardingStep step)
+{
+    const bool changed = onboardingStep_ != step;
+    onboardingStep_ = step;
+    if (changed) {
+        emit onboardingStepChanged();
+    }
+    services_.userDefaults->setString(AppSettingsKeys::onboardingStep, rawValue(step));
+}
+
+void AppState::setIsOnboardingPresented(bool presented)
+{
+    if (isOnboardingPresented_ != presented) {
+        isOnboardingPresented_ = presented;
+        emit isOnboardingPresentedChanged();
+    }
+}
+
+void AppState::setOnboardingPermissionRestartPending(bool pending)
+{
+    if (onboardingPermissionRestartPending_ != pending) {
+        onboardingPermissionRestartPending_ = pending;
+        emit onboardingPermissionRestartPendingChanged();
+    }
+    services_.userDefaults->setBool(AppSettingsKeys::onboardingPermissionRestartPending, pending);
+}
+
+void AppState::setSaveDirectory(const QString& folder)
+{
+    const bool changed = saveDirectory_ != folder;
+    saveDirectory_ = folder;
+    if (changed) {
+        emit saveDirectoryChanged();
+    }
+    services_.userDefaults->setString(AppSettingsKeys::saveDirectoryPath, folder);
+}
+
+void AppState::setSelectedRegion(const Rect& region)
+{
+    if (!(selectedRegion_ == region)) {
+        selectedRegion_ = region;
+        emit selectedRegionChanged();
+    }
+}
+
+void AppState::setLastStatus(const QString& status)
+{
+    if (lastStatus_ != status) {
+        lastStatus_ = status;
+        emit lastStatusChanged();
+    }
+}
+
+void AppState::setLastResult(const std::optional<QString>& file)
+{
+    if (lastResult_ != file) {
+        lastResult_ = file;
+        emit lastResultChanged();
+    }
+}
+
+void AppState::setLastColorSample(const std::optional<ColorSample>& sample)
+{
+    if (lastColorSample_ != sample) {
+        lastColorSample_ = sample;
+        emit lastColorSampleChanged();
+    }
+}
+
+void AppState::setRecentColorSamples(const QList<ColorSample>& samples)
+{
+    if (recentColorSamples_ != samples) {
+        recentColorSamples_ = samples;
+        emit recentColorSamplesChanged();
+    }
+}
+
+void AppState::setPendingPermission(std::optional<PrivacyPermission> permission)
+{
+    if (pendingPermission_ != permission) {
+        pendingPermission_ = permission;
+        emit pendingPermissionChanged();
+    }
+}
+
+void AppState::setPendingRecoveryAction(std::optional<AppRecoveryAction> action)
+{
+    if (pendingRecoveryAction_ != action) {
+        pendingRecoveryAction_ = action;
+        emit pendingRecoveryActionChanged();
+    }
+}
+
+const PermissionSnapshot& AppState::permissionSnapshot() const
+{
+    return permissionStatusController_->permissionSnapshot();
+}
+
+void AppState::setPermissionSnapshot(const PermissionSnapshot& snapshot)
+{
+    permissionStatusController_->setPermissionSnapshot(snapshot);
+}
+
+NotificationAuthorizationStatus AppState::notificationAuthorizationStatus() const
+{
+    return permissionStatusController_->notificationAuthorizationStatus();
+}
+
+CaptureOutputPipeline& AppState::captureOutputPipeline()
+{
+    if (!captureOutputPipeline_) {
+        captureOutputPipeline_ = std::make_unique<CaptureOutputPipeline>(*exportService_, *saveDirectoryBookmarkStore_,
+                                                                         *services_.pasteboard);
+    }
+    return *captureOutputPipeline_;
+}
+
+// ---- Derived values ---------------------------------------------------------------------------
+
+QString AppState::saveDirectoryDisplayPath() const
+{
+    const QString home = services_.userFolders ? services_.userFolders->home : QDir::homePath();
+    return abbreviatedPath(QDir::cleanPath(saveDirectory_), QDir::cleanPath(home));
+}
+
+bool AppState::hasSaveDirectoryBookmark() const
+{
+    return saveDirectoryBookmarkStore_->resolveBookmarkedURL().has_value();
+}
+
+bool AppState::isOnboardingStepRequirementMet() const
+{
+    switch (onboardingStep_) {
+    case OnboardingStep::permissions: return permissionSnapshot().screenCaptureGranted;
+    case OnboardingStep::saveLocation: return hasSaveDirectoryBookmark();
+    case OnboardingStep::shortcuts:
+    case OnboardingStep::launchAtLogin: return true;
+    }
+    return true;
+}
+
+// ---- Settings with side effects ---------------------------------------------------------------
+
+void AppState::setShowsDockIcon(bool shows)
+{
+    if (shows == showsDockIcon_) {
+        return;
+    }
+    showsDockIcon_ = shows;
+    emit showsDockIconChanged();
+    services_.userDefaults->setBool(AppSettingsKeys::showsDockIcon, shows);
+    const bool applied = activationPolicyHandler_ ? activationPolicyHandler_(shows) : true;
+    log(DebugLogLevel::info, QStringLiteral("Dock icon preference changed"),
+        {{QStringLiteral("visible"), flag(shows)}, {QStringLiteral("activationPolicyApplied"), flag(applied)}});
+}
+
+void AppState::setPresentationCardEnabled(bool enabled)
+{
+    ScreenshotStyle style = style_;
+    style.setPresentationCardEnabled(enabled);
+    setStyle(style);
+    log(DebugLogLevel::info, QStringLiteral("Presentation card export changed"),
+        {{QStringLiteral("enabled"), flag(enabled)}});
+}
+
+// ---- Main window ------------------------------------------------------------------------------
+
+void AppState::openMainWindow()
+{
+    emit mainWindowRequested();
+    setLastStatus(strings_.text(AppStringKey::ready));
+    log(DebugLogLevel::info, QStringLiteral("Main window requested"));
+}
+
+void AppState::openHelp()
+{
+    const QString section = QStringLiteral("about");
+    services_.userDefaults->setString(AppSettingsKeys::selectedNavigationSection, section);
+    emit navigationSectionRequested(section);
+    openMainWindow();
+    log(DebugLogLevel::info, QStringLiteral("Help requested"));
+}
+
+} // namespace tavrinox

@@ -1,0 +1,336 @@
+#pragma once
+
+// The single observable state of the application: every field the windows and the tray menu
+// show, the long-lived services, and the actions that views, menus and hot keys invoke. Lives
+// on the GUI thread. Each published field has a getter and a change signal; the actions are
+// grouped by topic in the AppState*.cpp files of this folder.
+
+#include <QHash>
+#include <QImage>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <QCoro/QCoroTask>
+
+#include <concepts>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "app/foundation/AppSettingsStore.h"
+#include "app/foundation/DebugLogStore.h"
+#include "app/foundation/DebugReportBuilder.h"
+#include "app/foundation/localization/AppStrings.h"
+#include "app/foundation/state/AppErrorPresenter.h"
+#include "app/foundation/state/AppRecoveryAction.h"
+#include "app/foundation/state/AppServices.h"
+#include "app/output/CaptureAction.h"
+#include "app/permissions/OnboardingStep.h"
+#include "app/permissions/PermissionSnapshot.h"
+#include "app/permissions/PermissionStatusController.h"
+#include "app/permissions/PrivacyPermission.h"
+#include "core/color/ColorModel.h"
+#include "core/geometry/Geometry.h"
+#include "core/shortcuts/Shortcut.h"
+#include "core/shortcuts/ShortcutConflict.h"
+#include "core/style/ScreenshotStyle.h"
+#include "platform/UserNotificationCenter.h"
+
+namespace tavrinox {
+
+class CaptureOutputPipeline;
+class FrontmostApplicationRestorer;
+class ImageExportService;
+class LaunchAtLoginController;
+class NotificationDeliveryController;
+class ScreenCaptureKitService;
+class SecurityScopedBookmarkStore;
+class ShortcutRuntimeController;
+
+// How the process was started.
+struct AppStateOptions {
+    // The process arguments; "--reset-onboarding" starts onboarding anew.
+    QStringList arguments;
+    // A sandboxed process keeps its save folder inside the application data folder.
+    bool sandboxed = false;
+
+    // The running process: its arguments and "APP_SANDBOX_CONTAINER_ID".
+    static AppStateOptions current();
+};
+
+class AppState : public QObject {
+    Q_OBJECT
+public:
+    // Switches between a normal taskbar window ("regular", true) and tray only; answers whether
+    // the switch was applied. Installed by the program; without one nothing is switched.
+    using ActivationPolicyHandler = std::function<bool(bool regular)>;
+
+    static constexpr double kSelectedRegionDefaultX = 200;
+    static constexpr double kSelectedRegionDefaultY = 200;
+    static constexpr double kSelectedRegionDefaultWidth = 900;
+    static constexpr double kSelectedRegionDefaultHeight = 600;
+
+    // Builds the services' controllers, then reads the persisted state; never fails. Damaged
+    // or missing settings fall back to their defaults.
+    explicit AppState(AppServices services, AppStateOptions options = {}, QObject* parent = nullptr);
+    ~AppState() override;
+
+    // The program's one instance, built on first use over makeProgramAppServices() and the
+    // process's arguments, and destroyed with the application object. GUI thread; call it once
+    // the application object exists.
+    static AppState& shared();
+
+    // ---- Published fields -----------------------------------------------------------------
+    const ScreenshotStyle& style() const { return style_; }
+    void setStyle(const ScreenshotStyle& style);  // stored under "screenshotStyle"
+    ColorEncoding colorEncoding() const { return colorEncoding_; }
+    void setColorEncoding(ColorEncoding encoding);
+    AppLanguage language() const { return language_; }
+    // Rebuilds the texts, refreshes the shortcut texts, stores the language and relabels a
+    // "Ready" status.
+    void setLanguage(AppLanguage language);
+    bool launchAtLogin() const;
+    bool launchAtLoginSilently() const;
+    bool showsDockIcon() const { return showsDockIcon_; }
+    OnboardingStep onboardingStep() const { return onboardingStep_; }
+    void setOnboardingStep(OnboardingStep step);  // stored under "onboarding.step.v1"
+    bool isOnboardingPresented() const { return isOnboardingPresented_; }
+    bool onboardingPermissionRestartPending() const { return onboardingPermissionRestartPending_; }
+    // An absolute folder path.
+    const QString& saveDirectory() const { return saveDirectory_; }
+    void setSaveDirectory(const QString& folder);  // stored under "saveDirectoryPath"
+    // Global display coordinates.
+    const Rect& selectedRegion() const { return selectedRegion_; }
+    void setSelectedRegion(const Rect& region);
+    const QString& lastStatus() const { return lastStatus_; }
+    void setLastStatus(const QString& status);
+    // The last saved capture file.
+    const std::optional<QString>& lastResult() const { return lastResult_; }
+    void setLastResult(const std::optional<QString>& file);
+    // Not published: read when pinning the recent capture.
+    const QImage& lastPinSourceImage() const { return lastPinSourceImage_; }
+    void setLastPinSourceImage(const QImage& image) { lastPinSourceImage_ = image; }
+    const std::optional<ColorSample>& lastColorSample() const { return lastColorSample_; }
+    void setLastColorSample(const std::optional<ColorSample>& sample);
+    // Newest first, at most 8.
+    const QList<ColorSample>& recentColorSamples() const { return recentColorSamples_; }
+    void setRecentColorSamples(const QList<ColorSample>& samples);
+    std::optional<PrivacyPermission> pendingPermission() const { return pendingPermission_; }
+    void setPendingPermission(std::optional<PrivacyPermission> permission);
+    std::optional<AppRecoveryAction> pendingRecoveryAction() const { return pendingRecoveryAction_; }
+    void setPendingRecoveryAction(std::optional<AppRecoveryAction> action);
+    const PermissionSnapshot& permissionSnapshot() const;
+    void setPermissionSnapshot(const PermissionSnapshot& snapshot);
+    NotificationAuthorizationStatus notificationAuthorizationStatus() const;
+    // By action identifier.
+    const QHash<QString, ShortcutConflictReport>& shortcutReports() const { return shortcutReports_; }
+    const QHash<QString, QString>& hotkeyProbeMessages() const { return hotkeyProbeMessages_; }
+    const QHash<QString, QString>& shortcutUpdateErrors() const { return shortcutUpdateErrors_; }
+    const QSet<QString>& shortcutRegistrationFailures() const { return shortcutRegistrationFailures_; }
+    const ShortcutMap& shortcuts() const { return shortcuts_; }
+    const AppStrings& strings() const { return strings_; }
+
+    // ---- Derived values --------------------------------------------------------------------
+    // The save folder with the home folder written "~".
+    QString saveDirectoryDisplayPath() const;
+    bool hasSaveDirectoryBookmark() const;
+    bool isOnboardingStepRequirementMet() const;
+    bool didBootstrap() const { return didBootstrap_; }
+    // Shortcut recorders listening now; hot keys are off while it is above 0.
+    int activeShortcutRecorderCount() const { return activeShortcutRecorders_; }
+    // Whether hot keys are registered now.
+    bool areHotkeysRegistered() const;
+
+    // ---- Services --------------------------------------------------------------------------
+    AppServices& services() { return services_; }
+    DebugLogStore& debugLogStore() const { return *debugLogStore_; }
+    const AppSettingsStore& appSettingsStore() const { return *appSettingsStore_; }
+    ShortcutRuntimeController& shortcutRuntime() const { return *shortcutRuntime_; }
+    ScreenCaptureKitService& screenCaptureService() const { return *screenCaptureService_; }
+    ImageExportService& exportService() const { return *exportService_; }
+    FrontmostApplicationRestorer& frontmostApplicationRestorer() const { return *frontmostApplicationRestorer_; }
+    SecurityScopedBookmarkStore& saveDirectoryBookmarkStore() const { return *saveDirectoryBookmarkStore_; }
+    NotificationDeliveryController& notificationDeliveryController() const { return *notificationDeliveryController_; }
+    PermissionStatusController& permissionStatusController() const { return *permissionStatusController_; }
+    const AppErrorPresenter& appErrorPresenter() const { return appErrorPresenter_; }
+    // Renders, saves and copies captures; created on first use.
+    CaptureOutputPipeline& captureOutputPipeline();
+
+    void setActivationPolicyHandler(ActivationPolicyHandler handler) { activationPolicyHandler_ = std::move(handler); }
+
+    // ---- Settings with side effects --------------------------------------------------------
+    void setShowsDockIcon(bool shows);
+    void setPresentationCardEnabled(bool enabled);
+
+    // ---- Main window -----------------------------------------------------------------------
+    // Asks the program to bring the main window to the front (mainWindowRequested).
+    void openMainWindow();
+    // The main window on the About section.
+    void openHelp();
+
+    // ---- Start-up --------------------------------------------------------------------------
+    // The one-time start-up work; later calls do nothing.
+    void bootstrap();
+
+    // ---- Errors and recovery ---------------------------------------------------------------
+    // The one handler of every failing flow.
+    void handleError(const std::exception_ptr& error);
+    template <typename Error>
+        requires std::derived_from<Error, std::exception>
+    void handleError(const Error& error)
+    {
+        handleError(std::make_exception_ptr(error));
+    }
+    void performRecoveryAction(AppRecoveryAction action);
+    void logCaptureFailure(const std::exception_ptr& error, const QString& context);
+
+    // ---- Support and save-folder actions ---------------------------------------------------
+    void copyDebugReport();
+    void revealDebugLog();
+    void setDebugMode(bool enabled);
+    bool isDebugModeEnabled() const;
+    void runCaptureDiagnostic();
+    void openSaveDirectory();
+    void openRecentCapture();
+    // Asks the user for a folder; true when one was chosen and stored.
+    QCoro::Task<bool> chooseSaveDirectory(bool createsAppSubfolder);
+
+    // ---- Capture flows (filled in by the capture, colour and recognition flows) ------------
+    // Every entry reports through the status line while its flow is not available.
+    void startCapture(CaptureAction action);
+    void performDefaultCaptureMethod();
+    void captureRegion() { startCapture(CaptureAction::region); }
+    void captureWindow() { startCapture(CaptureAction::window); }
+    void captureFullDisplay() { startCapture(CaptureAction::fullDisplay); }
+    void startScrollingCapture();
+    void captureScrollingRegion() { startScrollingCapture(); }
+    void requestColorPicker();
+    void pickColor() { requestColorPicker(); }
+    void recognizeSelection();
+    void pinRecentCapture();
+
+    // ---- Shortcuts -------------------------------------------------------------------------
+    void updateShortcut(const QString& actionID, const Shortcut& shortcut);
+    void registerHotkeys();
+    void refreshShortcutReports();
+    // Every recorder reports its start (true) and its end (false) exactly once; hot keys are
+    // registered again only when the last recorder has ended.
+    void setShortcutRecording(bool recording);
+    void performCaptureAction(CaptureAction action);
+
+    // ---- Onboarding ------------------------------------------------------------------------
+    void markOnboardingPermissionRestartPending();
+    void openOnboardingPermissionGuidance();
+    QCoro::Task<void> checkOnboardingPermission(bool force);
+    void updateOnboardingPermissionStep();
+    void advanceOnboarding();
+    void completeOnboarding();
+    void restartOnboarding();
+
+    // ---- Launch at login -------------------------------------------------------------------
+    void setLaunchAtLogin(bool enabled);
+    void setLaunchAtLoginSilently(bool silently);
+    void refreshLaunchAtLoginState();
+
+    // ---- Permissions and notifications -----------------------------------------------------
+    void probeScreenCapturePermission(const QString& context);
+    void refreshPermissionSnapshot();
+    void openPermissionFlowGuidance();
+    void refreshNotificationAuthorizationStatus();
+    void requestNotificationPermission();
+    void deliverNotification(const QString& title, const QString& body);
+
+signals:
+    void styleChanged();
+    void colorEncodingChanged();
+    void languageChanged();
+    void stringsChanged();
+    void launchAtLoginChanged();
+    void launchAtLoginSilentlyChanged();
+    void showsDockIconChanged();
+    void onboardingStepChanged();
+    void isOnboardingPresentedChanged();
+    void onboardingPermissionRestartPendingChanged();
+    void saveDirectoryChanged();
+    void selectedRegionChanged();
+    void lastStatusChanged();
+    void lastResultChanged();
+    void lastColorSampleChanged();
+    void recentColorSamplesChanged();
+    void pendingPermissionChanged();
+    void pendingRecoveryActionChanged();
+    void permissionSnapshotChanged();
+    void notificationAuthorizationStatusChanged();
+    void shortcutReportsChanged();
+    void hotkeyProbeMessagesChanged();
+    void shortcutUpdateErrorsChanged();
+    void shortcutsChanged();
+    void activeShortcutRecorderCountChanged();
+
+    // Requests to the program's windows. The main window comes to the front as a normal
+    // taskbar window, whatever the Dock-icon setting.
+    void mainWindowRequested();
+    // The main window's sidebar section to show ("about", "general", ...).
+    void navigationSectionRequested(const QString& section);
+    // The screen-recording guidance panel.
+    void permissionGuidanceRequested(const PermissionGuidanceRequest& request);
+
+private:
+    void readPersistedState(const AppStateOptions& options);
+    void setLaunchAtLoginFlags();
+    void setOnboardingPermissionRestartPending(bool pending);
+    void setIsOnboardingPresented(bool presented);
+    void reportFlowUnavailable(const QString& flow, const QString& title);
+    void unregisterHotkeys();
+    void log(DebugLogLevel level, const QString& message, const LogMetadata& metadata = {});
+    QCoro::Task<void> runCaptureDiagnosticTask();
+    QCoro::Task<void> verifyOnboardingPermissionTask(bool verify);
+
+    AppServices services_;
+    std::unique_ptr<DebugLogStore> debugLogStore_;
+    std::unique_ptr<AppSettingsStore> appSettingsStore_;
+    std::unique_ptr<ScreenCaptureKitService> screenCaptureService_;
+    std::unique_ptr<ImageExportService> exportService_;
+    std::unique_ptr<FrontmostApplicationRestorer> frontmostApplicationRestorer_;
+    std::unique_ptr<NotificationDeliveryController> notificationDeliveryController_;
+    std::unique_ptr<PermissionStatusController> permissionStatusController_;
+    std::unique_ptr<SecurityScopedBookmarkStore> saveDirectoryBookmarkStore_;
+    std::unique_ptr<LaunchAtLoginController> launchAtLoginController_;
+    std::unique_ptr<ShortcutRuntimeController> shortcutRuntime_;
+    std::unique_ptr<CaptureOutputPipeline> captureOutputPipeline_;
+    DebugReportBuilder debugReportBuilder_;
+    AppErrorPresenter appErrorPresenter_;
+    ActivationPolicyHandler activationPolicyHandler_;
+
+    ScreenshotStyle style_;
+    ColorEncoding colorEncoding_ = ColorEncoding::sRGB;
+    AppLanguage language_ = AppLanguage::system;
+    bool launchAtLogin_ = false;
+    bool launchAtLoginSilently_ = false;
+    bool showsDockIcon_ = false;
+    OnboardingStep onboardingStep_ = OnboardingStep::permissions;
+    bool isOnboardingPresented_ = true;
+    bool onboardingPermissionRestartPending_ = false;
+    QString saveDirectory_;
+    Rect selectedRegion_;
+    QString lastStatus_;
+    std::optional<QString> lastResult_;
+    QImage lastPinSourceImage_;
+    std::optional<ColorSample> lastColorSample_;
+    QList<ColorSample> recentColorSamples_;
+    std::optional<PrivacyPermission> pendingPermission_;
+    std::optional<AppRecoveryAction> pendingRecoveryAction_;
+    QHash<QString, ShortcutConflictReport> shortcutReports_;
+    QHash<QString, QString> hotkeyProbeMessages_;
+    QHash<QString, QString> shortcutUpdateErrors_;
+    QSet<QString> shortcutRegistrationFailures_;
+    ShortcutMap shortcuts_;
+    AppStrings strings_;
+    int activeShortcutRecorders_ = 0;
+    bool didBootstrap_ = false;
+};
+
+} // namespace tavrinox

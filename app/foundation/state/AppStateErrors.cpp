@@ -1,0 +1,77 @@
+// Error handling and the one-click recoveries of AppState.
+
+#include "app/foundation/state/AppState.h"
+
+#include "app/foundation/state/AppErrorKinds.h"
+#include "app/output/CaptureLogMetadata.h"
+#include "core/logging/LogMetadataSanitizer.h"
+
+namespace tavrinox {
+
+namespace {
+constexpr int kMaxLoggedDescription = 500;
+}
+
+void AppState::handleError(const std::exception_ptr& error)
+{
+    if (isUserCancellation(error)) {
+        setPendingPermission(std::nullopt);
+        setPendingRecoveryAction(std::nullopt);
+        setLastStatus(strings_.text(AppStringKey::ready));
+        log(DebugLogLevel::info, QStringLiteral("Operation cancelled by user"));
+        return;
+    }
+    log(DebugLogLevel::error, QStringLiteral("Error handled"),
+        {{QStringLiteral("error"),
+          LogMetadataSanitizer::sanitizeErrorDescription(errorDescription(error), kMaxLoggedDescription)}});
+    const AppErrorPresentation presentation =
+        appErrorPresenter_.presentation(error, permissionSnapshot(), strings_.language);
+    if (presentation.warningLog) {
+        log(presentation.warningLog->level, presentation.warningLog->message, presentation.warningLog->metadata);
+    }
+    setPendingPermission(presentation.pendingPermission);
+    setPendingRecoveryAction(presentation.recoveryAction);
+    setLastStatus(presentation.status);
+}
+
+void AppState::performRecoveryAction(AppRecoveryAction action)
+{
+    switch (action) {
+    case AppRecoveryAction::openScreenRecordingSettings:
+        openPermissionFlowGuidance();
+        return;
+    case AppRecoveryAction::revealDebugLog:
+        revealDebugLog();
+        return;
+    case AppRecoveryAction::captureRegion:
+        setPendingRecoveryAction(std::nullopt);
+        log(DebugLogLevel::info, QStringLiteral("Capture requested"), {{QStringLiteral("action"), QStringLiteral("region")}});
+        startCapture(CaptureAction::region);
+        return;
+    case AppRecoveryAction::captureScrollingRegion:
+        setPendingRecoveryAction(std::nullopt);
+        startScrollingCapture();
+        return;
+    case AppRecoveryAction::openSaveFolder:
+        setPendingRecoveryAction(std::nullopt);
+        openSaveDirectory();
+        return;
+    case AppRecoveryAction::recheckPermissions:
+        refreshPermissionSnapshot();
+        return;
+    }
+}
+
+void AppState::logCaptureFailure(const std::exception_ptr& error, const QString& context)
+{
+    LogMetadata metadata = screenLayoutLogMetadata();
+    metadata.insert(QStringLiteral("context"), context);
+    metadata.insert(QStringLiteral("error"),
+                    LogMetadataSanitizer::sanitizeErrorDescription(errorDescription(error), kMaxLoggedDescription));
+    metadata.insert(QStringLiteral("screenCapture"), permissionSnapshot().screenCaptureGranted
+                                                         ? QStringLiteral("granted")
+                                                         : QStringLiteral("notGranted"));
+    log(DebugLogLevel::error, QStringLiteral("capture failed"), metadata);
+}
+
+} // namespace tavrinox

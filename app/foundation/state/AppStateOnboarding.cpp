@@ -1,0 +1,135 @@
+// Onboarding steps of AppState: the current step, the relaunch awaited after the permission
+// grant, advancing, completing and restarting.
+
+#include "app/foundation/state/AppState.h"
+
+#include <QPointer>
+
+namespace tavrinox {
+
+namespace {
+QString flag(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
+} // namespace
+
+void AppState::markOnboardingPermissionRestartPending()
+{
+    if (!isOnboardingPresented_) {
+        return;
+    }
+    setOnboardingStep(OnboardingStep::permissions);
+    setOnboardingPermissionRestartPending(true);
+}
+
+void AppState::openOnboardingPermissionGuidance()
+{
+    markOnboardingPermissionRestartPending();
+    setLastStatus(strings_.text(AppStringKey::onboardingPermissionRestartHint));
+    permissionStatusController_->openPermissionFlowGuidance(false);
+    log(DebugLogLevel::info, QStringLiteral("Onboarding PermissionFlow guidance opened"),
+        {{QStringLiteral("screenCapture"), flag(permissionSnapshot().screenCaptureGranted)}});
+}
+
+QCoro::Task<void> AppState::checkOnboardingPermission(bool force)
+{
+    const bool verify = force || onboardingPermissionRestartPending_ || permissionSnapshot().screenCaptureGranted;
+    setPermissionSnapshot(services_.permissionService->snapshot(false));
+    if (!verify) {
+        updateOnboardingPermissionStep();
+    }
+    return verifyOnboardingPermissionTask(verify);
+}
+
+QCoro::Task<void> AppState::verifyOnboardingPermissionTask(bool verify)
+{
+    if (!verify) {
+        co_return;
+    }
+    QPointer<AppState> self(this);
+    PermissionService* permissions = services_.permissionService.get();
+    bool verified = false;
+    try {
+        QCoro::Task<bool> verification = permissions->verifyCaptureAccess();
+        verified = co_await verification;
+    } catch (...) {
+        verified = false;  // counts as a failed verification; the preflight still decides
+    }
+    if (!self || !isOnboardingPresented_) {
+        co_return;
+    }
+    const PermissionSnapshot snapshot = permissions->snapshot(verified);
+    setPermissionSnapshot(snapshot);
+    if (!snapshot.screenCaptureGranted) {
+        setOnboardingStep(OnboardingStep::permissions);
+    }
+    log(DebugLogLevel::info, QStringLiteral("ScreenCaptureKit onboarding permission verification"),
+        snapshot.logMetadata());
+    updateOnboardingPermissionStep();
+}
+
+void AppState::updateOnboardingPermissionStep()
+{
+    if (!isOnboardingPresented_ || onboardingStep_ != OnboardingStep::permissions) {
+        return;
+    }
+    setOnboardingStep(OnboardingStep::permissions);
+    if (permissionSnapshot().screenCaptureGranted) {
+        setOnboardingPermissionRestartPending(false);
+        setOnboardingStep(OnboardingStep::shortcuts);
+        setLastStatus(strings_.text(AppStringKey::onboardingPermissionReady));
+        log(DebugLogLevel::info, QStringLiteral("Onboarding resumed after permission relaunch"),
+            {{QStringLiteral("screenCapture"), QStringLiteral("granted")}});
+    } else {
+        setLastStatus(strings_.text(AppStringKey::onboardingPermissionRestartHint));
+        log(DebugLogLevel::warning, QStringLiteral("Onboarding waiting for permission relaunch"),
+            {{QStringLiteral("screenCapture"), QStringLiteral("notGranted")}});
+    }
+}
+
+void AppState::advanceOnboarding()
+{
+    if (isOnboardingStepRequirementMet()) {
+        if (const std::optional<OnboardingStep> following = next(onboardingStep_)) {
+            setOnboardingStep(*following);
+        } else {
+            completeOnboarding();
+        }
+        return;
+    }
+    if (onboardingStep_ == OnboardingStep::saveLocation) {
+        setLastStatus(strings_.saveFolderRequiredMessage());
+    } else if (onboardingStep_ == OnboardingStep::permissions) {
+        setOnboardingStep(OnboardingStep::permissions);
+        setLastStatus(strings_.text(AppStringKey::onboardingPermissionRequired));
+    }
+}
+
+void AppState::completeOnboarding()
+{
+    UserDefaults& defaults = *services_.userDefaults;
+    defaults.setBool(AppSettingsKeys::onboardingCompleted, true);
+    setOnboardingPermissionRestartPending(false);
+    defaults.setString(AppSettingsKeys::selectedNavigationSection, QStringLiteral("dashboard"));
+    emit navigationSectionRequested(QStringLiteral("dashboard"));
+    setIsOnboardingPresented(false);
+    setLastStatus(strings_.text(AppStringKey::ready));
+    log(DebugLogLevel::info, QStringLiteral("Onboarding completed"),
+        {{QStringLiteral("screenCapture"), flag(permissionSnapshot().screenCaptureGranted)},
+         {QStringLiteral("saveDirectory"), saveDirectory_},
+         {QStringLiteral("launchAtLogin"), flag(launchAtLogin_)}});
+}
+
+void AppState::restartOnboarding()
+{
+    setOnboardingStep(OnboardingStep::permissions);
+    setOnboardingPermissionRestartPending(false);
+    services_.userDefaults->removeObject(AppSettingsKeys::onboardingCompleted);
+    services_.userDefaults->setString(AppSettingsKeys::onboardingStep, rawValue(onboardingStep_));
+    setIsOnboardingPresented(true);
+    setLastStatus(LocalizedText{"Setup flow restarted", "设置流程已重新开始", "セットアップを最初から開始しました",
+                                "El asistente de configuración se ha reiniciado", "설정 흐름을 다시 시작했습니다"}
+                      .in(strings_.language));
+    log(DebugLogLevel::info, QStringLiteral("Onboarding restarted from General settings"));
+    checkOnboardingPermission(true);
+}
+
+} // namespace tavrinox

@@ -1,0 +1,187 @@
+// Support and save-folder actions of AppState: the debug report and log, debug mode, the capture
+// diagnostic, the save folder and the most recent capture.
+
+#include "app/foundation/state/AppState.h"
+
+#include <QFileInfo>
+
+#include "app/capture/ScreenCaptureKitService.h"
+#include "app/foundation/notifications/NotificationDeliveryController.h"
+#include "app/output/CaptureStatusTexts.h"
+#include "app/output/SaveDirectoryPicker.h"
+#include "app/output/SecurityScopedBookmarkStore.h"
+#include <QPointer>
+
+namespace tavrinox {
+
+void AppState::copyDebugReport()
+{
+    const QString report = debugReportBuilder_.makeReport(permissionSnapshot(), *debugLogStore_);
+    if (services_.pasteboard) {
+        services_.pasteboard->clearContents();
+        services_.pasteboard->setString(report);
+    }
+    setLastStatus(strings_.text(AppStringKey::debugReportCopied));
+    // Characters as the user counts them: a surrogate pair is one.
+    log(DebugLogLevel::info, QStringLiteral("Debug report copied"),
+        {{QStringLiteral("characters"), QString::number(report.toUcs4().size())}});
+}
+
+void AppState::revealDebugLog()
+{
+    const QString path = debugLogStore_->fileURL();
+    if (services_.fileRevealer) {
+        services_.fileRevealer->reveal(path);
+    }
+    log(DebugLogLevel::info, QStringLiteral("Debug log revealed"), {{QStringLiteral("path"), path}});
+}
+
+bool AppState::isDebugModeEnabled() const
+{
+    return services_.userDefaults->boolForKey(DebugLogStore::enabledDefaultsKey());
+}
+
+void AppState::setDebugMode(bool enabled)
+{
+    services_.userDefaults->setBool(DebugLogStore::enabledDefaultsKey(), enabled);
+    if (enabled) {
+        log(DebugLogLevel::info, QStringLiteral("Debug mode enabled"));
+        refreshPermissionSnapshot();
+        setLastStatus(LocalizedText{"Debug mode enabled", "调试模式已开启", "デバッグモードを有効にしました",
+                                    "Modo de depuración activado", "디버그 모드 켜짐"}
+                          .in(strings_.language));
+    } else {
+        debugLogStore_->clear();
+        setLastStatus(LocalizedText{"Debug mode disabled", "调试模式已关闭", "デバッグモードを無効にしました",
+                                    "Modo de depuración desactivado", "디버그 모드 꺼짐"}
+                          .in(strings_.language));
+    }
+}
+
+void AppState::runCaptureDiagnostic()
+{
+    setLastStatus(strings_.text(AppStringKey::runningDiagnostics));
+    log(DebugLogLevel::info, QStringLiteral("Screen capture diagnostic started"));
+    runCaptureDiagnosticTask();
+}
+
+QCoro::Task<void> AppState::runCaptureDiagnosticTask()
+{
+    QPointer<AppState> self(this);
+    probeScreenCapturePermission(QStringLiteral("diagnostic"));
+    std::exception_ptr failure;
+    QImage image;
+    try {
+        if (!screenCaptureService_) {
+            throw ScreenCaptureKitCaptureError::captureFailed(QStringLiteral("No screen-capture service is available."));
+        }
+        QCoro::Task<QImage> capture = screenCaptureService_->captureRegion(Rect(0, 0, 8, 8), {}, false, std::nullopt);
+        image = co_await capture;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self) {
+        co_return;
+    }
+    if (failure) {
+        handleError(failure);
+    } else {
+        setLastStatus(strings_.text(AppStringKey::diagnosticSucceeded) + QLatin1Char(' ')
+                      + QString::number(image.width()) + QLatin1Char('x') + QString::number(image.height()));
+    }
+    refreshPermissionSnapshot();
+}
+
+void AppState::openSaveDirectory()
+{
+    std::shared_ptr<SecurityScopedResourceAccess> access;
+    try {
+        access = saveDirectoryBookmarkStore_->beginSecurityScopedAccess(saveDirectory_);
+    } catch (...) {
+        handleError(std::current_exception());
+        return;
+    }
+    const bool opened = services_.folderOpener && services_.folderOpener->openFolder(saveDirectory_);
+    access.reset();
+    if (!opened) {
+        handleError(SaveDirectoryRevealError(saveDirectory_));
+        return;
+    }
+    setLastStatus(openedStatus(saveDirectoryDisplayPath(), strings_.language));
+    log(DebugLogLevel::info, QStringLiteral("Save directory opened"), {{QStringLiteral("path"), saveDirectory_}});
+}
+
+void AppState::openRecentCapture()
+{
+    if (!lastResult_) {
+        setPendingRecoveryAction(AppRecoveryAction::captureRegion);
+        setLastStatus(LocalizedText{"No recent capture yet. Start a region capture first.",
+                                    "还没有最近截图。先进行一次区域截图。",
+                                    "最近の撮影はまだありません。まず範囲撮影を開始してください。",
+                                    "Aún no hay captura reciente. Inicia una captura de región primero.",
+                                    "아직 최근 캡처가 없습니다. 먼저 영역 캡처를 시작하세요."}
+                          .in(strings_.language));
+        log(DebugLogLevel::info, QStringLiteral("Recent capture requested with no last result"));
+        return;
+    }
+    setPendingRecoveryAction(std::nullopt);
+    if (services_.fileRevealer) {
+        services_.fileRevealer->reveal(*lastResult_);
+    }
+    setLastStatus(QFileInfo(*lastResult_).fileName());
+    log(DebugLogLevel::info, QStringLiteral("Recent capture revealed"), {{QStringLiteral("path"), *lastResult_}});
+}
+
+QCoro::Task<bool> AppState::chooseSaveDirectory(bool createsAppSubfolder)
+{
+    QPointer<AppState> self(this);
+    const SaveDirectoryPicker picker(services_.userFolders ? *services_.userFolders : UserFolders::current());
+    QString start = saveDirectoryBookmarkStore_->resolveBookmarkedURL().value_or(QString());
+    if (start.isEmpty()) {
+        start = picker.picturesDirectory().isEmpty() ? saveDirectory_ : picker.picturesDirectory();
+    }
+    if (!services_.folderPicker) {
+        co_return false;
+    }
+    QCoro::Task<std::optional<QString>> choosing =
+        services_.folderPicker->chooseFolder(picker.makeOpenPanel(start, strings_.text(AppStringKey::chooseFolder)));
+    const std::optional<QString> chosen = co_await choosing;
+    if (!self || !chosen || chosen->isEmpty()) {
+        co_return false;
+    }
+    FolderBookmarks& bookmarks = services_.folderBookmarks ? *services_.folderBookmarks : systemFolderBookmarks();
+    const bool accessing = bookmarks.startAccessing(*chosen);
+    const auto endAccess = [&] {
+        if (accessing) {
+            bookmarks.stopAccessing(*chosen);
+        }
+    };
+    QString target = *chosen;
+    try {
+        if (createsAppSubfolder) {
+            target = picker.prepareCaptureDirectory(*chosen);
+        }
+    } catch (...) {
+        endAccess();
+        handleError(std::current_exception());
+        co_return false;
+    }
+    try {
+        saveDirectoryBookmarkStore_->saveBookmark(target);
+    } catch (...) {
+        endAccess();
+        handleError(SecurityScopedBookmarkError(SecurityScopedBookmarkError::Code::couldNotCreate, target));
+        co_return false;
+    }
+    setSaveDirectory(target);
+    setLastStatus(LocalizedText{"Captures will be saved to the selected folder", "截图将保存到所选文件夹",
+                                "撮影は選択したフォルダに保存されます",
+                                "Las capturas se guardarán en la carpeta seleccionada",
+                                "캡처가 선택한 폴더에 저장됩니다"}
+                      .in(strings_.language));
+    log(DebugLogLevel::info, QStringLiteral("Save directory changed"), {{QStringLiteral("path"), target}});
+    endAccess();
+    co_return true;
+}
+
+} // namespace tavrinox

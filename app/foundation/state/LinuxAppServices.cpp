@@ -1,0 +1,78 @@
+// The one file of the application that knows the Linux platform layers: it builds the services
+// of this desktop session and falls back to a null stand-in for each one the session lacks.
+
+#include "app/foundation/state/AppServices.h"
+
+#include <QCursor>
+#include <QDBusConnection>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include "app/foundation/hotkeys/ApplicationHotkeyRegistrar.h"
+#include "platform/NullServices.h"
+#include "platform/linux/DesktopFolderOpener.h"
+#include "platform/linux/FreedesktopFileRevealer.h"
+#include "platform/linux/FreedesktopNotificationCenter.h"
+#include "platform/linux/FreedesktopTrash.h"
+#include "platform/linux/JsonFileUserDefaults.h"
+#include "platform/linux/PathFolderBookmarks.h"
+#include "platform/linux/QtFolderPicker.h"
+#include "platform/linux/QtPasteboard.h"
+#include "platform/linux/X11ApplicationWorkspace.h"
+#include "platform/linux/X11GlobalHotkeyRegistrar.h"
+#include "platform/linux/X11ScreenCaptureAccess.h"
+#include "platform/linux/X11ScreenCaptureProvider.h"
+#include "platform/linux/XdgAutostartLoginItem.h"
+
+namespace tavrinox {
+
+AppServices makeProgramAppServices(const std::optional<QString>& settingsFile)
+{
+    AppServices services;
+    auto defaults =
+        std::make_unique<JsonFileUserDefaults>(settingsFile.value_or(JsonFileUserDefaults::defaultFilePath()));
+    if (!defaults->quarantinedFilePath().isEmpty()) {
+        services.startupProblems.append(QStringLiteral("settings: the settings file could not be read and was kept as ")
+                                            + defaults->quarantinedFilePath());
+    }
+    services.userDefaults = std::move(defaults);
+
+    auto registrar = std::make_unique<X11GlobalHotkeyRegistrar>();
+    if (registrar->isAvailable()) {
+        services.hotkeyRegistrar = std::move(registrar);
+    } else {
+        services.startupProblems.append(QStringLiteral("hot keys: no X display to register them with"));
+        services.hotkeyRegistrar = std::make_unique<NullGlobalHotkeyRegistrar>();
+    }
+    setApplicationHotkeyRegistrar(services.hotkeyRegistrar.get());
+
+    const QDBusConnection bus = QDBusConnection::sessionBus();
+    if (bus.isConnected()) {
+        services.notificationCenter = std::make_shared<FreedesktopNotificationCenter>(bus);
+    } else {
+        const QString reason = QStringLiteral("no session bus");
+        services.startupProblems.append(QStringLiteral("notifications: ") + reason);
+        services.notificationCenter = std::make_shared<NullUserNotificationCenter>(reason);
+    }
+    // Without a bus the revealer opens the file's folder instead.
+    services.fileRevealer = std::make_shared<FreedesktopFileRevealer>(bus);
+    services.folderOpener = std::make_unique<DesktopFolderOpener>();
+    services.loginItem = std::make_unique<XdgAutostartLoginItem>();
+    services.screenCaptureAccess = std::make_shared<X11ScreenCaptureAccess>();
+    services.screenCaptureProvider = std::make_shared<X11ScreenCaptureProvider>();
+    services.applicationWorkspace = std::make_unique<X11ApplicationWorkspace>();
+    services.pasteboard = std::make_unique<QtPasteboard>();
+    services.folderBookmarks = std::make_unique<PathFolderBookmarks>();
+    services.folderPicker = std::make_unique<QtFolderPicker>();
+    services.trash = std::make_unique<FreedesktopTrash>();
+    services.mouseLocation = [] {
+        // Window-system coordinates: y grows upward from the bottom of the primary screen.
+        const QPoint pointer = QCursor::pos();
+        const QScreen* primary = QGuiApplication::primaryScreen();
+        const double height = primary ? primary->geometry().height() : 0;
+        return Point{double(pointer.x()), height - double(pointer.y())};
+    };
+    return services;
+}
+
+} // namespace tavrinox

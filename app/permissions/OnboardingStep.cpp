@@ -1,0 +1,44 @@
+#include "app/permissions/OnboardingStep.h"
+
+#include <array>
+
+namespace tavrinox {
+
+namespace {
+constexpr std::array<OnboardingStep, 4> kSteps = {OnboardingStep::permissions, OnboardingStep::shortcuts,
+                                                   OnboardingStep::saveLocation, OnboardingStep::launchAtLogin};
+}
+
+QString rawValue(OnboardingStep step)
+{
+    switch (step) {
+    case OnboardingStep::permissions: return QStringLiteral("permissions");
+    case OnboardingStep::shortcuts: return QStringLiteral("shortcuts");
+    case OnboardingStep::saveLocation: return QStringLiteral("saveLocation");
+    case OnboardingStep::launchAtLogin: return QStringLiteral("launchAtLogin");
+    }
+    return QStringLiteral("permissions");
+}
+
+std::optional<OnboardingStep> onboardingStepFromRawValue(const QString& raw)
+{
+    for (OnboardingStep step : kSteps) {
+        if (rawValue(step) == raw) {
+            return step;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<OnboardingStep> next(OnboardingStep step)
+{
+    switch (step) {
+    case OnboardingStep::permissions: return OnboardingStep::shortcuts;
+    case OnboardingStep::shortcuts: return OnboardingStep::saveLocation;
+    case OnboardingStep::saveLocation: return OnboardingStep::launchAtLogin;
+    case OnboardingStep::launchAtLogin: return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+} // namespace tavrinox
