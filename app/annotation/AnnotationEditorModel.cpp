@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/capture/ScreenCaptureKitCaptureError.h"
 #include "core/annotation/AnnotationDraftBuilder.h"
 #include "core/color/ColorSampleConversion.h"
 #include "core/color/ColorSampler.h"
@@ -1072,6 +1073,83 @@ void AnnotationEditorModel::applyBrushCircleRule()
     if (!(interactionMode_ == Mode::annotate && isFreehandTool())) {
         hideBrushCursor();
     }
+}
+
+// --- text recognition and colour sampling --------------------------------------------------
+
+void AnnotationEditorModel::startTextRecognition()
+{
+    if (isRecognizingText_ || !callbacks_.onRecognizeText) {
+        return;
+    }
+    isOCRPanelVisible_ = true;
+    isRecognizingText_ = true;
+    ocrErrorMessage_.reset();
+    recognizedText_.clear();
+    emitChanged(Change::textRecognition);
+    runTextRecognition();  // runs on by itself; it checks that the model still exists
+}
+
+QCoro::Task<> AnnotationEditorModel::runTextRecognition()
+{
+    QPointer<AnnotationEditorModel> self(this);
+    QString text;
+    std::optional<QString> error;
+    try {
+        const std::optional<Rect> local = localSelection();
+        if (!local) {
+            throw ScreenCaptureKitCaptureError::emptySourceRect();
+        }
+        QCoro::Task<QString> recognition =
+            callbacks_.onRecognizeText(SelectionCoordinateMapper::globalRect(*local, inputs_.screenFrame));
+        text = co_await recognition;
+    } catch (const ScreenCaptureKitCaptureError& e) {
+        error = e.description();
+    } catch (const std::exception& e) {
+        error = QString::fromUtf8(e.what());
+    }
+    if (!self) {
+        co_return;
+    }
+    if (error) {
+        ocrErrorMessage_ = error;
+    } else {
+        recognizedText_ = text;
+    }
+    isRecognizingText_ = false;
+    emitChanged(Change::textRecognition);
+}
+
+void AnnotationEditorModel::startColorSampling()
+{
+    if (isSamplingAnnotationColor_) {
+        return;
+    }
+    isSamplingAnnotationColor_ = true;
+    emitChanged(Change::colorSampling);
+    runColorSampling(colorSelection_->sample().encoding);
+}
+
+QCoro::Task<> AnnotationEditorModel::runColorSampling(ColorEncoding encoding)
+{
+    QPointer<AnnotationEditorModel> self(this);
+    std::optional<ColorSample> picked;
+    if (callbacks_.onSampleColor) {
+        try {
+            QCoro::Task<std::optional<ColorSample>> sampling = callbacks_.onSampleColor(encoding);
+            picked = co_await sampling;
+        } catch (const std::exception&) {
+            picked.reset();  // a failed pick is no pick
+        }
+    }
+    if (!self) {
+        co_return;
+    }
+    if (picked) {
+        colorSelection_->pick(*picked);
+    }
+    isSamplingAnnotationColor_ = false;
+    emitChanged(Change::colorSampling);
 }
 
 // --- output ---------------------------------------------------------------------------------

@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <QCoro/QCoroTask>
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -48,6 +50,10 @@ struct AnnotationEditorCallbacks {
     std::function<void()> onCancel;
     AnnotationColorSelection::Callback onColorSampleSelected;
     AnnotationColorSelection::Callback onColorSamplePicked;
+    // Recognises the text inside a global rectangle; throws on failure.
+    std::function<QCoro::Task<QString>(Rect globalRect)> onRecognizeText;
+    // Picks a colour from the screen; none when the pick was cancelled.
+    std::function<QCoro::Task<std::optional<ColorSample>>(ColorEncoding)> onSampleColor;
 };
 
 // One move or resize drag of an existing annotation; every update starts from `original`.
@@ -119,6 +125,11 @@ public:
     AnnotationPointerShape pointerShape() const { return pointerShape_; }
     AnnotationColorSelection& colorSelection() { return *colorSelection_; }
     AnnotationOverlayKeyboardCoordinator* keyboardCoordinator() const { return keyboardCoordinator_; }
+    bool isRecognizingText() const { return isRecognizingText_; }
+    bool isOCRPanelVisible() const { return isOCRPanelVisible_; }
+    const QString& recognizedText() const { return recognizedText_; }
+    const std::optional<QString>& ocrErrorMessage() const { return ocrErrorMessage_; }
+    bool isSamplingAnnotationColor() const { return isSamplingAnnotationColor_; }
 
     // Derived values of the current controls.
     bool isFreehandTool() const;
@@ -173,6 +184,12 @@ public:
     void commitPendingClick();
     bool hasPendingClick() const { return pendingClick_.has_value(); }
 
+    // Recognises the text of the selection and shows it (or the error) in the recognition panel;
+    // nothing while a recognition runs.
+    void startTextRecognition();
+    // Picks the annotation colour from the screen; nothing while a pick runs.
+    void startColorSampling();
+
     // Ends the editor with an output: commits text and colour, hands over the global selection.
     enum class Output { copy, save, pin };
     void finish(Output output);
@@ -213,6 +230,8 @@ private:
     void hideBrushCursor();
     void applyBrushCircleRule();
     void hover(Point viewPoint);
+    QCoro::Task<> runTextRecognition();
+    QCoro::Task<> runColorSampling(ColorEncoding encoding);
 
     AnnotationEditorInputs inputs_;
     AnnotationEditorCallbacks callbacks_;
@@ -244,6 +263,11 @@ private:
     bool deletionGestureRecordedHistory_ = false;
     bool isTextEntryFocused_ = false;
     AnnotationPointerShape pointerShape_ = AnnotationPointerShape::arrow;
+    bool isRecognizingText_ = false;
+    bool isOCRPanelVisible_ = false;
+    QString recognizedText_;
+    std::optional<QString> ocrErrorMessage_;
+    bool isSamplingAnnotationColor_ = false;
 
     Gesture gesture_ = Gesture::none;
     Point gestureStart_;

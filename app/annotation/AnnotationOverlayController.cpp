@@ -57,6 +57,15 @@ double overlapArea(const Rect& a, const Rect& b)
     return std::max(i.width(), 0.0) * std::max(i.height(), 0.0);
 }
 
+QCoro::Task<QString> failedRecognition(std::exception_ptr error)
+{
+    if (error) {
+        std::rethrow_exception(error);
+    }
+    throw std::runtime_error("The annotation editor is closed.");
+    co_return QString();
+}
+
 AnnotationOverlayPresentation presentationFor(const QString& sourceName)
 {
     AnnotationOverlayPresentation presentation = allAnnotationOverlayPresentation();
@@ -185,6 +194,13 @@ std::unique_ptr<AnnotationEditorModel> AnnotationOverlayController::makeModel(co
             self->cancel(sessionID);
         }
     };
+    if (request.onRecognizeText) {
+        callbacks.onRecognizeText = [self, sessionID, recognize = request.onRecognizeText,
+                                     makeCancelled = environment_.cancellationError](Rect rect) {
+            return self ? self->recognizeText(sessionID, recognize, rect)
+                        : failedRecognition(makeCancelled ? makeCancelled() : nullptr);
+        };
+    }
     callbacks.onColorSampleSelected = whileActive(request.onColorSampleSelected);
     callbacks.onColorSamplePicked = whileActive(request.onColorSamplePicked);
     return std::make_unique<AnnotationEditorModel>(std::move(inputs), std::move(callbacks), &keyboardCoordinator_);
@@ -194,9 +210,7 @@ QCoro::Task<AnnotationOverlayResult> AnnotationOverlayController::edit(Annotatio
 {
     const QUuid sessionID = QUuid::createUuid();
     auto outcome = std::make_shared<Outcome>();
-    const std::exception_ptr cancelled = environment_.cancellationError
-                                             ? environment_.cancellationError()
-                                             : std::make_exception_ptr(std::runtime_error("cancelled"));
+    const std::exception_ptr cancelled = cancellationError();
     sessions_.registerSession(std::make_shared<Session>(
         sessionID, cancelled, [outcome](OverlayOutcome<Result> answer) { outcome->deliver(std::move(answer)); }));
 
@@ -313,6 +327,37 @@ void AnnotationOverlayController::cancel(const QUuid& sessionID)
     }
     closeWindows(false);
     session->cancel();
+}
+
+std::exception_ptr AnnotationOverlayController::cancellationError() const
+{
+    return environment_.cancellationError ? environment_.cancellationError()
+                                          : std::make_exception_ptr(std::runtime_error("cancelled"));
+}
+
+QList<quint32> AnnotationOverlayController::overlayWindowNumbers() const
+{
+    QList<quint32> numbers;
+    for (AnnotationOverlayWindow* window : windows()) {
+        numbers.append(quint32(window->winId()));
+    }
+    return numbers;
+}
+
+QCoro::Task<QString> AnnotationOverlayController::recognizeText(
+    QUuid sessionID, std::function<QCoro::Task<QString>(QList<quint32>, Rect)> recognize, Rect rect)
+{
+    if (!sessions_.isActive(sessionID)) {
+        std::rethrow_exception(cancellationError());
+    }
+    QPointer<AnnotationOverlayController> self(this);
+    QCoro::Task<QString> recognition = recognize(overlayWindowNumbers(), rect);
+    QString text = co_await recognition;
+    if (!self || !self->sessions_.isActive(sessionID)) {
+        // The editor ended while reading: the result belongs to no one.
+        std::rethrow_exception(self ? self->cancellationError() : std::make_exception_ptr(std::runtime_error("cancelled")));
+    }
+    co_return text;
 }
 
 void AnnotationOverlayController::postEscapeCommand(const QUuid& sessionID)

@@ -66,6 +66,9 @@ struct AnnotationEditRequest {
     std::function<void(const ColorSample&)> onColorSampleSelected;
     std::function<void(const ColorSample&)> onColorSamplePicked;
     std::function<void()> onPresented;
+    // Text recognition of a global rectangle; the numbers are the editor's own windows, to be
+    // left out of a live capture.
+    std::function<QCoro::Task<QString>(QList<quint32> windowNumbers, Rect rect)> onRecognizeText;
 };
 
 // A screen as the editor covers it: its window-system frame and where Qt places a window on it.
@@ -115,6 +118,10 @@ private:
     void finish(const QUuid& sessionID, AnnotationOverlayResult result);
     void cancel(const QUuid& sessionID);
     void postEscapeCommand(const QUuid& sessionID);
+    QList<quint32> overlayWindowNumbers() const;
+    QCoro::Task<QString> recognizeText(QUuid sessionID,
+                                       std::function<QCoro::Task<QString>(QList<quint32>, Rect)> recognize, Rect rect);
+    std::exception_ptr cancellationError() const;
     std::unique_ptr<AnnotationEditorModel> makeModel(const QUuid& sessionID, const AnnotationEditRequest& request,
                                                      const AnnotationOverlayScreen& screen, bool primary);
 

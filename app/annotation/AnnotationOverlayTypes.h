@@ -53,6 +53,8 @@ enum class AnnotationEditorChange {
     controls = 0x20,   // tool and style controls
     brushCursor = 0x40,
     history = 0x80,
+    textRecognition = 0x100,  // the recognition panel's state
+    colorSampling = 0x200,
 };
 Q_DECLARE_FLAGS(AnnotationEditorChanges, AnnotationEditorChange)
 Q_DECLARE_OPERATORS_FOR_FLAGS(AnnotationEditorChanges)

@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QTest>
+#include <QTimer>
+
+#include <QCoro/QCoroSignal>
 
 #include "core/color/ColorSampleConversion.h"
 #include "core/color/ColorSampler.h"
@@ -500,4 +504,42 @@ TEST(AnnotationEditorTextEntry, FieldStaysInsideTheImageWithAReadableFont)
     EXPECT_EQ(layout->placeholder, QStringLiteral("Enter text"));
     QCoreApplication::processEvents();
     EXPECT_TRUE(f.m().isTextEntryFocused());
+}
+
+TEST(AnnotationEditorRecognition, ShowsTheTextOrTheErrorAndRunsOneAtATime)
+{
+    AnnotationEditorInputs inputs = EditorFixture::defaultInputs();
+    int calls = 0;
+    std::optional<Rect> asked;
+    EditorFixture f(inputs);
+    AnnotationEditorCallbacks callbacks;
+    callbacks.onRecognizeText = [&](Rect rect) -> QCoro::Task<QString> {
+        ++calls;
+        asked = rect;
+        return [](int n) -> QCoro::Task<QString> {
+            QTimer timer;
+            timer.start(10);
+            co_await qCoro(&timer, &QTimer::timeout);
+            co_return QStringLiteral("read %1").arg(n);
+        }(calls);
+    };
+    AnnotationEditorModel model(inputs, callbacks, f.keyboard.get());
+    model.startTextRecognition();
+    model.startTextRecognition();  // ignored while the first runs
+    EXPECT_TRUE(model.isRecognizingText());
+    EXPECT_TRUE(model.isOCRPanelVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.isRecognizingText(); }, 2000));
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(asked, Rect(100, 150, 200, 100));
+    EXPECT_EQ(model.recognizedText(), QStringLiteral("read 1"));
+    EXPECT_FALSE(model.ocrErrorMessage());
+
+    AnnotationEditorInputs elsewhere = inputs;
+    elsewhere.selectionRect = Rect(5000, 5000, 10, 10);
+    elsewhere.image = QImage();
+    AnnotationEditorModel off(elsewhere, callbacks, f.keyboard.get());
+    off.startTextRecognition();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !off.isRecognizingText(); }, 2000));
+    EXPECT_EQ(off.ocrErrorMessage(), QStringLiteral("ScreenCaptureKit received an empty selected region."));
+    EXPECT_TRUE(off.recognizedText().isEmpty());
 }
