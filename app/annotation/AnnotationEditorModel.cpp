@@ -203,6 +203,11 @@ AnnotationStyle AnnotationEditorModel::currentAnnotationStyle() const
 
 QString AnnotationEditorModel::toolTitle(AnnotationTool tool) const { return inputs_.strings.text(toolKey(tool)); }
 
+bool AnnotationEditorModel::isSwatchSelected(const AnnotationColorSwatch& swatch) const
+{
+    return tavrinox::isSwatchSelected(swatch, rgbaColor(colorSelection_->sample()));
+}
+
 std::optional<EditableAnnotation> AnnotationEditorModel::selectedAnnotation() const
 {
     if (!selectedAnnotationID_) {

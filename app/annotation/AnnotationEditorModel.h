@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/annotation/AnnotationColorSelection.h"
+#include "app/annotation/AnnotationColorSwatches.h"
 #include "app/annotation/AnnotationOverlayKeyboardCoordinator.h"
 #include "app/annotation/AnnotationOverlayTypes.h"
 #include "app/foundation/localization/AppStrings.h"
@@ -136,6 +137,7 @@ public:
     double effectiveLineWidth() const;
     AnnotationStyle currentAnnotationStyle() const;
     QString toolTitle(AnnotationTool tool) const;
+    bool isSwatchSelected(const AnnotationColorSwatch& swatch) const;
     std::optional<EditableAnnotation> selectedAnnotation() const;
     std::vector<ScreenshotAnnotation> screenshotAnnotations() const;
     // The selected annotation's outline rectangle (view points) and handles, when shown.

@@ -208,3 +208,45 @@ TEST(AnnotationCanvasWidget, RendersAScriptedSessionForAPerson)
     const QColor handle = picture.pixelColor(110, 60);
     EXPECT_GT(std::min({handle.red(), handle.green(), handle.blue()}), 220);
 }
+
+TEST(AnnotationCanvasWidget, SurvivesHugeDocumentsAndTinyCaptures)
+{
+    AnnotationStyle style = AnnotationStyle::make({1, 0, 0, 1}, {}, 3, 1, 18, {}, 2, AnnotationMosaicMode::block);
+    AnnotationEditorInputs inputs = regionInputs();
+    std::vector<Point> longStroke;
+    for (int i = 0; i < 100'000; ++i) {
+        longStroke.push_back({10 + (i % 1000) * 0.18, 10 + (i / 1000) * 0.8});
+    }
+    inputs.initialAnnotations.push_back(ScreenshotAnnotation::brush(longStroke, style));
+    inputs.initialAnnotations.push_back(
+        ScreenshotAnnotation::makeText(QString(100'000, QLatin1Char('w')), {120, 60}, style));
+    for (int i = 0; i < 10'000; ++i) {
+        inputs.initialAnnotations.push_back(
+            ScreenshotAnnotation::rectangle(Rect(i % 190, (i / 190) % 90, 6, 6), style));
+    }
+    Canvas canvas(inputs);
+    canvas.drag({110, 60}, {150, 100});
+    canvas.m().setInteractionMode(AnnotationInteractionMode::deleteAnnotations);
+    canvas.drag({105, 55}, {295, 145});
+    EXPECT_LT(canvas.m().annotations().size(), 10'000);
+    canvas.key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(canvas.m().annotations().size(), 10'003);
+    canvas.m().selectAnnotation(canvas.m().annotations()[1].id);  // the long text, in the field
+    EXPECT_EQ(canvas.m().textEntry().text.size(), 100'000);
+    canvas.m().commitTextEntry();
+    EXPECT_FALSE(canvas.picture().isNull());
+
+    for (const QSize size : {QSize(1, 1), QSize(16000, 2)}) {
+        AnnotationEditorInputs tiny = EditorFixture::defaultInputs();
+        tiny.image = QImage(size, QImage::Format_ARGB32_Premultiplied);
+        tiny.image.fill(Qt::white);
+        Canvas small(tiny);
+        small.m().setSelectedTool(AnnotationTool::mosaic);
+        small.drag({110, 60}, {290, 140});
+        small.m().setSelectedTool(AnnotationTool::text);
+        small.drag({150, 100}, {150, 100});
+        EXPECT_EQ(small.m().annotations().size(), 1);
+        EXPECT_TRUE(small.m().textEntry().isOpen());
+        EXPECT_FALSE(small.picture().isNull());
+    }
+}

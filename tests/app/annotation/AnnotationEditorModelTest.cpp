@@ -543,3 +543,18 @@ TEST(AnnotationEditorRecognition, ShowsTheTextOrTheErrorAndRunsOneAtATime)
     EXPECT_EQ(off.ocrErrorMessage(), QStringLiteral("ScreenCaptureKit received an empty selected region."));
     EXPECT_TRUE(off.recognizedText().isEmpty());
 }
+
+TEST(AnnotationEditorColor, SwatchesAreNamedInTheInterfaceLanguageAndMatchWithinOneHundredth)
+{
+    const QList<AnnotationColorSwatch> vivid = vividColorSwatches(AppStrings{AppLanguage::spanish});
+    ASSERT_EQ(vivid.size(), 8);
+    EXPECT_EQ(vivid[0].name, QStringLiteral("Negro vivo"));
+    EXPECT_EQ(morandiColorSwatches(AppStrings{AppLanguage::korean})[7].name, QStringLiteral("모란디 토프"));
+    EXPECT_EQ(morandiColorSwatches(AppStrings{AppLanguage::english})[4].rgba, (RGBAColor{0.44, 0.59, 0.58, 1}));
+
+    EditorFixture f;
+    f.m().colorSelection().select(srgb(0.045, 0.05, 0.06, 0.2));
+    EXPECT_TRUE(f.m().isSwatchSelected(vivid[0]));
+    f.m().colorSelection().select(srgb(0.05, 0.05, 0.06));
+    EXPECT_FALSE(f.m().isSwatchSelected(vivid[0]));
+}
