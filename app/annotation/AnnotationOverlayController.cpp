@@ -98,6 +98,18 @@ AnnotationOverlayController::AnnotationOverlayController(Environment environment
     if (environment_.hotkeyRegistrar) {
         escapeKeyMonitor_ = std::make_unique<OverlayEscapeKeyMonitor>(*environment_.hotkeyRegistrar);
     }
+    // A monitor that goes away takes its frozen image's place with it: the windows no longer
+    // match the screens, so the session ends as a cancellation rather than show a wrong desktop.
+    if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        connect(gui, &QGuiApplication::screenRemoved, this, [this] {
+            if (windows_.isEmpty()) {
+                return;
+            }
+            if (const std::shared_ptr<OverlayCancellableSession> session = sessions_.activeSession()) {
+                cancel(session->id());
+            }
+        });
+    }
 }
 
 AnnotationOverlayController::~AnnotationOverlayController()

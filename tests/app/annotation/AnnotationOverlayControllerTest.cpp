@@ -145,3 +145,13 @@ TEST(AnnotationOverlayController, ClosingFromOutsideKeepsTheSessionWaiting)
     c.controller.sessions().cancelActiveSession();
     EXPECT_THROW(awaitTask(std::move(task)), Cancelled);
 }
+
+TEST(AnnotationOverlayController, ARemovedMonitorEndsTheSessionAsACancellation)
+{
+    Controller c;
+    QCoro::Task<AnnotationOverlayResult> task = c.controller.edit(request(Rect(10, 10, 100, 100)));
+    ASSERT_EQ(c.controller.windows().size(), 2);
+    emit qApp->screenRemoved(QGuiApplication::primaryScreen());
+    EXPECT_THROW(awaitTask(std::move(task)), Cancelled);
+    EXPECT_TRUE(c.controller.windows().isEmpty());
+}
