@@ -60,36 +60,52 @@ std::vector<ScreenshotAnnotation> scene(int strokePoints)
     return list;
 }
 
-struct Editor {
+struct Editor : QObject {
     AnnotationOverlayKeyboardCoordinator keyboard;
     AnnotationEditorModel model;
     AnnotationCanvasWidget canvas;
 
-    static AnnotationEditorInputs inputs()
+    static AnnotationEditorInputs inputs(bool editableSelection = false)
     {
         AnnotationEditorInputs in;
         in.screenFrame = Rect(0, 0, kWidth, kHeight);
-        in.selectionRect = Rect(0, 0, kWidth, kHeight);
+        // An editable selection starts smaller than the screen so that it can grow.
+        in.selectionRect = editableSelection ? Rect(800, 500, 1600, 1000) : Rect(0, 0, kWidth, kHeight);
+        in.isSelectionEditable = editableSelection;
         in.screenSnapshot = QImage(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
         in.screenSnapshot.fill(QColor(40, 90, 160));
         in.acceptsKeyboardCommands = true;
-        in.initialAnnotations = scene(400);
+        in.initialAnnotations = editableSelection ? std::vector<ScreenshotAnnotation>() : scene(400);
         return in;
     }
-    Editor() : model(inputs(), {}, &keyboard), canvas(model)
+    explicit Editor(bool editableSelection = false) : model(inputs(editableSelection), {}, &keyboard), canvas(model)
     {
+        canvas.installEventFilter(this);
         canvas.show();
         QApplication::processEvents();
     }
+    int paints = 0;
     void frame(Point p)
     {
         model.pointerMoved(p);
-        QApplication::processEvents();  // the repaint of the dirtied area
+        // The repaint of the dirtied area: the update request's zero timer, then the paint.
+        const int before = paints;
+        for (int round = 0; round < 4 && paints == before; ++round) {
+            QApplication::processEvents();
+        }
+    }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            ++paints;
+        }
+        return false;
     }
 };
 
-void report(benchmark::State& state, std::vector<double>& frames)
+void report(benchmark::State& state, std::vector<double>& frames, int paints)
 {
+    state.counters["paints"] = paints;
     std::sort(frames.begin(), frames.end());
     state.counters["median_ms"] = frames[frames.size() / 2];
     state.counters["p99_ms"] = frames[std::size_t(double(frames.size()) * 0.99)];
@@ -112,7 +128,7 @@ void BM_EditorFrameDrawingRectangle(benchmark::State& state)
         editor.model.undo();
         QApplication::processEvents();
     }
-    report(state, frames);
+    report(state, frames, editor.paints);
 }
 BENCHMARK(BM_EditorFrameDrawingRectangle)->Iterations(3)->Unit(benchmark::kMillisecond);
 
@@ -138,9 +154,34 @@ void BM_EditorFrameMovingSelection(benchmark::State& state)
         editor.model.undo();
         QApplication::processEvents();
     }
-    report(state, frames);
+    report(state, frames, editor.paints);
 }
 BENCHMARK(BM_EditorFrameMovingSelection)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// Dragging the bottom-right corner of the capture's selection (no annotations yet, as when an
+// editor opens): the veil, the frame and its badge follow every frame.
+void BM_EditorFrameAdjustingSelection(benchmark::State& state)
+{
+    const Point corner{800 + 1600, kHeight - 500.0};  // view space: bottom-right of the selection
+    std::vector<double> frames;
+    int paints = 0;
+    for (auto _ : state) {
+        Editor editor(true);  // each run starts from the same selection
+        frames.clear();
+        editor.model.pointerPressed(corner);
+        for (int i = 0; i < kFrames; ++i) {
+            QElapsedTimer timer;
+            timer.start();
+            editor.frame({corner.x + i * 2, corner.y - i});
+            frames.push_back(timer.nsecsElapsed() / 1e6);
+        }
+        editor.model.pointerReleased({corner.x + kFrames * 2, corner.y - kFrames});
+        QApplication::processEvents();
+        paints = editor.paints;
+    }
+    report(state, frames, paints);
+}
+BENCHMARK(BM_EditorFrameAdjustingSelection)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // Heap the 100 undo entries of a 200-annotation document keep, measured through malloc's own
 // count; one edit between records detaches the list each time. Paths and texts stay shared.
@@ -183,6 +224,8 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
+    // Repaint as soon as asked rather than on the next 5 ms tick, so each frame is timed whole.
+    qputenv("QT_QPA_UPDATE_IDLE_TIME", "0");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -115,7 +115,9 @@ QImage AnnotationCanvasWidget::newLayer() const
 void AnnotationCanvasWidget::invalidateAll()
 {
     rebuildBase();
-    mosaicSource_ = mosaicSource();
+    lastSelection_ = model_.localSelection();
+    mosaicSource_ = QImage();
+    mosaicSourceValid_ = false;
     drawn_.clear();
     layerMapping_.reset();
     layer_ = QImage();
@@ -142,27 +144,64 @@ void AnnotationCanvasWidget::rebuildBase()
     if (in.presentation.testFlag(Option::screenSnapshot) && !in.screenSnapshot.isNull()) {
         painter.drawImage(view, in.screenSnapshot);
     }
-    const bool window = in.sourceName == QLatin1String("window");
+    if (in.presentation.testFlag(Option::dimming) && in.sourceName == QLatin1String("window")) {
+        AnnotationOverlayChrome::drawDimmingMask(painter, view.size(), std::nullopt, 0);
+    }
+}
+
+// The capture and the veil with its cut-out follow the selection, so they are drawn live,
+// clipped to the area being repainted.
+void AnnotationCanvasWidget::drawSelectionBackdrop(QPainter& painter)
+{
+    const AnnotationEditorInputs& in = model_.inputs();
     const std::optional<Rect> selection = model_.localSelection();
     std::optional<SelectionOverlayEdgeModel> edges;
     if (selection) {
         edges.emplace(*selection, SelectionOverlayEdgeModel::regionCornerRadius, 1);
     }
-    if (in.presentation.testFlag(Option::dimming) && window) {
-        AnnotationOverlayChrome::drawDimmingMask(painter, view.size(), std::nullopt, 0);
-    }
     if (in.presentation.testFlag(Option::capturePreview) && !in.image.isNull() && edges) {
         painter.save();
         painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
         QPainterPath clip;
         clip.addRoundedRect(toQ(edges->rect), edges->cornerRadius, edges->cornerRadius);
-        painter.setClipPath(clip);
+        painter.setClipPath(clip, Qt::IntersectClip);
         painter.drawImage(toQ(edges->rect), in.image);
         painter.restore();
     }
-    if (in.presentation.testFlag(Option::dimming) && !window) {
-        AnnotationOverlayChrome::drawDimmingMask(painter, view.size(), edges, in.image.isNull() ? 0 : 2);
+    if (in.presentation.testFlag(Option::dimming) && in.sourceName != QLatin1String("window")) {
+        AnnotationOverlayChrome::drawDimmingMask(painter, QSizeF(size()), edges, in.image.isNull() ? 0 : 2);
     }
+}
+
+// What changes on screen when the selection moves from `from` to `to`: the band around each
+// frame (outline, accent, rounded veil corners, handles), each badge, and the area that changed
+// sides between veiled and clear. The inside and outside of both stay as they were.
+QRegion AnnotationCanvasWidget::selectionChangeRegion(const std::optional<Rect>& from, const std::optional<Rect>& to) const
+{
+    if (!from || !to) {
+        return QRegion(rect());
+    }
+    constexpr int band = 12;
+    QRegion region;
+    for (const Rect& r : {*from, *to}) {
+        const QRect outer = toQ(r).toAlignedRect().adjusted(-band, -band, band, band);
+        const QRect inner = toQ(r).toAlignedRect().adjusted(band, band, -band, -band);
+        region += QRegion(outer).subtracted(inner.isValid() ? QRegion(inner) : QRegion());
+        const SelectionOverlayEdgeModel edges(r, SelectionOverlayEdgeModel::regionCornerRadius, 1);
+        region += AnnotationOverlayChrome::selectionFrameBounds(edges).toAlignedRect();
+    }
+    region += QRegion(toQ(*from).toAlignedRect()).xored(QRegion(toQ(*to).toAlignedRect()));
+    return region;
+}
+
+const QImage& AnnotationCanvasWidget::currentMosaicSource()
+{
+    if (!mosaicSourceValid_) {
+        mosaicSource_ = mosaicSource();
+        mosaicSourceValid_ = true;
+    }
+    return mosaicSource_;
 }
 
 QImage AnnotationCanvasWidget::mosaicSource() const
@@ -199,8 +238,13 @@ void AnnotationCanvasWidget::syncAnnotationLayer()
         return;
     }
     const bool full = layer_.isNull() || !sameMapping(mapping, layerMapping_);
+    const bool hadDrawn = !drawn_.isEmpty();
     if (full) {
-        layer_ = newLayer();
+        if (layer_.isNull()) {
+            layer_ = newLayer();
+        } else if (hadDrawn) {
+            layer_.fill(Qt::transparent);
+        }
         drawn_.clear();
         layerMapping_ = mapping;
     }
@@ -236,9 +280,13 @@ void AnnotationCanvasWidget::syncAnnotationLayer()
     }
     drawn_ = std::move(next);
     if (full) {
-        repaintLayer(QRectF(QPointF(0, 0), QSizeF(size())));
+        if (!drawn_.isEmpty()) {
+            repaintLayer(QRectF(QPointF(0, 0), QSizeF(size())));
+        }
+        if (hadDrawn || !drawn_.isEmpty()) {
+            update();  // everything drawn moved with the selection
+        }
         rebuildMosaicLayer();
-        update();
         return;
     }
     if (!damage.isEmpty()) {
@@ -279,17 +327,18 @@ void AnnotationCanvasWidget::rebuildMosaicLayer()
             mosaics.push_back(a.value);
         }
     }
-    if (mosaics.empty() || mosaicSource_.isNull()) {
+    if (mosaics.empty() || currentMosaicSource().isNull()) {
         mosaics_ = QImage();
         return;
     }
-    mosaics_ = QImage(mosaicSource_.size(), kBitmapFormat);
+    const QImage& source = currentMosaicSource();
+    mosaics_ = QImage(source.size(), kBitmapFormat);
     if (mosaics_.isNull()) {
         return;  // too large to hold: mosaics show in the output only
     }
     mosaics_.fill(Qt::transparent);
     try {
-        AnnotationRenderer().draw(mosaics_, QPoint(0, 0), mosaicSource_, mosaics);
+        AnnotationRenderer().draw(mosaics_, QPoint(0, 0), source, mosaics);
     } catch (const AnnotationRendererError&) {
         mosaics_ = QImage();
     }
@@ -332,10 +381,12 @@ QRectF AnnotationCanvasWidget::brushBounds() const
 void AnnotationCanvasWidget::onModelChanged(AnnotationEditorChanges changes)
 {
     if (changes.testFlag(Change::selectionFrame)) {
-        rebuildBase();
-        mosaicSource_ = mosaicSource();
+        mosaicSource_ = QImage();
+        mosaicSourceValid_ = false;
         syncAnnotationLayer();
-        update();
+        const std::optional<Rect> selection = model_.localSelection();
+        update(selectionChangeRegion(lastSelection_, selection));
+        lastSelection_ = selection;
     } else if (changes & (Change::document | Change::textEntry)) {
         syncAnnotationLayer();
     }
@@ -427,7 +478,7 @@ void AnnotationCanvasWidget::drawDraft(QPainter& painter, const QRect& area)
         return;
     }
     // A mosaic being drawn: pixelate just its own area through the renderer.
-    if (mosaicSource_.isNull()) {
+    if (currentMosaicSource().isNull()) {
         return;
     }
     const QRectF view = draftBounds().intersected(toQ(mapping->display)).intersected(area);
@@ -459,13 +510,20 @@ void AnnotationCanvasWidget::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     const QRect area = event->rect();
-    painter.setClipRect(area);
-    painter.drawImage(area, base_, QRectF(QPointF(area.topLeft()) * base_.devicePixelRatio(),
-                                          QSizeF(area.size()) * base_.devicePixelRatio()));
+    const QRegion region = event->region();
+    painter.setClipRegion(region);
+    // Layers are copied only where the region needs them, not over its bounding rectangle.
+    const auto blit = [&](const QImage& image) {
+        const qreal dpr = image.devicePixelRatio();
+        for (const QRect& r : region) {
+            painter.drawImage(r, image, QRectF(QPointF(r.topLeft()) * dpr, QSizeF(r.size()) * dpr));
+        }
+    };
+    blit(base_);
+    drawSelectionBackdrop(painter);
     if (model_.localSelection()) {
-        if (!layer_.isNull()) {
-            painter.drawImage(area, layer_, QRectF(QPointF(area.topLeft()) * layer_.devicePixelRatio(),
-                                                   QSizeF(area.size()) * layer_.devicePixelRatio()));
+        if (!layer_.isNull() && !drawn_.isEmpty()) {
+            blit(layer_);
         }
         if (model_.inputs().presentation.testFlag(Option::annotationCanvas)) {
             drawMosaics(painter, area);

@@ -49,6 +49,9 @@ private:
     void onModelChanged(AnnotationEditorChanges changes);
     void invalidateAll();
     void rebuildBase();
+    void drawSelectionBackdrop(QPainter& painter);
+    QRegion selectionChangeRegion(const std::optional<Rect>& from, const std::optional<Rect>& to) const;
+    const QImage& currentMosaicSource();
     void syncAnnotationLayer();
     void repaintLayer(const QRectF& area);
     void rebuildMosaicLayer();
@@ -63,15 +66,17 @@ private:
 
     AnnotationEditorModel& model_;
     QLineEdit* textField_ = nullptr;
-    QImage base_;     // frozen screen, capture and dimming
+    QImage base_;     // frozen screen (and the full veil of a window capture)
     QImage layer_;    // committed annotations except mosaics
     QImage mosaics_;  // committed mosaics, in image pixels
-    QImage mosaicSource_;
+    QImage mosaicSource_;  // made when a mosaic first needs it
     QHash<QUuid, Drawn> drawn_;
     std::optional<AnnotationViewMapping> layerMapping_;
     QRectF lastDraftBounds_;
     QRectF lastChromeBounds_;
     QRectF lastBrushBounds_;
+    std::optional<Rect> lastSelection_;
+    bool mosaicSourceValid_ = false;
 };
 
 } // namespace tavrinox

@@ -4,6 +4,7 @@
 #include <QFontMetricsF>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tavrinox {
@@ -24,6 +25,33 @@ QFont badgeFont()
     return font;
 }
 
+// Strokes a rounded rectangle as four straight bands and four small corner arcs. Same picture
+// as stroking the whole path, but Qt's antialiased stroke of a screen-sized outline costs tens
+// of milliseconds, which a selection drag would pay every frame.
+void strokeRoundedRect(QPainter& painter, const QRectF& r, double radius, const QColor& color, double width)
+{
+    const double c = std::max(0.0, std::min({radius, r.width() / 2, r.height() / 2}));
+    const double h = width / 2;
+    painter.fillRect(QRectF(r.left() + c, r.top() - h, r.width() - 2 * c, width), color);
+    painter.fillRect(QRectF(r.left() + c, r.bottom() - h, r.width() - 2 * c, width), color);
+    painter.fillRect(QRectF(r.left() - h, r.top() + c, width, r.height() - 2 * c), color);
+    painter.fillRect(QRectF(r.right() - h, r.top() + c, width, r.height() - 2 * c), color);
+    if (c <= 0) {
+        return;
+    }
+    QPainterPath corners;
+    const QSizeF box(2 * c, 2 * c);
+    corners.arcMoveTo(QRectF(r.topLeft(), box), 90);
+    corners.arcTo(QRectF(r.topLeft(), box), 90, 90);
+    corners.arcMoveTo(QRectF(QPointF(r.right() - 2 * c, r.top()), box), 0);
+    corners.arcTo(QRectF(QPointF(r.right() - 2 * c, r.top()), box), 0, 90);
+    corners.arcMoveTo(QRectF(QPointF(r.left(), r.bottom() - 2 * c), box), 180);
+    corners.arcTo(QRectF(QPointF(r.left(), r.bottom() - 2 * c), box), 180, 90);
+    corners.arcMoveTo(QRectF(QPointF(r.right() - 2 * c, r.bottom() - 2 * c), box), 270);
+    corners.arcTo(QRectF(QPointF(r.right() - 2 * c, r.bottom() - 2 * c), box), 270, 90);
+    painter.strokePath(corners, QPen(color, width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+}
+
 QRectF badgeRect(const Rect& selection)
 {
     const QFontMetricsF metrics(badgeFont());
@@ -37,16 +65,45 @@ QRectF badgeRect(const Rect& selection)
 void AnnotationOverlayChrome::drawDimmingMask(QPainter& painter, QSizeF size,
                                               const std::optional<SelectionOverlayEdgeModel>& edges, double outset)
 {
-    QPainterPath path;
-    path.setFillRule(Qt::OddEvenFill);
-    path.addRect(QRectF(QPointF(0, 0), size));
-    if (edges) {
-        const double radius = outset + edges->cornerRadius;
-        path.addRoundedRect(toQ(edges->rect).adjusted(-outset, -outset, outset, outset), radius, radius);
-    }
+    const QColor veil = srgb(0, 0, 0, 0.46);
+    const QRectF canvas(QPointF(0, 0), size);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.fillPath(path, srgb(0, 0, 0, 0.46));
+    if (!edges) {
+        painter.fillRect(canvas, veil);
+        painter.restore();
+        return;
+    }
+    const double radius = outset + edges->cornerRadius;
+    const QRectF cut = toQ(edges->rect).adjusted(-outset, -outset, outset, outset);
+    const QRectF aligned = cut.toAlignedRect();
+    if (aligned != cut || !canvas.contains(cut)) {
+        QPainterPath path;
+        path.setFillRule(Qt::OddEvenFill);
+        path.addRect(canvas);
+        path.addRoundedRect(cut, radius, radius);
+        painter.fillPath(path, veil);
+        painter.restore();
+        return;
+    }
+    // The same picture, cheaper: plain rectangles around the cut-out and antialiased fills only
+    // in its four rounded corners (a full-screen antialiased path costs a frame on a 4K screen).
+    painter.fillRect(QRectF(0, 0, size.width(), cut.top()), veil);
+    painter.fillRect(QRectF(0, cut.bottom(), size.width(), size.height() - cut.bottom()), veil);
+    painter.fillRect(QRectF(0, cut.top(), cut.left(), cut.height()), veil);
+    painter.fillRect(QRectF(cut.right(), cut.top(), size.width() - cut.right(), cut.height()), veil);
+    const double corner = std::min({radius, cut.width() / 2, cut.height() / 2});
+    if (corner > 0) {
+        QPainterPath rounded;
+        rounded.addRoundedRect(cut, radius, radius);
+        for (const QPointF& origin : {cut.topLeft(), QPointF(cut.right() - corner, cut.top()),
+                                      QPointF(cut.left(), cut.bottom() - corner),
+                                      QPointF(cut.right() - corner, cut.bottom() - corner)}) {
+            QPainterPath square;
+            square.addRect(QRectF(origin, QSizeF(corner, corner)));
+            painter.fillPath(square.subtracted(rounded), veil);
+        }
+    }
     painter.restore();
 }
 
@@ -78,11 +135,8 @@ void AnnotationOverlayChrome::drawSelectionFrame(QPainter& painter, const Select
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setBrush(Qt::NoBrush);
-    QPen outline(srgb(1, 1, 1, 0.96), 2, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
-    painter.setPen(outline);
-    painter.drawRoundedRect(toQ(edges.rect), edges.cornerRadius, edges.cornerRadius);
-    painter.setPen(QPen(srgb(0, 0, 0, 0.82), 1));
-    painter.drawRoundedRect(toQ(edges.accentStrokeRect()), edges.accentCornerRadius(), edges.accentCornerRadius());
+    strokeRoundedRect(painter, toQ(edges.rect), edges.cornerRadius, srgb(1, 1, 1, 0.96), 2);
+    strokeRoundedRect(painter, toQ(edges.accentStrokeRect()), edges.accentCornerRadius(), srgb(0, 0, 0, 0.82), 1);
 
     const QRectF badge = badgeRect(edges.rect);
     QPainterPath badgePath;

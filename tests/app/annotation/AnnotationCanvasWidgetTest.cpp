@@ -192,11 +192,14 @@ TEST(AnnotationCanvasWidget, RendersAScriptedSessionForAPerson)
     canvas.m().setSelectedTool(AnnotationTool::arrow);
     canvas.send(QEvent::MouseButtonPress, {110, 140}, Qt::LeftButton);
     canvas.send(QEvent::MouseMove, {160, 120}, Qt::LeftButton);  // a draft left on screen
+    const QString dir = qEnvironmentVariable("TAVRINOX_GALLERY_DIR");
+    if (!dir.isEmpty()) {
+        canvas.picture().save(QDir(dir).filePath(QStringLiteral("annotation-canvas-drawing.png")));
+    }
     canvas.m().setInteractionMode(AnnotationInteractionMode::selectAnnotations);
     canvas.m().selectAnnotation(canvas.m().annotations()[0].id);
 
     const QImage picture = canvas.picture();
-    const QString dir = qEnvironmentVariable("TAVRINOX_GALLERY_DIR");
     if (!dir.isEmpty()) {
         picture.save(QDir(dir).filePath(QStringLiteral("annotation-canvas.png")));
     }
@@ -250,3 +253,4 @@ TEST(AnnotationCanvasWidget, SurvivesHugeDocumentsAndTinyCaptures)
         EXPECT_FALSE(small.picture().isNull());
     }
 }
+
