@@ -192,6 +192,14 @@ QRegion AnnotationCanvasWidget::selectionChangeRegion(const std::optional<Rect>&
         region += AnnotationOverlayChrome::selectionFrameBounds(edges).toAlignedRect();
     }
     region += QRegion(toQ(*from).toAlignedRect()).xored(QRegion(toQ(*to).toAlignedRect()));
+    // A capture shown in the selection, or mosaics over it, move with it: repaint both whole.
+    const bool contentMoves = (!model_.inputs().image.isNull() &&
+                               model_.inputs().presentation.testFlag(Option::capturePreview)) ||
+                              !mosaics_.isNull();
+    if (contentMoves) {
+        region += QRegion(toQ(*from).toAlignedRect().adjusted(-band, -band, band, band));
+        region += QRegion(toQ(*to).toAlignedRect().adjusted(-band, -band, band, band));
+    }
     return region;
 }
 
