@@ -66,6 +66,8 @@ QCoro::Task<QString> failedRecognition(std::exception_ptr error)
     co_return QString();
 }
 
+QCoro::Task<std::optional<ColorSample>> noSample() { co_return std::nullopt; }
+
 AnnotationOverlayPresentation presentationFor(const QString& sourceName)
 {
     AnnotationOverlayPresentation presentation = allAnnotationOverlayPresentation();
@@ -213,6 +215,11 @@ std::unique_ptr<AnnotationEditorModel> AnnotationOverlayController::makeModel(co
                         : failedRecognition(makeCancelled ? makeCancelled() : nullptr);
         };
     }
+    if (environment_.colorPicker) {
+        callbacks.onSampleColor = [self, sessionID, strings = request.strings](ColorEncoding encoding) {
+            return self ? self->sampleScreenColor(sessionID, encoding, strings) : noSample();
+        };
+    }
     callbacks.onColorSampleSelected = whileActive(request.onColorSampleSelected);
     callbacks.onColorSamplePicked = whileActive(request.onColorSamplePicked);
     return std::make_unique<AnnotationEditorModel>(std::move(inputs), std::move(callbacks), &keyboardCoordinator_);
@@ -273,13 +280,7 @@ QCoro::Task<AnnotationOverlayResult> AnnotationOverlayController::edit(Annotatio
     if (request.onPresented) {
         request.onPresented();
     }
-    if (escapeKeyMonitor_ && sessions_.isActive(sessionID)) {
-        escapeKeyMonitor_->start([self, sessionID] {
-            if (self) {
-                self->postEscapeCommand(sessionID);
-            }
-        });
-    }
+    armEscape(sessionID);
     signposter.endInterval(SignpostInterval::annotationOverlayPresent, interval);
     co_return co_await OutcomeAwaiter{outcome};
 }
@@ -297,6 +298,9 @@ QList<AnnotationOverlayWindow*> AnnotationOverlayController::windows() const
 
 void AnnotationOverlayController::closeWindows(bool animated)
 {
+    if (environment_.colorPicker) {
+        environment_.colorPicker->cancelActiveSession();
+    }
     if (escapeKeyMonitor_) {
         escapeKeyMonitor_->stop();
     }
@@ -370,6 +374,81 @@ QCoro::Task<QString> AnnotationOverlayController::recognizeText(
         std::rethrow_exception(self ? self->cancellationError() : std::make_exception_ptr(std::runtime_error("cancelled")));
     }
     co_return text;
+}
+
+void AnnotationOverlayController::armEscape(const QUuid& sessionID)
+{
+    if (!escapeKeyMonitor_ || !sessions_.isActive(sessionID)) {
+        return;
+    }
+    QPointer<AnnotationOverlayController> self(this);
+    escapeKeyMonitor_->start([self, sessionID] {
+        if (self) {
+            self->postEscapeCommand(sessionID);
+        }
+    });
+}
+
+QCoro::Task<std::optional<ColorSample>> AnnotationOverlayController::sampleScreenColor(QUuid sessionID,
+                                                                                       ColorEncoding encoding,
+                                                                                       AppStrings strings)
+{
+    if (!sessions_.isActive(sessionID) || !environment_.colorPicker) {
+        co_return std::nullopt;
+    }
+    QPointer<AnnotationOverlayController> self(this);
+    const std::shared_ptr<AnnotationColorPicking> picker = environment_.colorPicker;
+    hideWindowsForColorSampling(sessionID);
+    std::optional<ColorSample> sample;
+    try {
+        QCoro::Task<ColorSample> pick = picker->selectColor(encoding, strings);
+        sample = co_await pick;
+    } catch (...) {
+        sample.reset();  // a cancelled or failed pick is no pick
+    }
+    if (!self) {
+        co_return std::nullopt;
+    }
+    self->restoreWindowsAfterColorSampling(sessionID);
+    co_return self->sessions_.isActive(sessionID) ? sample : std::nullopt;
+}
+
+void AnnotationOverlayController::hideWindowsForColorSampling(const QUuid& sessionID)
+{
+    if (sessions_.isActive(sessionID) && escapeKeyMonitor_) {
+        // While the picker shows, Escape ends the pick, not the editor.
+        QPointer<AnnotationOverlayController> self(this);
+        escapeKeyMonitor_->start([self, sessionID] {
+            if (self && self->sessions_.isActive(sessionID) && self->environment_.colorPicker) {
+                self->environment_.colorPicker->cancelActiveSession();
+            }
+        });
+    }
+    for (AnnotationOverlayWindow* window : windows()) {
+        window->hide();
+    }
+}
+
+void AnnotationOverlayController::restoreWindowsAfterColorSampling(const QUuid& sessionID)
+{
+    if (!sessions_.isActive(sessionID)) {
+        return;
+    }
+    const QList<AnnotationOverlayWindow*> shown = windows();
+    for (AnnotationOverlayWindow* window : shown) {
+        window->show();
+        window->raise();
+    }
+    for (AnnotationOverlayWindow* window : shown) {
+        if (window->acceptsInput()) {
+            window->activateWindow();
+            if (AnnotationCanvasWidget* canvas = window->canvas()) {
+                canvas->setFocus();
+            }
+            break;
+        }
+    }
+    armEscape(sessionID);
 }
 
 void AnnotationOverlayController::postEscapeCommand(const QUuid& sessionID)

@@ -71,6 +71,16 @@ struct AnnotationEditRequest {
     std::function<QCoro::Task<QString>(QList<quint32> windowNumbers, Rect rect)> onRecognizeText;
 };
 
+// The editor's own screen colour picker, apart from the application's.
+class AnnotationColorPicking {
+public:
+    virtual ~AnnotationColorPicking() = default;
+    // The confirmed colour; throws when the pick is cancelled or no pixel could be read.
+    virtual QCoro::Task<ColorSample> selectColor(ColorEncoding encoding, AppStrings strings) = 0;
+    // Ends a running pick, whose selectColor then throws; nothing when none runs.
+    virtual void cancelActiveSession() = 0;
+};
+
 // A screen as the editor covers it: its window-system frame and where Qt places a window on it.
 struct AnnotationOverlayScreen {
     WindowSystemScreen screen;
@@ -91,6 +101,8 @@ public:
         GlobalHotkeyRegistrar* hotkeyRegistrar = nullptr;
         // Takes panels off the screen; defaults to the shared overlay dismissal.
         std::function<void(const QList<QWidget*>&, bool animated)> dismiss;
+        // Picks colours from the screen for the editor; none leaves the pick unavailable.
+        std::shared_ptr<AnnotationColorPicking> colorPicker;
     };
 
     explicit AnnotationOverlayController(Environment environment, QObject* parent = nullptr);
@@ -119,6 +131,11 @@ private:
     void cancel(const QUuid& sessionID);
     void postEscapeCommand(const QUuid& sessionID);
     QList<quint32> overlayWindowNumbers() const;
+    QCoro::Task<std::optional<ColorSample>> sampleScreenColor(QUuid sessionID, ColorEncoding encoding,
+                                                              AppStrings strings);
+    void hideWindowsForColorSampling(const QUuid& sessionID);
+    void restoreWindowsAfterColorSampling(const QUuid& sessionID);
+    void armEscape(const QUuid& sessionID);
     QCoro::Task<QString> recognizeText(QUuid sessionID,
                                        std::function<QCoro::Task<QString>(QList<quint32>, Rect)> recognize, Rect rect);
     std::exception_ptr cancellationError() const;

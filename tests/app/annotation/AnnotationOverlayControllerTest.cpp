@@ -5,7 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTest>
 #include <QTimer>
+
+#include <QCoro/QCoroSignal>
+
+#include "core/color/ColorSampler.h"
 
 using namespace tavrinox;
 using test::awaitTask;
@@ -29,9 +34,37 @@ QList<AnnotationOverlayScreen> twoScreens()
             screen(Rect(400, 0, 400, 300), 2, QRect(400, 0, 400, 300))};
 }
 
+// Answers a pick when told to, or fails it when cancelled.
+class FakeColorPicker final : public AnnotationColorPicking {
+public:
+    QCoro::Task<ColorSample> selectColor(ColorEncoding, AppStrings) override
+    {
+        ++picks;
+        running = true;
+        cancelled = false;
+        QTimer timer;
+        timer.setSingleShot(true);
+        timer.start(20);
+        co_await qCoro(&timer, &QTimer::timeout);
+        running = false;
+        if (cancelled || failNextPick) {
+            throw Cancelled();
+        }
+        co_return ColorSample(answer);  // a copy: the member stays for the checks
+    }
+    void cancelActiveSession() override { cancelled = cancelled || running; }
+
+    ColorSample answer = ColorSampler::sample(RGBColor::make(0, 1, 0, 1), ColorEncoding::sRGB, ColorSampler::defaultNames());
+    bool running = false;
+    bool cancelled = false;
+    bool failNextPick = false;
+    int picks = 0;
+};
+
 struct Controller {
     QList<AnnotationOverlayScreen> screens = twoScreens();
     int dismissals = 0;
+    std::shared_ptr<FakeColorPicker> picker = std::make_shared<FakeColorPicker>();
     AnnotationOverlayController controller{AnnotationOverlayController::Environment{
         [this] { return screens; }, [] { return std::make_exception_ptr(Cancelled()); }, nullptr,
         [this](const QList<QWidget*>& windows, bool) {
@@ -39,7 +72,8 @@ struct Controller {
             for (QWidget* w : windows) {
                 w->hide();
             }
-        }}};
+        },
+        picker}};
 };
 
 AnnotationEditRequest request(Rect selection)
@@ -154,4 +188,45 @@ TEST(AnnotationOverlayController, ARemovedMonitorEndsTheSessionAsACancellation)
     emit qApp->screenRemoved(QGuiApplication::primaryScreen());
     EXPECT_THROW(awaitTask(std::move(task)), Cancelled);
     EXPECT_TRUE(c.controller.windows().isEmpty());
+}
+
+TEST(AnnotationOverlayController, APickFromTheScreenHidesThePanelsAndBringsThemBack)
+{
+    Controller c;
+    std::vector<ColorSample> picked;
+    AnnotationEditRequest r = request(Rect(10, 10, 100, 100));
+    r.onColorSamplePicked = [&](const ColorSample& s) { picked.push_back(s); };
+    QCoro::Task<AnnotationOverlayResult> task = c.controller.edit(r);
+    const QList<AnnotationOverlayWindow*> windows = c.controller.windows();
+    AnnotationEditorModel& primary = windows[0]->model();
+
+    primary.startColorSampling();
+    primary.startColorSampling();  // one pick at a time
+    EXPECT_TRUE(primary.isSamplingAnnotationColor());
+    EXPECT_FALSE(windows[0]->isVisible());
+    EXPECT_FALSE(windows[1]->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !primary.isSamplingAnnotationColor(); }, 2000));
+    EXPECT_EQ(c.picker->picks, 1);
+    EXPECT_TRUE(windows[0]->isVisible());
+    EXPECT_TRUE(windows[1]->isVisible());
+    EXPECT_EQ(primary.colorSelection().sample(), c.picker->answer);
+    ASSERT_FALSE(primary.colorSelection().recentSamples().isEmpty());
+    EXPECT_EQ(primary.colorSelection().recentSamples().first(), c.picker->answer);
+    ASSERT_EQ(picked.size(), 1u);
+
+    // A cancelled pick changes nothing, and the panels come back all the same.
+    c.picker->failNextPick = true;
+    const ColorSample before = primary.colorSelection().sample();
+    primary.colorSelection().select(ColorSampler::sample(RGBColor::make(1, 1, 1, 1), ColorEncoding::sRGB,
+                                                         ColorSampler::defaultNames()));
+    const ColorSample chosen = primary.colorSelection().sample();
+    primary.startColorSampling();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !primary.isSamplingAnnotationColor(); }, 2000));
+    EXPECT_EQ(primary.colorSelection().sample(), chosen);
+    EXPECT_NE(chosen, before);
+    EXPECT_TRUE(windows[0]->isVisible());
+    EXPECT_EQ(picked.size(), 1u);
+
+    c.controller.keyboardCoordinator().post(AnnotationOverlayKeyCommand::of(AnnotationOverlayKeyCommand::Kind::escape));
+    EXPECT_THROW(awaitTask(std::move(task)), Cancelled);
 }
