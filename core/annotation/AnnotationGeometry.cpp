@@ -107,6 +107,10 @@ bool operator==(const AnnotationGeometry& a, const AnnotationGeometry& b)
     if (const Rect* r = a.asRect()) {
         return r->equalTo(*b.asRect());
     }
+    if (const std::vector<Point>* points = a.asPoints()) {
+        const std::vector<Point>* other = b.asPoints();
+        return points == other || *points == *other;
+    }
     return a.value_ == b.value_;
 }
 

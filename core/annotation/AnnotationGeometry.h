@@ -2,6 +2,7 @@
 
 #include <QJsonObject>
 
+#include <memory>
 #include <variant>
 #include <vector>
 
@@ -27,14 +28,21 @@ public:
     AnnotationGeometry() : value_(Point{}) {}
     static AnnotationGeometry rect(const Rect& r) { return AnnotationGeometry(r); }
     static AnnotationGeometry line(Point start, Point end) { return AnnotationGeometry(Line{start, end}); }
-    static AnnotationGeometry points(std::vector<Point> points) { return AnnotationGeometry(std::move(points)); }
+    static AnnotationGeometry points(std::vector<Point> points)
+    {
+        return AnnotationGeometry(std::make_shared<const std::vector<Point>>(std::move(points)));
+    }
     static AnnotationGeometry point(Point p) { return AnnotationGeometry(p); }
 
     Kind kind() const { return Kind(value_.index()); }
     // The payload, or null for another case.
     const Rect* asRect() const { return std::get_if<Rect>(&value_); }
     const Line* asLine() const { return std::get_if<Line>(&value_); }
-    const std::vector<Point>* asPoints() const { return std::get_if<std::vector<Point>>(&value_); }
+    const std::vector<Point>* asPoints() const
+    {
+        const SharedPoints* shared = std::get_if<SharedPoints>(&value_);
+        return shared ? shared->get() : nullptr;
+    }
     const Point* asPoint() const { return std::get_if<Point>(&value_); }
 
     // One key, the case name, holding the payload: {"rect": {"_0": [[x, y], [w, h]]}},
@@ -46,7 +54,10 @@ public:
     friend bool operator==(const AnnotationGeometry& a, const AnnotationGeometry& b);
 
 private:
-    using Value = std::variant<Rect, Line, std::vector<Point>, Point>;
+    // A path is never changed once made, so copies share it: the editor's undo history keeps
+    // whole-document snapshots without copying long strokes.
+    using SharedPoints = std::shared_ptr<const std::vector<Point>>;
+    using Value = std::variant<Rect, Line, SharedPoints, Point>;
     template <typename T>
     explicit AnnotationGeometry(T value) : value_(std::move(value)) {}
     Value value_;

@@ -123,12 +123,15 @@ struct TextLine {
 
 class Canvas {
 public:
-    Canvas(QImage& image, const QImage& source)
+    // The target holds the part of the picture whose top-left pixel is `origin`.
+    Canvas(QImage& image, QPoint origin, const QImage& source)
         : image_(image),
           source_(source),
+          origin_(origin),
           bits_(image.bits()),
           bytesPerLine_(image.bytesPerLine()),
-          flip_(1, 0, 0, -1, 0, image.height())  // annotation geometry has its origin at the bottom left
+          // annotation geometry has its origin at the bottom left of the whole picture
+          flip_(1, 0, 0, -1, -origin.x(), source.height() - origin.y())
     {
     }
 
@@ -355,7 +358,7 @@ private:
     void drawMosaic(const ScreenshotAnnotation& a)
     {
         const AnnotationStyle& s = a.style;
-        const Rect bounds(0, 0, image_.width(), image_.height());
+        const Rect bounds(0, 0, source_.width(), source_.height());
         if (const Rect* r = a.geometry.asRect()) {
             const Rect area = r->standardized().intersection(bounds);
             if (s.mosaicMode == AnnotationMosaicMode::block) {
@@ -394,10 +397,10 @@ private:
     // A rectangle's coverage is the product of its overlap with each pixel row and column.
     CoverageMask rectCoverage(const Rect& r) const
     {
-        const double left = r.minX();
-        const double right = r.maxX();
-        const double top = image_.height() - r.maxY();
-        const double bottom = image_.height() - r.minY();
+        const double left = r.minX() - origin_.x();
+        const double right = r.maxX() - origin_.x();
+        const double top = source_.height() - r.maxY() - origin_.y();
+        const double bottom = source_.height() - r.minY() - origin_.y();
         CoverageMask c;
         c.area = QRectF(left, top, right - left, bottom - top).toAlignedRect().intersected(image_.rect());
         if (c.area.isEmpty()) {
@@ -442,9 +445,9 @@ private:
         if (!grid.isValid()) {
             return;
         }
-        grid.prepare(coverage.area);
+        grid.prepare(coverage.area.translated(origin_));
         blend(coverage, [&](int x, int y, uchar* src) {
-            const quint32 value = grid.pixel(x, y);
+            const quint32 value = grid.pixel(x + origin_.x(), y + origin_.y());
             std::memcpy(src, &value, 4);
         });
     }
@@ -458,6 +461,7 @@ private:
 
     QImage& image_;
     const QImage& source_;
+    QPoint origin_;
     Fonts fonts_;
     uchar* bits_;
     qsizetype bytesPerLine_;
@@ -510,16 +514,31 @@ QImage AnnotationRenderer::render(const QImage& image, const std::vector<Screens
     if (canvas.isNull()) {
         throw AnnotationRendererError(Code::cannotCreateContext);
     }
-    {
-        Canvas drawing(canvas, source);
-        for (const ScreenshotAnnotation& a : annotations) {
-            drawing.draw(a, true);
-        }
-        for (const ScreenshotAnnotation& a : annotations) {
-            drawing.draw(a, false);
-        }
-    }
+    draw(canvas, QPoint(0, 0), source, annotations);
     return canvas;
+}
+
+void AnnotationRenderer::draw(QImage& target, QPoint targetOrigin, const QImage& source,
+                              const std::vector<ScreenshotAnnotation>& annotations) const
+{
+    if (annotations.empty() || target.isNull()) {
+        return;
+    }
+    if (target.format() != kBitmapFormat) {
+        throw AnnotationRendererError(Code::cannotCreateContext);
+    }
+    // Only pixels are read: a source in the bitmap format is shared, never copied.
+    const QImage pixels = source.format() == kBitmapFormat ? source : source.convertToFormat(kBitmapFormat);
+    if (pixels.isNull()) {
+        throw AnnotationRendererError(Code::cannotCreateContext);
+    }
+    Canvas drawing(target, targetOrigin, pixels);
+    for (const ScreenshotAnnotation& a : annotations) {
+        drawing.draw(a, true);
+    }
+    for (const ScreenshotAnnotation& a : annotations) {
+        drawing.draw(a, false);
+    }
 }
 
 } // namespace tavrinox

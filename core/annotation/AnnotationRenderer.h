@@ -33,6 +33,13 @@ struct AnnotationRenderer {
     // Annotations whose geometry is not finite are skipped. Throws AnnotationRendererError.
     QImage render(const QImage& image, const std::vector<ScreenshotAnnotation>& annotations) const;
 
+    // Draws into `target` in place, which holds the part of the picture whose top-left pixel is
+    // `targetOrigin` (device pixels, y down): nothing outside it is touched. Mosaics pixelate
+    // `source`, the whole picture. The target must be in the bitmap format (`kBitmapFormat`).
+    // Throws AnnotationRendererError.
+    void draw(QImage& target, QPoint targetOrigin, const QImage& source,
+              const std::vector<ScreenshotAnnotation>& annotations) const;
+
     // The outline width of text as a signed percentage of the font size: negative means the
     // glyphs are filled and outlined; never closer to 0 than -0.1.
     static double textStrokeWidthPercent(double outlineWidth, double fontSize);

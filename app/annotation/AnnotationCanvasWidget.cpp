@@ -1,0 +1,619 @@
+#include "app/annotation/AnnotationCanvasWidget.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
+
+#include "app/annotation/AnnotationOverlayChrome.h"
+#include "app/foundation/design/TavrinoxColor.h"
+#include "core/annotation/AnnotationCanvasPainter.h"
+#include "core/annotation/AnnotationRenderer.h"
+#include "core/image/Bitmap.h"
+
+namespace tavrinox {
+
+namespace {
+
+using Change = AnnotationEditorChange;
+using Option = AnnotationOverlayPresentationOption;
+
+QRectF toQ(const Rect& r) { return {r.origin.x, r.origin.y, r.size.width, r.size.height}; }
+Point toPoint(QPointF p) { return {p.x(), p.y()}; }
+
+bool sameMapping(const std::optional<AnnotationViewMapping>& a, const std::optional<AnnotationViewMapping>& b)
+{
+    if (a.has_value() != b.has_value()) {
+        return false;
+    }
+    return !a || (a->display == b->display && a->imageSize == b->imageSize);
+}
+
+// The editor's four-arrow move pointer, white under black.
+QCursor makeSelectionMoveCursor()
+{
+    QPixmap pixmap(28, 28);
+    pixmap.fill(Qt::transparent);
+    QPainterPath path;
+    const QPointF centre(14, 14);
+    const QPointF tips[] = {{14, 3.5}, {14, 24.5}, {3.5, 14}, {24.5, 14}};
+    constexpr double wing = 0.6283185307179586;  // pi / 5
+    for (const QPointF& tip : tips) {
+        path.moveTo(centre);
+        path.lineTo(tip);
+        const double back = std::atan2(centre.y() - tip.y(), centre.x() - tip.x());
+        for (const double turn : {wing, -wing}) {
+            path.moveTo(tip);
+            path.lineTo(tip + 4.5 * QPointF(std::cos(back + turn), std::sin(back + turn)));
+        }
+    }
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.strokePath(path, QPen(QColor::fromRgbF(1, 1, 1, 0.92f), 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.strokePath(path, QPen(QColor::fromRgbF(0, 0, 0, 0.94f), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    return QCursor(pixmap, 14, 14);
+}
+
+} // namespace
+
+QCursor AnnotationCanvasWidget::cursorFor(AnnotationPointerShape shape)
+{
+    using S = AnnotationPointerShape;
+    switch (shape) {
+    case S::arrow: return Qt::ArrowCursor;
+    case S::hidden: return Qt::BlankCursor;
+    case S::selectionMove: {
+        static const QCursor move = makeSelectionMoveCursor();
+        return move;
+    }
+    case S::resizeLeft:
+    case S::resizeRight: return Qt::SizeHorCursor;
+    case S::resizeTop:
+    case S::resizeBottom: return Qt::SizeVerCursor;
+    case S::resizeTopLeft:
+    case S::resizeBottomRight: return Qt::SizeFDiagCursor;
+    case S::resizeTopRight:
+    case S::resizeBottomLeft: return Qt::SizeBDiagCursor;
+    case S::eraser: return Qt::CrossCursor;
+    }
+    return Qt::ArrowCursor;
+}
+
+AnnotationCanvasWidget::AnnotationCanvasWidget(AnnotationEditorModel& model, QWidget* parent)
+    : QWidget(parent), model_(model)
+{
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    const Size size = model_.viewSize();
+    resize(int(std::lround(size.width)), int(std::lround(size.height)));
+
+    textField_ = new QLineEdit(this);
+    textField_->hide();
+    textField_->setFrame(false);
+    textField_->installEventFilter(this);
+    connect(textField_, &QLineEdit::textEdited, this, [this](const QString& text) { model_.setTextEntryText(text); });
+    connect(textField_, &QLineEdit::returnPressed, this, [this] { model_.commitTextEntry(); });
+    connect(&model_, &AnnotationEditorModel::changed, this, &AnnotationCanvasWidget::onModelChanged);
+    invalidateAll();
+}
+
+AnnotationCanvasWidget::~AnnotationCanvasWidget() = default;
+
+QImage AnnotationCanvasWidget::newLayer() const
+{
+    const qreal dpr = devicePixelRatioF();
+    QImage image((QSizeF(size()) * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(dpr);
+    image.fill(Qt::transparent);
+    return image;
+}
+
+void AnnotationCanvasWidget::invalidateAll()
+{
+    rebuildBase();
+    lastSelection_ = model_.localSelection();
+    mosaicSource_ = QImage();
+    mosaicSourceValid_ = false;
+    drawn_.clear();
+    layerMapping_.reset();
+    layer_ = QImage();
+    syncAnnotationLayer();
+    rebuildMosaicLayer();
+    syncTextField();
+    update();
+}
+
+void AnnotationCanvasWidget::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    invalidateAll();
+}
+
+void AnnotationCanvasWidget::rebuildBase()
+{
+    base_ = newLayer();
+    base_.fill(Qt::black);
+    QPainter painter(&base_);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    const AnnotationEditorInputs& in = model_.inputs();
+    const QRectF view(QPointF(0, 0), QSizeF(size()));
+    if (in.presentation.testFlag(Option::screenSnapshot) && !in.screenSnapshot.isNull()) {
+        painter.drawImage(view, in.screenSnapshot);
+    }
+    if (in.presentation.testFlag(Option::dimming) && in.sourceName == QLatin1String("window")) {
+        AnnotationOverlayChrome::drawDimmingMask(painter, view.size(), std::nullopt, 0);
+    }
+}
+
+// The capture and the veil with its cut-out follow the selection, so they are drawn live,
+// clipped to the area being repainted.
+void AnnotationCanvasWidget::drawSelectionBackdrop(QPainter& painter)
+{
+    const AnnotationEditorInputs& in = model_.inputs();
+    const std::optional<Rect> selection = model_.localSelection();
+    std::optional<SelectionOverlayEdgeModel> edges;
+    if (selection) {
+        edges.emplace(*selection, SelectionOverlayEdgeModel::regionCornerRadius, 1);
+    }
+    if (in.presentation.testFlag(Option::capturePreview) && !in.image.isNull() && edges) {
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+        QPainterPath clip;
+        clip.addRoundedRect(toQ(edges->rect), edges->cornerRadius, edges->cornerRadius);
+        painter.setClipPath(clip, Qt::IntersectClip);
+        painter.drawImage(toQ(edges->rect), in.image);
+        painter.restore();
+    }
+    if (in.presentation.testFlag(Option::dimming) && in.sourceName != QLatin1String("window")) {
+        AnnotationOverlayChrome::drawDimmingMask(painter, QSizeF(size()), edges, in.image.isNull() ? 0 : 2);
+    }
+}
+
+// What changes on screen when the selection moves from `from` to `to`: the band around each
+// frame (outline, accent, rounded veil corners, handles), each badge, and the area that changed
+// sides between veiled and clear. The inside and outside of both stay as they were.
+QRegion AnnotationCanvasWidget::selectionChangeRegion(const std::optional<Rect>& from, const std::optional<Rect>& to) const
+{
+    if (!from || !to) {
+        return QRegion(rect());
+    }
+    constexpr int band = 12;
+    QRegion region;
+    for (const Rect& r : {*from, *to}) {
+        const QRect outer = toQ(r).toAlignedRect().adjusted(-band, -band, band, band);
+        const QRect inner = toQ(r).toAlignedRect().adjusted(band, band, -band, -band);
+        region += QRegion(outer).subtracted(inner.isValid() ? QRegion(inner) : QRegion());
+        const SelectionOverlayEdgeModel edges(r, SelectionOverlayEdgeModel::regionCornerRadius, 1);
+        region += AnnotationOverlayChrome::selectionFrameBounds(edges).toAlignedRect();
+    }
+    region += QRegion(toQ(*from).toAlignedRect()).xored(QRegion(toQ(*to).toAlignedRect()));
+    // A capture shown in the selection, or mosaics over it, move with it: repaint both whole.
+    const bool contentMoves = (!model_.inputs().image.isNull() &&
+                               model_.inputs().presentation.testFlag(Option::capturePreview)) ||
+                              !mosaics_.isNull();
+    if (contentMoves) {
+        region += QRegion(toQ(*from).toAlignedRect().adjusted(-band, -band, band, band));
+        region += QRegion(toQ(*to).toAlignedRect().adjusted(-band, -band, band, band));
+    }
+    return region;
+}
+
+const QImage& AnnotationCanvasWidget::currentMosaicSource()
+{
+    if (!mosaicSourceValid_) {
+        mosaicSource_ = mosaicSource();
+        mosaicSourceValid_ = true;
+    }
+    return mosaicSource_;
+}
+
+QImage AnnotationCanvasWidget::mosaicSource() const
+{
+    const AnnotationEditorInputs& in = model_.inputs();
+    if (!in.image.isNull()) {
+        return in.image;
+    }
+    const std::optional<Rect> selection = model_.localSelection();
+    const Size pixels = model_.imagePixelSize();
+    if (!selection || in.screenSnapshot.isNull() || !(pixels.width >= 1) || !(pixels.height >= 1)) {
+        return {};
+    }
+    const Rect screen = in.screenFrame.standardized();
+    const double sx = in.screenSnapshot.width() / std::max(1.0, screen.width());
+    const double sy = in.screenSnapshot.height() / std::max(1.0, screen.height());
+    const QRect crop = QRectF(selection->minX() * sx, selection->minY() * sy, selection->width() * sx,
+                              selection->height() * sy)
+                           .toAlignedRect()
+                           .intersected(in.screenSnapshot.rect());
+    const QSize target(int(std::lround(pixels.width)), int(std::lround(pixels.height)));
+    QImage cropped = in.screenSnapshot.copy(crop);
+    return cropped.size() == target ? cropped : cropped.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+void AnnotationCanvasWidget::syncAnnotationLayer()
+{
+    const std::optional<AnnotationViewMapping> mapping = model_.mapping();
+    const bool shows = model_.inputs().presentation.testFlag(Option::annotationCanvas);
+    if (!mapping || !shows) {
+        drawn_.clear();
+        layer_ = QImage();
+        layerMapping_ = mapping;
+        return;
+    }
+    const bool full = layer_.isNull() || !sameMapping(mapping, layerMapping_);
+    const bool hadDrawn = !drawn_.isEmpty();
+    if (full) {
+        if (layer_.isNull()) {
+            layer_ = newLayer();
+        } else if (hadDrawn) {
+            layer_.fill(Qt::transparent);
+        }
+        drawn_.clear();
+        layerMapping_ = mapping;
+    }
+    const std::optional<QUuid> hidden = model_.textEntry().editingAnnotationID;
+    QRectF damage;
+    QHash<QUuid, Drawn> next;
+    bool mosaicsChanged = false;
+    for (const EditableAnnotation& a : model_.annotations()) {
+        if (hidden && a.id == *hidden) {
+            continue;
+        }
+        const auto old = drawn_.constFind(a.id);
+        if (old != drawn_.constEnd() && old->value == a.value) {
+            next.insert(a.id, *old);
+            continue;
+        }
+        Drawn entry{a.value, AnnotationCanvasPainter::paintedBounds(a.value, *mapping).value_or(QRectF())};
+        if (a.value.tool == AnnotationTool::mosaic) {
+            mosaicsChanged = true;
+        }
+        if (old != drawn_.constEnd()) {
+            damage = damage.united(old->bounds);
+            mosaicsChanged = mosaicsChanged || old->value.tool == AnnotationTool::mosaic;
+        }
+        damage = damage.united(entry.bounds);
+        next.insert(a.id, std::move(entry));
+    }
+    for (auto it = drawn_.constBegin(); it != drawn_.constEnd(); ++it) {
+        if (!next.contains(it.key())) {
+            damage = damage.united(it->bounds);
+            mosaicsChanged = mosaicsChanged || it->value.tool == AnnotationTool::mosaic;
+        }
+    }
+    drawn_ = std::move(next);
+    if (full) {
+        if (!drawn_.isEmpty()) {
+            repaintLayer(QRectF(QPointF(0, 0), QSizeF(size())));
+        }
+        if (hadDrawn || !drawn_.isEmpty()) {
+            update();  // everything drawn moved with the selection
+        }
+        rebuildMosaicLayer();
+        return;
+    }
+    if (!damage.isEmpty()) {
+        repaintLayer(damage);
+        update(damage.toAlignedRect().adjusted(-1, -1, 1, 1));
+    }
+    if (mosaicsChanged) {
+        rebuildMosaicLayer();
+        update(toQ(mapping->display).toAlignedRect());
+    }
+}
+
+void AnnotationCanvasWidget::repaintLayer(const QRectF& area)
+{
+    if (layer_.isNull() || !layerMapping_) {
+        return;
+    }
+    const QRect clip = area.toAlignedRect().adjusted(-1, -1, 1, 1).intersected(rect());
+    QPainter painter(&layer_);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.fillRect(clip, Qt::transparent);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter.setClipRect(clip);
+    for (const EditableAnnotation& a : model_.annotations()) {
+        const auto entry = drawn_.constFind(a.id);
+        if (entry == drawn_.constEnd() || a.value.tool == AnnotationTool::mosaic || !entry->bounds.intersects(clip)) {
+            continue;
+        }
+        AnnotationCanvasPainter::drawAnnotation(painter, a.value, *layerMapping_);
+    }
+}
+
+void AnnotationCanvasWidget::rebuildMosaicLayer()
+{
+    std::vector<ScreenshotAnnotation> mosaics;
+    for (const EditableAnnotation& a : model_.annotations()) {
+        if (a.value.tool == AnnotationTool::mosaic && drawn_.contains(a.id)) {
+            mosaics.push_back(a.value);
+        }
+    }
+    if (mosaics.empty() || currentMosaicSource().isNull()) {
+        mosaics_ = QImage();
+        return;
+    }
+    const QImage& source = currentMosaicSource();
+    mosaics_ = QImage(source.size(), kBitmapFormat);
+    if (mosaics_.isNull()) {
+        return;  // too large to hold: mosaics show in the output only
+    }
+    mosaics_.fill(Qt::transparent);
+    try {
+        AnnotationRenderer().draw(mosaics_, QPoint(0, 0), source, mosaics);
+    } catch (const AnnotationRendererError&) {
+        mosaics_ = QImage();
+    }
+}
+
+QRectF AnnotationCanvasWidget::draftBounds() const
+{
+    const std::optional<ScreenshotAnnotation>& draft = model_.draft();
+    const std::optional<AnnotationViewMapping> mapping = model_.mapping();
+    if (!draft || !mapping) {
+        return {};
+    }
+    if (draft->tool != AnnotationTool::mosaic) {
+        return AnnotationCanvasPainter::paintedBounds(*draft, *mapping).value_or(QRectF());
+    }
+    const std::optional<Rect> bounds = AnnotationEditGeometry::editingBounds(*draft);
+    if (!bounds) {
+        return {};
+    }
+    const double grow = AnnotationRenderer::mosaicBrushWidth(draft->style.lineWidth);
+    return toQ(mapping->viewRect(bounds->insetBy(-grow, -grow))).adjusted(-2, -2, 2, 2);
+}
+
+QRectF AnnotationCanvasWidget::chromeBounds() const
+{
+    const std::optional<Rect> outline = model_.selectionOutlineRect();
+    return outline ? AnnotationOverlayChrome::annotationOutlineBounds(*outline, model_.selectionHandles()) : QRectF();
+}
+
+QRectF AnnotationCanvasWidget::brushBounds() const
+{
+    const std::optional<Point> at = model_.brushCursorLocation();
+    if (!at) {
+        return {};
+    }
+    const double half = AnnotationCanvasPainter::brushCursorDiameter(model_.effectiveLineWidth()) / 2 + 3;
+    return {at->x - half, at->y - half, 2 * half, 2 * half};
+}
+
+void AnnotationCanvasWidget::onModelChanged(AnnotationEditorChanges changes)
+{
+    if (changes.testFlag(Change::selectionFrame)) {
+        mosaicSource_ = QImage();
+        mosaicSourceValid_ = false;
+        syncAnnotationLayer();
+        const std::optional<Rect> selection = model_.localSelection();
+        update(selectionChangeRegion(lastSelection_, selection));
+        lastSelection_ = selection;
+    } else if (changes & (Change::document | Change::textEntry)) {
+        syncAnnotationLayer();
+    }
+    if (changes & (Change::draft | Change::selectionFrame)) {
+        const QRectF bounds = draftBounds();
+        update(lastDraftBounds_.united(bounds).toAlignedRect());
+        lastDraftBounds_ = bounds;
+    }
+    if (changes & (Change::selection | Change::document | Change::selectionFrame)) {
+        const QRectF bounds = chromeBounds();
+        update(lastChromeBounds_.united(bounds).toAlignedRect());
+        lastChromeBounds_ = bounds;
+    }
+    if (changes & (Change::brushCursor | Change::controls)) {
+        const QRectF bounds = brushBounds();
+        update(lastBrushBounds_.united(bounds).toAlignedRect());
+        lastBrushBounds_ = bounds;
+        setCursor(cursorFor(model_.pointerShape()));
+    }
+    if (changes & (Change::textEntry | Change::controls | Change::selectionFrame)) {
+        syncTextField();
+    }
+}
+
+void AnnotationCanvasWidget::syncTextField()
+{
+    const std::optional<AnnotationTextFieldLayout> layout = model_.textFieldLayout();
+    if (!layout) {
+        if (textField_->isVisible()) {
+            const bool hadFocus = textField_->hasFocus();
+            textField_->hide();
+            if (hadFocus) {
+                setFocus();
+            }
+        }
+        return;
+    }
+    const QRectF frame = toQ(layout->frame);
+    textField_->setGeometry(frame.toAlignedRect());
+    QFont font = textField_->font();
+    font.setPixelSize(int(std::lround(layout->fontSize)));
+    font.setWeight(QFont::DemiBold);
+    textField_->setFont(font);
+    textField_->setPlaceholderText(layout->placeholder);
+    textField_->setAccessibleName(layout->placeholder);
+    const QColor accent = TavrinoxColor::accent().resolve(this);
+    textField_->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; color: %1; padding: 0 6px;"
+                                             " border: 1px solid rgba(%2, %3, %4, 0.82); border-radius: 4px; }")
+                                  .arg(layout->textColor.name(QColor::HexArgb))
+                                  .arg(accent.red())
+                                  .arg(accent.green())
+                                  .arg(accent.blue()));
+    if (textField_->text() != model_.textEntry().text) {
+        textField_->setText(model_.textEntry().text);
+    }
+    textField_->show();
+    if (model_.isTextEntryFocused() && !textField_->hasFocus()) {
+        textField_->setFocus();
+    }
+}
+
+void AnnotationCanvasWidget::drawMosaics(QPainter& painter, const QRect& area)
+{
+    const std::optional<AnnotationViewMapping> mapping = model_.mapping();
+    if (mosaics_.isNull() || !mapping) {
+        return;
+    }
+    const QRectF target = toQ(mapping->display);
+    const QRectF visible = target.intersected(area);
+    if (visible.isEmpty()) {
+        return;
+    }
+    const double sx = mosaics_.width() / target.width();
+    const double sy = mosaics_.height() / target.height();
+    const QRectF source((visible.left() - target.left()) * sx, (visible.top() - target.top()) * sy,
+                        visible.width() * sx, visible.height() * sy);
+    painter.drawImage(visible, mosaics_, source);
+}
+
+void AnnotationCanvasWidget::drawDraft(QPainter& painter, const QRect& area)
+{
+    const std::optional<ScreenshotAnnotation>& draft = model_.draft();
+    const std::optional<AnnotationViewMapping> mapping = model_.mapping();
+    if (!draft || !mapping) {
+        return;
+    }
+    if (draft->tool != AnnotationTool::mosaic) {
+        AnnotationCanvasPainter::drawAnnotation(painter, *draft, *mapping);
+        return;
+    }
+    // A mosaic being drawn: pixelate just its own area through the renderer.
+    if (currentMosaicSource().isNull()) {
+        return;
+    }
+    const QRectF view = draftBounds().intersected(toQ(mapping->display)).intersected(area);
+    if (view.isEmpty()) {
+        return;
+    }
+    const double sx = mosaicSource_.width() / mapping->display.width();
+    const double sy = mosaicSource_.height() / mapping->display.height();
+    const QRect pixels = QRectF((view.left() - mapping->display.minX()) * sx, (view.top() - mapping->display.minY()) * sy,
+                                view.width() * sx, view.height() * sy)
+                             .toAlignedRect()
+                             .intersected(mosaicSource_.rect());
+    if (pixels.isEmpty()) {
+        return;
+    }
+    QImage piece(pixels.size(), kBitmapFormat);
+    piece.fill(Qt::transparent);
+    try {
+        AnnotationRenderer().draw(piece, pixels.topLeft(), mosaicSource_, {*draft});
+    } catch (const AnnotationRendererError&) {
+        return;
+    }
+    painter.drawImage(QRectF(mapping->display.minX() + pixels.left() / sx, mapping->display.minY() + pixels.top() / sy,
+                             pixels.width() / sx, pixels.height() / sy),
+                      piece);
+}
+
+void AnnotationCanvasWidget::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    const QRect area = event->rect();
+    const QRegion region = event->region();
+    painter.setClipRegion(region);
+    // Layers are copied only where the region needs them, not over its bounding rectangle.
+    const auto blit = [&](const QImage& image) {
+        const qreal dpr = image.devicePixelRatio();
+        for (const QRect& r : region) {
+            painter.drawImage(r, image, QRectF(QPointF(r.topLeft()) * dpr, QSizeF(r.size()) * dpr));
+        }
+    };
+    blit(base_);
+    drawSelectionBackdrop(painter);
+    if (model_.localSelection()) {
+        if (!layer_.isNull() && !drawn_.isEmpty()) {
+            blit(layer_);
+        }
+        if (model_.inputs().presentation.testFlag(Option::annotationCanvas)) {
+            drawMosaics(painter, area);
+            drawDraft(painter, area);
+        }
+        const std::optional<Rect> selection = model_.localSelection();
+        if (model_.inputs().presentation.testFlag(Option::selectionFrame)) {
+            const SelectionOverlayEdgeModel edges(*selection, SelectionOverlayEdgeModel::regionCornerRadius, 1);
+            AnnotationOverlayChrome::drawSelectionFrame(
+                painter, edges,
+                model_.inputs().isSelectionEditable &&
+                    model_.interactionMode() == AnnotationInteractionMode::adjustSelection);
+        }
+        if (model_.inputs().presentation.testFlag(Option::interaction)) {
+            if (const std::optional<Rect> outline = model_.selectionOutlineRect()) {
+                AnnotationOverlayChrome::drawAnnotationOutline(painter, *outline, model_.selectionHandles(),
+                                                               TavrinoxColor::accent().resolve(this));
+            }
+            const std::optional<Point> brush = model_.brushCursorLocation();
+            if (brush && model_.interactionMode() == AnnotationInteractionMode::annotate && model_.isFreehandTool() &&
+                selection->contains(*brush)) {
+                AnnotationCanvasPainter::drawBrushCursor(painter, QPointF(brush->x, brush->y),
+                                                         model_.effectiveLineWidth());
+            }
+        }
+    }
+}
+
+void AnnotationCanvasWidget::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        return;
+    }
+    model_.pointerPressed(toPoint(event->position()));
+}
+
+void AnnotationCanvasWidget::mouseMoveEvent(QMouseEvent* event) { model_.pointerMoved(toPoint(event->position())); }
+
+void AnnotationCanvasWidget::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) {
+        model_.pointerReleased(toPoint(event->position()));
+    }
+}
+
+void AnnotationCanvasWidget::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) {
+        model_.pointerDoubleClicked(toPoint(event->position()));
+    }
+}
+
+void AnnotationCanvasWidget::leaveEvent(QEvent* event)
+{
+    QWidget::leaveEvent(event);
+    model_.pointerExited();
+}
+
+void AnnotationCanvasWidget::keyPressEvent(QKeyEvent* event)
+{
+    AnnotationOverlayKeyboardCoordinator* keyboard = model_.keyboardCoordinator();
+    if (model_.inputs().acceptsKeyboardCommands && keyboard && keyboard->handleKeyEvent(*event)) {
+        event->accept();
+        return;
+    }
+    if (event->key() == Qt::Key_Escape && model_.inputs().acceptsKeyboardCommands) {
+        model_.perform(AnnotationOverlayKeyCommand::of(AnnotationOverlayKeyCommand::Kind::escape));
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+bool AnnotationCanvasWidget::eventFilter(QObject* watched, QEvent* event)
+{
+    // Escape in the text field is the editor's: it closes the entry.
+    if (watched == textField_ && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        keyPressEvent(static_cast<QKeyEvent*>(event));
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace tavrinox

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QHash>
+#include <QImage>
+#include <QPointer>
+#include <QWidget>
+
+#include <optional>
+
+#include "app/annotation/AnnotationEditorModel.h"
+
+class QLineEdit;
+
+namespace tavrinox {
+
+// One screen's editor surface: paints the frozen screen, the dimming, the capture, the
+// annotations, the draft and the chrome from the model, and forwards pointer and key events
+// to it. Committed annotations live in a cached layer at device resolution that is repainted
+// only where the document changed; the draft and the chrome are drawn live, and only the
+// rectangles they touched are repainted.
+class AnnotationCanvasWidget : public QWidget {
+    Q_OBJECT
+public:
+    explicit AnnotationCanvasWidget(AnnotationEditorModel& model, QWidget* parent = nullptr);
+    ~AnnotationCanvasWidget() override;
+
+    AnnotationEditorModel& model() { return model_; }
+    QLineEdit* textField() const { return textField_; }
+    // The cursor for a pointer shape; the move cursor is drawn once and kept.
+    static QCursor cursorFor(AnnotationPointerShape shape);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct Drawn {
+        ScreenshotAnnotation value;
+        QRectF bounds;
+    };
+
+    void onModelChanged(AnnotationEditorChanges changes);
+    void invalidateAll();
+    void rebuildBase();
+    void drawSelectionBackdrop(QPainter& painter);
+    QRegion selectionChangeRegion(const std::optional<Rect>& from, const std::optional<Rect>& to) const;
+    const QImage& currentMosaicSource();
+    void syncAnnotationLayer();
+    void repaintLayer(const QRectF& area);
+    void rebuildMosaicLayer();
+    void syncTextField();
+    QRectF draftBounds() const;
+    QRectF chromeBounds() const;
+    QRectF brushBounds() const;
+    void drawDraft(QPainter& painter, const QRect& area);
+    void drawMosaics(QPainter& painter, const QRect& area);
+    QImage mosaicSource() const;
+    QImage newLayer() const;
+
+    AnnotationEditorModel& model_;
+    QLineEdit* textField_ = nullptr;
+    QImage base_;     // frozen screen (and the full veil of a window capture)
+    QImage layer_;    // committed annotations except mosaics
+    QImage mosaics_;  // committed mosaics, in image pixels
+    QImage mosaicSource_;  // made when a mosaic first needs it
+    QHash<QUuid, Drawn> drawn_;
+    std::optional<AnnotationViewMapping> layerMapping_;
+    QRectF lastDraftBounds_;
+    QRectF lastChromeBounds_;
+    QRectF lastBrushBounds_;
+    std::optional<Rect> lastSelection_;
+    bool mosaicSourceValid_ = false;
+};
+
+} // namespace tavrinox

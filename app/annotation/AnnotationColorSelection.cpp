@@ -1,0 +1,103 @@
+#include "app/annotation/AnnotationColorSelection.h"
+
+#include "app/foundation/PersistedColorState.h"
+#include "core/color/ColorSampleConversion.h"
+
+namespace tavrinox {
+
+AnnotationColorSelection::AnnotationColorSelection(std::optional<ColorSample> initial,
+                                                   const QList<ColorSample>& recent, Callback onCommitted,
+                                                   Callback onPicked, std::unique_ptr<AnnotationDelayTimer> timer,
+                                                   QObject* parent)
+    : QObject(parent),
+      sample_(initial.value_or(defaultAnnotationColorSample())),
+      recentSamples_(uniqueColorSamplesByHex(recent).mid(0, recentLimit)),
+      onCommitted_(std::move(onCommitted)),
+      onPicked_(std::move(onPicked)),
+      timer_(timer ? std::move(timer) : std::make_unique<QtAnnotationDelayTimer>())
+{
+}
+
+// The timer is dropped with the object, so a waiting commit never runs on a dead selection.
+AnnotationColorSelection::~AnnotationColorSelection() = default;
+
+void AnnotationColorSelection::select(const ColorSample& sample)
+{
+    cancelPendingCommit();
+    setSample(sample);
+    if (onCommitted_) {
+        onCommitted_(sample);
+    }
+    raiseCommitRequest();
+}
+
+void AnnotationColorSelection::preview(const ColorSample& sample)
+{
+    setSample(sample);
+    pendingSample_ = sample;
+    timer_->start(commitDelay, [this] { commitPendingSample(); });
+}
+
+void AnnotationColorSelection::pick(const ColorSample& sample)
+{
+    cancelPendingCommit();
+    setSample(sample);
+    recentSamples_ = insertingRecentColorSample(sample, recentSamples_, recentLimit);
+    emit recentSamplesChanged();
+    if (onPicked_) {
+        onPicked_(sample);
+    }
+    raiseCommitRequest();
+}
+
+void AnnotationColorSelection::commitPendingSample()
+{
+    if (!pendingSample_) {
+        return;
+    }
+    timer_->cancel();
+    const ColorSample sample = *std::exchange(pendingSample_, std::nullopt);
+    setSample(sample);
+    if (onCommitted_) {
+        onCommitted_(sample);
+    }
+    raiseCommitRequest();
+}
+
+void AnnotationColorSelection::cancelPendingCommit()
+{
+    timer_->cancel();
+    pendingSample_.reset();
+}
+
+void AnnotationColorSelection::setSampleWithoutCommit(const ColorSample& sample) { setSample(sample); }
+
+void AnnotationColorSelection::setSample(const ColorSample& sample)
+{
+    if (sample_ == sample) {
+        return;
+    }
+    sample_ = sample;
+    emit sampleChanged(sample_);
+}
+
+void AnnotationColorSelection::raiseCommitRequest()
+{
+    ++commitRequest_;
+    emit commitRequested(commitRequest_);
+}
+
+QList<ColorSample> insertingRecentColorSample(const ColorSample& sample, const QList<ColorSample>& samples,
+                                              qsizetype limit)
+{
+    QList<ColorSample> result{sample};
+    const QString hex = sample.color.hexString();
+    for (const ColorSample& s : samples) {
+        if (s.color.hexString() != hex) {
+            result.append(s);
+        }
+    }
+    return result.mid(0, std::max<qsizetype>(0, limit));
+}
+
+} // namespace tavrinox

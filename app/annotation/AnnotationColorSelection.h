@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QObject>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "app/annotation/AnnotationDelayTimer.h"
+#include "core/color/ColorModel.h"
+
+namespace tavrinox {
+
+// The editor's current annotation colour and its recent colours. Swatches commit at once,
+// previews from the custom colour control commit after 160 ms without change, picks from the
+// screen commit and join the recent list. Main thread only.
+class AnnotationColorSelection : public QObject {
+    Q_OBJECT
+public:
+    static constexpr std::chrono::milliseconds commitDelay{160};
+    static constexpr qsizetype recentLimit = 8;
+
+    using Callback = std::function<void(const ColorSample&)>;
+
+    AnnotationColorSelection(std::optional<ColorSample> initial, const QList<ColorSample>& recent,
+                             Callback onCommitted, Callback onPicked,
+                             std::unique_ptr<AnnotationDelayTimer> timer = nullptr, QObject* parent = nullptr);
+    ~AnnotationColorSelection() override;
+
+    const ColorSample& sample() const { return sample_; }
+    const QList<ColorSample>& recentSamples() const { return recentSamples_; }
+    int commitRequest() const { return commitRequest_; }
+    const std::optional<ColorSample>& pendingSample() const { return pendingSample_; }
+
+    void select(const ColorSample& sample);
+    void preview(const ColorSample& sample);
+    void pick(const ColorSample& sample);
+    void commitPendingSample();
+    void cancelPendingCommit();
+    // The editor's own write when it loads a selected annotation's colour: no commit, no callback.
+    void setSampleWithoutCommit(const ColorSample& sample);
+
+signals:
+    void sampleChanged(const tavrinox::ColorSample& sample);
+    void commitRequested(int commitRequest);
+    void recentSamplesChanged();
+
+private:
+    void setSample(const ColorSample& sample);
+    void raiseCommitRequest();
+
+    ColorSample sample_;
+    QList<ColorSample> recentSamples_;
+    int commitRequest_ = 0;
+    Callback onCommitted_;
+    Callback onPicked_;
+    std::optional<ColorSample> pendingSample_;
+    std::unique_ptr<AnnotationDelayTimer> timer_;
+};
+
+// The list with every sample of the same hex text removed, the sample first, at most `limit` kept.
+QList<ColorSample> insertingRecentColorSample(const ColorSample& sample, const QList<ColorSample>& samples,
+                                              qsizetype limit);
+
+} // namespace tavrinox

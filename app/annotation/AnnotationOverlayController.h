@@ -1,0 +1,153 @@
+#pragma once
+
+#include <QImage>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QUuid>
+
+#include <QCoro/QCoroTask>
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "app/annotation/AnnotationOverlayKeyboardCoordinator.h"
+#include "app/annotation/AnnotationOverlayWindow.h"
+#include "app/capture/FrozenScreenCapture.h"
+#include "app/capture/overlay/OverlaySessionRegistry.h"
+#include "platform/ScreenCaptureProvider.h"
+
+namespace tavrinox {
+
+class GlobalHotkeyRegistrar;
+class OverlayEscapeKeyMonitor;
+
+// How an editor session finished, with the annotations in drawing order and the final
+// selection in window-system coordinates.
+struct AnnotationOverlayOutput {
+    std::vector<ScreenshotAnnotation> annotations;
+    Rect selectionRect;
+    friend bool operator==(const AnnotationOverlayOutput&, const AnnotationOverlayOutput&) = default;
+};
+
+struct AnnotationOverlayResult {
+    enum class Kind { copy, save, pin };
+    Kind kind = Kind::copy;
+    AnnotationOverlayOutput output;
+    friend bool operator==(const AnnotationOverlayResult&, const AnnotationOverlayResult&) = default;
+};
+
+class AnnotationOverlayError : public std::exception {
+public:
+    enum class Code { noScreen };
+    explicit AnnotationOverlayError(Code code) : code_(code) {}
+    Code code() const { return code_; }
+    QString description() const;
+    const char* what() const noexcept override;
+
+private:
+    Code code_;
+};
+
+// What one edit works on.
+struct AnnotationEditRequest {
+    QImage image;  // none for a region capture, whose image is cut from the frozen screen later
+    Rect selectionRect;  // window-system coordinates
+    QString sourceName;
+    AppStrings strings;
+    bool isSelectionEditable = false;
+    std::vector<ScreenshotAnnotation> initialAnnotations;
+    std::optional<ColorSample> initialColorSample;
+    QList<ColorSample> initialRecentColorSamples;
+    std::optional<FrozenScreenCapture> frozenCapture;
+    std::function<void(const ColorSample&)> onColorSampleSelected;
+    std::function<void(const ColorSample&)> onColorSamplePicked;
+    std::function<void()> onPresented;
+    // Text recognition of a global rectangle; the numbers are the editor's own windows, to be
+    // left out of a live capture.
+    std::function<QCoro::Task<QString>(QList<quint32> windowNumbers, Rect rect)> onRecognizeText;
+};
+
+// The editor's own screen colour picker, apart from the application's.
+class AnnotationColorPicking {
+public:
+    virtual ~AnnotationColorPicking() = default;
+    // The confirmed colour; throws when the pick is cancelled or no pixel could be read.
+    virtual QCoro::Task<ColorSample> selectColor(ColorEncoding encoding, AppStrings strings) = 0;
+    // Ends a running pick, whose selectColor then throws; nothing when none runs.
+    virtual void cancelActiveSession() = 0;
+};
+
+// A screen as the editor covers it: its window-system frame and where Qt places a window on it.
+struct AnnotationOverlayScreen {
+    WindowSystemScreen screen;
+    QRect qtGeometry;
+};
+
+// Opens the annotation editor over every screen and waits for its outcome. One session at a
+// time: a new edit cancels the waiting one. Main thread only.
+class AnnotationOverlayController : public QObject {
+    Q_OBJECT
+public:
+    struct Environment {
+        // The platform's screen list, in its order; defaults to Qt's screens.
+        std::function<QList<AnnotationOverlayScreen>()> screens;
+        // The error a cancelled session ends with (the overlay's "cancelled").
+        std::function<std::exception_ptr()> cancellationError;
+        // For the system-wide Escape key; none leaves Escape to the editor windows.
+        GlobalHotkeyRegistrar* hotkeyRegistrar = nullptr;
+        // Takes panels off the screen; defaults to the shared overlay dismissal.
+        std::function<void(const QList<QWidget*>&, bool animated)> dismiss;
+        // Picks colours from the screen for the editor; none leaves the pick unavailable.
+        std::shared_ptr<AnnotationColorPicking> colorPicker;
+    };
+
+    explicit AnnotationOverlayController(Environment environment, QObject* parent = nullptr);
+    ~AnnotationOverlayController() override;
+
+    // Returns how the user finished; throws the cancellation error when cancelled or replaced,
+    // and AnnotationOverlayError at once when there is no screen to show the editor on.
+    QCoro::Task<AnnotationOverlayResult> edit(AnnotationEditRequest request);
+    // Closes whatever shows; a waiting edit keeps waiting until the next edit replaces it.
+    void closeWindows(bool animated);
+
+    QList<AnnotationOverlayWindow*> windows() const;
+    const std::optional<QString>& activeSourceName() const { return activeSourceName_; }
+    OverlaySessionRegistry& sessions() { return sessions_; }
+    AnnotationOverlayKeyboardCoordinator& keyboardCoordinator() { return keyboardCoordinator_; }
+    OverlayEscapeKeyMonitor* escapeKeyMonitor() const { return escapeKeyMonitor_.get(); }
+
+    // The screen that holds the largest part of the selection; the first on ties or no overlap.
+    static std::optional<qsizetype> primaryScreenIndex(const QList<AnnotationOverlayScreen>& screens,
+                                                       const Rect& selectionRect);
+    // Qt's screens in window-system coordinates (origin at the primary's bottom-left, y up).
+    static QList<AnnotationOverlayScreen> qtScreens();
+
+private:
+    void finish(const QUuid& sessionID, AnnotationOverlayResult result);
+    void cancel(const QUuid& sessionID);
+    void postEscapeCommand(const QUuid& sessionID);
+    QList<quint32> overlayWindowNumbers() const;
+    QCoro::Task<std::optional<ColorSample>> sampleScreenColor(QUuid sessionID, ColorEncoding encoding,
+                                                              AppStrings strings);
+    void hideWindowsForColorSampling(const QUuid& sessionID);
+    void restoreWindowsAfterColorSampling(const QUuid& sessionID);
+    void armEscape(const QUuid& sessionID);
+    QCoro::Task<QString> recognizeText(QUuid sessionID,
+                                       std::function<QCoro::Task<QString>(QList<quint32>, Rect)> recognize, Rect rect);
+    std::exception_ptr cancellationError() const;
+    std::unique_ptr<AnnotationEditorModel> makeModel(const QUuid& sessionID, const AnnotationEditRequest& request,
+                                                     const AnnotationOverlayScreen& screen, bool primary);
+
+    Environment environment_;
+    QList<QPointer<AnnotationOverlayWindow>> windows_;
+    std::optional<QString> activeSourceName_;
+    OverlaySessionRegistry sessions_;
+    std::unique_ptr<OverlayEscapeKeyMonitor> escapeKeyMonitor_;
+    AnnotationOverlayKeyboardCoordinator keyboardCoordinator_;
+};
+
+} // namespace tavrinox

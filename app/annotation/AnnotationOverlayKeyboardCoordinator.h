@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QObject>
+
+#include <optional>
+
+class QKeyEvent;
+
+namespace tavrinox {
+
+// A keyboard command of the editor. Nudge offsets are image pixels, y growing downwards.
+struct AnnotationOverlayKeyCommand {
+    enum class Kind { nudge, escape, copy, deleteSelection, undo, redo };
+    Kind kind = Kind::escape;
+    double dx = 0;
+    double dy = 0;
+
+    static AnnotationOverlayKeyCommand nudge(double dx, double dy) { return {Kind::nudge, dx, dy}; }
+    static AnnotationOverlayKeyCommand of(Kind kind) { return {kind, 0, 0}; }
+
+    friend bool operator==(const AnnotationOverlayKeyCommand&, const AnnotationOverlayKeyCommand&) = default;
+};
+
+// Turns key presses into editor commands and announces each through a counter, so identical
+// consecutive commands each run. Shared by every editor view of the controller; only the view
+// that accepts keyboard commands performs them. Main thread only.
+class AnnotationOverlayKeyboardCoordinator : public QObject {
+    Q_OBJECT
+public:
+    explicit AnnotationOverlayKeyboardCoordinator(QObject* parent = nullptr);
+
+    // The native code of the key in the Z position (52 under X11, none elsewhere); layouts
+    // without a Latin z still undo with that key.
+    void setZKeyNativeScanCode(std::optional<quint32> code) { zKeyNativeScanCode_ = code; }
+
+    int commandRequest() const { return commandRequest_; }
+    const std::optional<AnnotationOverlayKeyCommand>& latestCommand() const { return latestCommand_; }
+    bool isTextEditing() const { return isTextEditing_; }
+    void setTextEditing(bool editing) { isTextEditing_ = editing; }
+    void clearLatestCommand() { latestCommand_.reset(); }
+
+    // True when the key is an editor command; the command is then stored and announced.
+    bool handleKeyEvent(const QKeyEvent& event);
+    // The command a key means, without announcing it.
+    std::optional<AnnotationOverlayKeyCommand> command(const QKeyEvent& event) const;
+    void post(const AnnotationOverlayKeyCommand& command);
+
+signals:
+    void commandRequested(int commandRequest);
+
+private:
+    int commandRequest_ = 0;
+    std::optional<AnnotationOverlayKeyCommand> latestCommand_;
+    bool isTextEditing_ = false;
+    std::optional<quint32> zKeyNativeScanCode_;
+};
+
+} // namespace tavrinox
