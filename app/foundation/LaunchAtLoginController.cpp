@@ -76,12 +76,13 @@ void LaunchAtLoginController::setLaunchAtLoginSilently(bool requested)
 
 QString LaunchAtLoginController::approvalHint(AppLanguage language)
 {
+    // The desktop's session settings switched the autostart entry off.
     return LocalizedText{
-        "Allow Tavrinox in System Settings > Login Items, or choose Not now.",
-        "请在系统设置的登录项中允许 Tavrinox，或选择暂不。",
-        "システム設定のログイン項目で Tavrinox を許可するか、今はしないを選んでください。",
-        "Permite Tavrinox en Ajustes del Sistema > Ítems de inicio, o elige Ahora no.",
-        "시스템 설정의 로그인 항목에서 Tavrinox을 허용하거나 나중에를 선택하세요.",
+        "Turn on Tavrinox in your desktop's startup applications settings, or leave it off for now.",
+        "请在桌面环境的开机启动应用设置中启用 Tavrinox，或暂时保持关闭。",
+        "デスクトップの自動起動アプリの設定で Tavrinox をオンにするか、今はオフのままにしてください。",
+        "Activa Tavrinox en los ajustes de aplicaciones de inicio de tu escritorio, o déjalo desactivado por ahora.",
+        "데스크톱의 시작 프로그램 설정에서 Tavrinox를 켜거나, 지금은 꺼 둔 상태로 두세요.",
     }.in(language);
 }
 

@@ -85,7 +85,7 @@ constexpr AppStringEntry kTable[] = {
     {AppStringKey::openSettings, "Open Settings"},
     {AppStringKey::grantedAfterRelaunch, "Grant permission, then quit and reopen Tavrinox."},
     {AppStringKey::requiredForCapture, "Required for region, window, full display, and color sampling."},
-    {AppStringKey::screenRecordingDenied, "Screen Recording permission is required. Open System Settings › Privacy & Security › Screen Recording, enable Tavrinox, then quit and reopen the app."},
+    {AppStringKey::screenRecordingDenied, "Screen capture is not available. Start Tavrinox in an X11 session (or one with XWayland), then quit and reopen the app."},
     {AppStringKey::runtimeDiagnostics, "Runtime Diagnostics"},
     {AppStringKey::refreshDiagnostics, "Refresh Diagnostics"},
     {AppStringKey::runCaptureDiagnostic, "Run Capture Check"},

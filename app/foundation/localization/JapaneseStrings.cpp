@@ -84,7 +84,7 @@ constexpr AppStringEntry kTable[] = {
     {AppStringKey::openSettings, "設定を開く"},
     {AppStringKey::grantedAfterRelaunch, "権限を許可してから、Tavrinox を終了して再度開いてください。"},
     {AppStringKey::requiredForCapture, "範囲撮影、ウィンドウ撮影、全画面撮影、カラー取得に必要です。"},
-    {AppStringKey::screenRecordingDenied, "画面収録の権限が必要です。「システム設定」›「プライバシーとセキュリティ」›「画面収録」を開いて Tavrinox を有効にし、アプリを終了して再度開いてください。"},
+    {AppStringKey::screenRecordingDenied, "画面をキャプチャできません。X11 セッション（または XWayland のあるセッション）で Tavrinox を起動し、アプリを終了して再度開いてください。"},
     {AppStringKey::runtimeDiagnostics, "実行時の診断"},
     {AppStringKey::refreshDiagnostics, "再確認"},
     {AppStringKey::runCaptureDiagnostic, "撮影チェックを実行"},

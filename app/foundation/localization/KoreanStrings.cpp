@@ -84,7 +84,7 @@ constexpr AppStringEntry kTable[] = {
     {AppStringKey::openSettings, "설정 열기"},
     {AppStringKey::grantedAfterRelaunch, "권한을 허용한 뒤 Tavrinox를 종료하고 다시 여세요."},
     {AppStringKey::requiredForCapture, "영역, 창, 전체 화면 캡처와 색상 선택에 필요합니다."},
-    {AppStringKey::screenRecordingDenied, "화면 기록 권한이 필요합니다. 시스템 설정 › 개인정보 보호 및 보안 › 화면 기록을 열고 Tavrinox를 켠 다음, 앱을 종료하고 다시 여세요."},
+    {AppStringKey::screenRecordingDenied, "화면을 캡처할 수 없습니다. X11 세션(또는 XWayland가 있는 세션)에서 Tavrinox를 시작한 다음, 앱을 종료하고 다시 여세요."},
     {AppStringKey::runtimeDiagnostics, "실행 진단"},
     {AppStringKey::refreshDiagnostics, "다시 확인"},
     {AppStringKey::runCaptureDiagnostic, "캡처 점검 실행"},

@@ -84,7 +84,7 @@ constexpr AppStringEntry kTable[] = {
     {AppStringKey::openSettings, "打开设置"},
     {AppStringKey::grantedAfterRelaunch, "授予权限后，请退出并重新打开 Tavrinox。"},
     {AppStringKey::requiredForCapture, "区域截图、窗口截图、全屏截图和取色都需要此权限。"},
-    {AppStringKey::screenRecordingDenied, "需要屏幕录制权限。请打开“系统设置 › 隐私与安全性 › 屏幕录制”，启用 Tavrinox，然后退出并重新打开应用。"},
+    {AppStringKey::screenRecordingDenied, "无法进行屏幕捕获。请在 X11 会话（或带 XWayland 的会话）中启动 Tavrinox，然后退出并重新打开应用。"},
     {AppStringKey::runtimeDiagnostics, "运行诊断"},
     {AppStringKey::refreshDiagnostics, "刷新诊断"},
     {AppStringKey::runCaptureDiagnostic, "运行截图检查"},

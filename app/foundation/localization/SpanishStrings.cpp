@@ -84,7 +84,7 @@ constexpr AppStringEntry kTable[] = {
     {AppStringKey::openSettings, "Abrir ajustes"},
     {AppStringKey::grantedAfterRelaunch, "Concede el permiso y luego cierra y vuelve a abrir Tavrinox."},
     {AppStringKey::requiredForCapture, "Necesario para capturas de área, de ventana y de pantalla completa, y para muestrear colores."},
-    {AppStringKey::screenRecordingDenied, "Se necesita el permiso de Grabación de pantalla. Abre Ajustes del Sistema › Privacidad y seguridad › Grabación de pantalla, activa Tavrinox y luego cierra y vuelve a abrir la app."},
+    {AppStringKey::screenRecordingDenied, "La captura de pantalla no está disponible. Inicia Tavrinox en una sesión X11 (o con XWayland) y luego cierra y vuelve a abrir la app."},
     {AppStringKey::runtimeDiagnostics, "Diagnóstico de ejecución"},
     {AppStringKey::refreshDiagnostics, "Volver a comprobar"},
     {AppStringKey::runCaptureDiagnostic, "Comprobar captura"},

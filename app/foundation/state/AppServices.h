@@ -66,7 +66,8 @@ struct AppServices {
 };
 
 // The real services of this desktop session, with null stand-ins where one is missing. Defined
-// in the one file of the application that knows the platform layers.
-AppServices makeProgramAppServices();
+// in the one file of the application that knows the platform layers. No settings file means
+// the user's standard one.
+AppServices makeProgramAppServices(const std::optional<QString>& settingsFile = std::nullopt);
 
 } // namespace tavrinox

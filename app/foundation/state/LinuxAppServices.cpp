@@ -26,10 +26,11 @@
 
 namespace tavrinox {
 
-AppServices makeProgramAppServices()
+AppServices makeProgramAppServices(const std::optional<QString>& settingsFile)
 {
     AppServices services;
-    auto defaults = std::make_unique<JsonFileUserDefaults>(JsonFileUserDefaults::defaultFilePath());
+    auto defaults =
+        std::make_unique<JsonFileUserDefaults>(settingsFile.value_or(JsonFileUserDefaults::defaultFilePath()));
     if (!defaults->quarantinedFilePath().isEmpty()) {
         services.startupProblems.append(QStringLiteral("settings: the settings file could not be read and was kept as ")
                                             + defaults->quarantinedFilePath());

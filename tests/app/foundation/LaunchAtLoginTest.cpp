@@ -117,7 +117,7 @@ TEST(LaunchAtLoginController, EnablingThatAwaitsApprovalShowsTheHint)
     EXPECT_EQ(f.item.calls, QStringList{"register"});
     EXPECT_FALSE(f.controller->launchAtLogin());
     EXPECT_FALSE(f.controller->launchAtLoginSilently());
-    EXPECT_EQ(f.statuses.last(), "Allow Tavrinox in System Settings > Login Items, or choose Not now.");
+    EXPECT_EQ(f.statuses.last(), "Turn on Tavrinox in your desktop's startup applications settings, or leave it off for now.");
     EXPECT_EQ(f.lastLog().level, DebugLogLevel::info);
     EXPECT_EQ(f.lastLog().message, "Launch at login changed");
     EXPECT_EQ(f.lastLog().metadata,
@@ -125,7 +125,7 @@ TEST(LaunchAtLoginController, EnablingThatAwaitsApprovalShowsTheHint)
 
     f.language = AppLanguage::korean;
     f.controller->setLaunchAtLogin(true);
-    EXPECT_EQ(f.statuses.last(), "시스템 설정의 로그인 항목에서 Tavrinox을 허용하거나 나중에를 선택하세요.");
+    EXPECT_EQ(f.statuses.last(), "데스크톱의 시작 프로그램 설정에서 Tavrinox를 켜거나, 지금은 꺼 둔 상태로 두세요.");
 }
 
 TEST(LaunchAtLoginController, SwitchingOnAndOffShowsTheKeyedTexts)

@@ -1,0 +1,160 @@
+#include "app/capture/ScreenCaptureKitCaptureError.h"
+#include "app/foundation/state/AppErrorKinds.h"
+#include "app/foundation/state/FlowAvailabilityText.h"
+#include "core/concurrency/Cancellation.h"
+#include "tests/app/foundation/state/AppStateHarness.h"
+#include "tests/support/QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+using namespace tavrinox;
+using test::AppStateHarness;
+
+namespace {
+
+class EmptyImageError : public std::exception {
+public:
+    const char* what() const noexcept override { return "The picked area has no pixels."; }
+};
+
+AppStateHarness english()
+{
+    return AppStateHarness({{"general.language.v1", QStringLiteral("english")}});
+}
+
+} // namespace
+
+TEST(AppStateErrorHandling, CancellationResetsToReadyAndLogsNoFailure)
+{
+    AppStateHarness h = english();
+    AppState& state = h.build();
+    state.setPendingPermission(PrivacyPermission::screenRecording);
+    state.setPendingRecoveryAction(AppRecoveryAction::openScreenRecordingSettings);
+    state.setLastStatus("Something failed");
+
+    state.handleError(std::make_exception_ptr(CancellationError()));
+
+    EXPECT_EQ(state.lastStatus(), "Ready");
+    EXPECT_EQ(state.pendingPermission(), std::nullopt);
+    EXPECT_EQ(state.pendingRecoveryAction(), std::nullopt);
+    EXPECT_TRUE(h.entry("Operation cancelled by user"));
+    EXPECT_FALSE(h.entry("Error handled"));
+}
+
+TEST(AppStateErrorHandling, FailuresShowTheirPresentationAndReplaceEarlierOnes)
+{
+    AppStateHarness h = english();
+    h.fakes.access->granted = false;
+    AppState& state = h.build();
+
+    state.handleError(std::make_exception_ptr(
+        ScreenCaptureKitCaptureError::captureFailed("permission denied for /home/alice/secret.png")));
+    EXPECT_EQ(state.pendingPermission(), PrivacyPermission::screenRecording);
+    EXPECT_EQ(state.pendingRecoveryAction(), AppRecoveryAction::openScreenRecordingSettings);
+    EXPECT_EQ(state.lastStatus(), state.strings().text(AppStringKey::screenRecordingDenied));
+    const auto handled = h.entry("Error handled");
+    ASSERT_TRUE(handled);
+    EXPECT_EQ(handled->level, DebugLogLevel::error);
+    EXPECT_FALSE(handled->metadata.value("error").contains("/home/alice")) << handled->metadata.value("error").toStdString();
+    EXPECT_TRUE(h.entry("ScreenCaptureKit failure treated as screen recording denial"));
+
+    // Not a cancellation: its own text, the log as recovery, the permission cleared.
+    state.handleError(std::make_exception_ptr(EmptyImageError()));
+    EXPECT_EQ(state.lastStatus(), "The picked area has no pixels.");
+    EXPECT_EQ(state.pendingPermission(), std::nullopt);
+    EXPECT_EQ(state.pendingRecoveryAction(), AppRecoveryAction::revealDebugLog);
+}
+
+TEST(AppStateErrorHandling, RecoveryActions)
+{
+    struct Case {
+        AppRecoveryAction action;
+        bool keepsButton;
+        const char* expectedLog;
+    };
+    const Case cases[] = {
+        {AppRecoveryAction::openScreenRecordingSettings, true, "Opening PermissionFlow guidance"},
+        {AppRecoveryAction::revealDebugLog, true, "Debug log revealed"},
+        {AppRecoveryAction::captureRegion, false, "Capture requested"},
+        {AppRecoveryAction::captureScrollingRegion, false, "Capture requested"},
+        {AppRecoveryAction::openSaveFolder, false, "Save directory opened"},
+        {AppRecoveryAction::recheckPermissions, true, "Permission snapshot"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(rawValue(c.action).toStdString());
+        AppStateHarness h = english();
+        h.fakes.access->granted = false;
+        AppState& state = h.build();
+        QDir().mkpath(state.saveDirectory());
+        std::optional<PermissionGuidanceRequest> guidance;
+        QObject::connect(&state, &AppState::permissionGuidanceRequested,
+                         [&](const PermissionGuidanceRequest& r) { guidance = r; });
+        state.setPendingRecoveryAction(c.action);
+
+        state.performRecoveryAction(c.action);
+
+        EXPECT_EQ(state.pendingRecoveryAction().has_value(), c.keepsButton);
+        EXPECT_TRUE(h.entry(c.expectedLog));
+        switch (c.action) {
+        case AppRecoveryAction::openScreenRecordingSettings:
+            ASSERT_TRUE(guidance);
+            EXPECT_EQ(guidance->pane, "Privacy_ScreenCapture");
+            break;
+        case AppRecoveryAction::revealDebugLog:
+            EXPECT_EQ(h.fakes.revealer->revealed, QStringList{state.debugLogStore().fileURL()});
+            break;
+        case AppRecoveryAction::openSaveFolder:
+            EXPECT_EQ(h.fakes.folderOpener->opened, QStringList{state.saveDirectory()});
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+TEST(AppStateErrorHandling, RecheckClearsTheButtonOnceScreenCaptureIsGranted)
+{
+    AppStateHarness h = english();
+    h.fakes.access->granted = false;
+    AppState& state = h.build();
+    state.setPendingPermission(PrivacyPermission::screenRecording);
+    state.setPendingRecoveryAction(AppRecoveryAction::recheckPermissions);
+
+    state.performRecoveryAction(AppRecoveryAction::recheckPermissions);
+    EXPECT_EQ(state.pendingRecoveryAction(), AppRecoveryAction::recheckPermissions);
+
+    h.fakes.access->granted = true;
+    state.performRecoveryAction(AppRecoveryAction::recheckPermissions);
+    EXPECT_EQ(state.pendingRecoveryAction(), std::nullopt);
+    EXPECT_EQ(state.pendingPermission(), std::nullopt);
+}
+
+TEST(AppStateCaptureFlows, FlowsNotBuiltYetSayHowOnTheStatusLine)
+{
+    struct Case {
+        const char* name;
+        std::function<void(AppState&)> run;
+        const char* english;
+    };
+    const Case cases[] = {
+        {"region", [](AppState& s) { s.captureRegion(); }, "Region is not available yet."},
+        {"window", [](AppState& s) { s.captureWindow(); }, "Window is not available yet."},
+        {"fullDisplay", [](AppState& s) { s.captureFullDisplay(); }, "Full Display is not available yet."},
+        {"scrolling", [](AppState& s) { s.captureScrollingRegion(); }, "Scrolling is not available yet."},
+        {"colorPicker", [](AppState& s) { s.pickColor(); }, "Color Picker is not available yet."},
+        {"region hot key", [](AppState& s) { s.performCaptureAction(CaptureAction::region); },
+         "Region is not available yet."},
+        {"recognition", [](AppState& s) { s.recognizeSelection(); }, "OCR is not available yet."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppStateHarness h = english();
+        AppState& state = h.build();
+        c.run(state);
+        const auto entry = h.entry("Flow not available");
+        ASSERT_TRUE(entry);
+        EXPECT_EQ(state.lastStatus(), c.english);
+    }
+    EXPECT_EQ(captureFlowUnavailableText("OCR", AppLanguage::japanese), "OCR はまだ利用できません。");
+    EXPECT_EQ(captureFlowUnavailableText("OCR", AppLanguage::spanish), "OCR: aún no está disponible.");
+}

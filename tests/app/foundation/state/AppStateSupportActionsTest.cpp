@@ -1,0 +1,126 @@
+#include "tests/app/foundation/state/AppStateHarness.h"
+#include "tests/support/AwaitTask.h"
+#include "tests/support/QtPrinters.h"
+
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+using namespace tavrinox;
+using test::AppStateHarness;
+
+namespace {
+AppStateHarness english()
+{
+    return AppStateHarness({{"general.language.v1", QStringLiteral("english")}});
+}
+} // namespace
+
+TEST(AppStateSupportActions, OpenSaveFolder)
+{
+    for (const bool opens : {true, false}) {
+        SCOPED_TRACE(opens);
+        AppStateHarness h = english();
+        h.fakes.folderOpener->succeeds = opens;
+        AppState& state = h.build();
+        state.openSaveDirectory();
+        EXPECT_EQ(h.fakes.folderOpener->opened, QStringList{state.saveDirectory()});
+        if (opens) {
+            EXPECT_EQ(state.lastStatus(), "Opened ~/Pictures/Tavrinox");
+            EXPECT_TRUE(h.entry("Save directory opened"));
+        } else {
+            EXPECT_EQ(state.lastStatus(), "The save folder could not be opened. Choose it again in General settings.");
+            EXPECT_EQ(state.pendingRecoveryAction(), AppRecoveryAction::revealDebugLog);
+        }
+    }
+}
+
+TEST(AppStateSupportActions, RecentCapture)
+{
+    AppStateHarness h = english();
+    AppState& state = h.build();
+    state.openRecentCapture();
+    EXPECT_EQ(state.lastStatus(), "No recent capture yet. Start a region capture first.");
+    EXPECT_EQ(state.pendingRecoveryAction(), AppRecoveryAction::captureRegion);
+    EXPECT_TRUE(h.fakes.revealer->revealed.isEmpty());
+
+    const QString file = h.dir.file("home/Pictures/Tavrinox/Tavrinox 1.png");
+    state.setLastResult(file);
+    state.openRecentCapture();
+    EXPECT_EQ(state.pendingRecoveryAction(), std::nullopt);
+    EXPECT_EQ(h.fakes.revealer->revealed, QStringList{file});  // the path as one argument
+    EXPECT_EQ(state.lastStatus(), "Tavrinox 1.png");
+}
+
+TEST(AppStateSupportActions, DebugReportAndDebugMode)
+{
+    AppStateHarness h = english();
+    AppState& state = h.build();
+    state.copyDebugReport();
+    EXPECT_EQ(state.lastStatus(), "Debug report copied");
+    EXPECT_EQ(h.fakes.pasteboard->writeLog.first(), "clear");
+    EXPECT_TRUE(h.entry("Debug report copied"));
+
+    state.setDebugMode(false);
+    EXPECT_EQ(state.lastStatus(), "Debug mode disabled");
+    EXPECT_TRUE(state.debugLogStore().entries().isEmpty());
+    state.setDebugMode(true);
+    EXPECT_EQ(state.lastStatus(), "Debug mode enabled");
+    ASSERT_GE(h.messages().size(), 2);
+    EXPECT_EQ(h.messages().at(0), "Debug mode enabled");
+    EXPECT_EQ(h.messages().at(1), "Permission snapshot");
+}
+
+TEST(AppStateSupportActions, ChoosingTheSaveFolder)
+{
+    struct Case {
+        const char* name;
+        const char* chosen;  // under home; none: cancelled
+        bool subfolder;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"cancelled", nullptr, true, nullptr},
+        {"a Tavrinox folder is used itself", "Tavrinox", true, "Tavrinox"},
+        {"elsewhere a subfolder is made", "Documents", true, "Documents/Tavrinox"},
+        {"without the subfolder", "Documents", false, "Documents"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppStateHarness h = english();
+        AppState& state = h.build();
+        const QString before = state.saveDirectory();
+        state.setLastStatus("Before");
+        if (c.chosen) {
+            QDir().mkpath(h.dir.file(QStringLiteral("home/") + c.chosen));
+            h.fakes.picker->answer = h.dir.file(QStringLiteral("home/") + c.chosen);
+        }
+        const bool chosen = test::awaitTask(state.chooseSaveDirectory(c.subfolder));
+        EXPECT_EQ(chosen, c.expected != nullptr);
+        if (!c.expected) {
+            EXPECT_EQ(state.saveDirectory(), before);
+            EXPECT_EQ(state.lastStatus(), "Before");
+            continue;
+        }
+        const QString target = h.dir.file(QStringLiteral("home/") + c.expected);
+        EXPECT_EQ(state.saveDirectory(), target);
+        EXPECT_TRUE(QFileInfo(target).isDir());
+        EXPECT_EQ(h.fakes.defaults->stringForKey("saveDirectoryPath"), target);
+        EXPECT_TRUE(state.hasSaveDirectoryBookmark());
+        EXPECT_EQ(state.lastStatus(), "Captures will be saved to the selected folder");
+    }
+}
+
+TEST(AppStateSupportActions, FailedBookmarkKeepsTheOldFolder)
+{
+    AppStateHarness h = english();
+    h.fakes.bookmarks->failCreate = true;
+    AppState& state = h.build();
+    const QString before = state.saveDirectory();
+    QDir().mkpath(h.dir.file("home/Documents"));
+    h.fakes.picker->answer = h.dir.file("home/Documents");
+    EXPECT_FALSE(test::awaitTask(state.chooseSaveDirectory(false)));
+    EXPECT_EQ(state.saveDirectory(), before);
+    EXPECT_TRUE(state.lastStatus().startsWith("Unable to save access for the selected folder: "));
+    EXPECT_TRUE(h.entry("Error handled"));
+}
