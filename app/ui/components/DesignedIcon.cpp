@@ -19,7 +19,6 @@ void DesignedIcon::paintBadge(QPainter& painter, const QRectF& rect, const QStri
     painter.setRenderHint(QPainter::Antialiasing);
     painter.fillPath(continuousRoundedRect(rect, 8), TavrinoxColor::insetBackground().resolve(widget));
     TavrinoxBorder{8, TavrinoxColor::cardBorder().resolve(widget), 1}.drawInside(painter, rect);
-    // An unknown symbol leaves the badge empty.
     SystemSymbol::paint(painter, systemImage, rect, 16, QFont::Medium, TavrinoxColor::textSecondary().resolve(widget));
     painter.restore();
 }

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 
 #include "app/ui/components/ComponentSupport.h"
@@ -434,9 +436,21 @@ TEST(DesignedIcon, UnknownSymbolStillDrawsTheBadge)
     DesignedIcon icon(QStringLiteral("no.such.symbol"));
     EXPECT_EQ(icon.size(), QSize(34, 34));
     const QImage image = icon.grab().toImage();
-    // Background and border at the edge, nothing drawn in the middle but the inset fill.
-    EXPECT_EQ(image.pixelColor(17, 17), TavrinoxColor::insetBackground().resolve(&icon));
-    EXPECT_NE(image.pixelColor(17, 0), TavrinoxColor::insetBackground().resolve(&icon));
+    // Background and border at the edge; inside, the stand-in symbol in the badge's symbol colour.
+    const QColor inset = TavrinoxColor::insetBackground().resolve(&icon);
+    EXPECT_EQ(image.pixelColor(3, 17), inset);
+    EXPECT_NE(image.pixelColor(17, 0), inset);
+    const QColor symbol = TavrinoxColor::textSecondary().resolve(&icon);
+    const auto distance = [](const QColor& a, const QColor& b) {
+        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+    };
+    int nearest = distance(inset, symbol);
+    for (int y = 8; y < 26; ++y) {
+        for (int x = 8; x < 26; ++x) {
+            nearest = std::min(nearest, distance(image.pixelColor(x, y), symbol));
+        }
+    }
+    EXPECT_LT(nearest, distance(inset, symbol) / 3);
 }
 
 TEST(TavrinoxAppIcon, CopiesAtTheRequestedSizeAndRoundedView)

@@ -1,0 +1,57 @@
+# Embeds the icons named by resources/symbols/symbols.txt, and the icon set's licence, into a Qt
+# resource of the target. The icons come from the cache that scripts/fetch-symbols.sh fills; the
+# build never reaches the network.
+
+# Keep in step with scripts/fetch-symbols.sh.
+set(TAVRINOX_ICONS_VERSION 2.1.1)
+
+function(tavrinox_add_symbol_icons target)
+  if(DEFINED ENV{TAVRINOX_DEPS_DIR})
+    set(cache "$ENV{TAVRINOX_DEPS_DIR}")
+  elseif(DEFINED ENV{XDG_CACHE_HOME} AND NOT "$ENV{XDG_CACHE_HOME}" STREQUAL "")
+    set(cache "$ENV{XDG_CACHE_HOME}/tavrinox-deps")
+  else()
+    set(cache "$ENV{HOME}/.cache/tavrinox-deps")
+  endif()
+  set(icons "${cache}/phosphor-icons-core-${TAVRINOX_ICONS_VERSION}")
+  if(NOT EXISTS "${icons}/.complete")
+    message(FATAL_ERROR "The symbol icons are missing from ${icons}: run scripts/install-deps.sh "
+                        "(it fetches them once), then configure again.")
+  endif()
+
+  set(table "${PROJECT_SOURCE_DIR}/resources/symbols/symbols.txt")
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${table}")
+  file(STRINGS "${table}" lines)
+  set(out "${CMAKE_CURRENT_BINARY_DIR}/symbols")
+  file(REMOVE_RECURSE "${out}")
+  set(files symbols.txt LICENSE)
+  configure_file("${table}" "${out}/symbols.txt" COPYONLY)
+  configure_file("${icons}/LICENSE" "${out}/LICENSE" COPYONLY)
+  foreach(line IN LISTS lines)
+    if(line MATCHES "^[ \t]*(#.*)?$")
+      continue()
+    endif()
+    if(NOT line MATCHES "^([a-z0-9.]+)[ \t]+([a-z0-9-]+)[ \t]+(line|fill)[ \t]*$")
+      message(FATAL_ERROR "resources/symbols/symbols.txt: not a row of name, icon and weight: '${line}'")
+    endif()
+    set(icon "${CMAKE_MATCH_2}")
+    if(CMAKE_MATCH_3 STREQUAL "fill")
+      set(wanted "fill/${icon}-fill.svg")
+    else()
+      set(wanted "regular/${icon}.svg" "bold/${icon}-bold.svg")
+    endif()
+    foreach(file IN LISTS wanted)
+      if(NOT EXISTS "${icons}/${file}")
+        message(FATAL_ERROR "resources/symbols/symbols.txt names '${icon}', which the icon set "
+                            "${TAVRINOX_ICONS_VERSION} does not have (${file}).")
+      endif()
+      if(NOT "${file}" IN_LIST files)
+        configure_file("${icons}/${file}" "${out}/${file}" COPYONLY)
+        list(APPEND files "${file}")
+      endif()
+    endforeach()
+  endforeach()
+
+  list(TRANSFORM files PREPEND "${out}/")
+  qt_add_resources(${target} tavrinox_symbols PREFIX /symbols BASE "${out}" FILES ${files})
+endfunction()
