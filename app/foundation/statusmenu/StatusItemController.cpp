@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QEvent>
 #include <QMenu>
-#include <QPainter>
 #include <QSystemTrayIcon>
 #include <QTimer>
 
@@ -17,24 +16,17 @@ namespace tavrinox {
 
 namespace {
 
-constexpr int kMenuIconSide = 16;
+constexpr qreal kMenuIconPointSize = 14;
 
-// The item's symbol, drawn in the menu's text colour.
+// The item's symbol, drawn in the menu's text colour; none for a name without an icon.
 QIcon menuIcon(const QString& systemImage, const QColor& color)
 {
+    if (!SystemSymbol::isKnown(systemImage)) {
+        return {};
+    }
     QIcon icon;
     for (const qreal ratio : {1.0, 2.0}) {
-        QPixmap pixmap(QSize(kMenuIconSide, kMenuIconSide) * ratio);
-        pixmap.setDevicePixelRatio(ratio);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        painter.setRenderHint(QPainter::Antialiasing);
-        if (!SystemSymbol::paint(painter, systemImage, QRectF(0, 0, kMenuIconSide, kMenuIconSide), 14, QFont::Normal,
-                                 color)) {
-            return {};
-        }
-        painter.end();
-        icon.addPixmap(pixmap);
+        icon.addPixmap(QPixmap::fromImage(SystemSymbol::image(systemImage, kMenuIconPointSize, QFont::Normal, color, ratio)));
     }
     return icon;
 }

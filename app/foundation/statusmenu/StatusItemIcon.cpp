@@ -30,7 +30,9 @@ QImage statusItemImage(int side, ColorScheme desktopScheme)
         painter.setRenderHint(QPainter::Antialiasing);
         // One pixel of margin all round leaves room for the halo.
         const QRectF box(1, 1, side - 2, side - 2);
-        SystemSymbol::paint(painter, QString::fromLatin1(kStatusItemSystemImage), box, box.height(), QFont::DemiBold,
+        // The symbol's square fills the box; its icon keeps a small margin of its own.
+        const qreal pointSize = box.height() / SystemSymbol::side(1.0);
+        SystemSymbol::paint(painter, QString::fromLatin1(kStatusItemSystemImage), box, pointSize, QFont::DemiBold,
                             Qt::white);
     }
     const bool darkDesktop = desktopScheme == ColorScheme::dark;
