@@ -1,6 +1,7 @@
 #include "app/foundation/program/LaunchOptions.h"
 #include "app/foundation/program/LaunchRequest.h"
 #include "app/foundation/program/LaunchRule.h"
+#include "app/foundation/program/SingleInstance.h"
 #include "app/foundation/program/VersionText.h"
 #include "tests/support/QtPrinters.h"
 
@@ -129,4 +130,10 @@ TEST(LaunchRequest, OnlyKnownRequestsAreAcceptedAndAllOrNothing)
                                        QStringList{""}, QStringList{"openMainWindow "}}) {
         EXPECT_EQ(parseLaunchRequests(hostile), std::nullopt) << hostile.join(',').toStdString();
     }
+}
+
+TEST(SingleInstance, WithoutASessionBusTheProgramRunsOnItsOwn)
+{
+    SingleInstance instance(QDBusConnection(QStringLiteral("tavrinox-test-no-bus")));
+    EXPECT_EQ(instance.claim(launchRequests({})).claim, SingleInstance::Claim::noSessionBus);
 }
