@@ -4,6 +4,7 @@
 // plainly that it is unavailable, so callers report it rather than wait or crash.
 
 #include "platform/GlobalHotkeyRegistrar.h"
+#include "platform/Pasteboard.h"
 #include "platform/UserNotificationCenter.h"
 
 namespace tavrinox {
@@ -39,6 +40,14 @@ public:
 
 private:
     QString reason_;
+};
+
+// A clipboard that takes nothing.
+class NullPasteboard final : public Pasteboard {
+public:
+    void clearContents() override {}
+    bool setData(const QByteArray&, const QString&) override { return false; }
+    bool setString(const QString&) override { return false; }
 };
 
 } // namespace tavrinox

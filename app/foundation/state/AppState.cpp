@@ -13,7 +13,9 @@
 #include "app/foundation/notifications/NotificationDeliveryController.h"
 #include "app/foundation/shortcuts/ShortcutRuntimeController.h"
 #include "app/output/CaptureLogMetadata.h"
+#include "app/output/CaptureOutputPipeline.h"
 #include "app/output/CaptureStatusTexts.h"
+#include "app/output/ExportPreferences.h"
 #include "app/output/ImageExportService.h"
 #include "app/output/SecurityScopedBookmarkStore.h"
 #include "app/permissions/SystemPermissionService.h"
@@ -46,6 +48,9 @@ void completeServices(AppServices& services)
     if (!services.notificationCenter) {
         services.notificationCenter = std::make_shared<NullUserNotificationCenter>(QStringLiteral("not configured"));
     }
+    if (!services.pasteboard) {
+        services.pasteboard = std::make_unique<NullPasteboard>();
+    }
     if (!services.permissionService) {
         services.permissionService =
             std::make_unique<SystemPermissionService>(services.screenCaptureAccess, services.screenCaptureProvider);
@@ -53,6 +58,41 @@ void completeServices(AppServices& services)
 }
 
 AppState* sharedInstance = nullptr;
+
+// Stored values of the foundation's settings that cannot be used as they are: of another type
+// than the store writes, or a text that names no known case. Each one falls back to its default.
+QStringList unusableStoredSettings(const UserDefaults& defaults)
+{
+    struct Expected {
+        const QString& key;
+        QMetaType::Type type;
+        std::function<bool(const QString&)> known;
+    };
+    const Expected expected[] = {
+        {AppSettingsKeys::language, QMetaType::QString,
+         [](const QString& raw) { return appLanguageFromRawValue(raw).has_value(); }},
+        {AppSettingsKeys::onboardingStep, QMetaType::QString,
+         [](const QString& raw) { return onboardingStepFromRawValue(raw).has_value(); }},
+        {AppSettingsKeys::onboardingCompleted, QMetaType::Bool, {}},
+        {AppSettingsKeys::onboardingPermissionRestartPending, QMetaType::Bool, {}},
+        {AppSettingsKeys::showsDockIcon, QMetaType::Bool, {}},
+        {AppSettingsKeys::launchAtLoginSilent, QMetaType::Bool, {}},
+        {AppSettingsKeys::screenshotStyle, QMetaType::QByteArray, {}},
+        {AppSettingsKeys::colorState, QMetaType::QByteArray, {}},
+        {AppSettingsKeys::saveDirectoryPath, QMetaType::QString, {}},
+    };
+    QStringList unusable;
+    for (const Expected& e : expected) {
+        const std::optional<QVariant> value = defaults.object(e.key);
+        if (!value) {
+            continue;
+        }
+        if (value->typeId() != e.type || (e.known && !e.known(value->toString()))) {
+            unusable.append(e.key);
+        }
+    }
+    return unusable;
+}
 
 } // namespace
 
@@ -151,6 +191,13 @@ void AppState::readPersistedState(const AppStateOptions& options)
 {
     UserDefaults& defaults = *services_.userDefaults;
 
+    // Said once at start, so a hand-edited or damaged value does not fall back unnoticed. The
+    // values stay stored as they are.
+    for (const QString& key : unusableStoredSettings(defaults)) {
+        qWarning().noquote() << "Tavrinox start-up: the stored setting" << key << "cannot be used; its default applies";
+        log(DebugLogLevel::warning, QStringLiteral("Stored setting ignored"), {{QStringLiteral("key"), key}});
+    }
+    migratePNGDefaultFormat(defaults);
     if (options.arguments.contains(QStringLiteral("--reset-onboarding"))) {
         appSettingsStore_->resetOnboarding();
     }
@@ -351,6 +398,15 @@ void AppState::setPermissionSnapshot(const PermissionSnapshot& snapshot)
 NotificationAuthorizationStatus AppState::notificationAuthorizationStatus() const
 {
     return permissionStatusController_->notificationAuthorizationStatus();
+}
+
+CaptureOutputPipeline& AppState::captureOutputPipeline()
+{
+    if (!captureOutputPipeline_) {
+        captureOutputPipeline_ = std::make_unique<CaptureOutputPipeline>(*exportService_, *saveDirectoryBookmarkStore_,
+                                                                         *services_.pasteboard);
+    }
+    return *captureOutputPipeline_;
 }
 
 // ---- Derived values ---------------------------------------------------------------------------

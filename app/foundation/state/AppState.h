@@ -40,6 +40,7 @@
 
 namespace tavrinox {
 
+class CaptureOutputPipeline;
 class FrontmostApplicationRestorer;
 class ImageExportService;
 class LaunchAtLoginController;
@@ -77,7 +78,8 @@ public:
     ~AppState() override;
 
     // The program's one instance, built on first use over makeProgramAppServices() and the
-    // process's arguments, and destroyed with the application object. GUI thread.
+    // process's arguments, and destroyed with the application object. GUI thread; call it once
+    // the application object exists.
     static AppState& shared();
 
     // ---- Published fields -----------------------------------------------------------------
@@ -153,6 +155,8 @@ public:
     NotificationDeliveryController& notificationDeliveryController() const { return *notificationDeliveryController_; }
     PermissionStatusController& permissionStatusController() const { return *permissionStatusController_; }
     const AppErrorPresenter& appErrorPresenter() const { return appErrorPresenter_; }
+    // Renders, saves and copies captures; created on first use.
+    CaptureOutputPipeline& captureOutputPipeline();
 
     void setActivationPolicyHandler(ActivationPolicyHandler handler) { activationPolicyHandler_ = std::move(handler); }
 
@@ -288,6 +292,7 @@ private:
     std::unique_ptr<SecurityScopedBookmarkStore> saveDirectoryBookmarkStore_;
     std::unique_ptr<LaunchAtLoginController> launchAtLoginController_;
     std::unique_ptr<ShortcutRuntimeController> shortcutRuntime_;
+    std::unique_ptr<CaptureOutputPipeline> captureOutputPipeline_;
     DebugReportBuilder debugReportBuilder_;
     AppErrorPresenter appErrorPresenter_;
     ActivationPolicyHandler activationPolicyHandler_;

@@ -109,6 +109,7 @@ void AppState::completeOnboarding()
     defaults.setBool(AppSettingsKeys::onboardingCompleted, true);
     setOnboardingPermissionRestartPending(false);
     defaults.setString(AppSettingsKeys::selectedNavigationSection, QStringLiteral("dashboard"));
+    emit navigationSectionRequested(QStringLiteral("dashboard"));
     setIsOnboardingPresented(false);
     setLastStatus(strings_.text(AppStringKey::ready));
     log(DebugLogLevel::info, QStringLiteral("Onboarding completed"),

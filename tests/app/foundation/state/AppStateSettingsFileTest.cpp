@@ -167,6 +167,12 @@ TEST(AppStateSettingsFile, WrongTypesAndHugeValuesFallBackAndStayStored)
 
     expectDefaults(*state);
     EXPECT_TRUE(program.keptAside().isEmpty());
+    for (const char* key : {"general.language.v1", "onboarding.completed.v1", "onboarding.step.v1",
+                            "general.showsDockIcon.v1", "screenshotStyle", "color.state.v2", "launchAtLogin.silent.v1"}) {
+        EXPECT_TRUE(std::any_of(program.warnings.cbegin(), program.warnings.cend(), [&](const QString& w) {
+            return w.contains("the stored setting") && w.contains(QLatin1String(key));
+        })) << key;
+    }
     // Every stored value is still there as it was.
     JsonFileUserDefaults after(program.settingsPath());
     for (const QString& key : keys) {

@@ -1,8 +1,11 @@
+#include "tests/app/capture/FakeDesktop.h"
 #include "tests/app/foundation/state/AppStateHarness.h"
 #include "tests/support/AwaitTask.h"
 #include "tests/support/QtPrinters.h"
 
 #include <QDir>
+#include <QRegularExpression>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -123,4 +126,41 @@ TEST(AppStateSupportActions, FailedBookmarkKeepsTheOldFolder)
     EXPECT_EQ(state.saveDirectory(), before);
     EXPECT_TRUE(state.lastStatus().startsWith("Unable to save access for the selected folder: "));
     EXPECT_TRUE(h.entry("Error handled"));
+}
+
+TEST(AppStateSupportActions, CaptureDiagnostic)
+{
+    for (const bool fails : {false, true}) {
+        SCOPED_TRACE(fails);
+        AppStateHarness h = english();
+        AppServices services = h.fakes.take();
+        std::shared_ptr<FakeScreenCaptureProvider> provider = test::makeTwoDisplayFake();
+        if (fails) {
+            provider->captureError = QStringLiteral("the X server went away");
+        }
+        services.screenCaptureProvider = provider;
+        AppState state(std::move(services));
+
+        state.runCaptureDiagnostic();
+        EXPECT_TRUE(h.fakes.access->requests == 0);  // granted: the probe asks nothing
+        ASSERT_TRUE(QTest::qWaitFor([&] { return state.lastStatus() != "Running diagnostics..."; }, 5000));
+
+        const QStringList messages = [&] {
+            QStringList m;
+            for (const DebugLogEntry& e : state.debugLogStore().entries()) {
+                m.append(e.message);
+            }
+            return m;
+        }();
+        EXPECT_EQ(messages.first(), "Screen capture diagnostic started");
+        EXPECT_TRUE(messages.contains("Screen capture permission probe"));
+        EXPECT_EQ(messages.last(), "Permission snapshot");
+        if (fails) {
+            EXPECT_TRUE(messages.contains("Error handled"));
+            EXPECT_EQ(state.pendingRecoveryAction(), AppRecoveryAction::revealDebugLog);
+        } else {
+            EXPECT_TRUE(QRegularExpression("^Capture diagnostic succeeded \\d+x\\d+$").match(state.lastStatus()).hasMatch())
+                << state.lastStatus().toStdString();
+        }
+    }
 }
