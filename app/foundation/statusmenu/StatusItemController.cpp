@@ -40,9 +40,6 @@ StatusItemController::StatusItemController(StateProvider state, CommandHandler h
 
 StatusItemController::~StatusItemController()
 {
-    if (qApp) {
-        qApp->removeEventFilter(this);
-    }
     // The tray icon refers to the menu; it goes first.
     delete trayIcon_;
 }
@@ -79,8 +76,8 @@ void StatusItemController::install()
     });
     refreshIcon();
     trayIcon_->show();
-    // The icon follows a switch between light and dark themes.
-    qApp->installEventFilter(this);
+    // The icon follows a switch between light and dark themes, which every widget hears of.
+    menu_->installEventFilter(this);
 }
 
 void StatusItemController::rebuildMenu()
@@ -117,7 +114,7 @@ void StatusItemController::choose(StatusMenuCommand command)
 
 bool StatusItemController::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == qApp && event->type() == QEvent::ApplicationPaletteChange) {
+    if (watched == menu_.get() && event->type() == QEvent::ApplicationPaletteChange) {
         refreshIcon();
     }
     return QObject::eventFilter(watched, event);

@@ -1,3 +1,4 @@
+#include "app/foundation/design/ColorScheme.h"
 #include "app/foundation/state/AppState.h"
 #include "app/ui/components/ComponentSupport.h"
 #include "app/ui/mainwindow/ContentView.h"
@@ -163,6 +164,18 @@ TEST_F(MainWindowShell, DashboardPlaceholderShowsTheStatusLine)
     ASSERT_TRUE(page->statusLabel()->isVisibleTo(page));
     state->setLastStatus(QStringLiteral("Region capture is not available yet."));
     EXPECT_EQ(page->statusLabel()->text(), QStringLiteral("Status: Region capture is not available yet."));
+}
+
+TEST_F(MainWindowShell, AppearanceSettingReachesTheWindowsAtOnce)
+{
+    build({{QStringLiteral("general.appearance.v1"), QStringLiteral("Dark")}});
+    view->show();
+    // Another letter case follows the system.
+    EXPECT_FALSE(view->property(kAppearancePropertyName).isValid());
+    fakes->defaults->setString(QStringLiteral("general.appearance.v1"), QStringLiteral("dark"));
+    EXPECT_EQ(view->property(kAppearancePropertyName).toString(), QStringLiteral("dark"));
+    fakes->defaults->setString(QStringLiteral("general.appearance.v1"), QStringLiteral("system"));
+    EXPECT_FALSE(view->property(kAppearancePropertyName).isValid());
 }
 
 TEST(SidebarItems, EverySectionHasItsSymbolAndTitle)
