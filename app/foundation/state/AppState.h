@@ -14,6 +14,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include <concepts>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -177,6 +178,12 @@ public:
     // ---- Errors and recovery ---------------------------------------------------------------
     // The one handler of every failing flow.
     void handleError(const std::exception_ptr& error);
+    template <typename Error>
+        requires std::derived_from<Error, std::exception>
+    void handleError(const Error& error)
+    {
+        handleError(std::make_exception_ptr(error));
+    }
     void performRecoveryAction(AppRecoveryAction action);
     void logCaptureFailure(const std::exception_ptr& error, const QString& context);
 
