@@ -270,7 +270,8 @@ signals:
     void shortcutsChanged();
     void activeShortcutRecorderCountChanged();
 
-    // Requests to the program's windows.
+    // Requests to the program's windows. The main window comes to the front as a normal
+    // taskbar window, whatever the Dock-icon setting.
     void mainWindowRequested();
     // The main window's sidebar section to show ("about", "general", ...).
     void navigationSectionRequested(const QString& section);
