@@ -31,6 +31,17 @@ bool waitUntil(Condition condition, std::chrono::milliseconds timeout = std::chr
     return true;
 }
 
+// The same wait as an assertion that names what was awaited:
+//   ASSERT_TRUE(test::waitUntil([&] { return shown(); }, 5s, "the main window"));
+template <typename Condition>
+::testing::AssertionResult waitUntil(Condition condition, std::chrono::milliseconds timeout, const char* what)
+{
+    if (waitUntil(condition, timeout)) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << "timed out after " << timeout.count() << " ms waiting for " << what;
+}
+
 // Success once `actual()` equals `expected`; otherwise a failure that shows the last value read.
 //   EXPECT_TRUE(test::eventuallyEqual([&] { return count(); }, 1));
 template <typename Actual, typename Expected>

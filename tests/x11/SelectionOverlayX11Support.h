@@ -8,7 +8,7 @@
 #include "platform/linux/X11ScreenCaptureProvider.h"
 #include "tests/support/AwaitTask.h"
 #include "tests/support/BackgroundTask.h"
-#include "tests/support/WaitUntil.h"
+#include "tests/support/Eventually.h"
 #include "tests/x11/X11CaptureSupport.h"
 
 #include <QProcess>

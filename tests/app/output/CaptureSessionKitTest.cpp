@@ -12,7 +12,7 @@
 #include <stdexcept>
 
 #include "tests/support/AwaitTask.h"
-#include "tests/support/WaitUntil.h"
+#include "tests/support/Eventually.h"
 
 namespace tavrinox {
 namespace {

@@ -1,0 +1,256 @@
+#include "app/foundation/program/AppDelegate.h"
+
+#include <QApplication>
+#include <QScreen>
+#include <QTimer>
+
+#include "app/foundation/ProductInfo.h"
+#include "app/foundation/state/AppState.h"
+#include "app/foundation/statusmenu/StatusItemController.h"
+#include "app/ui/components/TavrinoxAppIcon.h"
+#include "app/ui/mainwindow/MainWindow.h"
+#include "app/ui/mainwindow/NavigationSelection.h"
+#include "platform/TaskbarPresence.h"
+#include "platform/UserDefaults.h"
+
+namespace tavrinox {
+
+namespace {
+
+constexpr int kMainWindowX = 100;
+constexpr int kMainWindowY = 180;
+
+void applyApplicationIcon()
+{
+    if (const auto icon = appIconImage(128, 128)) {
+        QApplication::setWindowIcon(QIcon(QPixmap::fromImage(*icon)));
+    }
+}
+
+} // namespace
+
+AppDelegate::AppDelegate(AppState& state, LaunchOptions options, TaskbarPresence& taskbar,
+                         TrayAvailability trayAvailable, QObject* parent)
+    : QObject(parent), state_(state), options_(options), taskbar_(taskbar),
+      trayAvailable_(trayAvailable ? std::move(trayAvailable) : TrayAvailability(&StatusItemController::isTrayAvailable))
+{
+    state_.setActivationPolicyHandler([this](bool regular) {
+        const bool applied = setActivationPolicy(regular ? ActivationPolicy::regular : ActivationPolicy::accessory);
+        if (regular && applied && isMainWindowVisible()) {
+            activateMainWindow();
+        }
+        return applied;
+    });
+    connect(&state_, &AppState::mainWindowRequested, this, &AppDelegate::bringUpMainWindow);
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState applicationState) {
+        if (applicationState != Qt::ApplicationActive && defaultActivationPolicy() == ActivationPolicy::accessory) {
+            syncActivationPolicyWithMainWindow(std::nullopt);
+        }
+    });
+}
+
+AppDelegate::~AppDelegate()
+{
+    state_.setActivationPolicyHandler({});
+}
+
+void AppDelegate::applicationWillFinishLaunching() { (void)state_.notificationDeliveryController(); }
+
+void AppDelegate::applicationDidFinishLaunching()
+{
+    QTimer::singleShot(0, this, &AppDelegate::runLaunchSequence);
+}
+
+void AppDelegate::runLaunchSequence()
+{
+    const ActivationPolicy policy = defaultActivationPolicy();
+    if (policy != activationPolicy_) {
+        setActivationPolicy(policy);
+    }
+    applyApplicationIcon();
+    installStatusItem();
+    state_.bootstrap();
+
+    const bool trayAvailable = trayAvailable_();
+    if (!trayAvailable) {
+        // Without a tray the program would run with no way in; the window stands in for it.
+        state_.debugLogStore().log(DebugLogLevel::warning, QStringLiteral("Tray unavailable"),
+                                   {{QStringLiteral("fallback"), QStringLiteral("mainWindow")}});
+        qWarning("Tavrinox: no system tray is available in this session; opening the main window instead.");
+    }
+    const LaunchState launch{state_.isOnboardingPresented(), options_.openMainWindow, state_.launchAtLogin(),
+                             state_.launchAtLoginSilently(), trayAvailable};
+    if (shouldOpenMainWindowAtLaunch(launch)) {
+        bringUpMainWindow();
+    }
+}
+
+void AppDelegate::handleLaunchRequests(const QList<LaunchRequest>& requests)
+{
+    if (requests.contains(LaunchRequest::resetOnboarding)) {
+        state_.restartOnboarding();
+    }
+    if (requests.contains(LaunchRequest::openMainWindow)) {
+        bringUpMainWindow();
+    }
+}
+
+ActivationPolicy AppDelegate::defaultActivationPolicy() const
+{
+    return tavrinox::defaultActivationPolicy(options_.foreground, state_.showsDockIcon());
+}
+
+bool AppDelegate::setActivationPolicy(ActivationPolicy policy)
+{
+    activationPolicy_ = policy;
+    if (fallbackWindow_) {
+        taskbar_.setSkipsTaskbar(*fallbackWindow_, policy == ActivationPolicy::accessory);
+    }
+    return true;
+}
+
+void AppDelegate::showMainWindow(MainWindow& window)
+{
+    // A shown main window always has a taskbar entry, whatever the default says.
+    setActivationPolicy(ActivationPolicy::regular);
+    configureMainWindow(&window);
+    if (window.isMinimized()) {
+        window.showNormal();
+    }
+    window.show();
+    activateMainWindow();
+}
+
+void AppDelegate::openFallbackMainWindow()
+{
+    if (fallbackWindow_) {
+        showMainWindow(*fallbackWindow_);
+        return;
+    }
+    UserDefaults& defaults = *state_.services().userDefaults;
+    fallbackWindow_ = std::make_unique<MainWindow>(state_, defaults,
+                                                   [this](SceneCommand command) { performSceneCommand(command); });
+    MainWindow* window = fallbackWindow_.get();
+    connect(window, &MainWindow::closed, this, [this, window] { mainWindowWillClose(window); });
+    window->move(kMainWindowX, kMainWindowY);
+    configureMainWindow(window);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect frame = window->frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        window->move(frame.topLeft());
+    }
+    showMainWindow(*window);
+}
+
+void AppDelegate::bringUpMainWindow()
+{
+    if (MainWindow* window = findMainWindow()) {
+        showMainWindow(*window);
+    } else {
+        openFallbackMainWindow();
+    }
+}
+
+void AppDelegate::configureMainWindow(MainWindow* window)
+{
+    if (!window) {
+        return;
+    }
+    window->configure();
+    taskbar_.setSkipsTaskbar(*window, activationPolicy_ == ActivationPolicy::accessory);
+}
+
+bool AppDelegate::isMainWindowVisible()
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    return std::any_of(windows.cbegin(), windows.cend(), [](const QWidget* window) {
+        return window->objectName() == QLatin1String(kMainWindowIdentifier) && window->isVisible();
+    });
+}
+
+void AppDelegate::syncActivationPolicyWithMainWindow(std::optional<bool> visibilityHint)
+{
+    if (shouldReturnToTray(defaultActivationPolicy(), isMainWindowVisible(), visibilityHint)) {
+        setActivationPolicy(ActivationPolicy::accessory);
+    }
+}
+
+void AppDelegate::mainWindowWillClose(MainWindow* window)
+{
+    if (defaultActivationPolicy() != ActivationPolicy::accessory) {
+        return;
+    }
+    // One turn later, when the close has settled; the window may be gone by then.
+    QTimer::singleShot(0, this, [this, closing = QPointer<MainWindow>(window)] {
+        syncActivationPolicyWithMainWindow(closing ? std::optional<bool>(closing->isVisible()) : std::nullopt);
+    });
+}
+
+void AppDelegate::activateMainWindow()
+{
+    if (MainWindow* window = findMainWindow(); window && window->isVisible()) {
+        window->raise();
+        window->activateWindow();
+    }
+}
+
+void AppDelegate::installStatusItem()
+{
+    if (statusItem_) {
+        return;
+    }
+    statusItem_ = std::make_unique<StatusItemController>(
+        [this] {
+            return StatusMenuState{state_.language(), state_.lastResult().has_value(),
+                                   !state_.lastPinSourceImage().isNull()};
+        },
+        [this](StatusMenuCommand command) { performStatusMenuCommand(command); });
+    statusItem_->install();
+}
+
+void AppDelegate::requestCapture(CaptureAction action)
+{
+    state_.debugLogStore().log(DebugLogLevel::info, QStringLiteral("Capture requested"),
+                               {{QStringLiteral("action"), rawValue(action)}});
+    state_.startCapture(action);
+}
+
+void AppDelegate::performStatusMenuCommand(StatusMenuCommand command)
+{
+    switch (command) {
+    case StatusMenuCommand::openMainWindow: bringUpMainWindow(); return;
+    case StatusMenuCommand::openSettings:
+        state_.services().userDefaults->setString(QLatin1String(kSelectedNavigationSectionKey),
+                                                  rawValue(AppNavigationSection::general));
+        bringUpMainWindow();
+        return;
+    case StatusMenuCommand::openSaveDirectory: state_.openSaveDirectory(); return;
+    case StatusMenuCommand::captureRegion: requestCapture(CaptureAction::region); return;
+    case StatusMenuCommand::captureWindow: requestCapture(CaptureAction::window); return;
+    case StatusMenuCommand::captureFullDisplay: requestCapture(CaptureAction::fullDisplay); return;
+    case StatusMenuCommand::captureScrolling: state_.startScrollingCapture(); return;
+    case StatusMenuCommand::openRecentCapture: state_.openRecentCapture(); return;
+    case StatusMenuCommand::pinRecentCapture: state_.pinRecentCapture(); return;
+    case StatusMenuCommand::recognizeSelection: state_.recognizeSelection(); return;
+    case StatusMenuCommand::pickColor: state_.requestColorPicker(); return;
+    case StatusMenuCommand::quit: QCoreApplication::quit(); return;
+    }
+}
+
+void AppDelegate::performSceneCommand(SceneCommand command)
+{
+    switch (command) {
+    case SceneCommand::captureRegion: requestCapture(CaptureAction::region); return;
+    case SceneCommand::captureWindow: requestCapture(CaptureAction::window); return;
+    case SceneCommand::captureFullDisplay: requestCapture(CaptureAction::fullDisplay); return;
+    case SceneCommand::captureScrolling: state_.startScrollingCapture(); return;
+    case SceneCommand::recognizeText: state_.recognizeSelection(); return;
+    case SceneCommand::refreshDiagnostics: state_.refreshPermissionSnapshot(); return;
+    case SceneCommand::runCaptureCheck: state_.runCaptureDiagnostic(); return;
+    case SceneCommand::copyDebugReport: state_.copyDebugReport(); return;
+    case SceneCommand::revealDebugLog: state_.revealDebugLog(); return;
+    case SceneCommand::help: state_.openHelp(); return;
+    }
+}
+
+} // namespace tavrinox

@@ -1,0 +1,130 @@
+#include "app/foundation/statusmenu/StatusItemController.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QEvent>
+#include <QMenu>
+#include <QSystemTrayIcon>
+#include <QTimer>
+
+#include "app/foundation/ProductInfo.h"
+#include "app/foundation/design/ColorScheme.h"
+#include "app/foundation/design/SystemSymbol.h"
+#include "app/foundation/statusmenu/StatusItemIcon.h"
+
+namespace tavrinox {
+
+namespace {
+
+constexpr qreal kMenuIconPointSize = 14;
+
+// The item's symbol, drawn in the menu's text colour; none for a name without an icon.
+QIcon menuIcon(const QString& systemImage, const QColor& color)
+{
+    if (!SystemSymbol::isKnown(systemImage)) {
+        return {};
+    }
+    QIcon icon;
+    for (const qreal ratio : {1.0, 2.0}) {
+        icon.addPixmap(QPixmap::fromImage(SystemSymbol::image(systemImage, kMenuIconPointSize, QFont::Normal, color, ratio)));
+    }
+    return icon;
+}
+
+} // namespace
+
+StatusItemController::StatusItemController(StateProvider state, CommandHandler handler, QObject* parent)
+    : QObject(parent), state_(std::move(state)), handler_(std::move(handler))
+{
+}
+
+StatusItemController::~StatusItemController()
+{
+    // The tray icon refers to the menu; it goes first.
+    delete trayIcon_;
+}
+
+bool StatusItemController::isTrayAvailable() { return QSystemTrayIcon::isSystemTrayAvailable(); }
+
+void StatusItemController::install()
+{
+    if (trayIcon_) {
+        return;
+    }
+    menu_ = std::make_unique<QMenu>();
+    menu_->setToolTipsVisible(true);
+    for (const StatusMenuItem& item : statusMenuItems(state_())) {
+        if (item.isSeparator()) {
+            menu_->addSeparator();
+            continue;
+        }
+        const StatusMenuCommand command = *item.command;
+        QAction* action = menu_->addAction(item.title);
+        connect(action, &QAction::triggered, this, [this, command] { choose(command); });
+        actions_.insert(command, action);
+    }
+    connect(menu_.get(), &QMenu::aboutToShow, this, &StatusItemController::rebuildMenu);
+    rebuildMenu();
+
+    trayIcon_ = new QSystemTrayIcon(this);
+    trayIcon_->setToolTip(ProductInfo::name());
+    trayIcon_->setContextMenu(menu_.get());
+    connect(trayIcon_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::Trigger && !menu_->isVisible()) {
+            menu_->popup(QCursor::pos());
+        }
+    });
+    refreshIcon();
+    trayIcon_->show();
+    // The icon follows a switch between light and dark themes, which every widget hears of.
+    menu_->installEventFilter(this);
+}
+
+void StatusItemController::rebuildMenu()
+{
+    if (!menu_) {
+        return;
+    }
+    const QColor iconColor = menu_->palette().color(QPalette::Active, QPalette::WindowText);
+    for (const StatusMenuItem& item : statusMenuItems(state_())) {
+        if (item.isSeparator()) {
+            continue;
+        }
+        QAction* action = actions_.value(*item.command);
+        action->setText(item.title);
+        action->setEnabled(item.enabled);
+        action->setToolTip(item.toolTip);
+        action->setIcon(menuIcon(item.systemImage, iconColor));
+        action->setShortcut({});
+    }
+}
+
+void StatusItemController::choose(StatusMenuCommand command)
+{
+    if (!isDeferred(command)) {
+        handler_(command);
+        return;
+    }
+    // An overlay must not open under a menu that is still closing.
+    if (menu_) {
+        menu_->hide();
+    }
+    QTimer::singleShot(0, this, [this, command] { handler_(command); });
+}
+
+bool StatusItemController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == menu_.get() && event->type() == QEvent::ApplicationPaletteChange) {
+        refreshIcon();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void StatusItemController::refreshIcon()
+{
+    if (trayIcon_) {
+        trayIcon_->setIcon(statusItemIcon(systemColorScheme()));
+    }
+}
+
+} // namespace tavrinox

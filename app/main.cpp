@@ -1,0 +1,3 @@
+#include "app/foundation/program/TavrinoxProgram.h"
+
+int main(int argc, char** argv) { return tavrinox::runTavrinoxProgram(argc, argv); }

@@ -1,0 +1,135 @@
+#include "app/ui/mainwindow/ContentView.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QStackedLayout>
+
+#include "app/foundation/design/MainWindowAppearanceBridge.h"
+#include "app/foundation/design/TavrinoxColor.h"
+#include "app/foundation/program/VersionText.h"
+#include "app/foundation/state/AppState.h"
+#include "app/ui/mainwindow/DetailPageFactory.h"
+#include "app/ui/mainwindow/MainWindowSidebar.h"
+#include "app/ui/mainwindow/NavigationSelection.h"
+#include "app/ui/mainwindow/OnboardingPlaceholder.h"
+#include "platform/UserDefaults.h"
+
+namespace tavrinox {
+
+namespace {
+
+constexpr char kAppearanceKey[] = "general.appearance.v1";
+
+// The one-point line between the sidebar and the page.
+class ColumnDivider : public QWidget {
+public:
+    ColumnDivider() { setFixedWidth(1); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), TavrinoxColor::border().resolve(this));
+    }
+};
+
+} // namespace
+
+ContentView::ContentView(AppState& state, UserDefaults& defaults, QWidget* parent)
+    : QWidget(parent), state_(state), defaults_(defaults), selection_(new NavigationSelection(defaults, this))
+{
+    setObjectName(QStringLiteral("tavrinox.main.content"));
+    stack_ = new QStackedLayout(this);
+    stack_->setContentsMargins(0, 0, 0, 0);
+
+    onboarding_ = new OnboardingPlaceholder(state.language());
+    connect(onboarding_, &OnboardingPlaceholder::continueRequested, this, [this] { state_.completeOnboarding(); });
+    stack_->addWidget(onboarding_);
+
+    sidebarLayout_ = new QWidget;
+    auto* row = new QHBoxLayout(sidebarLayout_);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    sidebar_ = new MainWindowSidebar(state.language(), appVersionText());
+    row->addWidget(sidebar_);
+    row->addWidget(new ColumnDivider);
+    detailHost_ = new QWidget;
+    detailHost_->setFixedWidth(kDetailWidth);
+    auto* detailLayout = new QVBoxLayout(detailHost_);
+    detailLayout->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(detailHost_);
+    stack_->addWidget(sidebarLayout_);
+
+    appearanceHost_ = new MainWindowAppearanceBridge::AppearanceHostView(loadAppAppearance(defaults), this);
+    appearanceObserver_ = defaults_.addObserver([this](const QString& key) {
+        if (key == QLatin1String(kAppearanceKey)) {
+            applyAppearance();
+        }
+    });
+
+    connect(sidebar_, &MainWindowSidebar::sectionClicked, selection_, &NavigationSelection::selectSection);
+    connect(selection_, &NavigationSelection::selectionChanged, this, &ContentView::syncSection);
+    connect(&state_, &AppState::navigationSectionRequested, selection_, &NavigationSelection::selectSectionID);
+    connect(&state_, &AppState::isOnboardingPresentedChanged, this, &ContentView::syncLayout);
+    connect(&state_, &AppState::stringsChanged, this, &ContentView::syncLanguage);
+
+    syncSection();
+    syncLayout();
+}
+
+ContentView::~ContentView() { defaults_.removeObserver(appearanceObserver_); }
+
+bool ContentView::showsOnboarding() const { return stack_->currentWidget() == onboarding_; }
+
+void ContentView::syncLayout()
+{
+    const bool onboarding = state_.isOnboardingPresented();
+    stack_->setCurrentWidget(onboarding ? static_cast<QWidget*>(onboarding_) : sidebarLayout_);
+    const QSize size = onboarding ? kOnboardingSize : kSize;
+    if (size != this->size() || minimumSize() != size) {
+        setFixedSize(size);
+        emit contentSizeChanged(size);
+    }
+}
+
+void ContentView::syncSection()
+{
+    const AppNavigationSection section = selection_->shownSection();
+    sidebar_->setSelectedSection(section);
+    if (detailPage_ && section == shownSection_) {
+        return;
+    }
+    // A new page each time, so it starts without the old page's short-lived state.
+    shownSection_ = section;
+    delete detailPage_;
+    detailPage_ = makeDetailPage(section, state_);
+    detailPage_->setObjectName(rawValue(section));
+    detailHost_->layout()->addWidget(detailPage_);
+}
+
+void ContentView::syncLanguage()
+{
+    sidebar_->setLanguage(state_.language());
+    onboarding_->setLanguage(state_.language());
+}
+
+void ContentView::applyAppearance()
+{
+    const AppAppearance appearance = loadAppAppearance(defaults_);
+    static_cast<MainWindowAppearanceBridge::AppearanceHostView*>(appearanceHost_)->setAppearancePreference(appearance);
+    MainWindowAppearanceBridge::applyToAllWindows(appearance);
+}
+
+void ContentView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    MainWindowAppearanceBridge::applyToAllWindows(loadAppAppearance(defaults_));
+}
+
+void ContentView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), TavrinoxColor::windowBackground().resolve(this));
+}
+
+} // namespace tavrinox

@@ -1,0 +1,20 @@
+#include "app/ui/mainwindow/DetailPageFactory.h"
+
+#include "app/foundation/state/AppState.h"
+#include "app/ui/mainwindow/PlaceholderPage.h"
+
+namespace tavrinox {
+
+QWidget* makeDetailPage(AppNavigationSection section, AppState& state)
+{
+    auto* page = new PlaceholderPage(section, state.language());
+    QObject::connect(&state, &AppState::stringsChanged, page, [page, &state] { page->setLanguage(state.language()); });
+    if (section == AppNavigationSection::dashboard) {
+        page->setStatus(state.lastStatus());
+        QObject::connect(&state, &AppState::lastStatusChanged, page,
+                         [page, &state] { page->setStatus(state.lastStatus()); });
+    }
+    return page;
+}
+
+} // namespace tavrinox

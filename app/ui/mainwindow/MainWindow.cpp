@@ -1,0 +1,66 @@
+#include "app/ui/mainwindow/MainWindow.h"
+
+#include <QCloseEvent>
+#include <QMenuBar>
+
+#include "app/foundation/ProductInfo.h"
+#include "app/foundation/state/AppState.h"
+#include "app/ui/mainwindow/ContentView.h"
+
+namespace tavrinox {
+
+MainWindow::MainWindow(AppState& state, UserDefaults& defaults, CommandHandler commands, QWidget* parent)
+    : QMainWindow(parent), state_(state), commands_(std::move(commands)), content_(new ContentView(state, defaults))
+{
+    setCentralWidget(content_);
+    // A native menu bar would vanish into a desktop's global menu where none is shown.
+    menuBar()->setNativeMenuBar(false);
+    rebuildMenuBar();
+    connect(&state_, &AppState::stringsChanged, this, &MainWindow::rebuildMenuBar);
+    connect(content_, &ContentView::contentSizeChanged, this, &MainWindow::configure);
+    configure();
+}
+
+QAction* MainWindow::commandAction(SceneCommand command) const { return actions_.value(command); }
+
+void MainWindow::configure()
+{
+    setObjectName(QLatin1String(kMainWindowIdentifier));
+    setWindowTitle(ProductInfo::name());
+    // The window is as large as its content and the menu bar, and never resizes by hand.
+    const QSize size(content_->minimumWidth(), content_->minimumHeight() + menuBar()->sizeHint().height());
+    setFixedSize(size);
+}
+
+void MainWindow::rebuildMenuBar()
+{
+    menuBar()->clear();
+    for (QMenu* old : menuBar()->findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly)) {
+        old->deleteLater();
+    }
+    actions_.clear();
+    for (const SceneMenu& menu : sceneMenus(state_.language())) {
+        QMenu* shown = menuBar()->addMenu(menu.title);
+        for (const SceneMenuItem& item : menu.items) {
+            if (item.isSeparator()) {
+                shown->addSeparator();
+                continue;
+            }
+            const SceneCommand command = *item.command;
+            QAction* action = shown->addAction(item.title);
+            action->setShortcut(item.shortcut);
+            action->setShortcutContext(Qt::WindowShortcut);
+            connect(action, &QAction::triggered, this, [this, command] { commands_(command); });
+            actions_.insert(command, action);
+        }
+    }
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    event->accept();
+    QMainWindow::closeEvent(event);
+    emit closed();
+}
+
+} // namespace tavrinox

@@ -1,0 +1,51 @@
+#pragma once
+
+// The main window: the menu bar of the program's commands above the root content. It has one
+// fixed size (the content's), carries the identifier by which the program finds it, and is
+// hidden, never destroyed, when the user closes it.
+
+#include <QMainWindow>
+
+#include <functional>
+
+#include "app/foundation/program/SceneCommands.h"
+
+namespace tavrinox {
+
+class AppState;
+class ContentView;
+class UserDefaults;
+
+inline constexpr char kMainWindowIdentifier[] = "TavrinoxMainWindow";
+
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    using CommandHandler = std::function<void(SceneCommand)>;
+
+    // `state` and `defaults` must outlive the window.
+    MainWindow(AppState& state, UserDefaults& defaults, CommandHandler commands, QWidget* parent = nullptr);
+
+    ContentView* content() const { return content_; }
+    QAction* commandAction(SceneCommand command) const;
+
+    // Identifier, title and the fixed size; safe to repeat.
+    void configure();
+
+signals:
+    // After the user (or the program) closed the window.
+    void closed();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void rebuildMenuBar();
+
+    AppState& state_;
+    CommandHandler commands_;
+    ContentView* content_;
+    QHash<SceneCommand, QAction*> actions_;
+};
+
+} // namespace tavrinox

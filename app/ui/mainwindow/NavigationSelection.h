@@ -1,0 +1,41 @@
+#pragma once
+
+// The main window's selected section, kept as text under "selectedNavigationSection" in the
+// user's settings. Any part of the program selects a section by writing that key; the window
+// follows at once. The stored text is never parsed back or rewritten here.
+
+#include <QObject>
+#include <QString>
+
+#include "core/navigation/AppNavigation.h"
+
+namespace tavrinox {
+
+class UserDefaults;
+
+inline constexpr char kSelectedNavigationSectionKey[] = "selectedNavigationSection";
+
+class NavigationSelection : public QObject {
+    Q_OBJECT
+public:
+    // `defaults` must outlive the selection.
+    explicit NavigationSelection(UserDefaults& defaults, QObject* parent = nullptr);
+    ~NavigationSelection() override;
+
+    // The stored text as it is; "dashboard" when nothing is stored.
+    QString selectedSectionID() const;
+    AppNavigationSection shownSection() const;
+    // Writes the section's raw value unless that exact text is stored already.
+    void selectSection(AppNavigationSection section);
+    // The same for a raw value another part asks for.
+    void selectSectionID(const QString& sectionID);
+
+signals:
+    void selectionChanged();
+
+private:
+    UserDefaults& defaults_;
+    int observerToken_;
+};
+
+} // namespace tavrinox

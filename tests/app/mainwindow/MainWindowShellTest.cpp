@@ -1,0 +1,195 @@
+#include "app/foundation/design/ColorScheme.h"
+#include "app/foundation/state/AppState.h"
+#include "app/ui/components/ComponentSupport.h"
+#include "app/ui/mainwindow/ContentView.h"
+#include "app/ui/mainwindow/MainWindowSidebar.h"
+#include "app/ui/mainwindow/NavigationSelection.h"
+#include "app/ui/mainwindow/OnboardingPlaceholder.h"
+#include "app/ui/mainwindow/PlaceholderPage.h"
+#include "app/ui/mainwindow/SidebarItems.h"
+#include "app/ui/mainwindow/SidebarRow.h"
+#include "tests/support/FakeAppServices.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/TempDir.h"
+
+#include <QLabel>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace tavrinox;
+
+namespace {
+
+class MainWindowShell : public ::testing::Test {
+protected:
+    void build(UserDefaults::Values values = {})
+    {
+        values.insert(QStringLiteral("onboarding.completed.v1"), true);
+        fakes = std::make_unique<test::FakeAppServices>(dir.path(), values);
+        state = std::make_unique<AppState>(fakes->take());
+        view = std::make_unique<ContentView>(*state, *fakes->defaults);
+        writes = 0;
+        fakes->defaults->addObserver([this](const QString& key) {
+            if (key == QLatin1String(kSelectedNavigationSectionKey)) {
+                ++writes;
+            }
+        });
+    }
+    void TearDown() override
+    {
+        view.reset();
+        state.reset();
+    }
+
+    QList<AppNavigationSection> selectedRows() const
+    {
+        QList<AppNavigationSection> selected;
+        for (const AppNavigationSection section : kAllAppNavigationSections) {
+            if (view->sidebar()->row(section)->isSelectedRow()) {
+                selected.append(section);
+            }
+        }
+        return selected;
+    }
+
+    test::TempDir dir;
+    std::unique_ptr<test::FakeAppServices> fakes;
+    std::unique_ptr<AppState> state;
+    std::unique_ptr<ContentView> view;
+    int writes = 0;
+};
+
+TEST_F(MainWindowShell, SidebarListsTheGroupsAndSectionsInOrder)
+{
+    build({{QStringLiteral("general.language.v1"), QStringLiteral("english")}});
+    QStringList groups;
+    for (const AppNavigationGroup group : kAllAppNavigationGroups) {
+        groups.append(view->sidebar()->groupTitle(group)->text());
+    }
+    EXPECT_EQ(groups, (QStringList{"Overview", "Settings", "System", "About"}));
+    QStringList rows;
+    for (const AppNavigationGroup group : kAllAppNavigationGroups) {
+        for (const AppNavigationSection section : sections(group)) {
+            rows.append(view->sidebar()->row(section)->text());
+        }
+    }
+    EXPECT_EQ(rows, (QStringList{"Dashboard", "General", "Capture", "Shortcuts", "Export", "Color Picker",
+                                 "Permissions", "Diagnostics", "About"}));
+    EXPECT_TRUE(view->sidebar()->footer()->text().startsWith(QStringLiteral("Version ")));
+    EXPECT_EQ(view->sidebar()->width(), MainWindowSidebar::kWidth);
+}
+
+TEST_F(MainWindowShell, UnknownStoredSectionsShowTheDashboardWithoutRewriting)
+{
+    for (const char* stored : {"Dashboard", "settings", "", "export_", "about "}) {
+        build({{QString::fromLatin1(kSelectedNavigationSectionKey), QString::fromLatin1(stored)}});
+        EXPECT_EQ(view->shownSection(), AppNavigationSection::dashboard) << stored;
+        EXPECT_EQ(selectedRows(), QList<AppNavigationSection>{AppNavigationSection::dashboard}) << stored;
+        EXPECT_EQ(fakes->defaults->stringForKey(kSelectedNavigationSectionKey), QString::fromLatin1(stored));
+        // Clicking Dashboard stores its raw value because the stored text differs.
+        view->sidebar()->row(AppNavigationSection::dashboard)->click();
+        EXPECT_EQ(fakes->defaults->stringForKey(kSelectedNavigationSectionKey), QStringLiteral("dashboard")) << stored;
+        TearDown();
+    }
+}
+
+TEST_F(MainWindowShell, ClickingARowWritesOnlyAChangeAndReplacesThePage)
+{
+    build({{QString::fromLatin1(kSelectedNavigationSectionKey), QStringLiteral("export")}});
+    EXPECT_EQ(view->shownSection(), AppNavigationSection::export_);
+    QWidget* exportPage = view->detailPage();
+    view->sidebar()->row(AppNavigationSection::export_)->click();
+    EXPECT_EQ(writes, 0);
+    EXPECT_EQ(view->detailPage(), exportPage);
+    EXPECT_TRUE(view->sidebar()->row(AppNavigationSection::export_)->isChecked());
+
+    view->sidebar()->row(AppNavigationSection::debug)->click();
+    EXPECT_EQ(writes, 1);
+    EXPECT_EQ(fakes->defaults->stringForKey(kSelectedNavigationSectionKey), QStringLiteral("debug"));
+    EXPECT_EQ(view->shownSection(), AppNavigationSection::debug);
+    EXPECT_EQ(selectedRows(), QList<AppNavigationSection>{AppNavigationSection::debug});
+    auto* page = dynamic_cast<PlaceholderPage*>(view->detailPage());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->section(), AppNavigationSection::debug);
+    EXPECT_EQ(page->titleLabel()->text(), QStringLiteral("Diagnostics"));
+
+    // Another part selects by writing the key; the window follows at once.
+    fakes->defaults->setString(kSelectedNavigationSectionKey, QStringLiteral("about"));
+    EXPECT_EQ(view->shownSection(), AppNavigationSection::about);
+}
+
+TEST_F(MainWindowShell, LanguageChangeRelabelsEverythingButTheProductName)
+{
+    build({{QStringLiteral("general.language.v1"), QStringLiteral("english")}});
+    state->setLanguage(AppLanguage::spanish);
+    EXPECT_EQ(view->sidebar()->groupTitle(AppNavigationGroup::overview)->text(), QStringLiteral("Resumen"));
+    EXPECT_EQ(view->sidebar()->row(AppNavigationSection::dashboard)->text(), QStringLiteral("Inicio"));
+    EXPECT_EQ(view->sidebar()->row(AppNavigationSection::color)->text(), QStringLiteral("Selector de color"));
+    EXPECT_TRUE(view->sidebar()->footer()->text().startsWith(QStringLiteral("Versión ")));
+    auto* page = dynamic_cast<PlaceholderPage*>(view->detailPage());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->titleLabel()->text(), QStringLiteral("Inicio"));
+    EXPECT_EQ(page->messageLabel()->text(), PlaceholderPage::unavailableText(AppLanguage::spanish));
+    bool productName = false;
+    for (const QLabel* label : view->sidebar()->findChildren<QLabel*>()) {
+        productName |= label->text() == QLatin1String("Tavrinox");
+    }
+    EXPECT_TRUE(productName);
+}
+
+TEST_F(MainWindowShell, OnboardingTakesTheWholeTallerContentUntilItEnds)
+{
+    build();
+    EXPECT_FALSE(view->showsOnboarding());
+    EXPECT_EQ(view->size(), ContentView::kSize);
+    state->restartOnboarding();
+    EXPECT_TRUE(view->showsOnboarding());
+    EXPECT_EQ(view->size(), ContentView::kOnboardingSize);
+    EXPECT_FALSE(view->sidebar()->isVisibleTo(view.get()));
+
+    view->onboarding()->continueRequested();
+    EXPECT_FALSE(state->isOnboardingPresented());
+    EXPECT_FALSE(view->showsOnboarding());
+    EXPECT_EQ(view->size(), ContentView::kSize);
+    EXPECT_EQ(view->shownSection(), AppNavigationSection::dashboard);
+}
+
+TEST_F(MainWindowShell, DashboardPlaceholderShowsTheStatusLine)
+{
+    build({{QStringLiteral("general.language.v1"), QStringLiteral("english")}});
+    auto* page = dynamic_cast<PlaceholderPage*>(view->detailPage());
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(page->statusLabel()->isVisibleTo(page));
+    state->setLastStatus(QStringLiteral("Region capture is not available yet."));
+    EXPECT_EQ(page->statusLabel()->text(), QStringLiteral("Status: Region capture is not available yet."));
+}
+
+TEST_F(MainWindowShell, AppearanceSettingReachesTheWindowsAtOnce)
+{
+    build({{QStringLiteral("general.appearance.v1"), QStringLiteral("Dark")}});
+    view->show();
+    // Another letter case follows the system.
+    EXPECT_FALSE(view->property(kAppearancePropertyName).isValid());
+    fakes->defaults->setString(QStringLiteral("general.appearance.v1"), QStringLiteral("dark"));
+    EXPECT_EQ(view->property(kAppearancePropertyName).toString(), QStringLiteral("dark"));
+    fakes->defaults->setString(QStringLiteral("general.appearance.v1"), QStringLiteral("system"));
+    EXPECT_FALSE(view->property(kAppearancePropertyName).isValid());
+}
+
+TEST(SidebarItems, EverySectionHasItsSymbolAndTitle)
+{
+    EXPECT_EQ(sectionSystemImage(AppNavigationSection::dashboard), QStringLiteral("sparkles.rectangle.stack"));
+    EXPECT_EQ(sectionSystemImage(AppNavigationSection::export_), QStringLiteral("square.and.arrow.down"));
+    EXPECT_EQ(sectionSystemImage(AppNavigationSection::debug), QStringLiteral("ladybug"));
+    EXPECT_EQ(sectionTitleKey(AppNavigationSection::color), AppStringKey::colorPicker);
+    EXPECT_EQ(sectionTitleKey(AppNavigationSection::debug), AppStringKey::debug);
+    EXPECT_EQ(groupTitleKey(AppNavigationGroup::system), AppStringKey::system);
+    for (const AppNavigationSection section : kAllAppNavigationSections) {
+        EXPECT_FALSE(sectionSystemImage(section).isEmpty());
+        EXPECT_EQ(shownSection(rawValue(section)), section);
+    }
+}
+
+} // namespace

@@ -1,0 +1,181 @@
+#include "app/foundation/program/SceneCommands.h"
+#include "app/foundation/statusmenu/StatusItemIcon.h"
+#include "app/foundation/statusmenu/StatusMenuModel.h"
+#include "tests/support/QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+using namespace tavrinox;
+
+namespace {
+
+QStringList titles(const std::vector<StatusMenuItem>& items)
+{
+    QStringList result;
+    for (const StatusMenuItem& item : items) {
+        result.append(item.isSeparator() ? QStringLiteral("—") : item.title);
+    }
+    return result;
+}
+
+const StatusMenuItem& itemFor(const std::vector<StatusMenuItem>& items, StatusMenuCommand command)
+{
+    for (const StatusMenuItem& item : items) {
+        if (item.command == command) {
+            return item;
+        }
+    }
+    throw std::logic_error("missing item");
+}
+
+} // namespace
+
+TEST(StatusMenuModel, ItemsInOrderInEveryLanguage)
+{
+    struct Case {
+        AppLanguage language;
+        QStringList titles;
+        QString tooltip;
+    };
+    const Case cases[] = {
+        {AppLanguage::english,
+         {"Open Main Window", "Open Settings", "Open Save Folder", "—", "Region", "Window", "Full Display", "Scrolling",
+          "—", "Open Recent Capture", "Pin", "OCR", "Color Picker", "—", "Quit Tavrinox"},
+         "Capture something first."},
+        {AppLanguage::simplifiedChinese,
+         {"打开主窗口", "打开设置", "打开保存目录", "—", "区域截图", "窗口截图", "全屏截图", "长截图", "—",
+          "打开最近截图", "钉住", "OCR", "取色", "—", "退出 Tavrinox"},
+         "先进行一次截图。"},
+        {AppLanguage::japanese,
+         {"メインウィンドウを開く", "設定を開く", "保存フォルダを開く", "—", "範囲撮影", "ウィンドウ撮影", "全画面撮影",
+          "スクロール撮影", "—", "最近の撮影を開く", "ピン留め", "OCR", "カラー取得", "—", "Tavrinox を終了"},
+         "先に撮影してください。"},
+        {AppLanguage::spanish,
+         {"Abrir ventana principal", "Abrir ajustes", "Abrir carpeta", "—", "Captura de área", "Captura de ventana",
+          "Pantalla completa", "Captura larga", "—", "Abrir captura reciente", "Fijar", "OCR", "Selector de color", "—",
+          "Salir de Tavrinox"},
+         "Haz una captura primero."},
+        {AppLanguage::korean,
+         {"메인 창 열기", "설정 열기", "저장 폴더 열기", "—", "영역 캡처", "창 캡처", "전체 화면 캡처", "긴 캡처", "—",
+          "최근 캡처 열기", "고정", "OCR", "색상 선택", "—", "Tavrinox 종료"},
+         "먼저 캡처하세요."},
+    };
+    for (const Case& c : cases) {
+        const auto items = statusMenuItems({c.language, false, false});
+        EXPECT_EQ(titles(items), c.titles) << rawValue(c.language).toStdString();
+        for (const auto command : {StatusMenuCommand::openRecentCapture, StatusMenuCommand::pinRecentCapture}) {
+            EXPECT_FALSE(itemFor(items, command).enabled);
+            EXPECT_EQ(itemFor(items, command).toolTip, c.tooltip);
+        }
+        for (const StatusMenuItem& item : items) {
+            if (item.command != StatusMenuCommand::openRecentCapture &&
+                item.command != StatusMenuCommand::pinRecentCapture && !item.isSeparator()) {
+                EXPECT_TRUE(item.enabled);
+                EXPECT_TRUE(item.toolTip.isEmpty());
+            }
+        }
+    }
+}
+
+TEST(StatusMenuModel, RecentAndPinFollowWhatTheLastCaptureLeft)
+{
+    struct Case {
+        bool recent;
+        bool pinSource;
+        bool recentEnabled;
+        bool pinEnabled;
+    };
+    for (const Case& c : {Case{false, false, false, false}, Case{true, false, true, true},
+                          Case{false, true, false, true}, Case{true, true, true, true}}) {
+        const auto items = statusMenuItems({AppLanguage::english, c.recent, c.pinSource});
+        const StatusMenuItem& recent = itemFor(items, StatusMenuCommand::openRecentCapture);
+        const StatusMenuItem& pin = itemFor(items, StatusMenuCommand::pinRecentCapture);
+        EXPECT_EQ(recent.enabled, c.recentEnabled);
+        EXPECT_EQ(pin.enabled, c.pinEnabled);
+        EXPECT_EQ(recent.toolTip.isEmpty(), c.recentEnabled);
+        EXPECT_EQ(pin.toolTip.isEmpty(), c.pinEnabled);
+    }
+}
+
+TEST(StatusMenuModel, CaptureCommandsWaitForTheMenuToClose)
+{
+    const auto items = statusMenuItems({});
+    QStringList symbols;
+    QList<StatusMenuCommand> deferred;
+    for (const StatusMenuItem& item : items) {
+        if (!item.isSeparator()) {
+            symbols.append(item.systemImage);
+            if (isDeferred(*item.command)) {
+                deferred.append(*item.command);
+            }
+        }
+    }
+    EXPECT_EQ(symbols, (QStringList{"macwindow", "gearshape", "folder", "viewfinder", "macwindow.on.rectangle",
+                                    "display", "arrow.down.to.line.compact", "clock.arrow.circlepath", "pin",
+                                    "text.viewfinder", "eyedropper", "power"}));
+    EXPECT_EQ(deferred, (QList<StatusMenuCommand>{StatusMenuCommand::captureRegion, StatusMenuCommand::captureWindow,
+                                                  StatusMenuCommand::captureFullDisplay,
+                                                  StatusMenuCommand::captureScrolling,
+                                                  StatusMenuCommand::recognizeSelection, StatusMenuCommand::pickColor}));
+}
+
+TEST(StatusItemIcon, GlyphContrastsWithTheDesktopAndKeepsAHalo)
+{
+    for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        const QImage image = statusItemImage(22, scheme);
+        ASSERT_EQ(image.size(), QSize(22, 22));
+        int glyph = 0;
+        int halo = 0;
+        int clear = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor pixel = image.pixelColor(x, y);
+                if (pixel.alpha() == 255) {
+                    ++glyph;
+                    // Dark glyph for a light desktop, white for a dark one.
+                    EXPECT_EQ(pixel.lightness() > 128, scheme == ColorScheme::dark);
+                } else if (pixel.alpha() > 0) {
+                    ++halo;
+                } else {
+                    ++clear;
+                }
+            }
+        }
+        EXPECT_GT(glyph, 20);
+        EXPECT_GT(halo, 20);
+        EXPECT_GT(clear, 20);
+    }
+    EXPECT_FALSE(statusItemIcon(ColorScheme::dark).availableSizes().isEmpty());
+}
+
+TEST(SceneCommands, MenusAndTheHelpKeyInEveryLanguage)
+{
+    struct Case {
+        AppLanguage language;
+        QStringList menus;
+        QString ocr;
+        QString help;
+    };
+    const Case cases[] = {
+        {AppLanguage::english, {"Capture", "Diagnostics", "Help"}, "Text Recognition OCR", "Tavrinox Help"},
+        {AppLanguage::simplifiedChinese, {"截图", "诊断", "帮助"}, "文字识别 OCR", "Tavrinox 使用帮助"},
+        {AppLanguage::japanese, {"撮影", "診断", "ヘルプ"}, "文字認識 OCR", "Tavrinox ヘルプ"},
+        {AppLanguage::spanish, {"Captura", "Diagnóstico", "Ayuda"}, "Reconocimiento OCR", "Ayuda de Tavrinox"},
+        {AppLanguage::korean, {"캡처", "진단", "도움말"}, "문자 인식 OCR", "Tavrinox 도움말"},
+    };
+    for (const Case& c : cases) {
+        const auto menus = sceneMenus(c.language);
+        ASSERT_EQ(menus.size(), 3u);
+        QStringList shown;
+        for (const SceneMenu& menu : menus) {
+            shown.append(menu.title);
+        }
+        EXPECT_EQ(shown, c.menus);
+        EXPECT_EQ(menus[0].items.back().title, c.ocr);
+        ASSERT_EQ(menus[2].items.size(), 1u);
+        EXPECT_EQ(menus[2].items[0].title, c.help);
+        EXPECT_EQ(menus[2].items[0].shortcut, QKeySequence(Qt::CTRL | Qt::Key_Question));
+        EXPECT_EQ(menus[0].items.size(), 7u);
+        EXPECT_EQ(menus[1].items.size(), 5u);
+    }
+}

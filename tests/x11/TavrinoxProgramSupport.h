@@ -1,0 +1,242 @@
+#pragma once
+
+// Runs the real program as a child process with its own settings and log folders, and looks at
+// what it shows through the X server and the tools a user's desktop would use.
+
+#include <QDir>
+#include <QFile>
+#include <QPoint>
+#include <QProcess>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <xcb/xcb.h>
+
+#include <chrono>
+#include <optional>
+
+#include "platform/linux/JsonFileUserDefaults.h"
+#include "platform/linux/XdgAutostartLoginItem.h"
+#include "tests/support/Eventually.h"
+
+namespace tavrinox::test {
+
+inline QString programPath() { return QStringLiteral(TAVRINOX_PROGRAM_PATH); }
+
+// Output of a short command; none when it could not run.
+inline std::optional<QString> commandOutput(const QString& program, const QStringList& arguments, int timeoutMs = 5000)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(timeoutMs) || process.exitStatus() != QProcess::NormalExit) {
+        process.kill();
+        process.waitForFinished(1000);
+        return std::nullopt;
+    }
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+class TavrinoxProcess {
+public:
+    TavrinoxProcess()
+    {
+        QDir(home_.path()).mkpath(QStringLiteral("config/Tavrinox"));
+        QDir(home_.path()).mkpath(QStringLiteral("state"));
+    }
+    ~TavrinoxProcess() { stop(); }
+
+    QString configHome() const { return home_.filePath(QStringLiteral("config")); }
+    QString stateHome() const { return home_.filePath(QStringLiteral("state")); }
+    QString debugLogPath() const { return stateHome() + QStringLiteral("/Tavrinox/debug.log"); }
+
+    // Settings the program finds at its start, with onboarding done and the debug log on.
+    void writeSettings(const QVariantMap& extra = {})
+    {
+        JsonFileUserDefaults defaults(configHome() + QStringLiteral("/Tavrinox/defaults.json"));
+        defaults.setBool(QStringLiteral("onboarding.completed.v1"), true);
+        defaults.setBool(QStringLiteral("debug.mode.enabled.v1"), true);
+        for (auto it = extra.cbegin(); it != extra.cend(); ++it) {
+            defaults.setValue(it.key(), it.value());
+        }
+    }
+
+    // A login item with its silent option (on by default): a plain start stays in the tray.
+    void enableSilentLoginStart()
+    {
+        XdgAutostartLoginItem::Options options;
+        options.autostartFolder = configHome() + QStringLiteral("/autostart");
+        options.desktopId = QStringLiteral("tavrinox");
+        options.executablePath = programPath();
+        XdgAutostartLoginItem(options).registerItem();
+    }
+
+    QProcessEnvironment environment() const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome());
+        env.insert(QStringLiteral("XDG_STATE_HOME"), stateHome());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        return env;
+    }
+
+    void start(const QStringList& arguments = {})
+    {
+        process_.setProcessEnvironment(environment());
+        process_.setProcessChannelMode(QProcess::MergedChannels);
+        process_.start(programPath(), arguments);
+        process_.waitForStarted(5000);
+    }
+
+    qint64 pid() const { return process_.processId(); }
+    bool isRunning() const { return process_.state() != QProcess::NotRunning; }
+    QString output() { return QString::fromUtf8(process_.readAll()); }
+
+    // The exit code once the process ended normally; none on a timeout or a crash.
+    std::optional<int> waitForExit(std::chrono::milliseconds timeout)
+    {
+        const bool ended = waitUntil([this] { return !isRunning(); }, timeout, "the program to end");
+        if (!ended || process_.exitStatus() != QProcess::NormalExit) {
+            return std::nullopt;
+        }
+        return process_.exitCode();
+    }
+
+    QString debugLog() const
+    {
+        QFile file(debugLogPath());
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+
+    void stop()
+    {
+        if (!isRunning()) {
+            return;
+        }
+        process_.terminate();
+        if (!process_.waitForFinished(3000)) {
+            process_.kill();
+            process_.waitForFinished(3000);
+        }
+    }
+
+    // Another start of the program in the same session, with the same folders; its exit code.
+    std::optional<int> runSecondStart(const QStringList& arguments)
+    {
+        QProcess second;
+        second.setProcessEnvironment(environment());
+        second.start(programPath(), arguments);
+        const bool ended = waitUntil([&] { return second.state() == QProcess::NotRunning; },
+                                     std::chrono::seconds(10), "the second start to end");
+        if (!ended) {
+            second.kill();
+            second.waitForFinished(1000);
+            return std::nullopt;
+        }
+        return second.exitStatus() == QProcess::NormalExit ? std::optional<int>(second.exitCode()) : std::nullopt;
+    }
+
+private:
+    QTemporaryDir home_;
+    QProcess process_;
+};
+
+// Windows of the X server, read with a connection of our own.
+class X11Windows {
+public:
+    X11Windows() : connection_(xcb_connect(nullptr, nullptr))
+    {
+        root_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
+    }
+    ~X11Windows() { xcb_disconnect(connection_); }
+
+    xcb_connection_t* connection() const { return connection_; }
+    xcb_window_t root() const { return root_; }
+
+    // WM_CLASS as "instance/class".
+    QString windowClass(xcb_window_t window) const
+    {
+        xcb_get_property_reply_t* reply = xcb_get_property_reply(
+            connection_, xcb_get_property(connection_, 0, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 256), nullptr);
+        QString result;
+        if (reply) {
+            const QByteArray raw(static_cast<const char*>(xcb_get_property_value(reply)),
+                                 xcb_get_property_value_length(reply));
+            result = QString::fromLatin1(raw).split(QChar(0), Qt::SkipEmptyParts).join(QLatin1Char('/'));
+        }
+        free(reply);
+        return result;
+    }
+
+    QList<xcb_window_t> children(xcb_window_t window) const
+    {
+        QList<xcb_window_t> result;
+        xcb_query_tree_reply_t* reply = xcb_query_tree_reply(connection_, xcb_query_tree(connection_, window), nullptr);
+        if (reply) {
+            const xcb_window_t* list = xcb_query_tree_children(reply);
+            for (int i = 0; i < xcb_query_tree_children_length(reply); ++i) {
+                result.append(list[i]);
+            }
+        }
+        free(reply);
+        return result;
+    }
+
+    // The first window below `top` (depth first) whose class contains `needle`.
+    std::optional<xcb_window_t> findInSubtree(xcb_window_t top, const QString& needle) const
+    {
+        for (const xcb_window_t child : children(top)) {
+            if (windowClass(child).contains(needle)) {
+                return child;
+            }
+            if (const auto found = findInSubtree(child, needle)) {
+                return found;
+            }
+        }
+        return std::nullopt;
+    }
+
+    // Our tray icon inside the tray host's window, once the host has embedded it.
+    std::optional<xcb_window_t> embeddedTrayIcon() const
+    {
+        const auto tray = findInSubtree(root_, QStringLiteral("trayer"));
+        if (!tray) {
+            return std::nullopt;
+        }
+        // The host's own top-level window may sit in a window-manager frame; search from there.
+        return findInSubtree(*tray, QStringLiteral("Tavrinox"));
+    }
+
+    // Centre of a window in root coordinates.
+    std::optional<QPoint> centre(xcb_window_t window) const
+    {
+        xcb_get_geometry_reply_t* geometry =
+            xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, window), nullptr);
+        if (!geometry) {
+            return std::nullopt;
+        }
+        xcb_translate_coordinates_reply_t* translated = xcb_translate_coordinates_reply(
+            connection_, xcb_translate_coordinates(connection_, window, root_, 0, 0), nullptr);
+        std::optional<QPoint> result;
+        if (translated) {
+            result = QPoint(translated->dst_x + geometry->width / 2, translated->dst_y + geometry->height / 2);
+        }
+        free(translated);
+        free(geometry);
+        return result;
+    }
+
+private:
+    xcb_connection_t* connection_;
+    xcb_window_t root_ = 0;
+};
+
+// Visible windows titled exactly "Tavrinox", as xdotool finds them.
+inline QStringList visibleMainWindows()
+{
+    const auto output = commandOutput(QStringLiteral("xdotool"),
+                                      {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                                       QStringLiteral("^Tavrinox$")});
+    return output ? output->split(QLatin1Char('\n'), Qt::SkipEmptyParts) : QStringList();
+}
+
+} // namespace tavrinox::test

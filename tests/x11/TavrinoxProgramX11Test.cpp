@@ -1,0 +1,236 @@
+// The real program in the test session: tray icon, tray menu, single instance, hot keys, quit.
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+#include <xcb/xcb.h>
+
+#include "platform/linux/X11HotkeyKeyMap.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/Eventually.h"
+#include "tests/x11/StatusNotifierWatcherStub.h"
+#include "tests/x11/TavrinoxProgramSupport.h"
+
+namespace tavrinox::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr auto kStartTimeout = 10s;
+
+bool run(const QString& program, const QStringList& arguments)
+{
+    return QProcess::execute(program, arguments) == 0;
+}
+
+// Another X client trying the default region shortcut (Control+Super+S) with every lock state.
+bool anotherClientCanGrabRegionShortcut()
+{
+    X11Windows x11;
+    const auto keycode = X11HotkeyKeyMap::x11KeyCode(0x01);  // the S key
+    if (!keycode) {
+        return false;
+    }
+    const quint16 base = XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_4;
+    bool granted = true;
+    for (const int locks : {0, int(XCB_MOD_MASK_LOCK), int(XCB_MOD_MASK_2), int(XCB_MOD_MASK_LOCK | XCB_MOD_MASK_2)}) {
+        const auto cookie = xcb_grab_key_checked(x11.connection(), 0, x11.root(), quint16(base | locks), *keycode,
+                                                 XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
+        if (xcb_generic_error_t* error = xcb_request_check(x11.connection(), cookie)) {
+            granted = false;
+            free(error);
+        }
+    }
+    return granted;
+}
+
+class TavrinoxProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        program.writeSettings();
+        program.enableSilentLoginStart();
+    }
+
+    // Started as a silent login start: tray icon, no window.
+    void startInTray(const QStringList& arguments = {})
+    {
+        program.start(arguments);
+        ASSERT_TRUE(program.isRunning()) << program.output().toStdString();
+        ASSERT_TRUE(waitUntil([this] { return x11.embeddedTrayIcon().has_value(); }, kStartTimeout,
+                              "the tray icon to be embedded"))
+            << program.output().toStdString();
+    }
+
+    TavrinoxProcess program;
+    X11Windows x11;
+};
+
+TEST_F(TavrinoxProgramTest, SilentStartEmbedsTheTrayIconAndOpensNoWindow)
+{
+    startInTray();
+    // The tray host reparented our icon into its own window.
+    EXPECT_TRUE(x11.centre(*x11.embeddedTrayIcon()).has_value());
+    EXPECT_TRUE(visibleMainWindows().isEmpty());
+    EXPECT_TRUE(program.isRunning());
+}
+
+TEST_F(TavrinoxProgramTest, SecondStartOpensTheMainWindowOfTheFirstAndEnds)
+{
+    startInTray();
+    ASSERT_TRUE(visibleMainWindows().isEmpty());
+
+    EXPECT_EQ(program.runSecondStart({QStringLiteral("--open-main-window")}), 0);
+    ASSERT_TRUE(waitUntil([] { return !visibleMainWindows().isEmpty(); }, kStartTimeout, "the main window to show"));
+    const QString window = visibleMainWindows().constFirst();
+    const auto pid = commandOutput(QStringLiteral("xdotool"), {QStringLiteral("getwindowpid"), window});
+    ASSERT_TRUE(pid.has_value());
+    EXPECT_EQ(pid->trimmed().toLongLong(), program.pid());
+
+    // Closing it returns the program to the tray; it keeps running.
+    ASSERT_TRUE(run(QStringLiteral("xdotool"), {QStringLiteral("windowclose"), window}) ||
+                run(QStringLiteral("xdotool"), {QStringLiteral("windowunmap"), window}));
+    EXPECT_TRUE(waitUntil([] { return visibleMainWindows().isEmpty(); }, 5s, "the main window to close"));
+    EXPECT_TRUE(program.isRunning());
+}
+
+TEST_F(TavrinoxProgramTest, RegisteredHotKeyReachesTheApplicationState)
+{
+    startInTray();
+    ASSERT_TRUE(waitUntil([this] { return program.debugLog().contains(QStringLiteral("Hotkey registered")); }, 5s,
+                          "the hot keys to be registered"))
+        << program.debugLog().toStdString();
+
+    ASSERT_FALSE(program.debugLog().contains(QStringLiteral("Flow not available flow=region")));
+    ASSERT_TRUE(run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+super+s")}));
+    // The region action ran; until the capture flow exists it says so on the status line.
+    EXPECT_TRUE(waitUntil(
+        [this] { return program.debugLog().contains(QStringLiteral("Flow not available flow=region")); }, 5s,
+        "the region action in the debug log"))
+        << program.debugLog().toStdString();
+}
+
+TEST_F(TavrinoxProgramTest, QuitFromTheTrayMenuEndsWithZeroAndLeavesNoGrab)
+{
+    startInTray();
+    ASSERT_TRUE(waitUntil([this] { return program.debugLog().contains(QStringLiteral("Hotkey registered")); }, 5s,
+                          "the hot keys to be registered"));
+    ASSERT_FALSE(anotherClientCanGrabRegionShortcut()) << "the program should hold the region shortcut";
+
+    const auto visibleWindows = [this] {
+        const auto found = commandOutput(QStringLiteral("xdotool"),
+                                         {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                          QStringLiteral("--pid"), QString::number(program.pid())});
+        return found ? found->split(QLatin1Char('\n'), Qt::SkipEmptyParts).size() : 0;
+    };
+    const qsizetype before = visibleWindows();
+    const auto icon = x11.centre(*x11.embeddedTrayIcon());
+    ASSERT_TRUE(icon.has_value());
+    ASSERT_TRUE(run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(icon->x()),
+                                                QString::number(icon->y()), QStringLiteral("click"),
+                                                QStringLiteral("3")}));
+    // The menu opens with nothing selected: Up selects its last item, Quit.
+    ASSERT_TRUE(waitUntil([&] { return visibleWindows() > before; }, 5s, "the tray menu to open"));
+    ASSERT_TRUE(run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Up"), QStringLiteral("Return")}));
+
+    EXPECT_EQ(program.waitForExit(5s), 0) << program.output().toStdString();
+    EXPECT_TRUE(anotherClientCanGrabRegionShortcut());
+}
+
+class TavrinoxStatusNotifierTest : public TavrinoxProgramTest {
+protected:
+    void SetUp() override
+    {
+        TavrinoxProgramTest::SetUp();
+        watcher = std::make_unique<StatusNotifierWatcherStub>();
+        if (!watcher->publish()) {
+            GTEST_SKIP() << "a StatusNotifierWatcher already runs on this bus";
+        }
+    }
+    void TearDown() override
+    {
+        program.stop();
+        watcher.reset();
+    }
+
+    // A call that keeps answering the program's own calls to our watcher while it waits.
+    static QDBusMessage callProgram(const QString& service, const QString& path, const QString& interface,
+                                    const QString& method, const QVariantList& arguments)
+    {
+        QDBusMessage call = QDBusMessage::createMethodCall(service, path, interface, method);
+        call.setArguments(arguments);
+        return QDBusConnection::sessionBus().call(call, QDBus::BlockWithGui, 5000);
+    }
+
+    // The item's menu as a panel reads it when it opens: AboutToShow, then the layout.
+    std::optional<DBusMenuNode> openMenu()
+    {
+        if (watcher->registeredSenders().isEmpty()) {
+            return std::nullopt;
+        }
+        const QString service = watcher->registeredSenders().constLast();
+        const QDBusMessage menuPath =
+            callProgram(service, QStringLiteral("/StatusNotifierItem"), QStringLiteral("org.freedesktop.DBus.Properties"),
+                        QStringLiteral("Get"), {QStringLiteral("org.kde.StatusNotifierItem"), QStringLiteral("Menu")});
+        if (menuPath.type() != QDBusMessage::ReplyMessage || menuPath.arguments().isEmpty()) {
+            return std::nullopt;
+        }
+        const QString path =
+            menuPath.arguments().constFirst().value<QDBusVariant>().variant().value<QDBusObjectPath>().path();
+        const QString menuInterface = QStringLiteral("com.canonical.dbusmenu");
+        callProgram(service, path, menuInterface, QStringLiteral("AboutToShow"), {0});
+        const QDBusMessage layout =
+            callProgram(service, path, menuInterface, QStringLiteral("GetLayout"), {0, -1, QStringList()});
+        if (layout.type() != QDBusMessage::ReplyMessage || layout.arguments().size() < 2) {
+            return std::nullopt;
+        }
+        DBusMenuNode root;
+        layout.arguments().at(1).value<QDBusArgument>() >> root;
+        menuService = service;
+        menuObjectPath = path;
+        return root;
+    }
+
+    std::unique_ptr<StatusNotifierWatcherStub> watcher;
+    QString menuService;
+    QString menuObjectPath;
+};
+
+TEST_F(TavrinoxStatusNotifierTest, TrayMenuShowsTheItemsInTheConfiguredLanguage)
+{
+    program.writeSettings({{QStringLiteral("general.language.v1"), QStringLiteral("japanese")}});
+    program.start();
+    ASSERT_TRUE(waitUntil([this] { return !watcher->registeredSenders().isEmpty(); }, kStartTimeout,
+                          "the program to register its tray item"))
+        << program.output().toStdString();
+
+    std::optional<DBusMenuNode> root;
+    ASSERT_TRUE(waitUntil([&] { return (root = openMenu()) && !root->children.isEmpty(); }, 5s, "the tray menu"));
+    QStringList labels;
+    QStringList disabled;
+    for (const DBusMenuNode& item : root->children) {
+        if (!item.isVisible()) {
+            continue;
+        }
+        labels.append(item.isSeparator() ? QStringLiteral("—") : item.label());
+        if (!item.isSeparator() && !item.isEnabled()) {
+            disabled.append(item.label());
+        }
+    }
+    EXPECT_EQ(labels, (QStringList{"メインウィンドウを開く", "設定を開く", "保存フォルダを開く", "—", "範囲撮影",
+                                   "ウィンドウ撮影", "全画面撮影", "スクロール撮影", "—", "最近の撮影を開く", "ピン留め",
+                                   "OCR", "カラー取得", "—", "Tavrinox を終了"}));
+    // Nothing captured yet: the recent capture and the pin wait for one.
+    EXPECT_EQ(disabled, (QStringList{"最近の撮影を開く", "ピン留め"}));
+
+    // Choosing Quit the way a panel does ends the program with 0.
+    const DBusMenuNode& quit = root->children.constLast();
+    callProgram(menuService, menuObjectPath, QStringLiteral("com.canonical.dbusmenu"), QStringLiteral("Event"),
+                {quit.id, QStringLiteral("clicked"), QVariant::fromValue(QDBusVariant(0)), 0u});
+    EXPECT_EQ(program.waitForExit(5s), 0) << program.output().toStdString();
+}
+
+} // namespace
+} // namespace tavrinox::test
+
