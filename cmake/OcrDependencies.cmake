@@ -30,8 +30,8 @@ set(TAVRINOX_LIBRARY_DIR ${CMAKE_BINARY_DIR}/lib)
 configure_file(${_ort_dir}/lib/libonnxruntime.so.1 ${TAVRINOX_LIBRARY_DIR}/libonnxruntime.so.1 COPYONLY)
 list(APPEND CMAKE_BUILD_RPATH ${TAVRINOX_LIBRARY_DIR})
 
-# The model folder beside the program, byte for byte.
-set(TAVRINOX_MODEL_DIR ${CMAKE_BINARY_DIR}/resources/Models/PP-OCRv6Tiny)
+# The model folder in the resource folder beside the program (app/tavrinox), byte for byte.
+set(TAVRINOX_MODEL_DIR ${CMAKE_BINARY_DIR}/app/resources/Models/PP-OCRv6Tiny)
 set(_model_sources ${CMAKE_SOURCE_DIR}/resources/Models/PP-OCRv6Tiny)
 configure_file(${_models_dir}/det.onnx ${TAVRINOX_MODEL_DIR}/det/inference.onnx COPYONLY)
 configure_file(${_models_dir}/rec.onnx ${TAVRINOX_MODEL_DIR}/rec/inference.onnx COPYONLY)

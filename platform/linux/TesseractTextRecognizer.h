@@ -2,7 +2,9 @@
 
 // The system recogniser on Linux: Tesseract 5 in process, with Debian's language data. The
 // first requested language is recognised together with English (Latin interface text appears in
-// every language); each language set is loaded on first use and kept, one engine per set.
+// every language); each language set is loaded on first use and kept, one engine per set. Lines
+// under 20 px are read at twice their size; a page the automatic layout finds empty is read again
+// as one block. One call at a time.
 
 #include "platform/TextRecognizer.h"
 
