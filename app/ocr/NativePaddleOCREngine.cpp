@@ -51,8 +51,9 @@ std::optional<QImage> NativePaddleOCREngine::cropTextLine(const PaddleOCRDetecti
 
 std::vector<NativePaddleOCRLine> NativePaddleOCREngine::recognizeLines(const QImage& source, const CancellationCheck& isCancelled)
 {
-    // Crops are views into whole bytes per pixel; only sub-byte formats are converted once.
-    const QImage image = source.depth() % 8 == 0 ? source : source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    // Crops are views into the rows of a 32-bit image; other formats (a colour table, packed
+    // bits) are converted once.
+    const QImage image = source.depth() == 32 ? source : source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 
     PaddleOCRTensor detectionInput = PaddleOCRImagePreprocessor::detectionTensor(image, detectionConfig_);
     throwIfCancelled(isCancelled);

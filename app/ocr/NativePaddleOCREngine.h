@@ -35,7 +35,8 @@ public:
     std::vector<NativePaddleOCRLine> recognizeLines(const QImage& image, const CancellationCheck& isCancelled = {});
 
     // The box's pixels as a view into `image` (no copy; valid while `image` lives), or none when
-    // the box is under 2 pixels wide or high once cut at the image's edges.
+    // the box is under 2 pixels wide or high once cut at the image's edges. `image` has whole
+    // bytes per pixel and no colour table.
     static std::optional<QImage> cropTextLine(const PaddleOCRDetectionBox& box, const QImage& image);
 
     const PaddleOCRDetectionConfig& detectionConfig() const { return detectionConfig_; }

@@ -138,6 +138,21 @@ TEST_F(RuntimeFixture, FailuresOfTheModelsCarryTheirDetails)
     }
 }
 
+TEST_F(RuntimeFixture, BoxesThinnerThanTwoPixelsInTheImageFindNoText)
+{
+    // A 1-pixel-high image: the detector sees it 32 high, its boxes shrink back to under 2 px.
+    script->textRects = {QRect(20, 5, 120, 14)};
+    script->lineTexts = {QStringLiteral("never")};
+    try {
+        recognize(whiteImage(320, 1));
+        ADD_FAILURE() << "no error";
+    } catch (const TextRecognitionError& error) {
+        EXPECT_EQ(error.code(), Code::noTextFound);
+    }
+    EXPECT_EQ(script->detectionRuns, 1);
+    EXPECT_TRUE(script->recognitionShapes.empty());
+}
+
 TEST_F(RuntimeFixture, InputOneElementShortOfItsShapeIsRefusedBeforeTheRun)
 {
     test::FakeModelSession session(script, true);
