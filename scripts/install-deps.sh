@@ -9,7 +9,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libwebp-dev libdeflate-dev zlib1g-dev poppler-utils
   libx11-dev libxcb1-dev libxcb-shm0-dev libxcb-composite0-dev libxcb-xfixes0-dev
   libxcb-randr0-dev libxcb-keysyms1-dev libxcb-ewmh-dev libxcb-icccm4-dev libxcb-xkb-dev
-  libtesseract-dev tesseract-ocr-eng
+  libtesseract-dev tesseract-ocr-eng tesseract-ocr-spa tesseract-ocr-chi-sim tesseract-ocr-jpn
+  tesseract-ocr-kor fonts-wqy-microhei
   xvfb xauth x11-utils x11-xserver-utils x11-apps xcompmgr xdotool xclip
   openbox trayer dunst dbus-daemon dbus-bin dbus-x11
 )
@@ -33,3 +34,4 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 bash "$(dirname "$0")/fetch-symbols.sh"
+bash "$(dirname "$0")/fetch-ocr-deps.sh"

@@ -1,0 +1,159 @@
+#include "app/ocr/TextRecognitionFlow.h"
+
+#include "app/foundation/DebugLogStore.h"
+#include "app/ocr/TextRecognitionWorkflowController.h"
+#include "platform/Pasteboard.h"
+#include "platform/PlatformError.h"
+
+namespace tavrinox {
+
+namespace {
+
+QString fallbackText(const std::optional<TextRecognitionEngine>& fallbackFrom)
+{
+    return fallbackFrom ? rawValue(*fallbackFrom) : QStringLiteral("none");
+}
+
+// A flow whose session was taken over by a newer capture stops without a trace.
+void stopUnlessCurrent(const CancellationCheck& isCurrent)
+{
+    if (isCurrent && !isCurrent()) {
+        throw CancellationError();
+    }
+}
+
+} // namespace
+
+TextRecognitionFlow::TextRecognitionFlow(const TextRecognitionWorkflowController& controller,
+                                         TextRecognitionFlowEnvironment environment)
+    : controller_(controller), environment_(std::move(environment))
+{
+}
+
+AppLanguage TextRecognitionFlow::language() const
+{
+    return environment_.language ? environment_.language() : AppLanguage::english;
+}
+
+void TextRecognitionFlow::log(const QString& message, const QMap<QString, QString>& metadata)
+{
+    if (environment_.debugLogStore != nullptr) {
+        environment_.debugLogStore->log(DebugLogLevel::info, message, metadata);
+    }
+}
+
+void TextRecognitionFlow::copyToClipboard(const QString& text)
+{
+    environment_.pasteboard->clearContents();
+    if (!environment_.pasteboard->setString(text)) {
+        throw PlatformError(QStringLiteral("The clipboard did not accept the recognized text."));
+    }
+}
+
+QCoro::Task<TextRecognitionFlow::Recognized> TextRecognitionFlow::recognizeImage(QImage image, QString source,
+                                                                                QString status,
+                                                                                TextRecognitionError::Subject subject,
+                                                                                CancellationCheck isCurrent)
+{
+    environment_.setStatus(status);
+    // Cancellation inside the service means the same as a lost session here.
+    CancellationCheck cancelled;
+    if (isCurrent) {
+        cancelled = [isCurrent] { return !isCurrent(); };
+    }
+    TextRecognitionOutcome outcome;
+    try {
+        QCoro::Task<TextRecognitionOutcome> recognition = controller_.recognizeText(std::move(image), cancelled);
+        outcome = co_await recognition;
+    } catch (const TextRecognitionError& error) {
+        stopUnlessCurrent(isCurrent);
+        throw error.about(subject);
+    }
+    stopUnlessCurrent(isCurrent);
+    Recognized result;
+    result.text = outcome.text.trimmed();
+    if (result.text.isEmpty()) {
+        throw TextRecognitionError::noTextFound(subject);
+    }
+    result.characters = userPerceivedCharacterCount(result.text);
+    result.engine = outcome.engine;
+    result.fallbackFrom = outcome.fallbackFrom;
+    log(QStringLiteral("Overlay OCR recognized text"), {{QStringLiteral("source"), source},
+                                                        {QStringLiteral("characters"), QString::number(result.characters)},
+                                                        {QStringLiteral("engine"), rawValue(result.engine)},
+                                                        {QStringLiteral("fallbackFrom"), fallbackText(result.fallbackFrom)}});
+    co_return result;
+}
+
+QCoro::Task<QString> TextRecognitionFlow::recognizeText(QImage image, QString source, std::optional<QString> status,
+                                                        CancellationCheck isCurrent)
+{
+    const QString shownStatus = status.value_or(textRecognitionText(TextRecognitionText::recognizingScreenshot, language()));
+    QCoro::Task<Recognized> recognition =
+        recognizeImage(std::move(image), source, shownStatus, TextRecognitionError::Subject::image, isCurrent);
+    Recognized result = co_await recognition;
+    environment_.setStatus(textRecognitionStatusText(result.engine, result.fallbackFrom, result.characters, language(),
+                                                     RecognizedTextUse::shown));
+    co_return result.text;
+}
+
+QCoro::Task<> TextRecognitionFlow::recognizeSelection(QImage region, CancellationCheck isCurrent)
+{
+    QCoro::Task<Recognized> recognition =
+        recognizeImage(std::move(region), selectionSource(),
+                       textRecognitionText(TextRecognitionText::selectionRecognizing, language()),
+                       TextRecognitionError::Subject::selection, isCurrent);
+    Recognized result = co_await recognition;
+    copyToClipboard(result.text);
+    // Said only once the clipboard holds the text.
+    const QString status =
+        textRecognitionStatusText(result.engine, result.fallbackFrom, result.characters, language(), RecognizedTextUse::copied);
+    environment_.setStatus(status);
+    if (environment_.deliverNotification) {
+        environment_.deliverNotification(status, textRecognitionText(TextRecognitionText::selectionNotificationBody, language()));
+    }
+    if (environment_.playCompletionSound) {
+        environment_.playCompletionSound();
+    }
+    log(QStringLiteral("Selection OCR copied"), {{QStringLiteral("characters"), QString::number(result.characters)}});
+}
+
+QCoro::Task<> TextRecognitionFlow::recognizeLatestCapture(QUrl fileURL, CancellationCheck isCurrent)
+{
+    CancellationCheck cancelled;
+    if (isCurrent) {
+        cancelled = [isCurrent] { return !isCurrent(); };
+    }
+    QCoro::Task<TextRecognitionOutcome> recognition = controller_.recognizeText(fileURL, cancelled);
+    TextRecognitionOutcome outcome;
+    try {
+        outcome = co_await recognition;
+    } catch (const TextRecognitionError&) {
+        stopUnlessCurrent(isCurrent);
+        throw;
+    }
+    const QString text = outcome.text.trimmed();
+    if (text.isEmpty()) {
+        stopUnlessCurrent(isCurrent);
+        throw TextRecognitionError::noTextFound(TextRecognitionError::Subject::latestCapture);
+    }
+    stopUnlessCurrent(isCurrent);
+    copyToClipboard(text);
+    const qint64 characters = userPerceivedCharacterCount(text);
+    const QString status = textRecognitionStatusText(outcome.engine, outcome.fallbackFrom, characters, language(),
+                                                     RecognizedTextUse::copied);
+    environment_.setStatus(status);
+    if (environment_.deliverNotification) {
+        environment_.deliverNotification(status,
+                                         textRecognitionText(TextRecognitionText::latestCaptureNotificationBody, language()));
+    }
+    if (environment_.playCompletionSound) {
+        environment_.playCompletionSound();
+    }
+    log(QStringLiteral("OCR copied"), {{QStringLiteral("path"), fileURL.toLocalFile()},
+                                       {QStringLiteral("characters"), QString::number(characters)},
+                                       {QStringLiteral("engine"), rawValue(outcome.engine)},
+                                       {QStringLiteral("fallbackFrom"), fallbackText(outcome.fallbackFrom)}});
+}
+
+} // namespace tavrinox

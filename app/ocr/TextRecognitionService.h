@@ -1,0 +1,62 @@
+#pragma once
+
+// Turns an image, or an image file, into text with the engine the user chose: the platform's
+// recogniser ("system OCR"), or the on-device models, which give way to the platform's
+// recogniser when they are unavailable, fail, or find no text.
+
+#include "app/foundation/localization/AppLanguage.h"
+#include "app/ocr/TextRecognitionEngine.h"
+#include "core/concurrency/Cancellation.h"
+
+#include <QCoro/QCoroTask>
+#include <QImage>
+#include <QStringList>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+
+namespace tavrinox {
+
+class NativePaddleOCRRuntime;
+class TextRecognizer;
+struct VerifiedPaddleOCRModel;
+
+class TextRecognitionService {
+public:
+    // Blocking; the verified model folder or none. Called on the thread pool.
+    using ModelRootProvider = std::function<std::shared_ptr<const VerifiedPaddleOCRModel>()>;
+    // The interface language; thread-safe.
+    using LanguageProvider = std::function<AppLanguage()>;
+
+    // An empty model-root provider means the shared cache over the program's model folders; an
+    // empty language provider means English.
+    TextRecognitionService(std::shared_ptr<NativePaddleOCRRuntime> paddleRuntime,
+                           std::shared_ptr<TextRecognizer> systemRecognizer, ModelRootProvider modelRoot = {},
+                           LanguageProvider language = {});
+
+    QCoro::Task<TextRecognitionOutcome> recognizeText(QImage image, TextRecognitionEngine engine,
+                                                      CancellationCheck isCancelled = {}) const;
+    // Loads the file's first image first; cannotLoadImage when it holds none.
+    QCoro::Task<TextRecognitionOutcome> recognizeText(QUrl fileURL, TextRecognitionEngine engine,
+                                                      CancellationCheck isCancelled = {}) const;
+    // The platform recogniser alone; its text may be empty.
+    QCoro::Task<QString> recognizeVisionText(QImage image) const;
+
+    // The recognition languages with the interface language's first: "zh-Hans", "en-US",
+    // "ja-JP", "ko-KR", "es-ES" otherwise.
+    static QStringList recognitionLanguages(AppLanguage interfaceLanguage);
+
+    const std::shared_ptr<NativePaddleOCRRuntime>& paddleRuntime() const { return paddleRuntime_; }
+
+private:
+    std::shared_ptr<NativePaddleOCRRuntime> paddleRuntime_;
+    std::shared_ptr<TextRecognizer> systemRecognizer_;
+    ModelRootProvider modelRoot_;
+    LanguageProvider language_;
+};
+
+// Reads an image file as a recognition input (PNG, JPEG, WebP, ...); throws cannotLoadImage.
+QImage loadRecognitionImage(const QString& path);
+
+} // namespace tavrinox

@@ -1,0 +1,38 @@
+#pragma once
+
+// The recognition service bundled with the user's engine setting, as the application's flows use
+// it. Owned by the application state for the process's life.
+
+#include "app/ocr/TextRecognitionService.h"
+
+#include <functional>
+
+namespace tavrinox {
+
+class TextRecognizer;
+class UserDefaults;
+
+class TextRecognitionWorkflowController {
+public:
+    // Thread-safe; asked afresh at every request, so a changed setting applies to the next one.
+    using EngineProvider = std::function<TextRecognitionEngine()>;
+
+    TextRecognitionWorkflowController(TextRecognitionService service, EngineProvider engineProvider);
+
+    QCoro::Task<TextRecognitionOutcome> recognizeText(QImage image, CancellationCheck isCancelled = {}) const;
+    QCoro::Task<TextRecognitionOutcome> recognizeText(QUrl fileURL, CancellationCheck isCancelled = {}) const;
+
+    const TextRecognitionService& textRecognitionService() const { return service_; }
+
+private:
+    TextRecognitionService service_;
+    EngineProvider engineProvider_;
+};
+
+// The program's controller: a new on-device runtime with no engine over onnxruntime, the shared
+// model-folder cache, the given platform recogniser, and the engine and language providers.
+std::unique_ptr<TextRecognitionWorkflowController> makeTextRecognitionWorkflowController(
+    std::shared_ptr<TextRecognizer> systemRecognizer, TextRecognitionWorkflowController::EngineProvider engineProvider,
+    TextRecognitionService::LanguageProvider languageProvider);
+
+} // namespace tavrinox

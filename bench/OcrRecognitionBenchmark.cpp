@@ -1,0 +1,213 @@
+// Recognition of a 1920x1080 screenshot-like region with 12 lines of 14 px interface text,
+// warm, with both engines: median of 10 runs and the character error rate of each against the
+// known text, side by side; then the on-device engine's load time and the resident memory after
+// the first recognition of each engine. Targets: under 300 ms warm for the on-device engine, and
+// an error rate on Latin interface text no worse than twice the system recogniser's.
+//
+//   build/bench/OcrRecognitionBenchmark [runs]
+
+#include "app/ocr/NativePaddleOCRRuntime.h"
+#include "app/ocr/OnnxRuntimeBackend.h"
+#include "app/ocr/PaddleOCRModelFolder.h"
+#include "platform/linux/TesseractTextRecognizer.h"
+
+#include <QApplication>
+#include <QCoro/QCoroTask>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QFont>
+#include <QPainter>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+#include <functional>
+#include <optional>
+#include <vector>
+
+using namespace tavrinox;
+
+namespace {
+
+const QStringList kLines{
+    "General",
+    "Capture the selected region",
+    "Save folder: Pictures/Tavrinox",
+    "Copy to clipboard after capture",
+    "Show a notification when done",
+    "Play the completion sound",
+    "File name template Tavrinox_{date}",
+    "Export format PNG, JPEG, WebP or PDF",
+    "Delete captures older than 30 days",
+    "Text recognition engine",
+    "Launch at login (hidden)",
+    "Version 0.1.0 build 2026",
+};
+
+QImage screenshot()
+{
+    QImage image(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+    image.fill(QColor(236, 238, 241));
+    QPainter painter(&image);
+    // A window with a sidebar, a title bar and a few controls around the text.
+    painter.fillRect(80, 60, 1760, 960, Qt::white);
+    painter.fillRect(80, 60, 1760, 36, QColor(222, 224, 228));
+    painter.fillRect(80, 96, 260, 924, QColor(245, 246, 248));
+    for (int i = 0; i < 8; ++i) {
+        painter.fillRect(110, 130 + i * 48, 20, 20, QColor(90, 120, 200));
+    }
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(14);
+    painter.setFont(font);
+    painter.setPen(QColor(30, 30, 30));
+    for (int i = 0; i < kLines.size(); ++i) {
+        const int y = 140 + i * 66;
+        painter.drawText(QPoint(400, y), kLines[i]);
+        painter.setBrush(QColor(200, 205, 212));
+        painter.drawRoundedRect(QRect(1500, y - 16, 44, 22), 11, 11);
+    }
+    return image;
+}
+
+QString normalized(const QString& text)
+{
+    QStringList lines;
+    for (const QString& line : text.split(u'\n')) {
+        const QString simple = line.simplified();
+        if (!simple.isEmpty()) {
+            lines.append(simple);
+        }
+    }
+    return lines.join(u'\n');
+}
+
+double characterErrorRate(const QString& recognized, const QString& truth)
+{
+    const QString a = normalized(recognized);
+    const QString b = normalized(truth);
+    std::vector<int> previous(std::size_t(b.size()) + 1);
+    std::vector<int> current(previous.size());
+    for (int j = 0; j <= b.size(); ++j) {
+        previous[std::size_t(j)] = j;
+    }
+    for (int i = 1; i <= a.size(); ++i) {
+        current[0] = i;
+        for (int j = 1; j <= b.size(); ++j) {
+            const int substitution = previous[std::size_t(j - 1)] + (a[i - 1] == b[j - 1] ? 0 : 1);
+            current[std::size_t(j)] =
+                std::min({previous[std::size_t(j)] + 1, current[std::size_t(j - 1)] + 1, substitution});
+        }
+        std::swap(previous, current);
+    }
+    return double(previous[std::size_t(b.size())]) / double(std::max<qsizetype>(1, b.size()));
+}
+
+double residentMegabytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) {
+        return 0;
+    }
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:")) {
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+        }
+    }
+    return 0;
+}
+
+template <typename T>
+T await(QCoro::Task<T> task)
+{
+    QEventLoop loop;
+    std::optional<T> value;
+    std::exception_ptr error;
+    auto runner = [&]() -> QCoro::Task<> {
+        try {
+            value.emplace(co_await task);
+        } catch (...) {
+            error = std::current_exception();
+        }
+        loop.quit();
+    };
+    QCoro::Task<> running = runner();
+    if (!value && !error) {
+        loop.exec();
+    }
+    if (error) {
+        std::rethrow_exception(error);
+    }
+    return std::move(*value);
+}
+
+struct Figures {
+    double medianMs = 0;
+    double cer = 0;
+    QString text;
+};
+
+Figures measure(int runs, const std::function<QString()>& recognize)
+{
+    Figures figures;
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        figures.text = recognize();
+        times.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    figures.medianMs = times[times.size() / 2];
+    figures.cer = characterErrorRate(figures.text, kLines.join(u'\n'));
+    return figures;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
+    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 10;
+    const QImage image = screenshot();
+    const QString truth = kLines.join(u'\n');
+
+    const double startMb = residentMegabytes();
+    const auto model = resolveVerifiedModelRoot({QStringLiteral(TAVRINOX_BUILD_MODEL_DIR)});
+    if (!model) {
+        std::fprintf(stderr, "model folder %s fails its check\n", TAVRINOX_BUILD_MODEL_DIR);
+        return 1;
+    }
+    NativePaddleOCRRuntime runtime(std::make_unique<OnnxRuntimeBackend>());
+    QElapsedTimer first;
+    first.start();
+    const QString firstText = await(runtime.recognize(image, model));
+    const double firstMs = double(first.nsecsElapsed()) / 1e6;
+    const double paddleMb = residentMegabytes();
+    const Figures paddle = measure(runs, [&] { return await(runtime.recognize(image, model)); });
+
+    TesseractTextRecognizer tesseract;
+    const QStringList languages{QStringLiteral("en-US")};
+    QElapsedTimer tesseractFirst;
+    tesseractFirst.start();
+    tesseract.recognizeText(image, languages);
+    const double tesseractFirstMs = double(tesseractFirst.nsecsElapsed()) / 1e6;
+    const double bothMb = residentMegabytes();
+    const Figures system = measure(runs, [&] { return tesseract.recognizeText(image, languages); });
+
+    std::printf("1920x1080, 12 lines of 14 px text, median of %d warm runs\n", runs);
+    std::printf("%-32s %12s %12s\n", "", "PP-OCRv4", "Tesseract");
+    std::printf("%-32s %12.1f %12.1f\n", "warm recognition (ms)", paddle.medianMs, system.medianMs);
+    std::printf("%-32s %11.2f%% %11.2f%%\n", "character error rate", paddle.cer * 100, system.cer * 100);
+    std::printf("%-32s %12.1f %12.1f\n", "first call incl. load (ms)", firstMs, tesseractFirstMs);
+    std::printf("%-32s %12.1f %12.1f\n", "resident memory added (MB)", paddleMb - startMb, bothMb - paddleMb);
+    std::printf("resident memory before any engine: %.1f MB, after both: %.1f MB\n", startMb, bothMb);
+    std::printf("\n--- PP-OCRv4 ---\n%s\n--- Tesseract ---\n%s\n--- truth ---\n%s\n", qPrintable(paddle.text),
+                qPrintable(system.text), qPrintable(truth));
+    Q_UNUSED(firstText);
+    return 0;
+}
