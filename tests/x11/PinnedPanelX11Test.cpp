@@ -84,13 +84,15 @@ TEST_F(PinnedPanelX11, PanelIsAboveOthersOnEveryDesktopWithItsAspectHint)
                                 AppStrings{AppLanguage::english});
     PinnedOverlayPanel* panel = controller->windows().first();
     const quintptr id = panel->winId();
+    // Above others, and on every desktop: the window manager answers with _NET_WM_DESKTOP
+    // 0xFFFFFFFF (openbox has no STICKY state and drops it from the list; switching desktops here
+    // would leave openbox's desktop popup over the screen for the next tests).
     EXPECT_TRUE(waitUntil([&] {
-        const QString state = xprop(id, QStringLiteral("_NET_WM_STATE"));
-        return state.contains(QStringLiteral("_NET_WM_STATE_ABOVE"))
-            && state.contains(QStringLiteral("_NET_WM_STATE_STICKY"));
+        return xprop(id, QStringLiteral("_NET_WM_STATE")).contains(QStringLiteral("_NET_WM_STATE_ABOVE"));
     })) << xprop(id, QStringLiteral("_NET_WM_STATE")).toStdString();
-    EXPECT_TRUE(xprop(id, QStringLiteral("_NET_WM_DESKTOP")).contains(QStringLiteral("4294967295")))
-        << xprop(id, QStringLiteral("_NET_WM_DESKTOP")).toStdString();
+    EXPECT_TRUE(waitUntil([&] {
+        return xprop(id, QStringLiteral("_NET_WM_DESKTOP")).contains(QStringLiteral("4294967295"));
+    })) << xprop(id, QStringLiteral("_NET_WM_DESKTOP")).toStdString();
     EXPECT_TRUE(waitUntil([&] {
         return xprop(id, QStringLiteral("WM_NORMAL_HINTS")).contains(QStringLiteral("aspect ratio: 1600/900"));
     })) << xprop(id, QStringLiteral("WM_NORMAL_HINTS")).toStdString();
@@ -110,10 +112,12 @@ TEST_F(PinnedPanelX11, OurCaptureShowsWhatIsBeneathAPanelWhileExcluded)
     ASSERT_TRUE(test::showAt(beneath, QRect(screen.center() - QPoint(300, 250), QSize(600, 500))));
 
     const QRect area(screen.center() - QPoint(120, 90), QSize(240, 180));
+    // The screen has settled when two reads agree.
     QImage before;
     ASSERT_TRUE(waitUntil([&] {
+        const QImage previous = before;
         before = test::readRootWithXwd().copy(area);
-        return !before.isNull();
+        return !before.isNull() && test::differingPixels(before, previous) == 0;
     }));
 
     controller->showPinnedImage(solid({400, 300}, QColor(255, 0, 255)), QStringLiteral("pinned"),

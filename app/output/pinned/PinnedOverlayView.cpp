@@ -66,7 +66,7 @@ QToolButton* makeButton(QWidget* parent, const QString& symbol, const QString& t
 PinnedOverlayView::PinnedOverlayView(const QImage& image, QString title, PinnedOverlayTexts texts,
                                      PinnedOverlayViewOptions options, PinnedOverlayViewActions actions,
                                      QWidget* parent)
-    : QWidget(parent), pixmap_(QPixmap::fromImage(image)), imageSize_(image.size()), title_(std::move(title)),
+    : QWidget(parent), image_(image), imageSize_(image.size()), title_(std::move(title)),
       texts_(std::move(texts)), options_(options), actions_(std::move(actions)),
       hovered_(options.showsControlsInitially), menuExpanded_(options.showsControlsInitially)
 {
@@ -171,8 +171,14 @@ void PinnedOverlayView::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const QRectF frame = imageFrame();
-    if (!pixmap_.isNull()) {
-        painter.drawPixmap(frame, pixmap_, QRectF(pixmap_.rect()));
+    if (!image_.isNull()) {
+        const qreal ratio = devicePixelRatioF();
+        const QSize target = (frame.size() * ratio).toSize();
+        if (scaled_.size() != target && !target.isEmpty()) {
+            scaled_ = QPixmap::fromImage(image_.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+            scaled_.setDevicePixelRatio(ratio);
+        }
+        painter.drawPixmap(frame.topLeft(), scaled_);
     }
     // The frame's soft shadow, radius 8 and 3 points down, drawn as fading outlines.
     const QRectF line = frame.adjusted(1.5, 1.5, -1.5, -1.5);

@@ -71,7 +71,10 @@ private:
     void updateControls(bool animated);
     void placeControls();
 
-    QPixmap pixmap_;
+    QImage image_;
+    // The image scaled to its frame once per size: hover repaints then copy pixels instead of
+    // scaling a capture of up to 4096 pixels again.
+    QPixmap scaled_;
     QSize imageSize_;
     QString title_;
     PinnedOverlayTexts texts_;
