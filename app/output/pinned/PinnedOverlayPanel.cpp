@@ -93,7 +93,6 @@ void PinnedOverlayPanel::closeEvent(QCloseEvent* event)
         closeHandler_ = {};
         handler();
     }
-    content_ = nullptr;  // deleted by the dismissal
     event->accept();
 }
 

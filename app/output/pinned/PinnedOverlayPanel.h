@@ -7,6 +7,7 @@
 
 #include "app/capture/overlay/OverlayDismissal.h"
 
+#include <QPointer>
 #include <QSize>
 #include <QWidget>
 
@@ -29,7 +30,7 @@ public:
     void orderFront();
     // Makes `content` the panel's only content, replacing (and deleting) the earlier one.
     void setContent(QWidget* content);
-    QWidget* content() const { return content_; }
+    QWidget* content() const { return content_.data(); }
 
     // Keeps width:height while the user resizes; an empty size leaves the ratio free.
     void setContentAspectRatio(QSize aspect);
@@ -52,7 +53,8 @@ private:
 
     std::shared_ptr<FloatingWindowHints> hints_;
     std::function<void()> closeHandler_;
-    QWidget* content_ = nullptr;
+    // Guarded: a dismissal deletes the content behind the panel's back.
+    QPointer<QWidget> content_;
     QSize aspect_;
     bool closingImmediately_ = false;
     bool animatingClose_ = false;

@@ -344,3 +344,21 @@ TEST_F(PinnedOverlayControllerTest, DragOutsideTheControlStripMovesThePanelAndKe
     send(QEvent::MouseMove, view->mapToGlobal(QPointF(260, 20)), Qt::LeftButton);
     EXPECT_EQ(panel->geometry(), rest);
 }
+
+TEST_F(PinnedOverlayControllerTest, ResizeKeepsTheImageRatioAndMovesStayReachable)
+{
+    controller->showPinnedImage(filled({2880, 1800}, Qt::red), QStringLiteral("a"), english);
+    PinnedOverlayPanel* panel = onlyPanel();
+    ASSERT_EQ(panel->size(), QSize(760, 475));
+    panel->resize(900, 475);  // a window manager that ignores the aspect hint
+    EXPECT_EQ(panel->width(), 900);
+    EXPECT_NEAR(panel->height(), 562.5, 1);
+    panel->resize(100, 60);  // below the minimum
+    EXPECT_GE(panel->width(), 120);
+    EXPECT_GE(panel->height(), 80);
+    EXPECT_NEAR(double(panel->width()) / panel->height(), 1.6, 0.02);
+
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    panel->move(area.left() - 5000, area.top() + 10);
+    EXPECT_EQ(panel->x(), area.left() - panel->width() + 80);
+}
