@@ -41,8 +41,10 @@ QImage captureOne(const ScreenCaptureKitService& service, const FrozenScreenCapt
 } // namespace
 
 FrozenScreenCaptureService::FrozenScreenCaptureService(ScreenCaptureKitService screenCaptureKitService,
-                                                       std::function<bool()> includeCursor)
-    : screenCaptureKitService_(std::move(screenCaptureKitService)), includeCursor_(std::move(includeCursor))
+                                                       std::function<bool()> includeCursor,
+                                                       std::shared_ptr<const CaptureExclusionRegistry> exclusions)
+    : screenCaptureKitService_(std::move(screenCaptureKitService)), includeCursor_(std::move(includeCursor)),
+      exclusions_(std::move(exclusions))
 {
 }
 
@@ -67,6 +69,13 @@ QCoro::Task<FrozenScreenCapture> FrozenScreenCaptureService::freezeDesktop(QList
     const ScreenCaptureKitService service = screenCaptureKitService_;
     const std::function<bool()> includeCursor = includeCursor_;
     const QList<FrozenScreenCaptureRequest> requests = this->requests();
+    if (exclusions_) {
+        for (std::uint32_t id : exclusions_->excludedWindowIDs()) {
+            if (!excludingWindowIDs.contains(id)) {
+                excludingWindowIDs.append(id);
+            }
+        }
+    }
 
     PerformanceSignposter& signposter = performanceSignposter();
     const SignpostIntervalState interval =

@@ -2,12 +2,14 @@
 
 // Photographs every display together before the selection overlay appears.
 
+#include "app/capture/CaptureExclusionRegistry.h"
 #include "app/capture/FrozenScreenCapture.h"
 #include "app/capture/ScreenCaptureKitService.h"
 
 #include <QCoro/QCoroTask>
 
 #include <functional>
+#include <memory>
 
 namespace tavrinox {
 
@@ -22,10 +24,13 @@ class FrozenScreenCaptureService {
 public:
     // includeCursor reads the "capture.includeCursor.v1" preference; the application passes
     // loadIncludeCursorPreference (app/output/ExportPreferences.h) over its user defaults.
-    FrozenScreenCaptureService(ScreenCaptureKitService screenCaptureKitService, std::function<bool()> includeCursor);
+    // `exclusions` (optional, read on the GUI thread at each freeze) lists our own windows that
+    // every freeze leaves out, such as pinned panels while they are excluded from captures.
+    FrozenScreenCaptureService(ScreenCaptureKitService screenCaptureKitService, std::function<bool()> includeCursor,
+                               std::shared_ptr<const CaptureExclusionRegistry> exclusions = nullptr);
 
     // GUI thread. One capture per display, all running at once; the first failure is the
-    // failure of the whole freeze.
+    // failure of the whole freeze. The registry's windows are left out besides the given ones.
     QCoro::Task<FrozenScreenCapture> freezeDesktop(QList<std::uint32_t> excludingWindowIDs = {}) const;
 
     // The requests for the current screens (screens without a display number are left out).
@@ -36,6 +41,7 @@ public:
 private:
     ScreenCaptureKitService screenCaptureKitService_;
     std::function<bool()> includeCursor_;
+    std::shared_ptr<const CaptureExclusionRegistry> exclusions_;
 };
 
 } // namespace tavrinox

@@ -1,0 +1,280 @@
+#include "app/output/pinned/PinnedOverlayController.h"
+
+#include "app/capture/CaptureExclusionRegistry.h"
+#include "app/capture/TaskCancellation.h"
+#include "app/output/pinned/PinnedOverlayHostingView.h"
+#include "app/output/pinned/PinnedOverlayPanel.h"
+#include "app/output/pinned/PinnedOverlayTexts.h"
+#include "app/output/pinned/PinnedOverlayView.h"
+#include "core/layout/PinnedPanelGeometry.h"
+#include "platform/FloatingWindowHints.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImageReader>
+#include <QMessageBox>
+#include <QScreen>
+
+#include <cmath>
+#include <utility>
+
+namespace tavrinox {
+
+namespace {
+
+Rect toRect(const QRect& r) { return Rect{double(r.x()), double(r.y()), double(r.width()), double(r.height())}; }
+
+QRect toQRect(const Rect& r)
+{
+    return QRect(int(std::lround(r.origin.x)), int(std::lround(r.origin.y)), int(std::lround(r.size.width)),
+                 int(std::lround(r.size.height)));
+}
+
+Size pixelSize(const QImage& image) { return Size{double(image.width()), double(image.height())}; }
+
+std::optional<Rect> mainScreenArea()
+{
+    if (QScreen* primary = QGuiApplication::primaryScreen()) {
+        return toRect(primary->availableGeometry());
+    }
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    if (!screens.isEmpty()) {
+        return toRect(screens.first()->availableGeometry());
+    }
+    return std::nullopt;
+}
+
+QSize panelAspect(const QImage& image)
+{
+    const Size aspect = PinnedPanelGeometry::aspectRatio(pixelSize(image));
+    return QSize(int(std::lround(aspect.width)), int(std::lround(aspect.height)));
+}
+
+} // namespace
+
+PinnedOverlayController::PinnedOverlayController(Dependencies dependencies, QObject* parent)
+    : QObject(parent), dependencies_(std::move(dependencies))
+{
+}
+
+PinnedOverlayController::~PinnedOverlayController()
+{
+    const QMap<QUuid, PinnedOverlayPanel*> panels = std::exchange(windows_, {});
+    for (PinnedOverlayPanel* panel : panels) {
+        panel->setCloseHandler({});
+        delete panel;
+    }
+    publishCaptureExclusion();
+}
+
+QUuid PinnedOverlayController::showPinnedImage(const QImage& image, const QString& title, const AppStrings& strings)
+{
+    excluded_ = dependencies_.excludesPanelsFromCaptures ? dependencies_.excludesPanelsFromCaptures() : true;
+    const QUuid id = QUuid::createUuid();
+    const QRect frame = toQRect(PinnedPanelGeometry::initialFrame(pixelSize(image), mainScreenArea()));
+    auto* panel = new PinnedOverlayPanel(frame, dependencies_.windowHints);
+    panel->setWindowTitle(title);
+    QPointer<PinnedOverlayController> self(this);
+    panel->setCloseHandler([self, id] {
+        if (self) {
+            self->forgetPanel(id);
+        }
+    });
+    installContent(image, title, strings, *panel, id);
+    windows_.insert(id, panel);
+    panel->orderFront();
+    publishCaptureExclusion();
+    return id;
+}
+
+void PinnedOverlayController::installContent(const QImage& image, const QString& title, const AppStrings& strings,
+                                             PinnedOverlayPanel& panel, QUuid id)
+{
+    if (image.width() > 0 && image.height() > 0) {
+        panel.setContentAspectRatio(panelAspect(image));
+    }
+    QPointer<PinnedOverlayController> self(this);
+    QPointer<PinnedOverlayPanel> weakPanel(&panel);
+    PinnedOverlayViewActions actions;
+    actions.onReplace = [self, weakPanel, id, strings] {
+        if (self && weakPanel) {
+            QCoro::Task<> flow = self->replaceImage(weakPanel, id, strings);
+            (void)flow;  // runs on; nothing cancels it
+        }
+    };
+    actions.onAdd = [self, strings] {
+        if (self) {
+            QCoro::Task<> flow = self->addPinnedImage(strings);
+            (void)flow;
+        }
+    };
+    actions.onClose = [weakPanel] {
+        if (weakPanel) {
+            weakPanel->beginAnimatedClose();
+        }
+    };
+    auto* view = new PinnedOverlayView(image, title, PinnedOverlayTexts::forStrings(strings), PinnedOverlayViewOptions{},
+                                       std::move(actions));
+    panel.setContent(new PinnedOverlayHostingView(view));
+    panel.setWindowTitle(title);
+}
+
+void PinnedOverlayController::setCaptureExclusion(bool excluded)
+{
+    excluded_ = excluded;
+    publishCaptureExclusion();
+}
+
+void PinnedOverlayController::forgetPanel(QUuid id)
+{
+    PinnedOverlayPanel* panel = windows_.take(id);
+    if (!panel) {
+        return;
+    }
+    panel->deleteLater();  // it is still finishing its close
+    publishCaptureExclusion();
+}
+
+std::optional<QString> PinnedOverlayController::chooseImageFile()
+{
+    return dependencies_.chooseImageFile ? dependencies_.chooseImageFile() : chooseImageFileWithDialog();
+}
+
+void PinnedOverlayController::fitPanel(PinnedOverlayPanel& panel, const QImage& image)
+{
+    if (image.width() > 0 && image.height() > 0) {
+        panel.setContentAspectRatio(panelAspect(image));
+    }
+    std::vector<Rect> areas;
+    for (QScreen* screen : QGuiApplication::screens()) {
+        areas.push_back(toRect(screen->availableGeometry()));
+    }
+    const QRect current = panel.geometry();
+    const Rect area = PinnedPanelGeometry::keepVisibleArea(areas, mainScreenArea(), toRect(current));
+    panel.setGeometry(toQRect(PinnedPanelGeometry::refittedFrame(toRect(current), pixelSize(image), area)));
+}
+
+QCoro::Task<> PinnedOverlayController::replaceImage(QPointer<PinnedOverlayPanel> panel, QUuid id, AppStrings strings)
+{
+    QPointer<PinnedOverlayController> self(this);
+    const std::optional<QString> file = chooseImageFile();
+    if (!file) {
+        emit fileFlowFinished();
+        co_return;
+    }
+    QImage image;
+    try {
+        QCoro::Task<QImage> loading = loadPinnedImage(*file, dependencies_.decodePolicy);
+        image = co_await loading;
+    } catch (const TaskCancelledError&) {
+        if (self) {
+            emit self->fileFlowFinished();
+        }
+        co_return;
+    } catch (const PinnedImageFileError& error) {
+        if (self) {
+            self->alert(error.description());
+        }
+        co_return;
+    } catch (...) {
+        if (self) {
+            self->alert(PinnedImageFileError::cannotDecode(*file).description());
+        }
+        co_return;
+    }
+    // The panel may have closed, or its entry changed, while the file was decoding.
+    if (!self || !panel || self->windows_.value(id) != panel.data()) {
+        if (self) {
+            emit self->fileFlowFinished();
+        }
+        co_return;
+    }
+    self->fitPanel(*panel, image);
+    self->installContent(image, QFileInfo(*file).fileName(), strings, *panel, id);
+    emit self->fileFlowFinished();
+}
+
+QCoro::Task<> PinnedOverlayController::addPinnedImage(AppStrings strings)
+{
+    QPointer<PinnedOverlayController> self(this);
+    const std::optional<QString> file = chooseImageFile();
+    if (!file) {
+        emit fileFlowFinished();
+        co_return;
+    }
+    QImage image;
+    try {
+        QCoro::Task<QImage> loading = loadPinnedImage(*file, dependencies_.decodePolicy);
+        image = co_await loading;
+    } catch (const TaskCancelledError&) {
+        if (self) {
+            emit self->fileFlowFinished();
+        }
+        co_return;
+    } catch (const PinnedImageFileError& error) {
+        if (self) {
+            self->alert(error.description());
+        }
+        co_return;
+    } catch (...) {
+        if (self) {
+            self->alert(PinnedImageFileError::cannotDecode(*file).description());
+        }
+        co_return;
+    }
+    if (!self) {
+        co_return;
+    }
+    self->showPinnedImage(image, QFileInfo(*file).fileName(), strings);
+    emit self->fileFlowFinished();
+}
+
+void PinnedOverlayController::publishCaptureExclusion()
+{
+    if (!dependencies_.captureExclusions) {
+        return;
+    }
+    QList<std::uint32_t> ids;
+    if (excluded_) {
+        for (PinnedOverlayPanel* panel : std::as_const(windows_)) {
+            if (panel->testAttribute(Qt::WA_WState_Created)) {
+                ids.append(std::uint32_t(panel->winId()));
+            }
+        }
+    }
+    dependencies_.captureExclusions->setExcludedWindows(captureExclusionOwner(), ids);
+}
+
+void PinnedOverlayController::alert(const QString& message)
+{
+    if (dependencies_.presentAlert) {
+        dependencies_.presentAlert(message);
+    } else {
+        presentPinnedImageAlert(message);
+    }
+    emit fileFlowFinished();
+}
+
+std::optional<QString> chooseImageFileWithDialog()
+{
+    QStringList patterns;
+    for (const QByteArray& format : QImageReader::supportedImageFormats()) {
+        patterns.append(QStringLiteral("*.") + QString::fromLatin1(format));
+    }
+    QFileDialog dialog;
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilter(patterns.join(QLatin1Char(' ')));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return std::nullopt;
+    }
+    return dialog.selectedFiles().constFirst();
+}
+
+void presentPinnedImageAlert(const QString& message)
+{
+    QMessageBox box(QMessageBox::Warning, QGuiApplication::applicationDisplayName(), message, QMessageBox::Ok);
+    box.exec();
+}
+
+} // namespace tavrinox

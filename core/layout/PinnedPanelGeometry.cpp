@@ -1,0 +1,131 @@
+#include "core/layout/PinnedPanelGeometry.h"
+
+#include "core/layout/PinnedImageWindowLayout.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tavrinox {
+
+Size fittedPinnedPanelSize(Size imageSize, Size maximum, Size minimum)
+{
+    const double w = imageSize.width;
+    const double h = imageSize.height;
+    if (!(w > 0) || !(h > 0)) {
+        return minimum;
+    }
+    const double s = std::min(1.0, std::min(maximum.width / w, maximum.height / h));
+    return Size{std::max(minimum.width, w * s), std::max(minimum.height, h * s)};
+}
+
+namespace PinnedPanelGeometry {
+
+namespace {
+
+Rect centred(Point centre, Size size)
+{
+    return Rect{centre.x - size.width / 2, centre.y - size.height / 2, size.width, size.height};
+}
+
+Size fitted(Size imageSize)
+{
+    return fittedPinnedPanelSize(imageSize, PinnedPanelMetrics::maximumContentSize,
+                                 PinnedPanelMetrics::minimumContentSize);
+}
+
+} // namespace
+
+Size aspectRatio(Size imageSize)
+{
+    if (!(imageSize.width > 0) || !(imageSize.height > 0)) {
+        return Size{0, 0};
+    }
+    const Size lo = PinnedPanelMetrics::minimumContentSize;
+    const Size hi = PinnedPanelMetrics::maximumContentSize;
+    const double ratio = imageSize.width / imageSize.height;
+    const double narrowest = lo.width / hi.height;
+    const double widest = hi.width / lo.height;
+    if (ratio < narrowest) {
+        return Size{lo.width, hi.height};
+    }
+    if (ratio > widest) {
+        return Size{hi.width, lo.height};
+    }
+    return imageSize;
+}
+
+Rect initialFrame(Size imageSize, std::optional<Rect> mainScreenArea)
+{
+    const Rect area = mainScreenArea.value_or(PinnedPanelMetrics::fallbackScreenArea);
+    return centred(Point{area.midX(), area.midY()}, fitted(imageSize));
+}
+
+Rect keepVisibleArea(const std::vector<Rect>& screenAreas, std::optional<Rect> fallback, const Rect& last)
+{
+    if (const std::optional<Rect> all = PinnedImageWindowLayout::unionOf(screenAreas)) {
+        return *all;
+    }
+    return fallback.value_or(last);
+}
+
+Rect refittedFrame(const Rect& current, Size imageSize, const Rect& area)
+{
+    const Rect frame = centred(Point{current.midX(), current.midY()}, fitted(imageSize));
+    return PinnedImageWindowLayout::clampedFrame(frame, area, PinnedPanelMetrics::minimumVisibleLength);
+}
+
+Rect draggedFrame(const Rect& startFrame, Point startPointer, Point currentPointer, const Rect& area)
+{
+    const Rect moved = startFrame.offsetBy(currentPointer.x - startPointer.x, currentPointer.y - startPointer.y);
+    return PinnedImageWindowLayout::clampedFrame(moved, area, PinnedPanelMetrics::minimumVisibleLength);
+}
+
+Rect imageFrame(Size viewSize, Size imageSize)
+{
+    const double inset = PinnedPanelMetrics::imageInset;
+    const Rect area{inset, inset, viewSize.width - 2 * inset, viewSize.height - 2 * inset};
+    if (!(imageSize.width > 0) || !(imageSize.height > 0) || !(area.size.width > 0) || !(area.size.height > 0)) {
+        return Rect{0, 0, viewSize.width, viewSize.height};
+    }
+    const double s = std::min(area.size.width / imageSize.width, area.size.height / imageSize.height);
+    const double w = imageSize.width * s;
+    const double h = imageSize.height * s;
+    return Rect{area.origin.x + (area.size.width - w) / 2, area.origin.y + (area.size.height - h) / 2, w, h};
+}
+
+bool isOverImage(Point pointer, const Rect& imageFrame)
+{
+    const Rect grown = imageFrame.insetBy(-PinnedPanelMetrics::hoverOutset, -PinnedPanelMetrics::hoverOutset);
+    return pointer.x >= grown.minX() && pointer.x <= grown.maxX() && pointer.y >= grown.minY()
+        && pointer.y <= grown.maxY();
+}
+
+Rect controlStrip(Size viewSize)
+{
+    (void)viewSize;  // anchored at the top-left corner whatever the size
+    return Rect{0, 0, PinnedPanelMetrics::controlHitSize.width, PinnedPanelMetrics::controlHitSize.height};
+}
+
+Size aspectConstrainedSize(Size proposed, Size previous, Size aspect, Size minimum)
+{
+    if (!(aspect.width > 0) || !(aspect.height > 0)) {
+        return proposed;
+    }
+    const double ratio = aspect.width / aspect.height;
+    const double widthChange = previous.width > 0 ? std::fabs(proposed.width - previous.width) / previous.width : 1;
+    const double heightChange =
+        previous.height > 0 ? std::fabs(proposed.height - previous.height) / previous.height : 0;
+    double w = proposed.width;
+    double h = proposed.height;
+    if (widthChange >= heightChange) {
+        h = w / ratio;
+    } else {
+        w = h * ratio;
+    }
+    const double raise = std::max({1.0, minimum.width / w, minimum.height / h});
+    return Size{w * raise, h * raise};
+}
+
+} // namespace PinnedPanelGeometry
+
+} // namespace tavrinox

@@ -1,0 +1,147 @@
+// Pinned panels in a real X session with a window manager: the floating state the window manager
+// sees, and our own captures leaving the panels out while the setting says so.
+#include "app/capture/CaptureExclusionRegistry.h"
+#include "app/capture/FrozenScreenCaptureService.h"
+#include "app/capture/ScreenCaptureKitService.h"
+#include "app/foundation/design/AccessibilityPreferences.h"
+#include "app/output/pinned/PinnedOverlayController.h"
+#include "app/output/pinned/PinnedOverlayPanel.h"
+#include "platform/linux/X11FloatingWindowHints.h"
+#include "platform/linux/X11ScreenCaptureProvider.h"
+#include "tests/support/AwaitTask.h"
+#include "tests/x11/X11CaptureSupport.h"
+
+#include <QDeadlineTimer>
+#include <QGuiApplication>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+namespace tavrinox {
+namespace {
+
+QString xprop(quintptr window, const QString& property)
+{
+    QProcess p;
+    p.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window), property});
+    p.waitForFinished(5000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// Polls until the condition holds or five seconds pass, handling events meanwhile.
+bool waitUntil(const std::function<bool()>& condition)
+{
+    QDeadlineTimer deadline(5000);
+    while (!condition()) {
+        if (deadline.hasExpired()) {
+            return false;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+class PinnedPanelX11 : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+        AccessibilityPreferences::setReduceMotionOverride(true);
+    }
+    void TearDown() override
+    {
+        controller.reset();
+        AccessibilityPreferences::setReduceMotionOverride(std::nullopt);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    PinnedOverlayController::Dependencies dependencies()
+    {
+        PinnedOverlayController::Dependencies d;
+        d.excludesPanelsFromCaptures = [this] { return excludeSetting; };
+        d.chooseImageFile = [] { return std::optional<QString>(); };
+        d.presentAlert = [](const QString&) {};
+        d.captureExclusions = registry;
+        d.windowHints = std::make_shared<X11FloatingWindowHints>();
+        return d;
+    }
+
+    bool excludeSetting = true;
+    std::shared_ptr<CaptureExclusionRegistry> registry = std::make_shared<CaptureExclusionRegistry>();
+    std::unique_ptr<PinnedOverlayController> controller = std::make_unique<PinnedOverlayController>(dependencies());
+};
+
+QImage solid(QSize size, QColor colour)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    return image;
+}
+
+TEST_F(PinnedPanelX11, PanelIsAboveOthersOnEveryDesktopWithItsAspectHint)
+{
+    controller->showPinnedImage(solid({1600, 900}, Qt::magenta), QStringLiteral("Recent capture"),
+                                AppStrings{AppLanguage::english});
+    PinnedOverlayPanel* panel = controller->windows().first();
+    const quintptr id = panel->winId();
+    // Above others, and on every desktop: the window manager answers with _NET_WM_DESKTOP
+    // 0xFFFFFFFF (openbox has no STICKY state and drops it from the list; switching desktops here
+    // would leave openbox's desktop popup over the screen for the next tests).
+    EXPECT_TRUE(waitUntil([&] {
+        return xprop(id, QStringLiteral("_NET_WM_STATE")).contains(QStringLiteral("_NET_WM_STATE_ABOVE"));
+    })) << xprop(id, QStringLiteral("_NET_WM_STATE")).toStdString();
+    EXPECT_TRUE(waitUntil([&] {
+        return xprop(id, QStringLiteral("_NET_WM_DESKTOP")).contains(QStringLiteral("4294967295"));
+    })) << xprop(id, QStringLiteral("_NET_WM_DESKTOP")).toStdString();
+    EXPECT_TRUE(waitUntil([&] {
+        return xprop(id, QStringLiteral("WM_NORMAL_HINTS")).contains(QStringLiteral("aspect ratio: 1600/900"));
+    })) << xprop(id, QStringLiteral("WM_NORMAL_HINTS")).toStdString();
+
+    // Moving the panel (which makes the toolkit rewrite its size hints) keeps the aspect hint.
+    panel->move(panel->pos() + QPoint(40, 30));
+    EXPECT_TRUE(waitUntil([&] {
+        return xprop(id, QStringLiteral("WM_NORMAL_HINTS")).contains(QStringLiteral("aspect ratio: 1600/900"));
+    }));
+}
+
+TEST_F(PinnedPanelX11, OurCaptureShowsWhatIsBeneathAPanelWhileExcluded)
+{
+    // A window of our own under the centre of the screen, where the panel will appear.
+    test::PatternWindow beneath(QColor(30, 160, 90), false);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_TRUE(test::showAt(beneath, QRect(screen.center() - QPoint(300, 250), QSize(600, 500))));
+
+    const QRect area(screen.center() - QPoint(120, 90), QSize(240, 180));
+    // The screen has settled when two reads agree.
+    QImage before;
+    ASSERT_TRUE(waitUntil([&] {
+        const QImage previous = before;
+        before = test::readRootWithXwd().copy(area);
+        return !before.isNull() && test::differingPixels(before, previous) == 0;
+    }));
+
+    controller->showPinnedImage(solid({400, 300}, QColor(255, 0, 255)), QStringLiteral("pinned"),
+                                AppStrings{AppLanguage::english});
+    PinnedOverlayPanel* panel = controller->windows().first();
+    ASSERT_TRUE(panel->geometry().contains(area)) << "the panel covers the compared area";
+    ASSERT_TRUE(waitUntil([&] { return test::differingPixels(test::readRootWithXwd().copy(area), before) > 0; }))
+        << "the panel should be on screen";
+
+    auto provider = std::make_shared<X11ScreenCaptureProvider>();
+    const FrozenScreenCaptureService frozen(ScreenCaptureKitService(provider), [] { return false; }, registry);
+    const auto freezeArea = [&] {
+        const FrozenScreenCapture capture = test::awaitTask(frozen.freezeDesktop());
+        return capture.snapshots.isEmpty() ? QImage() : capture.snapshots[0].image.copy(area);
+    };
+
+    EXPECT_EQ(test::differingPixels(freezeArea(), before), 0);
+    // Back on screen after the capture.
+    EXPECT_TRUE(waitUntil([&] { return test::differingPixels(test::readRootWithXwd().copy(area), before) > 0; }));
+
+    controller->setCaptureExclusion(false);
+    const QImage included = freezeArea();
+    EXPECT_EQ(test::differingPixels(included, solid(area.size(), QColor(255, 0, 255))), 0);
+}
+
+} // namespace
+} // namespace tavrinox
