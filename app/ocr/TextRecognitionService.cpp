@@ -1,6 +1,6 @@
 #include "app/ocr/TextRecognitionService.h"
 
-#include "app/capture/OffThread.h"
+#include "app/foundation/concurrency/OffThread.h"
 #include "app/ocr/CapturePdfImageReader.h"
 #include "app/ocr/NativePaddleOCRRuntime.h"
 #include "app/ocr/PaddleOCRModelRootCache.h"

@@ -1,7 +1,7 @@
 #include "app/output/pinned/PinnedImageDecoder.h"
 
-#include "app/capture/OffThread.h"
-#include "app/capture/TaskCancellation.h"
+#include "app/foundation/concurrency/OffThread.h"
+#include "app/foundation/concurrency/TaskCancellation.h"
 
 #include <QFile>
 #include <QImageReader>

@@ -1,7 +1,7 @@
 #include "app/output/pinned/PinnedOverlayController.h"
 
 #include "app/capture/CaptureExclusionRegistry.h"
-#include "app/capture/TaskCancellation.h"
+#include "app/foundation/concurrency/TaskCancellation.h"
 #include "app/output/pinned/PinnedOverlayHostingView.h"
 #include "app/output/pinned/PinnedOverlayPanel.h"
 #include "app/output/pinned/PinnedOverlayTexts.h"

@@ -1,5 +1,5 @@
 #include "app/output/pinned/PinnedImageDecoder.h"
-#include "app/capture/TaskCancellation.h"
+#include "app/foundation/concurrency/TaskCancellation.h"
 #include "tests/app/output/pinned/PinnedImageFiles.h"
 #include "tests/support/AwaitTask.h"
 #include "tests/support/ExpectError.h"
