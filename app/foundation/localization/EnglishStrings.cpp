@@ -135,7 +135,7 @@ constexpr AppStringEntry kTable[] = {
     {AppStringKey::saveShortcuts, "Save shortcuts"},
     {AppStringKey::shortcutsSaved, "Shortcuts saved."},
     {AppStringKey::hotkeyAvailable, "Available for global registration."},
-    {AppStringKey::hotkeyTaken, "Already registered by macOS or another app."},
+    {AppStringKey::hotkeyTaken, "Already registered by the desktop or another app."},
     {AppStringKey::hotkeyProbeFailed, "Could not register shortcut (error %@). Try a different key combination."},
     {AppStringKey::notChecked, "Not verified"},
 };

@@ -134,7 +134,7 @@ constexpr AppStringEntry kTable[] = {
     {AppStringKey::saveShortcuts, "ショートカットを保存"},
     {AppStringKey::shortcutsSaved, "ショートカットを保存しました。"},
     {AppStringKey::hotkeyAvailable, "グローバルショートカットとして登録できます。"},
-    {AppStringKey::hotkeyTaken, "macOS または別のアプリですでに登録されています。"},
+    {AppStringKey::hotkeyTaken, "デスクトップまたは別のアプリですでに登録されています。"},
     {AppStringKey::hotkeyProbeFailed, "ショートカットを登録できません（エラー %@）。別の組み合わせを選んでください。"},
     {AppStringKey::notChecked, "未確認"},
 };

@@ -134,7 +134,7 @@ constexpr AppStringEntry kTable[] = {
     {AppStringKey::saveShortcuts, "단축키 저장"},
     {AppStringKey::shortcutsSaved, "단축키를 저장했습니다."},
     {AppStringKey::hotkeyAvailable, "전역 단축키로 등록할 수 있습니다."},
-    {AppStringKey::hotkeyTaken, "macOS 또는 다른 앱에서 이미 등록했습니다."},
+    {AppStringKey::hotkeyTaken, "데스크톱 또는 다른 앱에서 이미 등록했습니다."},
     {AppStringKey::hotkeyProbeFailed, "단축키를 등록할 수 없습니다(오류 %@). 다른 조합을 선택하세요."},
     {AppStringKey::notChecked, "확인 안 됨"},
 };

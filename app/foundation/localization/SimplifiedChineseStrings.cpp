@@ -134,7 +134,7 @@ constexpr AppStringEntry kTable[] = {
     {AppStringKey::saveShortcuts, "保存快捷键"},
     {AppStringKey::shortcutsSaved, "快捷键已保存。"},
     {AppStringKey::hotkeyAvailable, "可注册为全局快捷键。"},
-    {AppStringKey::hotkeyTaken, "已被 macOS 或其他应用注册。"},
+    {AppStringKey::hotkeyTaken, "已被桌面环境或其他应用注册。"},
     {AppStringKey::hotkeyProbeFailed, "无法注册快捷键（错误 %@），请换一个组合键。"},
     {AppStringKey::notChecked, "未验证"},
 };

@@ -134,7 +134,7 @@ constexpr AppStringEntry kTable[] = {
     {AppStringKey::saveShortcuts, "Guardar atajos"},
     {AppStringKey::shortcutsSaved, "Atajos guardados."},
     {AppStringKey::hotkeyAvailable, "Disponible para registro global."},
-    {AppStringKey::hotkeyTaken, "Ya lo registró macOS u otra app."},
+    {AppStringKey::hotkeyTaken, "Ya lo registró el escritorio u otra app."},
     {AppStringKey::hotkeyProbeFailed, "No se puede registrar el atajo (error %@). Elige otra combinación."},
     {AppStringKey::notChecked, "Sin comprobar"},
 };

@@ -21,11 +21,11 @@ QString shortcutConflictMessage(ShortcutConflictSeverity severity, ShortcutConfl
         "다른 앱에서도 사용합니다. 누르면 Tavrinox이 우선 실행됩니다.",
     };
     static constexpr LocalizedText reservedBlocking{
-        "Conflicts with a macOS or common app shortcut.",
-        "与 macOS 或常用应用的快捷键冲突。",
-        "macOS または一般的なアプリのショートカットと競合します。",
-        "Entra en conflicto con un atajo de macOS o de una app habitual.",
-        "macOS 또는 자주 쓰는 앱의 단축키와 충돌합니다.",
+        "Conflicts with a desktop or common app shortcut.",
+        "与桌面环境或常用应用的快捷键冲突。",
+        "デスクトップまたは一般的なアプリのショートカットと競合します。",
+        "Entra en conflicto con un atajo del escritorio o de una app habitual.",
+        "데스크톱 또는 자주 쓰는 앱의 단축키와 충돌합니다.",
     };
     static constexpr LocalizedText missingModifier{
         "Global shortcuts must include at least one modifier.",
@@ -35,11 +35,11 @@ QString shortcutConflictMessage(ShortcutConflictSeverity severity, ShortcutConfl
         "전역 단축키에는 보조 키가 하나 이상 필요합니다.",
     };
     static constexpr LocalizedText controlOnly{
-        "Control-only shortcuts may conflict with macOS focus or accessibility actions.",
-        "仅使用 Control 的快捷键可能与 macOS 的焦点或辅助功能操作冲突。",
-        "Control のみのショートカットは macOS のフォーカス操作やアクセシビリティ操作と競合する可能性があります。",
-        "Los atajos que solo usan Control pueden entrar en conflicto con el foco o la accesibilidad de macOS.",
-        "Control 키만 사용하는 단축키는 macOS 포커스 또는 손쉬운 사용 동작과 충돌할 수 있습니다.",
+        "Control-only shortcuts may conflict with the desktop's focus or accessibility actions.",
+        "仅使用 Control 的快捷键可能与桌面环境的焦点或辅助功能操作冲突。",
+        "Control のみのショートカットはデスクトップのフォーカス操作やアクセシビリティ操作と競合する可能性があります。",
+        "Los atajos que solo usan Control pueden entrar en conflicto con el foco o la accesibilidad del escritorio.",
+        "Control 키만 사용하는 단축키는 데스크톱 포커스 또는 손쉬운 사용 동작과 충돌할 수 있습니다.",
     };
 
     const AppLanguage resolved = resolvedLanguage(language);

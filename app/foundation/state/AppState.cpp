@@ -20,6 +20,7 @@
 #include "app/output/CaptureLogMetadata.h"
 #include "app/output/CaptureOutputPipeline.h"
 #include "app/output/CaptureStatusTexts.h"
+#include "app/output/ExportPreferences.h"
 #include "app/output/ImageExportService.h"
 #include "app/output/SecurityScopedBookmarkStore.h"
 #include "app/permissions/SystemPermissionService.h"
@@ -203,6 +204,7 @@ void AppState::readPersistedState(const AppStateOptions& options)
         qWarning().noquote() << "Tavrinox start-up: the stored setting" << key << "cannot be used; its default applies";
         log(DebugLogLevel::warning, QStringLiteral("Stored setting ignored"), {{QStringLiteral("key"), key}});
     }
+    migratePNGDefaultFormat(defaults);
     if (options.arguments.contains(QStringLiteral("--reset-onboarding"))) {
         appSettingsStore_->resetOnboarding();
     }

@@ -18,6 +18,7 @@
 #include <QUuid>
 
 #include <chrono>
+#include <concepts>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -113,7 +114,8 @@ public:
     ~AppState() override;
 
     // The program's one instance, built on first use over makeProgramAppServices() and the
-    // process's arguments, and destroyed with the application object. GUI thread.
+    // process's arguments, and destroyed with the application object. GUI thread; call it once
+    // the application object exists.
     static AppState& shared();
 
     // ---- Published fields -----------------------------------------------------------------
@@ -211,6 +213,12 @@ public:
     // ---- Errors and recovery ---------------------------------------------------------------
     // The one handler of every failing flow.
     void handleError(const std::exception_ptr& error);
+    template <typename Error>
+        requires std::derived_from<Error, std::exception>
+    void handleError(const Error& error)
+    {
+        handleError(std::make_exception_ptr(error));
+    }
     void performRecoveryAction(AppRecoveryAction action);
     void logCaptureFailure(const std::exception_ptr& error, const QString& context);
 
@@ -341,7 +349,8 @@ signals:
     void shortcutsChanged();
     void activeShortcutRecorderCountChanged();
 
-    // Requests to the program's windows.
+    // Requests to the program's windows. The main window comes to the front as a normal
+    // taskbar window, whatever the Dock-icon setting.
     void mainWindowRequested();
     // The main window's sidebar section to show ("about", "general", ...).
     void navigationSectionRequested(const QString& section);

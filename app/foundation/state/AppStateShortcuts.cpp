@@ -158,8 +158,8 @@ void AppState::setShortcutRecording(bool recording)
         return;
     }
     if (activeShortcutRecorders_ == 0) {
-        // An end without a start changes nothing; registering here could take keys away from
-        // nobody, but would hide a recorder that reports twice.
+        // A recorder reporting its end twice: ignoring it keeps the count true, so a second
+        // recorder still listening keeps every key combination.
         log(DebugLogLevel::warning, QStringLiteral("Shortcut recording ended without a start"));
         return;
     }

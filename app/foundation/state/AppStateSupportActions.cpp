@@ -105,7 +105,7 @@ void AppState::openSaveDirectory()
     const bool opened = services_.folderOpener && services_.folderOpener->openFolder(saveDirectory_);
     access.reset();
     if (!opened) {
-        handleError(std::make_exception_ptr(SaveDirectoryRevealError(saveDirectory_)));
+        handleError(SaveDirectoryRevealError(saveDirectory_));
         return;
     }
     setLastStatus(openedStatus(saveDirectoryDisplayPath(), strings_.language));
@@ -171,8 +171,7 @@ QCoro::Task<bool> AppState::chooseSaveDirectory(bool createsAppSubfolder)
         saveDirectoryBookmarkStore_->saveBookmark(target);
     } catch (...) {
         endAccess();
-        handleError(std::make_exception_ptr(
-            SecurityScopedBookmarkError(SecurityScopedBookmarkError::Code::couldNotCreate, target)));
+        handleError(SecurityScopedBookmarkError(SecurityScopedBookmarkError::Code::couldNotCreate, target));
         co_return false;
     }
     setSaveDirectory(target);

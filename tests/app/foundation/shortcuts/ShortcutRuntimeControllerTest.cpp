@@ -18,7 +18,7 @@ constexpr quint32 kControlCommand = 0x1100;
 const ShortcutModifiers kControlCommandSet{ShortcutModifiers::control, ShortcutModifiers::command};
 
 const QString kAvailable = QStringLiteral("Available for global registration.");
-const QString kTaken = QStringLiteral("Already registered by macOS or another app.");
+const QString kTaken = QStringLiteral("Already registered by the desktop or another app.");
 
 struct ControllerFixture : ::testing::Test {
     InMemoryUserDefaults defaults;
@@ -169,13 +169,13 @@ TEST(ShortcutConflictMessage, Texts)
         {S::blocking, K::duplicate, AppLanguage::english, "Already used by another Tavrinox action."},
         {S::warning, K::duplicate, AppLanguage::japanese, "別の Tavrinox アクションですでに使用されています。"},
         {S::warning, K::reserved, AppLanguage::english, "Also used by other apps; Tavrinox takes priority when pressed."},
-        {S::blocking, K::reserved, AppLanguage::english, "Conflicts with a macOS or common app shortcut."},
+        {S::blocking, K::reserved, AppLanguage::english, "Conflicts with a desktop or common app shortcut."},
         {S::blocking, K::reserved, AppLanguage::spanish,
-         "Entra en conflicto con un atajo de macOS o de una app habitual."},
+         "Entra en conflicto con un atajo del escritorio o de una app habitual."},
         {S::warning, K::reserved, AppLanguage::simplifiedChinese, "也被其他应用使用；按下时将优先触发 Tavrinox。"},
         {S::blocking, K::missingModifier, AppLanguage::korean, "전역 단축키에는 보조 키가 하나 이상 필요합니다."},
         {S::warning, K::controlOnly, AppLanguage::english,
-         "Control-only shortcuts may conflict with macOS focus or accessibility actions."},
+         "Control-only shortcuts may conflict with the desktop's focus or accessibility actions."},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(shortcutConflictMessage(c.severity, c.kind, c.language), QString::fromUtf8(c.text)) << c.text;

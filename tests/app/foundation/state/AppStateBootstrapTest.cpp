@@ -90,3 +90,11 @@ TEST(AppStateBootstrap, DockIconSettingAndMainWindowRequests)
     EXPECT_EQ(h.fakes.defaults->stringForKey("selectedNavigationSection"), "about");
     EXPECT_TRUE(h.entry("Help requested"));
 }
+
+TEST(AppStateBootstrap, BuildingRunsTheExportFormatMigration)
+{
+    AppStateHarness h({{"export.format.v1", QStringLiteral("jpg")}});
+    h.build();
+    EXPECT_EQ(h.fakes.defaults->stringForKey("export.format.v1"), "png");
+    EXPECT_TRUE(h.fakes.defaults->boolForKey("export.pngDefaultMigration.v1"));
+}
