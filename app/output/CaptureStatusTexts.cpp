@@ -61,18 +61,18 @@ SavedCaptureNotificationTexts savedCaptureNotificationTexts(const QString& fileP
     const QString folder = abbreviatedPath(info.path(), home);
     switch (textLanguage(language)) {
     case AppLanguage::simplifiedChinese:
-        return {QStringLiteral("已保存 ") + name, QStringLiteral("保存在 ") + folder + QStringLiteral("。点击可在 Finder 中显示。")};
+        return {QStringLiteral("已保存 ") + name, QStringLiteral("保存在 ") + folder + QStringLiteral("。点击可在文件管理器中显示。")};
     case AppLanguage::japanese:
         return {name + QStringLiteral(" を保存しました"),
-                folder + QStringLiteral(" に保存しました。クリックすると Finder に表示します。")};
+                folder + QStringLiteral(" に保存しました。クリックするとファイルマネージャーに表示します。")};
     case AppLanguage::spanish:
         return {name + QStringLiteral(" guardado"),
-                QStringLiteral("Guardado en ") + folder + QStringLiteral(". Haz clic para mostrarlo en Finder.")};
+                QStringLiteral("Guardado en ") + folder + QStringLiteral(". Haz clic para mostrarlo en el gestor de archivos.")};
     case AppLanguage::korean:
-        return {name + QStringLiteral(" 저장됨"), folder + QStringLiteral("에 저장했습니다. 클릭하면 Finder에서 표시합니다.")};
+        return {name + QStringLiteral(" 저장됨"), folder + QStringLiteral("에 저장했습니다. 클릭하면 파일 관리자에서 표시합니다.")};
     default:
         return {QStringLiteral("Saved ") + name,
-                QStringLiteral("Saved in ") + folder + QStringLiteral(". Click to show it in Finder.")};
+                QStringLiteral("Saved in ") + folder + QStringLiteral(". Click to show it in the file manager.")};
     }
 }
 

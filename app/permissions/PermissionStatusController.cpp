@@ -96,9 +96,14 @@ void PermissionStatusController::requestNotificationPermission()
     requestNotificationPermissionTask();
 }
 
-void PermissionStatusController::deliverNotification(const QString& title, const QString& body)
+void PermissionStatusController::deliverNotification(const QString& title, const QString& body,
+                                                     const std::optional<QString>& revealFile)
 {
-    deliverNotificationTask(title, body);
+    std::optional<QUrl> revealURL;
+    if (revealFile) {
+        revealURL = QUrl::fromLocalFile(*revealFile);
+    }
+    deliverNotificationTask(title, body, revealURL);
 }
 
 // The tasks below outlive their callers; each acts only while the controller still exists.
@@ -137,12 +142,13 @@ QCoro::Task<void> PermissionStatusController::requestNotificationPermissionTask(
               {{QStringLiteral("status"), notificationAuthorizationStatusName(status)}});
 }
 
-QCoro::Task<void> PermissionStatusController::deliverNotificationTask(QString title, QString body)
+QCoro::Task<void> PermissionStatusController::deliverNotificationTask(QString title, QString body,
+                                                                     std::optional<QUrl> revealURL)
 {
     QPointer<PermissionStatusController> self(this);
     // Started as a named task: g++ 12 destroys by-value arguments inside a co_await twice.
     QCoro::Task<NotificationAuthorizationStatus> delivery =
-        notifications_->deliver(std::move(title), std::move(body), std::nullopt);
+        notifications_->deliver(std::move(title), std::move(body), std::move(revealURL));
     const NotificationAuthorizationStatus status = co_await delivery;
     if (self) {
         setNotificationStatus(status);

@@ -54,7 +54,9 @@ public:
     void openPermissionFlowGuidance(bool logs = true);
     void refreshNotificationAuthorizationStatus();
     void requestNotificationPermission();
-    void deliverNotification(const QString& title, const QString& body);
+    // A click on a notification with a file reveals that file.
+    void deliverNotification(const QString& title, const QString& body,
+                             const std::optional<QString>& revealFile = std::nullopt);
 
 signals:
     void permissionSnapshotChanged();
@@ -63,7 +65,7 @@ signals:
 private:
     QCoro::Task<void> refreshNotificationStatusTask();
     QCoro::Task<void> requestNotificationPermissionTask();
-    QCoro::Task<void> deliverNotificationTask(QString title, QString body);
+    QCoro::Task<void> deliverNotificationTask(QString title, QString body, std::optional<QUrl> revealURL);
     void setNotificationStatus(NotificationAuthorizationStatus status);
     LogMetadata screenLayoutMetadata() const;
 

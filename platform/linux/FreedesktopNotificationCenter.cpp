@@ -1,5 +1,7 @@
 #include "platform/linux/FreedesktopNotificationCenter.h"
 
+#include <QPointer>
+
 #include <QCoreApplication>
 #include <QDBusMessage>
 #include <QDBusPendingReply>
@@ -82,9 +84,14 @@ QCoro::Task<void> FreedesktopNotificationCenter::add(NotificationRequest request
     if (!bus_.isConnected()) {
         throw UserNotificationError(QStringLiteral("There is no session bus to post notifications on."));
     }
+    // The centre may be destroyed while a call is on its way; the answer then goes nowhere.
+    QPointer<FreedesktopNotificationCenter> self(this);
     // Callers pass plain text (file names, recognised text); a markup-reading server would
     // otherwise drop or interpret parts of it.
     const bool readsMarkup = co_await serverReadsBodyMarkup();
+    if (!self) {
+        co_return;
+    }
     const QString body = readsMarkup ? escapedBody(request.body) : request.body;
 
     QVariantMap hints;
@@ -105,6 +112,9 @@ QCoro::Task<void> FreedesktopNotificationCenter::add(NotificationRequest request
     co_await reply;
     if (!reply.isValid()) {
         throw UserNotificationError(reply.error().message());
+    }
+    if (!self) {
+        co_return;
     }
     posted_.insert(reply.value(), std::move(request));
 }

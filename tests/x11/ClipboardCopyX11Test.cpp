@@ -5,6 +5,7 @@
 #include "tests/support/AwaitTask.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TempDir.h"
+#include "tests/x11/X11CaptureSupport.h"
 
 #include <QCoro/QCoroTask>
 #include <QEventLoop>
@@ -17,33 +18,6 @@
 
 using namespace tavrinox;
 
-namespace {
-
-// Reads one clipboard target through another X client while our event loop serves the data
-// (no blocking wait: we are the clipboard owner).
-QByteArray readClipboardWithXclip(const QString& target)
-{
-    QProcess xclip;
-    QEventLoop loop;
-    QObject::connect(&xclip, &QProcess::finished, &loop, &QEventLoop::quit);
-    QObject::connect(&xclip, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
-    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
-    xclip.start(QStringLiteral("xclip"), {"-selection", "clipboard", "-t", target, "-o"});
-    loop.exec();
-    if (xclip.state() != QProcess::NotRunning) {
-        xclip.kill();
-        xclip.waitForFinished(1000);
-        return {};
-    }
-    if (xclip.exitStatus() != QProcess::NormalExit || xclip.exitCode() != 0) {
-        ADD_FAILURE() << "xclip failed: " << xclip.errorString().toStdString() << " "
-                      << xclip.readAllStandardError().toStdString();
-        return {};
-    }
-    return xclip.readAllStandardOutput();
-}
-
-} // namespace
 
 TEST(ClipboardCopyX11, AnotherClientReadsTheCopiedPNG)
 {
@@ -65,7 +39,7 @@ TEST(ClipboardCopyX11, AnotherClientReadsTheCopiedPNG)
     QCoro::Task<std::optional<QString>> copying = pipeline.copy(image, QStringLiteral("region"), [] {});
     test::awaitTask(std::move(copying));
 
-    const QByteArray png = readClipboardWithXclip(QStringLiteral("image/png"));
+    const QByteArray png = test::readClipboardWithXclip(QStringLiteral("image/png"));
     ASSERT_TRUE(png.startsWith("\x89PNG")) << png.left(16).toHex().toStdString();
     const QImage read = QImage::fromData(png, "PNG").convertToFormat(QImage::Format_RGBA8888_Premultiplied);
     ASSERT_EQ(read.size(), image.size());
@@ -75,5 +49,5 @@ TEST(ClipboardCopyX11, AnotherClientReadsTheCopiedPNG)
     // Text replaces the image item after a clear.
     pasteboard.clearContents();
     ASSERT_TRUE(pasteboard.setString(QStringLiteral("größe")));
-    EXPECT_EQ(QString::fromUtf8(readClipboardWithXclip(QStringLiteral("UTF8_STRING"))), QStringLiteral("größe"));
+    EXPECT_EQ(QString::fromUtf8(test::readClipboardWithXclip(QStringLiteral("UTF8_STRING"))), QStringLiteral("größe"));
 }

@@ -5,6 +5,7 @@
 #include "platform/linux/FreedesktopNotificationCenter.h"
 #include "tests/support/AwaitTask.h"
 #include "tests/support/Eventually.h"
+#include "tests/support/BackgroundTask.h"
 #include "tests/support/QtPrinters.h"
 
 #include <QDBusConnection>
@@ -55,6 +56,17 @@ TEST(NotificationDBus, ServerAnswersAndPostingReturnsAnID)
     const std::optional<uint> id = center.serverID(request.identifier);
     ASSERT_TRUE(id);
     EXPECT_GT(*id, 0u);
+    dunstctl({"close-all"});
+}
+
+TEST(NotificationDBus, ACentreDestroyedWhileItPostsIsLeftAlone)
+{
+    // The program's state (and its centre) can go while a capture's notification is on its way.
+    auto center = std::make_unique<FreedesktopNotificationCenter>();
+    test::BackgroundTask<bool> posting(post(*center, {"tavrinox.capture.TEST-GONE", "Saved", "x.png", false, {}}));
+    center.reset();
+    ASSERT_TRUE(test::waitUntil([&] { return posting.done(); }));
+    EXPECT_FALSE(posting.error());
     dunstctl({"close-all"});
 }
 

@@ -4,6 +4,8 @@
 // windows with known pixels.
 
 #include <QColor>
+#include <QEventLoop>
+#include <QTimer>
 #include <QDebug>
 #include <QImage>
 #include <QPainter>
@@ -13,6 +15,8 @@
 #include <QtEndian>
 
 #include <cstdint>
+
+#include <gtest/gtest.h>
 
 namespace tavrinox::test {
 
@@ -113,5 +117,30 @@ inline bool showAt(QWidget& w, const QRect& geometry)
     QTest::qWait(150);
     return true;
 }
+
+// Reads one clipboard target through another X client while our event loop serves the data
+// (no blocking wait: we are the clipboard owner).
+inline QByteArray readClipboardWithXclip(const QString& target)
+{
+    QProcess xclip;
+    QEventLoop loop;
+    QObject::connect(&xclip, &QProcess::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&xclip, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
+    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+    xclip.start(QStringLiteral("xclip"), {"-selection", "clipboard", "-t", target, "-o"});
+    loop.exec();
+    if (xclip.state() != QProcess::NotRunning) {
+        xclip.kill();
+        xclip.waitForFinished(1000);
+        return {};
+    }
+    if (xclip.exitStatus() != QProcess::NormalExit || xclip.exitCode() != 0) {
+        ADD_FAILURE() << "xclip failed: " << xclip.errorString().toStdString() << " "
+                      << xclip.readAllStandardError().toStdString();
+        return {};
+    }
+    return xclip.readAllStandardOutput();
+}
+
 
 } // namespace tavrinox::test

@@ -2,6 +2,7 @@
 
 #include "app/capture/FrozenScreenCapture.h"
 #include "app/capture/ScreenCaptureKitCaptureError.h"
+#include "app/capture/selection/ScreenshotOverlayError.h"
 #include "app/foundation/hotkeys/HotkeyError.h"
 #include "app/output/CaptureOutputPipeline.h"
 #include "app/output/CapturedImageLoader.h"
@@ -67,6 +68,8 @@ bool isUserCancellation(const std::exception_ptr& error)
     } catch (const CancellationError&) {
         return true;
     } catch (const UserCancellationError&) {
+        return true;
+    } catch (const ScreenshotOverlayError&) {
         return true;
     } catch (...) {
         return false;

@@ -48,7 +48,7 @@ public:
 // The description a user reads for any error: the error's own text where it has one, else
 // what() as UTF-8.
 QString errorDescription(const std::exception_ptr& error);
-// CancellationError of a task, and every UserCancellationError.
+// CancellationError of a task, a cancelled selection overlay, and every UserCancellationError.
 bool isUserCancellation(const std::exception_ptr& error);
 
 } // namespace tavrinox

@@ -7,6 +7,11 @@
 #include <QProcessEnvironment>
 
 #include "app/capture/FrontmostApplicationRestorer.h"
+#include "app/capture/FrozenScreenCaptureService.h"
+#include "app/capture/ScreenCaptureWorkflowController.h"
+#include "app/capture/selection/ScreenshotOverlayController.h"
+#include "app/output/CaptureFlowSteps.h"
+#include "app/output/CaptureTask.h"
 #include "app/capture/ScreenCaptureKitService.h"
 #include "app/foundation/LaunchAtLoginController.h"
 #include "app/foundation/hotkeys/ApplicationHotkeyRegistrar.h"
@@ -165,6 +170,7 @@ AppState::AppState(AppServices services, AppStateOptions options, QObject* paren
         std::make_unique<ShortcutStore>(std::make_unique<UserDefaultsShortcutStorage>(*services_.userDefaults)),
         *services_.hotkeyRegistrar);
 
+    setUpCaptureFlows();
     readPersistedState(options);
 
     // The debug log may be off (its flag may have been in a damaged file): the problems also go
@@ -178,6 +184,7 @@ AppState::AppState(AppServices services, AppStateOptions options, QObject* paren
 
 AppState::~AppState()
 {
+    endCaptureFlows();
     unregisterHotkeys();
     if (&applicationHotkeyRegistrar() == services_.hotkeyRegistrar.get()) {
         setApplicationHotkeyRegistrar(nullptr);
@@ -403,8 +410,14 @@ NotificationAuthorizationStatus AppState::notificationAuthorizationStatus() cons
 CaptureOutputPipeline& AppState::captureOutputPipeline()
 {
     if (!captureOutputPipeline_) {
+        // The titles of the outputs follow the interface language.
+        CaptureOutputPipeline::Environment environment;
+        environment.strings = [this] { return strings_; };
+        if (services_.userFolders) {
+            environment.userFolders = [folders = *services_.userFolders] { return folders; };
+        }
         captureOutputPipeline_ = std::make_unique<CaptureOutputPipeline>(*exportService_, *saveDirectoryBookmarkStore_,
-                                                                         *services_.pasteboard);
+                                                                         *services_.pasteboard, std::move(environment));
     }
     return *captureOutputPipeline_;
 }

@@ -8,17 +8,23 @@
 #include <QHash>
 #include <QImage>
 #include <QObject>
+#include <QPointer>
 #include <QSet>
 #include <QString>
 #include <QStringList>
 
 #include <QCoro/QCoroTask>
 
+#include <QUuid>
+
+#include <chrono>
 #include <concepts>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stop_token>
+#include <vector>
 
 #include "app/foundation/AppSettingsStore.h"
 #include "app/foundation/DebugLogStore.h"
@@ -27,7 +33,12 @@
 #include "app/foundation/state/AppErrorPresenter.h"
 #include "app/foundation/state/AppRecoveryAction.h"
 #include "app/foundation/state/AppServices.h"
+#include "app/capture/FrozenScreenCapture.h"
+#include "app/capture/selection/RegionSelection.h"
 #include "app/output/CaptureAction.h"
+#include "app/output/CaptureOutputPipeline.h"
+#include "app/output/CaptureTaskSession.h"
+#include "app/output/flows/CaptureEditor.h"
 #include "app/permissions/OnboardingStep.h"
 #include "app/permissions/PermissionSnapshot.h"
 #include "app/permissions/PermissionStatusController.h"
@@ -37,12 +48,18 @@
 #include "core/shortcuts/Shortcut.h"
 #include "core/shortcuts/ShortcutConflict.h"
 #include "core/style/ScreenshotStyle.h"
+#include "platform/ApplicationWorkspace.h"
 #include "platform/UserNotificationCenter.h"
 
 namespace tavrinox {
 
-class CaptureOutputPipeline;
+class CaptureFlowSteps;
+class CaptureTask;
+class CompletionSound;
 class FrontmostApplicationRestorer;
+class FrozenScreenCaptureService;
+class ScreenCaptureWorkflowController;
+class ScreenshotOverlayController;
 class ImageExportService;
 class LaunchAtLoginController;
 class NotificationDeliveryController;
@@ -59,6 +76,24 @@ struct AppStateOptions {
 
     // The running process: its arguments and "APP_SANDBOX_CONTAINER_ID".
     static AppStateOptions current();
+};
+
+// What the capture flows use of parts built elsewhere (the annotation editor, the pinned panels,
+// the colour picker); an absent entry is a part that is not there.
+struct CaptureIntegrations {
+    // None: every capture goes straight to its output.
+    std::shared_ptr<CaptureEditor> editor;
+    // Asks whether to go back to the editor after a failed output; none: the modal alert.
+    std::function<bool(const std::exception_ptr&, const AppStrings&)> outputFailureAlert;
+    // Shows an image in a pinned panel with a title; none: pinning is not available.
+    std::function<void(const QImage&, const QString& title)> showPinnedImage;
+    // Keeps pinned panels out of captures (true) or lets them in.
+    std::function<void(bool excluded)> setPinnedCaptureExclusion;
+    std::function<void()> cancelColorPicker;
+    // The completion sound; none: the sound theme's or the bell.
+    std::function<void()> playSound;
+    // The capture delay's wait; none: a timer.
+    std::function<QCoro::Task<>(std::chrono::nanoseconds, std::stop_token)> sleep;
 };
 
 class AppState : public QObject {
@@ -212,6 +247,49 @@ public:
     void recognizeSelection();
     void pinRecentCapture();
 
+    // ---- Capture sessions, flows and outputs (AppStateCapture*.cpp) -------------------------
+    void setCaptureIntegrations(CaptureIntegrations integrations);
+    const CaptureIntegrations& captureIntegrations() const { return captureIntegrations_; }
+    // Ends whatever capture, overlay or picker runs and opens a new session; returns its identifier.
+    QUuid beginCaptureSession();
+    CaptureTaskSession& captureTaskSession() { return captureTaskSession_; }
+    // A capture task started and not yet ended.
+    bool isCaptureRunning() const;
+    // None without a screen-capture layer.
+    ScreenshotOverlayController* overlayController() const { return overlayController_.get(); }
+    ScreenCaptureWorkflowController* screenCaptureWorkflowController() const
+    {
+        return screenCaptureWorkflowController_.get();
+    }
+    // A throwing check that the session is still the active one and the task still runs.
+    CaptureSessionCheck captureSessionCheck(QUuid sessionID, std::stop_token stopToken);
+
+    QCoro::Task<> runRegionCaptureFlow(QUuid sessionID, std::stop_token stopToken);
+    QCoro::Task<> runWindowCaptureFlow(QUuid sessionID, std::stop_token stopToken);
+    QCoro::Task<> runFullDisplayCaptureFlow(QUuid sessionID, std::stop_token stopToken);
+    QCoro::Task<> runAnnotationEditor(QString sourceName, RegionSelection selection, FrozenScreenCapture frozenCapture,
+                                      QUuid sessionID, std::stop_token stopToken);
+    // Renders, copies and reports; `sessionID` (when given) must still be active at the end.
+    QCoro::Task<> copyCapture(QImage image, std::vector<ScreenshotAnnotation> annotations, QString sourceName,
+                              ExportPreferences preferences, QString logMessage, std::optional<QUuid> sessionID,
+                              CaptureSessionCheck sessionCheck, std::stop_token stopToken);
+    // What a flow does with its image: the editor, or straight to the outputs.
+    QCoro::Task<> handOffCapturedImage(QImage image, QString sourceName, Rect selectionRect, double backingScaleFactor,
+                                       bool isFinalImage, std::function<void()> onPresented,
+                                       CaptureSessionCheck sessionCheck, std::stop_token stopToken);
+    // Copies, saves or pins what the editor returned.
+    QCoro::Task<> handleAnnotationResult(CaptureEditResult result, QImage image, std::optional<RegionSelection> selection,
+                                         std::optional<FrozenScreenCapture> frozenCapture, QString sourceName,
+                                         bool isFinalImage, double backingScaleFactor, CaptureSessionCheck sessionCheck,
+                                         std::stop_token stopToken);
+    // Copies and saves by the export settings, then reports.
+    QCoro::Task<> finalizeCapture(QImage image, std::vector<ScreenshotAnnotation> annotations, QString sourceName,
+                                  ExportPreferences preferences, CaptureSessionCheck sessionCheck);
+    void notifySavedCapture(const QString& file);
+    void playCompletionSound();
+    void requestDeviceFrameExport();
+    QCoro::Task<> pinRecentCaptureFile(QString file);
+
     // ---- Shortcuts -------------------------------------------------------------------------
     void updateShortcut(const QString& actionID, const Shortcut& shortcut);
     void registerHotkeys();
@@ -242,6 +320,7 @@ public:
     void refreshNotificationAuthorizationStatus();
     void requestNotificationPermission();
     void deliverNotification(const QString& title, const QString& body);
+    void deliverNotification(const QString& title, const QString& body, const std::optional<QString>& revealFile);
 
 signals:
     void styleChanged();
@@ -288,6 +367,15 @@ private:
     void log(DebugLogLevel level, const QString& message, const LogMetadata& metadata = {});
     QCoro::Task<void> runCaptureDiagnosticTask();
     QCoro::Task<void> verifyOnboardingPermissionTask(bool verify);
+    void setUpCaptureFlows();
+    void endCaptureFlows();
+    static QCoro::Task<> runCaptureTask(QPointer<AppState> self, QUuid id, std::optional<RunningApplication> app,
+                                        CaptureAction action, std::stop_token stopToken);
+    struct EditingContext;
+    QCoro::Task<> runEditingRounds(std::shared_ptr<EditingContext> context, CaptureSessionCheck sessionCheck,
+                                   std::stop_token stopToken);
+    void finalizeCaptureResult(const CaptureFinalizeOutput& output, const ExportPreferences& preferences,
+                               const QString& sourceName, qsizetype annotationCount);
 
     AppServices services_;
     std::unique_ptr<DebugLogStore> debugLogStore_;
@@ -301,6 +389,14 @@ private:
     std::unique_ptr<LaunchAtLoginController> launchAtLoginController_;
     std::unique_ptr<ShortcutRuntimeController> shortcutRuntime_;
     std::unique_ptr<CaptureOutputPipeline> captureOutputPipeline_;
+    std::unique_ptr<FrozenScreenCaptureService> frozenScreenCaptureService_;
+    std::unique_ptr<ScreenCaptureWorkflowController> screenCaptureWorkflowController_;
+    std::unique_ptr<CaptureFlowSteps> captureFlowSteps_;
+    std::unique_ptr<ScreenshotOverlayController> overlayController_;
+    CompletionSound* completionSound_ = nullptr;
+    CaptureIntegrations captureIntegrations_;
+    CaptureTaskSession captureTaskSession_;
+    std::shared_ptr<CaptureTask> captureTask_;
     DebugReportBuilder debugReportBuilder_;
     AppErrorPresenter appErrorPresenter_;
     ActivationPolicyHandler activationPolicyHandler_;

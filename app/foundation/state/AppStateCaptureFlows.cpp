@@ -1,5 +1,5 @@
-// Entry points of the capture, colour and recognition flows. Each flow fills its entry in when
-// it is built; until then the entry says so on the status line, never silently.
+// Entry points of the flows not built yet (scrolling capture, colour picker, text recognition):
+// each says so on the status line, never silently. The capture flows live in AppStateCapture*.cpp.
 
 #include "app/foundation/state/AppState.h"
 #include "app/foundation/state/FlowAvailabilityText.h"
@@ -31,16 +31,6 @@ void AppState::reportFlowUnavailable(const QString& flow, const QString& title)
     log(DebugLogLevel::warning, QStringLiteral("Flow not available"), {{QStringLiteral("flow"), flow}});
 }
 
-void AppState::startCapture(CaptureAction action)
-{
-    reportFlowUnavailable(rawValue(action), title(action, strings_));
-}
-
-void AppState::performDefaultCaptureMethod()
-{
-    startCapture(CaptureAction::region);
-}
-
 void AppState::startScrollingCapture()
 {
     log(DebugLogLevel::info, QStringLiteral("Capture requested"), {{QStringLiteral("action"), QStringLiteral("scrolling")}});
@@ -55,12 +45,6 @@ void AppState::requestColorPicker()
 void AppState::recognizeSelection()
 {
     reportFlowUnavailable(QStringLiteral("recognizeSelection"), QStringLiteral("OCR"));
-}
-
-void AppState::pinRecentCapture()
-{
-    reportFlowUnavailable(QStringLiteral("pinRecentCapture"),
-                          LocalizedText{"Pinning", "钉图", "ピン留め", "Fijar capturas", "고정"}.in(strings_.language));
 }
 
 } // namespace tavrinox

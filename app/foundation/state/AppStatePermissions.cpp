@@ -35,4 +35,9 @@ void AppState::deliverNotification(const QString& title, const QString& body)
     permissionStatusController_->deliverNotification(title, body);
 }
 
+void AppState::deliverNotification(const QString& title, const QString& body, const std::optional<QString>& revealFile)
+{
+    permissionStatusController_->deliverNotification(title, body, revealFile);
+}
+
 } // namespace tavrinox

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 
 #include "app/capture/ScreenCaptureKitService.h"
+#include "app/capture/ScreenCaptureWorkflowController.h"
 #include "app/foundation/notifications/NotificationDeliveryController.h"
 #include "app/output/CaptureStatusTexts.h"
 #include "app/output/SaveDirectoryPicker.h"
@@ -72,10 +73,10 @@ QCoro::Task<void> AppState::runCaptureDiagnosticTask()
     std::exception_ptr failure;
     QImage image;
     try {
-        if (!screenCaptureService_) {
+        if (!screenCaptureWorkflowController_) {
             throw ScreenCaptureKitCaptureError::captureFailed(QStringLiteral("No screen-capture service is available."));
         }
-        QCoro::Task<QImage> capture = screenCaptureService_->captureRegion(Rect(0, 0, 8, 8), {}, false, std::nullopt);
+        QCoro::Task<QImage> capture = screenCaptureWorkflowController_->captureRegion(Rect(0, 0, 8, 8));
         image = co_await capture;
     } catch (...) {
         failure = std::current_exception();

@@ -62,15 +62,15 @@ TEST(CaptureStatusTextsTest, SavedNotificationNamesTheFileAndTheAbbreviatedFolde
     const QString file = QStringLiteral("/home/ann/Pictures/Tavrinox_20260305_090703.png");
     EXPECT_EQ(savedCaptureNotificationTexts(file, AppLanguage::english, home),
               (SavedCaptureNotificationTexts{QStringLiteral("Saved Tavrinox_20260305_090703.png"),
-                                             QStringLiteral("Saved in ~/Pictures. Click to show it in Finder.")}));
+                                             QStringLiteral("Saved in ~/Pictures. Click to show it in the file manager.")}));
     EXPECT_EQ(savedCaptureNotificationTexts(file, AppLanguage::korean, home),
               (SavedCaptureNotificationTexts{QString::fromUtf8("Tavrinox_20260305_090703.png 저장됨"),
-                                             QString::fromUtf8("~/Pictures에 저장했습니다. 클릭하면 Finder에서 표시합니다.")}));
+                                             QString::fromUtf8("~/Pictures에 저장했습니다. 클릭하면 파일 관리자에서 표시합니다.")}));
     EXPECT_EQ(savedCaptureNotificationTexts(QStringLiteral("/home/ann/a.png"), AppLanguage::japanese, home).body,
-              QString::fromUtf8("~ に保存しました。クリックすると Finder に表示します。"));
+              QString::fromUtf8("~ に保存しました。クリックするとファイルマネージャーに表示します。"));
     EXPECT_EQ(savedCaptureNotificationTexts(QStringLiteral("/srv/a.png"), AppLanguage::spanish, home),
               (SavedCaptureNotificationTexts{QStringLiteral("a.png guardado"),
-                                             QStringLiteral("Guardado en /srv. Haz clic para mostrarlo en Finder.")}));
+                                             QStringLiteral("Guardado en /srv. Haz clic para mostrarlo en el gestor de archivos.")}));
     EXPECT_EQ(savedCaptureNotificationTexts(file, AppLanguage::simplifiedChinese, home).title,
               QString::fromUtf8("已保存 Tavrinox_20260305_090703.png"));
     EXPECT_EQ(deviceFrameUnavailableStatus(AppLanguage::spanish),

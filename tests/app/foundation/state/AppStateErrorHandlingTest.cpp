@@ -93,7 +93,14 @@ TEST(AppStateErrorHandling, RecoveryActions)
 
         state.performRecoveryAction(c.action);
 
-        EXPECT_EQ(state.pendingRecoveryAction().has_value(), c.keepsButton);
+        if (c.action == AppRecoveryAction::captureRegion) {
+            // The region capture it starts reports on its own (here: no screen to freeze).
+            const auto probe = h.entry("Screen capture permission probe");
+            ASSERT_TRUE(probe);
+            EXPECT_EQ(probe->metadata.value("context"), "region");
+        } else {
+            EXPECT_EQ(state.pendingRecoveryAction().has_value(), c.keepsButton);
+        }
         EXPECT_TRUE(h.entry(c.expectedLog));
         switch (c.action) {
         case AppRecoveryAction::openScreenRecordingSettings:
@@ -137,13 +144,8 @@ TEST(AppStateCaptureFlows, FlowsNotBuiltYetSayHowOnTheStatusLine)
         const char* english;
     };
     const Case cases[] = {
-        {"region", [](AppState& s) { s.captureRegion(); }, "Region is not available yet."},
-        {"window", [](AppState& s) { s.captureWindow(); }, "Window is not available yet."},
-        {"fullDisplay", [](AppState& s) { s.captureFullDisplay(); }, "Full Display is not available yet."},
         {"scrolling", [](AppState& s) { s.captureScrollingRegion(); }, "Scrolling is not available yet."},
         {"colorPicker", [](AppState& s) { s.pickColor(); }, "Color Picker is not available yet."},
-        {"region hot key", [](AppState& s) { s.performCaptureAction(CaptureAction::region); },
-         "Region is not available yet."},
         {"recognition", [](AppState& s) { s.recognizeSelection(); }, "OCR is not available yet."},
     };
     for (const Case& c : cases) {

@@ -166,7 +166,11 @@ TEST(AppStateShortcuts, PressedHotKeyReachesTheAction)
     const auto requested = b.h.entry("Capture requested");
     ASSERT_TRUE(requested);
     EXPECT_EQ(requested->metadata.value("action"), "window");
-    EXPECT_EQ(state.lastStatus(), "Window is not available yet.");
+    // The window capture ran (and, with no screen to freeze, reported why it stopped).
+    const auto probe = b.h.entry("Screen capture permission probe");
+    ASSERT_TRUE(probe);
+    EXPECT_EQ(probe->metadata.value("context"), "window");
+    EXPECT_NE(state.lastStatus(), "Window");
     Q_UNUSED(kControl);
 }
 

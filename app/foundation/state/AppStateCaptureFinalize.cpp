@@ -1,0 +1,99 @@
+// Finalising a capture that skips the editor, and the report every finished output shares:
+// status line, notification, completion sound, log.
+
+#include "app/foundation/state/AppState.h"
+
+#include "app/foundation/state/CaptureFlowResume.h"
+#include "app/output/CaptureStatusTexts.h"
+#include "app/output/flows/CaptureFlowTexts.h"
+#include "app/output/flows/CompletionSound.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace tavrinox {
+
+namespace {
+QString flag(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
+} // namespace
+
+QCoro::Task<> AppState::finalizeCapture(QImage image, std::vector<ScreenshotAnnotation> annotations,
+                                        QString sourceName, ExportPreferences preferences,
+                                        CaptureSessionCheck sessionCheck)
+{
+    QPointer<AppState> self(this);
+    setPendingPermission(std::nullopt);
+    setPendingRecoveryAction(std::nullopt);
+    const qsizetype annotationCount = qsizetype(annotations.size());
+    QCoro::Task<CaptureFinalizeOutput> finalizing = captureOutputPipeline().finalize(
+        std::move(image), std::move(annotations), sourceName, style_, saveDirectory_, preferences, sessionCheck);
+    const CaptureFinalizeOutput output = co_await finalizing;
+    if (!self) {
+        throw TaskCancelledError();
+    }
+    // A superseded capture reports nothing.
+    sessionCheck();
+    finalizeCaptureResult(output, preferences, sourceName, annotationCount);
+}
+
+void AppState::finalizeCaptureResult(const CaptureFinalizeOutput& output, const ExportPreferences& preferences,
+                                     const QString& sourceName, qsizetype annotationCount)
+{
+    if (output.savedURL) {
+        setLastResult(output.savedURL);
+    }
+    setLastPinSourceImage(output.pinImage);
+    QString status = output.completedActions.isEmpty() ? strings_.text(AppStringKey::captured)
+                                                       : output.completedActions.join(QStringLiteral(" / "));
+    if (output.savedURL) {
+        status = savedCaptureStatus(QFileInfo(*output.savedURL).fileName(), strings_.language);
+    }
+    setLastStatus(status);
+    if (preferences.showNotification) {
+        if (output.savedURL) {
+            notifySavedCapture(*output.savedURL);
+        } else {
+            deliverNotification(status, preferences.copyToClipboard ? copiedCaptureNotificationBody(strings_.language)
+                                                                    : keptCaptureNotificationBody(strings_.language));
+        }
+    }
+    if (preferences.copyToClipboard || preferences.saveToLocal) {
+        playCompletionSound();
+    }
+    log(DebugLogLevel::info, QStringLiteral("Captured image finalized"),
+        {{QStringLiteral("source"), sourceName},
+         {QStringLiteral("annotations"), QString::number(annotationCount)},
+         {QStringLiteral("copyToClipboard"), flag(preferences.copyToClipboard)},
+         {QStringLiteral("saveToLocal"), flag(preferences.saveToLocal)},
+         {QStringLiteral("format"), rawValue(preferences.format)},
+         {QStringLiteral("deviceFrame"), rawValue(preferences.deviceFrame)},
+         {QStringLiteral("path"), output.savedURL.value_or(QStringLiteral("none"))},
+         {QStringLiteral("imageWidth"), QString::number(output.renderedImage.width())},
+         {QStringLiteral("imageHeight"), QString::number(output.renderedImage.height())}});
+}
+
+void AppState::notifySavedCapture(const QString& file)
+{
+    const QString home = services_.userFolders ? services_.userFolders->home : QDir::homePath();
+    const SavedCaptureNotificationTexts texts = savedCaptureNotificationTexts(file, strings_.language, home);
+    deliverNotification(texts.title, texts.body, file);
+}
+
+void AppState::playCompletionSound()
+{
+    tavrinox::playCompletionSound(*services_.userDefaults, [this] {
+        if (captureIntegrations_.playSound) {
+            captureIntegrations_.playSound();
+        } else if (completionSound_) {
+            completionSound_->play();
+        }
+    });
+}
+
+void AppState::requestDeviceFrameExport()
+{
+    setLastStatus(deviceFrameUnavailableStatus(strings_.language));
+    log(DebugLogLevel::info, QStringLiteral("Device frame export requested while disabled"));
+}
+
+} // namespace tavrinox

@@ -1,0 +1,391 @@
+// From a captured image to its result: the copy, the hand-off to the editor or straight to the
+// outputs, the editor's result with its retry after a failed output, and the recent-capture pin.
+
+#include "app/foundation/state/AppState.h"
+
+#include "app/capture/ScreenCaptureKitCaptureError.h"
+#include "app/capture/ScreenCaptureWorkflowController.h"
+#include "app/foundation/state/CaptureEditingContext.h"
+#include "app/foundation/state/CaptureFlowResume.h"
+#include "app/foundation/state/FlowAvailabilityText.h"
+#include "app/output/CaptureFlowSteps.h"
+#include "app/output/CaptureLogMetadata.h"
+#include "app/output/CapturedImageLoader.h"
+#include "app/output/UserInitiatedWork.h"
+#include "app/output/flows/AnnotatedWindowCapture.h"
+#include "app/output/flows/AnnotationOutputFailureAlert.h"
+#include "app/output/flows/CaptureFlowTexts.h"
+#include "core/style/TransparentImageRenderer.h"
+
+#include <QFileInfo>
+
+namespace tavrinox {
+
+
+namespace {
+
+bool isTaskCancellation(const std::exception_ptr& error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const TaskCancelledError&) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+QString imageSide(int pixels) { return QString::number(pixels); }
+
+QString pinningTitle(AppLanguage language)
+{
+    return LocalizedText{"Pinning", "钉图", "ピン留め", "Fijar capturas", "고정"}.in(language);
+}
+
+} // namespace
+
+QCoro::Task<> AppState::copyCapture(QImage image, std::vector<ScreenshotAnnotation> annotations, QString sourceName,
+                                    ExportPreferences preferences, QString logMessage, std::optional<QUuid> sessionID,
+                                    CaptureSessionCheck sessionCheck, std::stop_token stopToken)
+{
+    QPointer<AppState> self(this);
+    setPendingRecoveryAction(std::nullopt);
+    const auto finalChecks = [self, sessionCheck, stopToken, sessionID] {
+        if (!self) {
+            throw TaskCancelledError();
+        }
+        if (sessionCheck) {
+            sessionCheck();
+        }
+        checkCancellation(stopToken);
+        if (sessionID) {
+            self->captureTaskSession_.ensureActiveCaptureSession(*sessionID);
+        }
+    };
+    CaptureOutputPipeline& pipeline = captureOutputPipeline();
+    const ScreenshotStyle style = CaptureOutputPipeline::effectiveStyle(sourceName, style_);
+
+    QCoro::Task<QImage> annotating = runUserInitiatedWork(
+        stopToken, [renderer = pipeline.annotationRenderer, image, annotations] { return renderer.render(image, annotations); });
+    const QImage annotated = co_await annotating;
+    ensureResumable(self, stopToken);
+    QCoro::Task<QImage> styling = runUserInitiatedWork(
+        stopToken, [annotated, style] { return TransparentImageRenderer().render(annotated, style); });
+    const QImage styled = co_await styling;
+    ensureResumable(self, stopToken);
+    QCoro::Task<std::optional<QString>> copying = pipeline.copy(styled, sourceName, finalChecks);
+    const std::optional<QString> previewURL = co_await copying;
+    // The clipboard keeps the capture even when the checks below fail.
+    finalChecks();
+
+    setLastPinSourceImage(annotated);
+    const QString status = strings_.text(AppStringKey::copiedScreenshot);
+    setLastStatus(status);
+    if (preferences.showNotification) {
+        deliverNotification(status, copiedCaptureNotificationBody(strings_.language));
+    }
+    playCompletionSound();
+    log(DebugLogLevel::info, logMessage,
+        {{QStringLiteral("source"), sourceName},
+         {QStringLiteral("annotations"), QString::number(annotations.size())},
+         {QStringLiteral("imageWidth"), imageSide(styled.width())},
+         {QStringLiteral("imageHeight"), imageSide(styled.height())},
+         {QStringLiteral("previewPath"), previewURL.value_or(QStringLiteral("unavailable"))}});
+}
+
+QCoro::Task<> AppState::handOffCapturedImage(QImage image, QString sourceName, Rect selectionRect,
+                                             double backingScaleFactor, bool isFinalImage,
+                                             std::function<void()> onPresented, CaptureSessionCheck sessionCheck,
+                                             std::stop_token stopToken)
+{
+    QPointer<AppState> self(this);
+    const ExportPreferences preferences = loadExportPreferences(*services_.userDefaults, isAppSandboxed());
+    if (preferences.openAnnotation && captureIntegrations_.editor) {
+        sessionCheck();
+        setPendingPermission(std::nullopt);
+        setPendingRecoveryAction(std::nullopt);
+        setLastStatus(strings_.text(AppStringKey::captured) + QLatin1Char(' ') + sourceName);
+        LogMetadata metadata = rectLogMetadata(selectionRect);
+        metadata.insert(QStringLiteral("source"), sourceName);
+        log(DebugLogLevel::info, QStringLiteral("Annotation overlay presented"), metadata);
+        checkCancellation(stopToken);
+        auto context = std::make_shared<EditingContext>();
+        context->image = image;
+        context->selectionRect = selectionRect;
+        context->sourceName = sourceName;
+        context->onPresented = std::move(onPresented);
+        context->isFinalImage = isFinalImage;
+        context->backingScaleFactor = backingScaleFactor;
+        QCoro::Task<> rounds = runEditingRounds(context, sessionCheck, stopToken);
+        co_await rounds;
+        co_return;
+    }
+
+    sessionCheck();
+    if (onPresented) {
+        onPresented();
+    }
+    checkCancellation(stopToken);
+    QImage output = image;
+    QImage plain;
+    if (!isFinalImage) {
+        QCoro::Task<std::pair<QImage, QImage>> rendering = runUserInitiatedWork(
+            stopToken, [image, backingScaleFactor] { return renderAnnotatedWindowCapture(image, {}, backingScaleFactor); });
+        std::pair<QImage, QImage> rendered = co_await rendering;
+        ensureResumable(self, stopToken);
+        output = std::move(rendered.first);
+        plain = std::move(rendered.second);
+    }
+    sessionCheck();
+    QCoro::Task<> finalizing = finalizeCapture(output, {}, sourceName, preferences, sessionCheck);
+    co_await finalizing;
+    if (self && !plain.isNull()) {
+        // A later pin shows the window without its rendering.
+        setLastPinSourceImage(plain);
+    }
+}
+
+QCoro::Task<> AppState::runEditingRounds(std::shared_ptr<EditingContext> context, CaptureSessionCheck sessionCheck,
+                                         std::stop_token stopToken)
+{
+    QPointer<AppState> self(this);
+    std::vector<ScreenshotAnnotation> annotations;
+    Rect selectionRect = context->selectionRect;
+    for (;;) {
+        sessionCheck();
+        const std::shared_ptr<CaptureEditor> editor = captureIntegrations_.editor;
+        if (!editor) {
+            throw TaskCancelledError();
+        }
+        CaptureEditRequest request;
+        request.image = context->image;
+        request.selectionRect = selectionRect;
+        request.sourceName = context->sourceName;
+        request.strings = strings_;
+        request.isSelectionEditable = context->isSelectionEditable;
+        request.initialAnnotations = annotations;
+        request.initialColorSample = lastColorSample_;
+        request.initialRecentColorSamples = recentColorSamples_;
+        request.frozenCapture = context->frozenCapture;
+        request.onColorSampleSelected = [self](const ColorSample& sample) {
+            if (self) {
+                self->setLastColorSample(sample);
+            }
+        };
+        request.onColorSamplePicked = [self](const ColorSample& sample) {
+            if (!self) {
+                return;
+            }
+            self->setLastColorSample(sample);
+            QList<ColorSample> recent = self->recentColorSamples_;
+            recent.removeAll(sample);
+            recent.prepend(sample);
+            self->setRecentColorSamples(recent.mid(0, 8));
+        };
+        request.onPresented = context->onPresented;
+        QCoro::Task<CaptureEditResult> editing = editor->edit(std::move(request));
+        const CaptureEditResult result = co_await editing;
+        ensureResumable(self, stopToken);
+
+        std::exception_ptr failure;
+        try {
+            QCoro::Task<> handling =
+                handleAnnotationResult(result, context->image, context->selection, context->frozenCapture,
+                                       context->sourceName, context->isFinalImage, context->backingScaleFactor,
+                                       sessionCheck, stopToken);
+            co_await handling;
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (!failure) {
+            co_return;
+        }
+        ensureResumable(self, stopToken);
+        if (isTaskCancellation(failure)) {
+            std::rethrow_exception(failure);
+        }
+        const bool returnToAnnotations = captureIntegrations_.outputFailureAlert
+            ? captureIntegrations_.outputFailureAlert(failure, strings_)
+            : presentAnnotationOutputFailureAlert(failure, strings_);
+        if (!returnToAnnotations) {
+            throw TaskCancelledError();
+        }
+        ensureResumable(self, stopToken);
+        annotations = result.annotations;
+        selectionRect = result.selectionRect;
+    }
+}
+
+QCoro::Task<> AppState::handleAnnotationResult(CaptureEditResult result, QImage image,
+                                               std::optional<RegionSelection> selection,
+                                               std::optional<FrozenScreenCapture> frozenCapture, QString sourceName,
+                                               bool isFinalImage, double backingScaleFactor,
+                                               CaptureSessionCheck sessionCheck, std::stop_token stopToken)
+{
+    QPointer<AppState> self(this);
+    sessionCheck();
+    const ExportPreferences preferences = loadExportPreferences(*services_.userDefaults, isAppSandboxed());
+
+    QImage base;
+    if (selection) {
+        const Rect desktop = desktopUnionFrame(currentWindowSystemScreens());
+        const Rect s = result.selectionRect.standardized();
+        const Rect global = Rect(s.origin.x, desktop.maxY() - s.maxY(), s.size.width, s.size.height).integral();
+        setSelectedRegion(global);
+        if (frozenCapture) {
+            base = frozenCapture->croppedImage(result.selectionRect, desktop);
+        } else {
+            QCoro::Task<> delay = captureFlowSteps_->waitForCaptureDelay(CaptureAction::region, stopToken);
+            co_await delay;
+            ensureResumable(self, stopToken);
+            CaptureLogTarget target{QPointer<QObject>(self.data()),
+                                    [self](DebugLogLevel level, const QString& message, const LogMetadata& metadata) {
+                                        if (self) {
+                                            self->log(level, message, metadata);
+                                        }
+                                    },
+                                    [self](std::exception_ptr error, const QString& context) {
+                                        if (self) {
+                                            self->logCaptureFailure(error, context);
+                                        }
+                                    }};
+            QCoro::Task<QImage> capturing =
+                screenCaptureWorkflowController_->captureRegion(global, {}, sourceName, std::move(target));
+            base = co_await capturing;
+            ensureResumable(self, stopToken);
+        }
+    } else {
+        if (image.isNull()) {
+            throw ScreenCaptureKitCaptureError::emptyScreenshotOutput();
+        }
+        base = image;
+    }
+    checkCancellation(stopToken);
+
+    QImage output = base;
+    std::vector<ScreenshotAnnotation> toDraw = result.annotations;
+    QImage keepForPinning;
+    if (result.kind != CaptureEditResult::Kind::pin && !isFinalImage) {
+        QCoro::Task<std::pair<QImage, QImage>> rendering =
+            runUserInitiatedWork(stopToken, [base, annotations = result.annotations, backingScaleFactor] {
+                return renderAnnotatedWindowCapture(base, annotations, backingScaleFactor);
+            });
+        std::pair<QImage, QImage> rendered = co_await rendering;
+        ensureResumable(self, stopToken);
+        output = std::move(rendered.first);
+        keepForPinning = std::move(rendered.second);
+        toDraw.clear();
+    }
+    sessionCheck();
+
+    switch (result.kind) {
+    case CaptureEditResult::Kind::copy: {
+        QCoro::Task<> copying = copyCapture(output, toDraw, sourceName, preferences,
+                                            QStringLiteral("Annotated capture copied"), std::nullopt, sessionCheck,
+                                            stopToken);
+        co_await copying;
+        if (self && !keepForPinning.isNull()) {
+            setLastPinSourceImage(keepForPinning);
+        }
+        co_return;
+    }
+    case CaptureEditResult::Kind::save: {
+        setPendingRecoveryAction(std::nullopt);
+        QCoro::Task<CaptureSaveOutput> saving = captureOutputPipeline().save(output, toDraw, sourceName, style_,
+                                                                             saveDirectory_, preferences, sessionCheck);
+        const CaptureSaveOutput saved = co_await saving;
+        ensureResumable(self, stopToken);
+        sessionCheck();
+        setLastResult(saved.url);
+        setLastPinSourceImage(saved.pinImage);
+        setLastStatus(savedCaptureStatus(QFileInfo(saved.url).fileName(), strings_.language));
+        if (preferences.showNotification) {
+            notifySavedCapture(saved.url);
+        }
+        playCompletionSound();
+        log(DebugLogLevel::info, QStringLiteral("Annotated capture saved"),
+            {{QStringLiteral("annotations"), QString::number(result.annotations.size())},
+             {QStringLiteral("path"), saved.url},
+             {QStringLiteral("imageWidth"), imageSide(saved.image.width())},
+             {QStringLiteral("imageHeight"), imageSide(saved.image.height())}});
+        if (!keepForPinning.isNull()) {
+            setLastPinSourceImage(keepForPinning);
+        }
+        co_return;
+    }
+    case CaptureEditResult::Kind::pin: {
+        setPendingRecoveryAction(std::nullopt);
+        QCoro::Task<QImage> annotating =
+            runUserInitiatedWork(stopToken, [renderer = captureOutputPipeline().annotationRenderer, base,
+                                             annotations = result.annotations] { return renderer.render(base, annotations); });
+        const QImage rendered = co_await annotating;
+        ensureResumable(self, stopToken);
+        sessionCheck();
+        setLastPinSourceImage(rendered);
+        if (!captureIntegrations_.showPinnedImage) {
+            setLastStatus(captureFlowUnavailableText(pinningTitle(strings_.language), strings_.language));
+            co_return;
+        }
+        captureIntegrations_.showPinnedImage(rendered, pinnedCapturePanelTitle(sourceName, strings_.language));
+        setLastStatus(pinnedScreenshotStatus(strings_.language));
+        playCompletionSound();
+        log(DebugLogLevel::info, QStringLiteral("Annotated capture pinned"),
+            {{QStringLiteral("annotations"), QString::number(result.annotations.size())},
+             {QStringLiteral("imageWidth"), imageSide(rendered.width())},
+             {QStringLiteral("imageHeight"), imageSide(rendered.height())}});
+        co_return;
+    }
+    }
+}
+
+// ---- Recent-capture pin --------------------------------------------------------------------
+
+void AppState::pinRecentCapture()
+{
+    if (!captureIntegrations_.showPinnedImage) {
+        reportFlowUnavailable(QStringLiteral("pinRecentCapture"), pinningTitle(strings_.language));
+        return;
+    }
+    if (lastPinSourceImage_.isNull()) {
+        if (!lastResult_) {
+            setLastStatus(nothingToPinStatus(strings_.language));
+            return;
+        }
+        pinRecentCaptureFile(*lastResult_);
+        return;
+    }
+    const QString title =
+        lastResult_ ? QFileInfo(*lastResult_).fileName() : recentCaptureDefaultTitle(strings_.language);
+    captureIntegrations_.showPinnedImage(lastPinSourceImage_, title);
+    setLastStatus(recentCapturePinnedStatus(title, strings_.language));
+    playCompletionSound();
+    log(DebugLogLevel::info, QStringLiteral("Recent capture pinned from raw pin cache"),
+        {{QStringLiteral("path"), lastResult_.value_or(QStringLiteral("memory"))},
+         {QStringLiteral("imageWidth"), imageSide(lastPinSourceImage_.width())},
+         {QStringLiteral("imageHeight"), imageSide(lastPinSourceImage_.height())}});
+}
+
+QCoro::Task<> AppState::pinRecentCaptureFile(QString file)
+{
+    QPointer<AppState> self(this);
+    QImage image;
+    try {
+        QCoro::Task<QImage> loading = loadCapturedImage(file);
+        image = co_await loading;
+    } catch (...) {
+        if (self) {
+            self->handleError(std::current_exception());
+        }
+        co_return;
+    }
+    if (!self || !captureIntegrations_.showPinnedImage) {
+        co_return;
+    }
+    const QString title = QFileInfo(file).fileName();
+    captureIntegrations_.showPinnedImage(image, title);
+    setLastStatus(recentCapturePinnedStatus(title, strings_.language));
+    playCompletionSound();
+    log(DebugLogLevel::info, QStringLiteral("Recent capture pinned"), {{QStringLiteral("path"), file}});
+}
+
+} // namespace tavrinox

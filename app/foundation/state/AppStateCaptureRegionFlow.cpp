@@ -1,0 +1,104 @@
+// The region flow: delay, frozen screen, a dragged region, then the editor, the quick copy or
+// the outputs.
+
+#include "app/foundation/state/AppState.h"
+
+#include "app/capture/ScreenCaptureKitCaptureError.h"
+#include "app/capture/selection/ScreenshotOverlayController.h"
+#include "app/foundation/state/CaptureEditingContext.h"
+#include "app/foundation/state/CaptureFlowResume.h"
+#include "app/output/CaptureFlowSteps.h"
+#include "app/output/CaptureLogMetadata.h"
+#include "app/output/CaptureSessionStart.h"
+#include "app/output/ExportPreferences.h"
+
+#include <QStringList>
+
+namespace tavrinox {
+
+namespace {
+QString joinedWindowNumbers(const QList<std::uint32_t>& ids)
+{
+    QStringList parts;
+    for (const std::uint32_t id : ids) {
+        parts.append(QString::number(id));
+    }
+    return parts.join(QLatin1Char(','));
+}
+} // namespace
+
+QCoro::Task<> AppState::runRegionCaptureFlow(QUuid sessionID, std::stop_token stopToken)
+{
+    QPointer<AppState> self(this);
+    if (!captureFlowSteps_) {
+        throw ScreenCaptureKitCaptureError::captureFailed(QStringLiteral("No screen-capture service is available."));
+    }
+    QCoro::Task<> delay = captureFlowSteps_->waitForCaptureDelay(CaptureAction::region, stopToken);
+    co_await delay;
+    ensureFlowResumable(self, stopToken, sessionID);
+    QCoro::Task<FrozenScreenCapture> freezing = captureFlowSteps_->captureFrozenScreen(QStringLiteral("region"));
+    const FrozenScreenCapture frozen = co_await freezing;
+    ensureFlowResumable(self, stopToken, sessionID);
+    QCoro::Task<RegionSelection> picking = overlayController_->selectRegion(strings_, frozen);
+    const RegionSelection selection = co_await picking;
+    ensureFlowResumable(self, stopToken, sessionID);
+
+    setSelectedRegion(selection.captureRect);
+    LogMetadata metadata = rectLogMetadata(selection.captureRect);
+    metadata.insert(QStringLiteral("excludedOverlayWindows"), joinedWindowNumbers(selection.excludedWindowIDs));
+    log(DebugLogLevel::info, QStringLiteral("Region selected"), metadata);
+
+    const ExportPreferences preferences = loadExportPreferences(*services_.userDefaults, isAppSandboxed());
+    const bool quickCopy = loadQuickRegionCapturePreference(*services_.userDefaults);
+    if (!quickCopy && preferences.openAnnotation && captureIntegrations_.editor) {
+        // The overlay stays up until the editor is on screen.
+        QCoro::Task<> editing = runAnnotationEditor(QStringLiteral("region"), selection, frozen, sessionID, stopToken);
+        co_await editing;
+        co_return;
+    }
+
+    overlayController_->dismissIfIdle();
+    const QImage image = frozen.croppedImage(selection.appKitRect, desktopUnionFrame(currentWindowSystemScreens()));
+    if (quickCopy) {
+        QCoro::Task<> copying = copyCapture(image, {}, QStringLiteral("region"), preferences,
+                                            QStringLiteral("Quick region capture copied"), sessionID, {}, stopToken);
+        co_await copying;
+        co_return;
+    }
+    checkCancellation(stopToken);
+    QCoro::Task<> handOff = handOffCapturedImage(image, QStringLiteral("region"), selection.appKitRect, 0, true, {},
+                                                 captureSessionCheck(sessionID, stopToken), stopToken);
+    co_await handOff;
+}
+
+QCoro::Task<> AppState::runAnnotationEditor(QString sourceName, RegionSelection selection,
+                                            FrozenScreenCapture frozenCapture, QUuid sessionID,
+                                            std::stop_token stopToken)
+{
+    ensureCaptureSessionActive(&captureTaskSession_, stopToken, sessionID);
+    setPendingPermission(std::nullopt);
+    setPendingRecoveryAction(std::nullopt);
+    setLastStatus(strings_.text(AppStringKey::captured) + QLatin1Char(' ') + sourceName);
+    LogMetadata metadata = rectLogMetadata(selection.appKitRect);
+    metadata.insert(QStringLiteral("source"), sourceName);
+    log(DebugLogLevel::info, QStringLiteral("Annotation overlay presented"), metadata);
+    checkCancellation(stopToken);
+
+    QPointer<AppState> self(this);
+    auto context = std::make_shared<EditingContext>();
+    context->selectionRect = selection.appKitRect;
+    context->sourceName = sourceName;
+    context->isSelectionEditable = true;
+    context->selection = selection;
+    context->frozenCapture = std::move(frozenCapture);
+    context->onPresented = [self] {
+        if (self && self->overlayController_) {
+            self->overlayController_->dismissIfIdle();
+        }
+    };
+    context->isFinalImage = true;
+    QCoro::Task<> rounds = runEditingRounds(context, captureSessionCheck(sessionID, stopToken), stopToken);
+    co_await rounds;
+}
+
+} // namespace tavrinox

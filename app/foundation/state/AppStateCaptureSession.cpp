@@ -1,0 +1,198 @@
+// One capture at a time: starting a capture ends whatever ran before, the capture task carries
+// the flow from the permission probe to its end, and only the still-active session may report.
+
+#include "app/foundation/state/AppState.h"
+
+#include "app/capture/FrozenScreenCaptureService.h"
+#include "app/capture/FrontmostApplicationRestorer.h"
+#include "app/capture/ScreenCaptureKitService.h"
+#include "app/capture/ScreenCaptureWorkflowController.h"
+#include "app/capture/selection/ScreenshotOverlayController.h"
+#include "app/output/CaptureFlowSteps.h"
+#include "app/output/CaptureSessionStart.h"
+#include "app/output/CaptureTask.h"
+#include "app/output/ExportPreferences.h"
+#include "app/output/flows/CompletionSound.h"
+
+namespace tavrinox {
+
+namespace {
+const QString kDefaultMethodKey = QStringLiteral("capture.defaultMethod.v1");
+}
+
+void AppState::setUpCaptureFlows()
+{
+    completionSound_ = new CompletionSound(this);
+    if (!screenCaptureService_) {
+        return;
+    }
+    UserDefaults* defaults = services_.userDefaults.get();
+    const auto includeCursor = [defaults] { return loadIncludeCursorPreference(*defaults); };
+    frozenScreenCaptureService_ = std::make_unique<FrozenScreenCaptureService>(*screenCaptureService_, includeCursor);
+    screenCaptureWorkflowController_ =
+        std::make_unique<ScreenCaptureWorkflowController>(*screenCaptureService_, includeCursor);
+    overlayController_ =
+        std::make_unique<ScreenshotOverlayController>(services_.screenCaptureProvider, *services_.hotkeyRegistrar);
+
+    CaptureFlowSteps::Hooks hooks;
+    hooks.language = [this] { return strings_.language; };
+    hooks.setStatus = [this](const QString& status) { setLastStatus(status); };
+    hooks.log = [this](DebugLogLevel level, const QString& message, const LogMetadata& metadata) {
+        log(level, message, metadata);
+    };
+    hooks.setPinnedCaptureExclusion = [this](bool excluded) {
+        if (captureIntegrations_.setPinnedCaptureExclusion) {
+            captureIntegrations_.setPinnedCaptureExclusion(excluded);
+        }
+    };
+    hooks.sleep = [this](std::chrono::nanoseconds duration, std::stop_token stopToken) {
+        return captureIntegrations_.sleep ? captureIntegrations_.sleep(duration, stopToken)
+                                          : cancellableSleep(duration, stopToken);
+    };
+    captureFlowSteps_ = std::make_unique<CaptureFlowSteps>(*appSettingsStore_, *services_.userDefaults,
+                                                           *frozenScreenCaptureService_, std::move(hooks));
+}
+
+void AppState::endCaptureFlows()
+{
+    // A suspended flow resumes into a stopped task and ends without touching this object.
+    if (captureTask_) {
+        captureTask_->cancel();
+    }
+    if (overlayController_) {
+        overlayController_->cancelActiveSession();
+    }
+}
+
+void AppState::setCaptureIntegrations(CaptureIntegrations integrations)
+{
+    captureIntegrations_ = std::move(integrations);
+}
+
+bool AppState::isCaptureRunning() const
+{
+    return captureTask_ && !captureTask_->isFinished();
+}
+
+void AppState::performDefaultCaptureMethod()
+{
+    const QString method = services_.userDefaults->stringForKey(kDefaultMethodKey).value_or(QStringLiteral("region"));
+    if (method == QLatin1String("scrolling")) {
+        startScrollingCapture();
+        return;
+    }
+    CaptureAction action = CaptureAction::region;
+    if (method == QLatin1String("window")) {
+        action = CaptureAction::window;
+    } else if (method == QLatin1String("fullDisplay")) {
+        action = CaptureAction::fullDisplay;
+    }
+    log(DebugLogLevel::info, QStringLiteral("Capture requested"), {{QStringLiteral("action"), rawValue(action)}});
+    startCapture(action);
+}
+
+void AppState::startCapture(CaptureAction action)
+{
+    setLastStatus(title(action, strings_));
+    std::optional<RunningApplication> app;
+    if (frontmostApplicationRestorer_) {
+        app = frontmostApplicationRestorer_->rememberFrontmostApplication();
+    }
+    const QUuid id = beginCaptureSession();
+    QPointer<AppState> self(this);
+    std::shared_ptr<CaptureTask> task = CaptureTask::start([self, id, app, action](std::stop_token stopToken) {
+        return runCaptureTask(self, id, app, action, stopToken);
+    });
+    if (!captureTaskSession_.isActiveCaptureSession(id)) {
+        // Replaced before its first suspension (a capture started from inside this one's start).
+        task->cancel();
+        return;
+    }
+    // A flow that ended before its first suspension has already cleared the field.
+    if (!task->isFinished()) {
+        captureTask_ = std::move(task);
+    }
+}
+
+QUuid AppState::beginCaptureSession()
+{
+    CaptureSessionParticipants participants;
+    participants.cancelCaptureTask = [this] {
+        if (captureTask_) {
+            captureTask_->cancel();
+        }
+    };
+    if (overlayController_) {
+        participants.cancelSelectionOverlay = [this] { overlayController_->cancelActiveSession(); };
+    }
+    if (const std::shared_ptr<CaptureEditor> editor = captureIntegrations_.editor) {
+        participants.annotationSessions = &editor->sessions();
+        participants.closeAnnotationWindows = [editor] { editor->closeWindows(false); };
+    }
+    participants.cancelColorPicker = captureIntegrations_.cancelColorPicker;
+    return tavrinox::beginCaptureSession(captureTaskSession_, participants);
+}
+
+CaptureSessionCheck AppState::captureSessionCheck(QUuid sessionID, std::stop_token stopToken)
+{
+    QPointer<AppState> self(this);
+    return [self, sessionID, stopToken] {
+        ensureCaptureSessionActive(self ? &self->captureTaskSession_ : nullptr, stopToken, sessionID);
+    };
+}
+
+QCoro::Task<> AppState::runCaptureTask(QPointer<AppState> self, QUuid id, std::optional<RunningApplication> app,
+                                       CaptureAction action, std::stop_token stopToken)
+{
+    if (!self) {
+        co_return;
+    }
+    std::exception_ptr failure;
+    try {
+        checkCancellation(stopToken);
+        switch (action) {
+        case CaptureAction::region: {
+            self->probeScreenCapturePermission(QStringLiteral("region"));
+            QCoro::Task<> flow = self->runRegionCaptureFlow(id, stopToken);
+            co_await flow;
+            break;
+        }
+        case CaptureAction::window: {
+            self->probeScreenCapturePermission(QStringLiteral("window"));
+            QCoro::Task<> flow = self->runWindowCaptureFlow(id, stopToken);
+            co_await flow;
+            break;
+        }
+        case CaptureAction::fullDisplay: {
+            self->probeScreenCapturePermission(QStringLiteral("fullDisplay"));
+            QCoro::Task<> flow = self->runFullDisplayCaptureFlow(id, stopToken);
+            co_await flow;
+            break;
+        }
+        default:
+            self->performCaptureAction(action);
+            break;
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self) {
+        co_return;
+    }
+    if (failure && self->captureTaskSession_.isActiveCaptureSession(id)) {
+        if (self->overlayController_) {
+            self->overlayController_->dismissIfIdle();
+        }
+        self->handleError(failure);
+    }
+    if (!self->captureTaskSession_.finishCaptureSession(id)) {
+        co_return;  // a newer capture owns the state
+    }
+    ApplicationWorkspace* workspace = self->services_.applicationWorkspace.get();
+    if (app && workspace && !workspace->isTerminated(*app)) {
+        workspace->activate(*app);
+    }
+    self->captureTask_.reset();
+}
+
+} // namespace tavrinox

@@ -1,0 +1,143 @@
+// The window flow (a picked window, captured again by itself) and the full-display flow (the
+// display under the pointer, cut from the frozen screen).
+
+#include "app/foundation/state/AppState.h"
+
+#include "app/capture/ScreenCaptureKitCaptureError.h"
+#include "app/capture/ScreenCaptureKitService.h"
+#include "app/capture/selection/ScreenshotOverlayController.h"
+#include "app/foundation/state/CaptureFlowResume.h"
+#include "app/output/CaptureFlowSteps.h"
+#include "app/output/CaptureLogMetadata.h"
+#include "app/output/ExportPreferences.h"
+#include "app/output/UserInitiatedWork.h"
+#include "core/output/WindowCaptureRenderer.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace tavrinox {
+
+namespace {
+
+// Without a compositor a window is read from the screen, so the overlay's panels must be gone
+// and the windows below repainted first.
+constexpr std::chrono::milliseconds kOverlayClearTime{80};
+
+QString flag(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
+
+// The display the user works on: the one under the pointer, else the primary, else the first;
+// the whole desktop when there is no display at all.
+Rect focusedDisplayFrame(const QList<WindowSystemScreen>& screens)
+{
+    if (screens.isEmpty()) {
+        return desktopUnionFrame(screens);
+    }
+    const QList<QScreen*> qtScreens = QGuiApplication::screens();
+    QScreen* focused = QGuiApplication::screenAt(QCursor::pos());
+    if (!focused) {
+        focused = QGuiApplication::primaryScreen();
+    }
+    const qsizetype index = qtScreens.indexOf(focused);
+    return index >= 0 && index < screens.size() ? screens[index].frame : screens.first().frame;
+}
+
+} // namespace
+
+QCoro::Task<> AppState::runWindowCaptureFlow(QUuid sessionID, std::stop_token stopToken)
+{
+    QPointer<AppState> self(this);
+    if (!captureFlowSteps_) {
+        throw ScreenCaptureKitCaptureError::captureFailed(QStringLiteral("No screen-capture service is available."));
+    }
+    QCoro::Task<> delay = captureFlowSteps_->waitForCaptureDelay(CaptureAction::window, stopToken);
+    co_await delay;
+    ensureFlowResumable(self, stopToken, sessionID);
+    QCoro::Task<FrozenScreenCapture> freezing =
+        captureFlowSteps_->captureFrozenScreen(QStringLiteral("window-selection"));
+    const FrozenScreenCapture frozen = co_await freezing;
+    ensureFlowResumable(self, stopToken, sessionID);
+    QCoro::Task<WindowCandidate> picking = overlayController_->selectWindow(strings_, frozen, [self] {
+        if (self && self->captureTask_) {
+            self->captureTask_->cancel();
+        }
+    });
+    const WindowCandidate window = co_await picking;
+    ensureFlowResumable(self, stopToken, sessionID);
+
+    const bool keepShadow = loadWindowShadowPreference(*services_.userDefaults);
+    LogMetadata selected = rectLogMetadata(window.appKitFrame);
+    selected.insert(QStringLiteral("windowID"), QString::number(window.id));
+    selected.insert(QStringLiteral("owner"), window.ownerName);
+    selected.insert(QStringLiteral("title"), window.title);
+    selected.insert(QStringLiteral("keepShadow"), flag(keepShadow));
+    log(DebugLogLevel::info, QStringLiteral("Window selected"), selected);
+
+    overlayController_->dismissIfIdle();
+    QCoro::Task<> clearing = cancellableSleep(kOverlayClearTime, stopToken);
+    co_await clearing;
+    ensureFlowResumable(self, stopToken, sessionID);
+
+    log(DebugLogLevel::info, QStringLiteral("ScreenCaptureKit window start"),
+        {{QStringLiteral("context"), QStringLiteral("window")},
+         {QStringLiteral("windowID"), QString::number(window.id)},
+         {QStringLiteral("keepShadow"), QStringLiteral("false")}});
+    QImage captured;
+    try {
+        QCoro::Task<QImage> capturing = screenCaptureService_->captureWindow(window.id, false, std::nullopt);
+        captured = co_await capturing;
+    } catch (...) {
+        if (self) {
+            self->logCaptureFailure(std::current_exception(), QStringLiteral("window"));
+        }
+        throw;
+    }
+    ensureFlowResumable(self, stopToken, sessionID);
+    LogMetadata succeeded = imageSizeLogMetadata(captured);
+    succeeded.insert(QStringLiteral("context"), QStringLiteral("window"));
+    log(DebugLogLevel::info, QStringLiteral("ScreenCaptureKit window succeeded"), succeeded);
+
+    QCoro::Task<QImage> trimming =
+        runUserInitiatedWork(stopToken, [captured] { return WindowCaptureRenderer::trimmingTransparentCanvas(captured); });
+    const QImage trimmed = co_await trimming;
+    ensureFlowResumable(self, stopToken, sessionID);
+
+    const double windowScale = backingScaleFactor(window.appKitFrame);
+    const Rect selectionRect = WindowCaptureSelectionRect::visibleContentFrame(
+        window.appKitFrame, Size{double(trimmed.width()), double(trimmed.height())}, windowScale, false, 80);
+    checkCancellation(stopToken);
+    QCoro::Task<> handOff = handOffCapturedImage(
+        trimmed, QStringLiteral("window"), selectionRect, keepShadow ? windowScale : 0, !keepShadow,
+        [self] {
+            if (self && self->overlayController_) {
+                self->overlayController_->dismissIfIdle();
+            }
+        },
+        captureSessionCheck(sessionID, stopToken), stopToken);
+    co_await handOff;
+}
+
+QCoro::Task<> AppState::runFullDisplayCaptureFlow(QUuid sessionID, std::stop_token stopToken)
+{
+    QPointer<AppState> self(this);
+    if (!captureFlowSteps_) {
+        throw ScreenCaptureKitCaptureError::captureFailed(QStringLiteral("No screen-capture service is available."));
+    }
+    QCoro::Task<> delay = captureFlowSteps_->waitForCaptureDelay(CaptureAction::fullDisplay, stopToken);
+    co_await delay;
+    ensureFlowResumable(self, stopToken, sessionID);
+    QCoro::Task<FrozenScreenCapture> freezing = captureFlowSteps_->captureFrozenScreen(QStringLiteral("fullDisplay"));
+    const FrozenScreenCapture frozen = co_await freezing;
+    ensureFlowResumable(self, stopToken, sessionID);
+
+    const QList<WindowSystemScreen> screens = currentWindowSystemScreens();
+    const Rect display = focusedDisplayFrame(screens);
+    const QImage image = frozen.croppedImage(display, desktopUnionFrame(screens));
+    checkCancellation(stopToken);
+    QCoro::Task<> handOff = handOffCapturedImage(image, QStringLiteral("fullDisplay"), display, 0, true, {},
+                                                 captureSessionCheck(sessionID, stopToken), stopToken);
+    co_await handOff;
+}
+
+} // namespace tavrinox

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "app/foundation/state/AppState.h"
+
+namespace tavrinox {
+
+// What every editing round of one capture works on.
+struct AppState::EditingContext {
+    QImage image;  // null for a region: cut from the frozen screen after editing
+    Rect selectionRect;
+    QString sourceName;
+    bool isSelectionEditable = false;
+    std::optional<RegionSelection> selection;
+    std::optional<FrozenScreenCapture> frozenCapture;
+    std::function<void()> onPresented;
+    bool isFinalImage = true;
+    double backingScaleFactor = 0;
+};
+
+} // namespace tavrinox

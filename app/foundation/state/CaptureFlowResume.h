@@ -1,0 +1,31 @@
+#pragma once
+
+// The check a capture step makes after every suspension: the state object may be gone and the
+// task stopped meanwhile, and then nothing of either may be touched.
+
+#include "app/foundation/state/AppState.h"
+#include "app/output/CaptureSessionStart.h"
+#include "app/output/CaptureTask.h"
+
+#include <QPointer>
+
+#include <stop_token>
+
+namespace tavrinox {
+
+template <typename Owner>
+void ensureResumable(const QPointer<Owner>& owner, const std::stop_token& stopToken)
+{
+    if (!owner) {
+        throw TaskCancelledError();
+    }
+    checkCancellation(stopToken);
+}
+
+// The same for a capture flow, which also stops once a newer session has begun.
+inline void ensureFlowResumable(const QPointer<AppState>& owner, const std::stop_token& stopToken, const QUuid& sessionID)
+{
+    ensureCaptureSessionActive(owner ? &owner->captureTaskSession() : nullptr, stopToken, sessionID);
+}
+
+} // namespace tavrinox

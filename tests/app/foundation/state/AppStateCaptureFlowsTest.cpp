@@ -1,0 +1,536 @@
+// The capture flows of AppState over fakes: the real selection overlay on the offscreen screen,
+// a fake capture layer whose desktop is a known pattern, and a scripted editor.
+
+#include "app/foundation/state/AppState.h"
+
+#include "app/capture/ResumeOnce.h"
+#include "app/capture/selection/ScreenshotOverlayController.h"
+#include "app/capture/selection/ScreenshotOverlayView.h"
+#include "app/capture/selection/ScreenshotOverlayWindow.h"
+#include "core/shortcuts/KeyCode.h"
+#include "tests/app/foundation/state/AppStateHarness.h"
+#include "tests/support/Eventually.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+
+namespace tavrinox {
+namespace {
+
+using test::AppStateHarness;
+
+// An editor the test scripts: each edit takes the next answer, or waits until its session is
+// cancelled when there is none.
+class ScriptedEditor final : public CaptureEditor {
+public:
+    QList<CaptureEditRequest> requests;
+    std::deque<CaptureEditResult> answers;
+    int closes = 0;
+
+    QCoro::Task<CaptureEditResult> edit(CaptureEditRequest request) override
+    {
+        requests.append(request);
+        if (request.onPresented) {
+            request.onPresented();
+        }
+        if (!answers.empty()) {
+            CaptureEditResult answer = answers.front();
+            answers.pop_front();
+            co_return answer;
+        }
+        auto session = std::make_shared<Session>();
+        registry.registerSession(session);
+        ResumeOnce<CaptureEditResult> waiter = session->waiter;
+        co_return co_await waiter;
+    }
+    OverlaySessionRegistry& sessions() override { return registry; }
+    void closeWindows(bool) override { ++closes; }
+
+private:
+    struct Session : OverlayCancellableSession {
+        QUuid id_ = QUuid::createUuid();
+        ResumeOnce<CaptureEditResult> waiter;
+        QUuid id() const override { return id_; }
+        bool cancel() override { return waiter.fail(std::make_exception_ptr(ScreenshotOverlayError::cancelled())); }
+    };
+    OverlaySessionRegistry registry;
+};
+
+QImage patternDesktop(QSize size)
+{
+    QImage image(size, QImage::Format_RGBA8888_Premultiplied);
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x) {
+            image.setPixelColor(x, y, QColor(x % 256, y % 256, (x / 256 * 60 + y / 256 * 90) % 256));
+        }
+    }
+    return image;
+}
+
+bool samePixels(const QImage& a, const QImage& b)
+{
+    return a.convertToFormat(QImage::Format_RGBA8888_Premultiplied)
+        == b.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+}
+
+class CaptureFlows : public ::testing::Test {
+public:
+    void SetUp() override { fresh(); }
+
+    // A new harness with the fake desktop; the earlier one (and its state) is dropped first.
+    void fresh(UserDefaults::Values initial = {{"general.language.v1", QStringLiteral("english")},
+                                               {"general.completionSound.v1", true}})
+    {
+        if (h) {
+            h->state.reset();
+        }
+        h = std::make_unique<AppStateHarness>(std::move(initial));
+        sounds = 0;
+        sleeps = 0;
+        integrations = {};
+        QScreen* screen = QGuiApplication::primaryScreen();
+        ASSERT_NE(screen, nullptr);
+        screenSize = screen->geometry().size();
+        const Rect frame(0, 0, screenSize.width(), screenSize.height());
+        FakeScreenCaptureProvider& p = *h->fakes.provider;
+        p.screenList = {WindowSystemScreen{5, frame, 1}};
+        p.screenDisplayIDs.insert(screen->name(), 5);
+        p.content.displays = {CaptureDisplay{5, frame, 1}};
+        p.content.windows = {CaptureWindow{77, Rect(100, 80, 240, 160), "Notes", "Editor", 4242}};
+        p.desktopFrame = frame;
+        p.desktop = patternDesktop(screenSize);
+        h->fakes.workspace->frontmost = RunningApplication{555, 9, QStringLiteral("Terminal")};
+    }
+
+    AppState& build()
+    {
+        AppState& state = h->build();
+        QDir().mkpath(state.saveDirectory());
+        integrations.playSound = [this] { ++sounds; };
+        integrations.sleep = [this](std::chrono::nanoseconds, std::stop_token stop) -> QCoro::Task<> {
+            ++sleeps;
+            // Waits for the stop, so a test can act during the delay.
+            while (!stop.stop_requested()) {
+                QCoro::Task<> tick = cancellableSleep(std::chrono::milliseconds(5), {});
+                co_await tick;
+            }
+        };
+        state.setCaptureIntegrations(integrations);
+        return state;
+    }
+
+    AppState& state() { return *h->state; }
+    ScreenshotOverlayController& overlay() { return *state().overlayController(); }
+    ScreenshotOverlayView* view()
+    {
+        return overlay().windows().isEmpty() ? nullptr : overlay().windows().first()->contentView();
+    }
+    [[nodiscard]] bool overlayShown()
+    {
+        return test::waitUntil([&] { return view() != nullptr && overlay().sessions().activeSession(); });
+    }
+    void drag(QPoint from, QPoint to)
+    {
+        QTest::mousePress(view(), Qt::LeftButton, {}, from);
+        QMouseEvent move(QEvent::MouseMove, QPointF(to), view()->mapToGlobal(QPointF(to)), Qt::NoButton,
+                         Qt::LeftButton, {});
+        QCoreApplication::sendEvent(view(), &move);
+        QTest::mouseRelease(view(), Qt::LeftButton, {}, to);
+    }
+    void clickWindowAt(QPoint at)
+    {
+        QMouseEvent move(QEvent::MouseMove, QPointF(at), view()->mapToGlobal(QPointF(at)), Qt::NoButton, Qt::NoButton,
+                         {});
+        QCoreApplication::sendEvent(view(), &move);
+        QTest::mouseClick(view(), Qt::LeftButton, {}, at);
+    }
+    void pressEscape() { h->fakes.hotkeys->press(KeyCode::escape, 0); }
+    [[nodiscard]] bool finished()
+    {
+        return test::waitUntil([&] { return !state().isCaptureRunning(); });
+    }
+    QStringList savedFiles() const
+    {
+        return QDir(h->state->saveDirectory()).entryList(QDir::Files | QDir::Hidden);
+    }
+    int count(const QString& message) const
+    {
+        int n = 0;
+        for (const DebugLogEntry& e : h->state->debugLogStore().entries()) {
+            n += e.message == message;
+        }
+        return n;
+    }
+
+    std::unique_ptr<AppStateHarness> h;
+    CaptureIntegrations integrations;
+    QSize screenSize;
+    int sounds = 0;
+    int sleeps = 0;
+};
+
+TEST_F(CaptureFlows, EachFlowSavesCopiesAndReportsTheCapturedPixels)
+{
+    struct Case {
+        const char* name;
+        CaptureAction action;
+        std::function<void(CaptureFlows&)> pick;
+        QRect expected;  // capture coordinates of the desktop pattern
+        QString source;
+    };
+    const Case cases[] = {
+        {"region", CaptureAction::region,
+         [](CaptureFlows& t) {
+             ASSERT_TRUE(t.overlayShown());
+             t.drag(QPoint(300, 250), QPoint(100, 100));
+         },
+         QRect(100, 100, 200, 150), "region"},
+        {"window", CaptureAction::window,
+         [](CaptureFlows& t) {
+             ASSERT_TRUE(t.overlayShown());
+             t.clickWindowAt(QPoint(150, 120));
+         },
+         QRect(100, 80, 240, 160), "window"},
+        {"full display", CaptureAction::fullDisplay, [](CaptureFlows&) {}, QRect(), "fullDisplay"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh();
+        AppState& s = build();
+        s.startCapture(c.action);
+        c.pick(*this);
+        ASSERT_TRUE(finished());
+
+        const QRect expected = c.expected.isNull() ? QRect(QPoint(0, 0), screenSize) : c.expected;
+        EXPECT_TRUE(samePixels(s.lastPinSourceImage(), h->fakes.provider->desktop.copy(expected)));
+        const QStringList files = savedFiles();
+        ASSERT_EQ(files.size(), 1);
+        ASSERT_TRUE(s.lastResult());
+        EXPECT_EQ(QFileInfo(*s.lastResult()).fileName(), files.first());
+        EXPECT_EQ(s.lastStatus(), "Saved " + files.first());
+        EXPECT_TRUE(h->fakes.pasteboard->contents.value(Pasteboard::pngType()).startsWith("\x89PNG"));
+        EXPECT_EQ(sounds, 1);
+        ASSERT_TRUE(test::waitUntil([&] { return h->fakes.notifications->added.size() == 1; }));
+        EXPECT_EQ(h->fakes.notifications->added.first().title, "Saved " + files.first());
+        EXPECT_TRUE(h->fakes.notifications->added.first().body.endsWith("Click to show it in the file manager."));
+        const std::optional<DebugLogEntry> finalized = h->entry("Captured image finalized");
+        ASSERT_TRUE(finalized);
+        EXPECT_EQ(finalized->metadata.value("source"), c.source);
+        EXPECT_TRUE(overlay().windows().isEmpty());
+        EXPECT_FALSE(s.captureTaskSession().activeID);
+        ASSERT_EQ(h->fakes.workspace->activations.size(), 1);
+        EXPECT_EQ(h->fakes.workspace->activations.first().name, "Terminal");
+        EXPECT_EQ(count("Error handled"), 0);
+    }
+}
+
+TEST_F(CaptureFlows, AWindowCaptureKeepsItsShadowRenderingOutOfThePin)
+{
+    AppState& s = build();
+    s.startCapture(CaptureAction::window);
+    ASSERT_TRUE(overlayShown());
+    clickWindowAt(QPoint(150, 120));
+    ASSERT_TRUE(finished());
+    const std::optional<DebugLogEntry> selected = h->entry("Window selected");
+    ASSERT_TRUE(selected);
+    EXPECT_EQ(selected->metadata.value("keepShadow"), "true");
+    EXPECT_EQ(selected->metadata.value("windowID"), "77");
+    EXPECT_EQ(h->entry("ScreenCaptureKit window start")->metadata.value("keepShadow"), "false");
+    // The saved file carries the synthetic shadow around the window; the pin is the window alone.
+    const QImage saved(*s.lastResult());
+    EXPECT_GT(saved.width(), 240);
+    EXPECT_EQ(s.lastPinSourceImage().size(), QSize(240, 160));
+}
+
+TEST_F(CaptureFlows, QuickRegionCopyFillsOnlyTheClipboard)
+{
+    h->fakes.defaults->setBool("capture.quickRegionCapture.v1", true);
+    AppState& s = build();
+    s.startCapture(CaptureAction::region);
+    ASSERT_TRUE(overlayShown());
+    drag(QPoint(40, 30), QPoint(140, 90));
+    ASSERT_TRUE(finished());
+    EXPECT_TRUE(savedFiles().isEmpty());
+    const QImage copied = QImage::fromData(h->fakes.pasteboard->contents.value(Pasteboard::pngType()), "PNG");
+    EXPECT_FALSE(copied.isNull());
+    EXPECT_TRUE(samePixels(s.lastPinSourceImage(), h->fakes.provider->desktop.copy(40, 30, 100, 60)));
+    EXPECT_EQ(s.lastStatus(), "Copied screenshot to clipboard");
+    const std::optional<DebugLogEntry> copiedEntry = h->entry("Quick region capture copied");
+    ASSERT_TRUE(copiedEntry);
+    EXPECT_EQ(copiedEntry->metadata.value("annotations"), "0");
+    EXPECT_EQ(sounds, 1);
+    ASSERT_TRUE(test::waitUntil([&] { return h->fakes.notifications->added.size() == 1; }));
+    EXPECT_EQ(h->fakes.notifications->added.first().body, "Copied to the clipboard and ready to paste.");
+    EXPECT_FALSE(s.lastResult());
+}
+
+// Cancelling at each step: the user's Escape ends in "Ready"; a newer capture leaves the old one
+// without any trace (no status, error, sound or notification of its own).
+TEST_F(CaptureFlows, CancellationAtEachStep)
+{
+    struct Case {
+        const char* name;
+        bool delayed;
+        bool withEditor;
+        // Acts while the first capture waits; returns whether a second capture was started.
+        std::function<bool(CaptureFlows&)> act;
+    };
+    const Case cases[] = {
+        {"escape in the overlay", false, false,
+         [](CaptureFlows& t) {
+             EXPECT_TRUE(t.overlayShown());
+             t.pressEscape();
+             return false;
+         }},
+        {"new capture during the delay", true, false,
+         [](CaptureFlows& t) {
+             EXPECT_TRUE(test::waitUntil([&] { return t.sleeps == 1; }));
+             EXPECT_EQ(t.state().lastStatus(), "Capturing in 3 seconds");
+             t.h->fakes.defaults->removeObject("capture.delay.v1");
+             t.state().startCapture(CaptureAction::fullDisplay);
+             return true;
+         }},
+        {"new capture during the freeze", false, false,
+         // The pinned-panel exclusion, applied as the freeze begins, starts the second capture.
+         [](CaptureFlows&) { return true; }},
+        {"new capture in the overlay", false, false,
+         [](CaptureFlows& t) {
+             EXPECT_TRUE(t.overlayShown());
+             t.state().startCapture(CaptureAction::fullDisplay);
+             return true;
+         }},
+        {"new capture in the editor", false, true,
+         [](CaptureFlows& t) {
+             EXPECT_TRUE(t.overlayShown());
+             t.drag(QPoint(10, 10), QPoint(90, 70));
+             auto editor = std::static_pointer_cast<ScriptedEditor>(t.state().captureIntegrations().editor);
+             EXPECT_TRUE(test::waitUntil([&] { return editor->sessions().activeSession() != nullptr; }));
+             // The replacing capture is saved from its editor at once.
+             editor->answers.push_back(CaptureEditResult{CaptureEditResult::Kind::save, {}, Rect()});
+             t.state().startCapture(CaptureAction::fullDisplay);
+             return true;
+         }},
+        {"new capture as the output starts", false, false,
+         [](CaptureFlows& t) {
+             EXPECT_TRUE(t.overlayShown());
+             t.drag(QPoint(10, 10), QPoint(90, 70));
+             return true;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh();
+        if (c.delayed) {
+            h->fakes.defaults->setString("capture.delay.v1", "3");
+        }
+        auto editor = std::make_shared<ScriptedEditor>();
+        if (c.withEditor) {
+            integrations.editor = editor;
+        } else {
+            integrations.editor.reset();
+        }
+        bool superseding = false;
+        integrations.setPinnedCaptureExclusion = {};
+        if (std::string(c.name) == "new capture during the freeze") {
+            integrations.setPinnedCaptureExclusion = [this, &superseding](bool) {
+                if (!superseding) {
+                    superseding = true;
+                    h->fakes.defaults->removeObject("capture.delay.v1");
+                    state().startCapture(CaptureAction::fullDisplay);
+                }
+            };
+        }
+        AppState& s = build();
+        if (std::string(c.name) == "new capture as the output starts") {
+            s.setPendingRecoveryAction(AppRecoveryAction::openSaveFolder);
+            QObject::connect(&s, &AppState::pendingRecoveryActionChanged, &s, [&] {
+                if (!superseding) {
+                    superseding = true;
+                    s.startCapture(CaptureAction::fullDisplay);
+                }
+            });
+        }
+        s.startCapture(CaptureAction::region);
+        const bool second = c.act(*this) || superseding;
+        ASSERT_TRUE(finished());
+
+        if (!second) {
+            EXPECT_EQ(s.lastStatus(), "Ready");
+            EXPECT_EQ(count("Operation cancelled by user"), 1);
+            EXPECT_TRUE(savedFiles().isEmpty());
+            EXPECT_EQ(sounds, 0);
+        } else {
+            // Only the full-display capture that replaced it reports.
+            EXPECT_EQ(count("Operation cancelled by user"), 0);
+            EXPECT_EQ(savedFiles().size(), 1);
+            EXPECT_EQ(s.lastStatus(), "Saved " + savedFiles().value(0));
+            EXPECT_EQ(count("Captured image finalized") + count("Annotated capture saved"), 1);
+            // Replaced after its pick or before it: the old region was selected only in the first case.
+            const std::string name = c.name;
+            EXPECT_EQ(count("Region selected"),
+                      name == "new capture in the editor" || name == "new capture as the output starts" ? 1 : 0);
+            EXPECT_EQ(sounds, 1);
+            ASSERT_TRUE(test::waitUntil([&] { return h->fakes.notifications->added.size() == 1; }));
+        }
+        EXPECT_EQ(count("Error handled"), 0);
+        EXPECT_TRUE(overlay().windows().isEmpty());
+        EXPECT_FALSE(s.captureTaskSession().activeID);
+        EXPECT_EQ(h->fakes.workspace->activations.size(), 1);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(h->fakes.notifications->added.size(), second ? 1 : 0);
+    }
+}
+
+TEST_F(CaptureFlows, FailuresGoToTheErrorHandlerWithTheOverlayGone)
+{
+    struct Case {
+        const char* name;
+        CaptureAction action;
+        std::function<void(CaptureFlows&)> act;
+        QString status;
+    };
+    const Case cases[] = {
+        {"freeze fails", CaptureAction::region,
+         [](CaptureFlows&) {}, QString()},
+        {"window capture fails", CaptureAction::window,
+         [](CaptureFlows& t) {
+             ASSERT_TRUE(t.overlayShown());
+             t.h->fakes.provider->captureError = QStringLiteral("The window was closed during the capture.");
+             t.clickWindowAt(QPoint(150, 120));
+         },
+         QString()},
+        {"save folder unusable", CaptureAction::fullDisplay, [](CaptureFlows&) {}, QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh();
+        if (std::string(c.name) == "freeze fails") {
+            h->fakes.provider->captureError = QStringLiteral("the X server went away");
+        }
+        AppState& s = build();
+        if (std::string(c.name) == "save folder unusable") {
+            QFile blocker(h->dir.file("blocker"));
+            ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+            blocker.close();
+            s.setSaveDirectory(h->dir.file("blocker"));
+        }
+        s.startCapture(c.action);
+        c.act(*this);
+        ASSERT_TRUE(finished());
+        EXPECT_EQ(count("Error handled"), 1);
+        EXPECT_NE(s.lastStatus(), "Ready");
+        EXPECT_EQ(sounds, 0);
+        EXPECT_TRUE(overlay().windows().isEmpty());
+        EXPECT_FALSE(s.captureTaskSession().activeID);
+        EXPECT_FALSE(s.lastResult());
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(h->fakes.notifications->added.isEmpty());
+        if (c.action == CaptureAction::window) {
+            const std::optional<DebugLogEntry> failure = h->entry("capture failed");
+            ASSERT_TRUE(failure);
+            EXPECT_EQ(failure->metadata.value("context"), "window");
+        }
+    }
+}
+
+TEST_F(CaptureFlows, TheEditorReopensAfterAFailedOutputWithTheAnnotationsKept)
+{
+    for (const bool returnToAnnotations : {true, false}) {
+        SCOPED_TRACE(returnToAnnotations);
+        fresh();
+        auto editor = std::make_shared<ScriptedEditor>();
+        const ScreenshotAnnotation arrow = ScreenshotAnnotation::rectangle(Rect(5, 5, 20, 20), AnnotationStyle{});
+        const Rect edited(20, 30, 120, 80);
+        editor->answers.push_back(CaptureEditResult{CaptureEditResult::Kind::save, {arrow}, edited});
+        editor->answers.push_back(CaptureEditResult{CaptureEditResult::Kind::copy, {arrow}, edited});
+        integrations.editor = editor;
+        int alerts = 0;
+        integrations.outputFailureAlert = [&](const std::exception_ptr&, const AppStrings&) {
+            ++alerts;
+            return returnToAnnotations;
+        };
+        AppState& s = build();
+        QFile blocker(h->dir.file("blocker"));
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        s.setSaveDirectory(h->dir.file("blocker"));
+        s.startCapture(CaptureAction::region);
+        ASSERT_TRUE(overlayShown());
+        drag(QPoint(10, 10), QPoint(210, 110));
+        ASSERT_TRUE(finished());
+
+        EXPECT_EQ(alerts, 1);
+        ASSERT_EQ(editor->requests.size(), returnToAnnotations ? 2 : 1);
+        EXPECT_TRUE(editor->requests[0].isSelectionEditable);
+        EXPECT_TRUE(editor->requests[0].initialAnnotations.empty());
+        EXPECT_TRUE(editor->requests[0].frozenCapture.has_value());
+        EXPECT_EQ(count("Annotation overlay presented"), 1);
+        if (returnToAnnotations) {
+            EXPECT_EQ(editor->requests[1].initialAnnotations.size(), 1u);
+            EXPECT_TRUE(editor->requests[1].selectionRect.equalTo(edited));
+            EXPECT_EQ(s.lastStatus(), "Copied screenshot to clipboard");
+            EXPECT_TRUE(h->entry("Annotated capture copied"));
+        } else {
+            EXPECT_EQ(s.lastStatus(), "Ready");
+            EXPECT_EQ(count("Operation cancelled by user"), 1);
+        }
+        EXPECT_TRUE(overlay().windows().isEmpty());
+    }
+}
+
+TEST_F(CaptureFlows, TheDefaultMethodChoosesTheFlow)
+{
+    struct Case {
+        std::optional<QString> stored;
+        QString logged;
+    } cases[] = {{std::nullopt, "region"}, {"", "region"}, {"bogus", "region"}, {"window", "window"},
+                 {"fullDisplay", "fullDisplay"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored.value_or("absent").toStdString());
+        fresh({{"general.language.v1", QStringLiteral("english")}});
+        if (c.stored) {
+            h->fakes.defaults->setString("capture.defaultMethod.v1", *c.stored);
+        }
+        AppState& s = build();
+        s.performDefaultCaptureMethod();
+        EXPECT_EQ(count("Capture requested"), 1);
+        EXPECT_EQ(h->entry("Capture requested")->metadata.value("action"), c.logged);
+        if (c.logged != "fullDisplay") {
+            ASSERT_TRUE(overlayShown());
+            EXPECT_EQ(overlay().windows().first()->contentView()->mode(),
+                      c.logged == "window" ? ScreenshotOverlayMode::window : ScreenshotOverlayMode::region);
+            pressEscape();
+        }
+        ASSERT_TRUE(finished());
+    }
+}
+
+TEST_F(CaptureFlows, PinningWaitsForThePinnedPanels)
+{
+    AppState& s = build();
+    s.pinRecentCapture();
+    EXPECT_EQ(s.lastStatus(), "Pinning is not available yet.");
+
+    QList<QString> pinned;
+    integrations.showPinnedImage = [&](const QImage&, const QString& title) { pinned.append(title); };
+    s.setCaptureIntegrations(integrations);
+    s.pinRecentCapture();
+    EXPECT_EQ(s.lastStatus(), "No recent capture is available to pin.");
+    s.setLastPinSourceImage(h->fakes.provider->desktop.copy(0, 0, 10, 10));
+    s.pinRecentCapture();
+    EXPECT_EQ(pinned, QList<QString>{"Recent capture"});
+    EXPECT_EQ(s.lastStatus(), "Pinned Recent capture");
+    EXPECT_EQ(h->entry("Recent capture pinned from raw pin cache")->metadata.value("path"), "memory");
+}
+
+} // namespace
+} // namespace tavrinox
