@@ -102,12 +102,22 @@ TEST_F(TavrinoxProgramTest, RegisteredHotKeyReachesTheApplicationState)
                           "the hot keys to be registered"))
         << program.debugLog().toStdString();
 
-    ASSERT_FALSE(program.debugLog().contains(QStringLiteral("Flow not available flow=region")));
+    ASSERT_FALSE(program.debugLog().contains(QStringLiteral("Capture requested action=region")));
     ASSERT_TRUE(run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+super+s")}));
-    // The region action ran; until the capture flow exists it says so on the status line.
+    // The region action starts a capture: the screen is frozen and the selection overlay waits.
     EXPECT_TRUE(waitUntil(
-        [this] { return program.debugLog().contains(QStringLiteral("Flow not available flow=region")); }, 5s,
+        [this] { return program.debugLog().contains(QStringLiteral("Capture requested action=region")); }, 5s,
         "the region action in the debug log"))
+        << program.debugLog().toStdString();
+    EXPECT_TRUE(waitUntil(
+        [this] { return program.debugLog().contains(QStringLiteral("Frozen screen capture succeeded context=region")); },
+        5s, "the frozen screen"))
+        << program.debugLog().toStdString();
+    // Escape ends the selection as a user cancellation.
+    ASSERT_TRUE(run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")}));
+    EXPECT_TRUE(waitUntil(
+        [this] { return program.debugLog().contains(QStringLiteral("Operation cancelled by user")); }, 5s,
+        "the cancellation in the debug log"))
         << program.debugLog().toStdString();
 }
 
