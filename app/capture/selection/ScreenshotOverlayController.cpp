@@ -1,0 +1,477 @@
+#include "app/capture/selection/ScreenshotOverlayController.h"
+
+#include "app/capture/ResumeOnce.h"
+#include "app/capture/overlay/OverlayDismissal.h"
+#include "app/capture/selection/WindowCandidateList.h"
+#include "app/foundation/PerformanceSignposts.h"
+
+#include <QCoreApplication>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScreen>
+
+#include <algorithm>
+
+namespace tavrinox {
+
+namespace {
+
+// Window-system frame of a toolkit screen the platform does not know: flipped against the
+// primary screen's bottom edge.
+WindowSystemScreen windowSystemScreenOf(const QScreen& screen)
+{
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    const QRect p = primary ? primary->geometry() : screen.geometry();
+    const QRect g = screen.geometry();
+    return WindowSystemScreen{std::nullopt,
+                              Rect(g.x() - p.x(), (p.y() + p.height()) - (g.y() + g.height()), g.width(), g.height()),
+                              screen.devicePixelRatio()};
+}
+
+std::exception_ptr cancellationError() { return std::make_exception_ptr(ScreenshotOverlayError::cancelled()); }
+
+} // namespace
+
+ScreenshotOverlayController::ScreenshotOverlayController(std::shared_ptr<ScreenCaptureProvider> provider,
+                                                         GlobalHotkeyRegistrar& registrar, QObject* parent)
+    : QObject(parent), provider_(std::move(provider)), escapeKeyMonitor_(registrar)
+{
+    // A monitor plugged in or out while a pick is open leaves panels on the wrong screens.
+    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        connect(app, &QGuiApplication::screenAdded, this, &ScreenshotOverlayController::screensChanged);
+        connect(app, &QGuiApplication::screenRemoved, this, &ScreenshotOverlayController::screensChanged);
+    }
+}
+
+ScreenshotOverlayController::~ScreenshotOverlayController()
+{
+    cancelActiveSession();
+    dismiss(false);
+    for (const auto& window : pool_) {
+        delete window.data();
+    }
+}
+
+QCoro::Task<RegionSelection> ScreenshotOverlayController::selectRegion(AppStrings strings,
+                                                                        std::optional<FrozenScreenCapture> frozenCapture)
+{
+    const QUuid id = QUuid::createUuid();
+    const ResumeOnce<RegionSelection> answer;
+    auto session = std::make_shared<OverlayContinuationSession<RegionSelection>>(
+        id, cancellationError(), [answer](OverlayOutcome<RegionSelection> outcome) {
+            if (outcome.index() == 1) {
+                answer.fail(std::get<1>(outcome));
+            } else {
+                answer.resume(std::move(std::get<0>(outcome)));
+            }
+        });
+    present(ScreenshotOverlayMode::region, id, std::move(session), strings, frozenCapture, {});
+    frozenCapture.reset();  // the panels hold the images they show
+    RegionSelection selection = co_await answer;
+    co_return selection;
+}
+
+QCoro::Task<WindowCandidate> ScreenshotOverlayController::selectWindow(AppStrings strings,
+                                                                        std::optional<FrozenScreenCapture> frozenCapture,
+                                                                        std::function<void()> onPendingCaptureCancel)
+{
+    const QUuid id = QUuid::createUuid();
+    const ResumeOnce<WindowCandidate> answer;
+    auto session = std::make_shared<OverlayContinuationSession<WindowCandidate>>(
+        id, cancellationError(), [answer](OverlayOutcome<WindowCandidate> outcome) {
+            if (outcome.index() == 1) {
+                answer.fail(std::get<1>(outcome));
+            } else {
+                answer.resume(std::move(std::get<0>(outcome)));
+            }
+        });
+    present(ScreenshotOverlayMode::window, id, std::move(session), strings, frozenCapture,
+            std::move(onPendingCaptureCancel));
+    frozenCapture.reset();
+    WindowCandidate window = co_await answer;
+    co_return window;
+}
+
+void ScreenshotOverlayController::present(ScreenshotOverlayMode mode, const QUuid& id,
+                                          std::shared_ptr<OverlayCancellableSession> session,
+                                          const AppStrings& strings,
+                                          const std::optional<FrozenScreenCapture>& frozenCapture,
+                                          std::function<void()> onPendingCaptureCancel)
+{
+    sessions_.registerSession(std::move(session));
+    activePresentationID_ = id;
+    QList<WindowCandidate> candidates;
+    if (mode == ScreenshotOverlayMode::window) {
+        candidates = windowCandidates();
+    }
+
+    PerformanceSignposter& signposter = performanceSignposter();
+    const SignpostIntervalState interval =
+        signposter.beginInterval(SignpostInterval::selectionOverlayPresent, PerformanceSignposter::exclusiveID);
+
+    dismiss(false);
+    selectedWindow_.reset();
+    pendingWindowCaptureCancellation_ = nullptr;
+
+    QList<ScreenshotOverlayWindow*> panels;
+    for (const PanelScreen& screen : panelScreens()) {
+        panels.append(buildPanel(screen, mode, id, strings, candidates, frozenCapture));
+    }
+    windows_ = panels;
+    focusPanelUnderPointer();
+
+    if (activePresentationID_) {
+        escapeKeyMonitor_.start([self = QPointer(this), id] {
+            if (self) {
+                self->cancel(id);
+            }
+        });
+    }
+    signposter.endInterval(SignpostInterval::selectionOverlayPresent, interval);
+    if (mode == ScreenshotOverlayMode::window) {
+        pendingWindowCaptureCancellation_ = std::move(onPendingCaptureCancel);
+    }
+}
+
+QList<ScreenshotOverlayController::PanelScreen> ScreenshotOverlayController::panelScreens() const
+{
+    QList<PanelScreen> result;
+    QList<QScreen*> unmatched = QGuiApplication::screens();
+    for (const WindowSystemScreen& screen : provider_->screens()) {
+        if (!screen.displayID) {
+            continue;
+        }
+        const auto match = std::find_if(unmatched.begin(), unmatched.end(), [&](QScreen* s) {
+            return provider_->displayID(*s) == screen.displayID;
+        });
+        if (match != unmatched.end()) {
+            result.append(PanelScreen{*match, screen});
+            unmatched.erase(match);
+        }
+    }
+    for (QScreen* screen : unmatched) {
+        result.append(PanelScreen{screen, windowSystemScreenOf(*screen)});
+    }
+    return result;
+}
+
+ScreenshotOverlayWindow* ScreenshotOverlayController::panelFor(QScreen* screen)
+{
+    pool_.removeAll(nullptr);
+    for (const auto& window : pool_) {
+        if (window->targetScreen() == screen && !windows_.contains(window.data())) {
+            return window.data();
+        }
+    }
+    auto* window = new ScreenshotOverlayWindow(screen);
+    pool_.append(window);
+    return window;
+}
+
+void ScreenshotOverlayController::preparePanels()
+{
+    for (const PanelScreen& screen : panelScreens()) {
+        ScreenshotOverlayWindow* window = panelFor(screen.screen);
+        window->windowNumber();  // makes the native window
+    }
+    // The first text drawn loads the fonts, which costs more than a whole warm presentation.
+    QImage scratch(64, 64, QImage::Format_ARGB32_Premultiplied);
+    scratch.fill(Qt::transparent);
+    ScreenshotSelectionLayers layers;
+    layers.update(Rect(8, 8, 20, 20), true, true,
+                  ScreenshotOverlayView::instructionText(ScreenshotOverlayMode::region, AppLanguage::system),
+                  QRectF(scratch.rect()), 6, 1);
+    QPainter painter(&scratch);
+    layers.paint(painter);
+}
+
+ScreenshotOverlayWindow* ScreenshotOverlayController::buildPanel(const PanelScreen& screen, ScreenshotOverlayMode mode,
+                                                                 const QUuid& id, const AppStrings& strings,
+                                                                 const QList<WindowCandidate>& candidates,
+                                                                 const std::optional<FrozenScreenCapture>& frozenCapture)
+{
+    const QPointer<ScreenshotOverlayController> self(this);
+    ScreenshotOverlayView::Callbacks callbacks;
+    callbacks.onRegionSelected = [self, id](const Rect& rect, ScreenshotOverlayView& view) {
+        if (self) {
+            self->finishRegionSelection(rect, view, id);
+        }
+    };
+    callbacks.onWindowSelected = [self, id](const WindowCandidate& window) {
+        if (self) {
+            self->finishWindowSelection(window, id);
+        }
+    };
+    callbacks.onWindowHover = [self, id](const std::optional<WindowCandidate>& window) {
+        if (self) {
+            self->updateHoveredWindow(window, id);
+        }
+    };
+    callbacks.onCancel = [self, id] {
+        if (self) {
+            self->cancel(id);
+        }
+    };
+    callbacks.onRegionDragged = [self, id](const std::optional<Rect>& rect, ScreenshotOverlayView& view) {
+        if (self) {
+            self->updateRegionDrag(rect, view, id);
+        }
+    };
+
+    ScreenshotOverlayWindow* window = panelFor(screen.screen);
+    window->placeOnScreen();
+    const QSize size = screen.screen->geometry().size();
+    const OverlayPanelGeometry geometry{screen.windowSystem.frame, Size{double(size.width()), double(size.height())}};
+    auto* view = new ScreenshotOverlayView(mode, screen.windowSystem.displayID, strings,
+                                           mode == ScreenshotOverlayMode::window ? candidates : QList<WindowCandidate>{},
+                                           ScreenshotOverlayPresentation{}, std::move(callbacks), geometry);
+    QImage image;
+    if (frozenCapture) {
+        if (const auto snapshot = frozenCapture->snapshot(screen.windowSystem.displayID)) {
+            image = snapshot->image;
+        }
+    }
+    view->setSnapshot(image);
+    window->setContentView(view);
+    window->show();
+    window->raise();
+    return window;
+}
+
+void ScreenshotOverlayController::focusPanelUnderPointer()
+{
+    for (ScreenshotOverlayWindow* window : windows_) {
+        window->raise();
+    }
+    if (windows_.isEmpty()) {
+        return;
+    }
+    const QPoint pointer = QCursor::pos();
+    ScreenshotOverlayWindow* chosen = windows_.first();
+    for (ScreenshotOverlayWindow* window : windows_) {
+        if (window->geometry().contains(pointer)) {
+            chosen = window;
+            break;
+        }
+    }
+    chosen->raise();
+    chosen->activateWindow();
+    if (ScreenshotOverlayView* view = chosen->contentView()) {
+        view->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+QList<ScreenshotOverlayView*> ScreenshotOverlayController::views() const
+{
+    QList<ScreenshotOverlayView*> result;
+    for (ScreenshotOverlayWindow* window : windows_) {
+        if (ScreenshotOverlayView* view = window->contentView()) {
+            result.append(view);
+        }
+    }
+    return result;
+}
+
+QList<WindowCandidate> ScreenshotOverlayController::windowCandidates() const
+{
+    QList<WindowSystemScreen> screens;
+    for (const PanelScreen& screen : panelScreens()) {
+        screens.append(screen.windowSystem);
+    }
+    try {
+        const ShareableContent content = provider_->shareableContent();
+        return tavrinox::windowCandidates(content.windows, desktopUnionFrame(screens),
+                                          std::int32_t(QCoreApplication::applicationPid()));
+    } catch (const std::exception&) {
+        // An unreadable window list offers nothing; the pick can then only be cancelled.
+        return {};
+    }
+}
+
+void ScreenshotOverlayController::finishRegionSelection(const Rect& viewRect, ScreenshotOverlayView& view,
+                                                        const QUuid& sessionID)
+{
+    if (activePresentationID_ != sessionID) {
+        return;
+    }
+    const Rect appKitRect = view.panelGeometry().toWindowSystem(viewRect);
+    // A click without a drag, or a tiny drag, cancels exactly as Escape does.
+    if (appKitRect.width() < 4 || appKitRect.height() < 4 || !view.parentWidget()) {
+        cancel(sessionID);
+        return;
+    }
+    const auto session = sessions_.takeContinuationSession<RegionSelection>(sessionID);
+    if (!session) {
+        return;
+    }
+    QList<WindowSystemScreen> screens;
+    for (const PanelScreen& screen : panelScreens()) {
+        screens.append(screen.windowSystem);
+    }
+    RegionSelection selection;
+    selection.appKitRect = appKitRect;
+    selection.captureRect = captureRectFromWindowSystem(appKitRect, desktopUnionFrame(screens));
+    for (ScreenshotOverlayWindow* window : windows_) {
+        selection.excludedWindowIDs.append(window->windowNumber());
+    }
+    freezeRegionSelection(viewRect, view);
+    session->complete(selection);
+}
+
+void ScreenshotOverlayController::freezeRegionSelection(const Rect& viewRect, ScreenshotOverlayView& view)
+{
+    const Rect appKitRect = view.panelGeometry().toWindowSystem(viewRect);
+    for (ScreenshotOverlayView* v : views()) {
+        v->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+        v->clearDragPoints();
+        if (v == &view) {
+            v->setFrozenSelection(viewRect);
+        } else {
+            v->setFrozenSelection(std::nullopt);
+            // The part of a selection made across screens stays outlined where it lies.
+            const Rect local = v->panelGeometry().toView(appKitRect);
+            const bool onThisScreen = local.intersects(Rect(0, 0, v->width(), v->height()));
+            v->setPeerSelection(onThisScreen ? std::optional<Rect>(local) : std::nullopt);
+        }
+        v->setCursor(Qt::ArrowCursor);
+        v->redrawCanvas();
+    }
+}
+
+void ScreenshotOverlayController::updateRegionDrag(const std::optional<Rect>& viewRect, ScreenshotOverlayView& view,
+                                                   const QUuid& sessionID)
+{
+    if (activePresentationID_ != sessionID) {
+        return;
+    }
+    const std::optional<Rect> appKitRect =
+        viewRect ? std::optional<Rect>(view.panelGeometry().toWindowSystem(*viewRect)) : std::nullopt;
+    for (ScreenshotOverlayView* v : views()) {
+        if (v == &view) {
+            continue;
+        }
+        std::optional<Rect> local;
+        if (appKitRect) {
+            const Rect l = v->panelGeometry().toView(*appKitRect);
+            if (l.intersects(Rect(0, 0, v->width(), v->height()))) {
+                local = l;
+            }
+        }
+        v->setPeerSelection(local);
+    }
+}
+
+void ScreenshotOverlayController::finishWindowSelection(const WindowCandidate& window, const QUuid& sessionID)
+{
+    if (activePresentationID_ != sessionID) {
+        return;
+    }
+    const auto session = sessions_.takeContinuationSession<WindowCandidate>(sessionID);
+    if (!session) {
+        return;
+    }
+    for (ScreenshotOverlayView* v : views()) {
+        v->setFrozenSelection(v->panelGeometry().toView(window.appKitFrame));
+        v->clearDragPoints();
+        v->setCursor(Qt::ArrowCursor);
+        v->redrawCanvas();
+    }
+    session->complete(window);
+}
+
+void ScreenshotOverlayController::updateHoveredWindow(const std::optional<WindowCandidate>& window,
+                                                      const QUuid& sessionID)
+{
+    if (activePresentationID_ != sessionID || selectedWindow_ == window) {
+        return;
+    }
+    selectedWindow_ = window;
+    for (ScreenshotOverlayView* v : views()) {
+        v->setHoveredWindow(window);
+    }
+}
+
+void ScreenshotOverlayController::cancel(const QUuid& sessionID)
+{
+    if (activePresentationID_ != sessionID) {
+        return;
+    }
+    activePresentationID_.reset();
+    const std::shared_ptr<OverlayCancellableSession> session = sessions_.takeSession(sessionID);
+    std::function<void()> pending;
+    if (!session) {
+        // The window was already chosen and the caller is capturing it.
+        pending = pendingWindowCaptureCancellation_;
+    }
+    pendingWindowCaptureCancellation_ = nullptr;
+    dismiss(false);
+    if (session) {
+        session->cancel();
+    } else if (pending) {
+        pending();
+    }
+}
+
+void ScreenshotOverlayController::cancelActiveSession()
+{
+    activePresentationID_.reset();
+    const bool delivered = sessions_.cancelActiveSession();
+    if (delivered || !windows_.isEmpty()) {
+        dismiss(false);
+    }
+}
+
+void ScreenshotOverlayController::dismiss(bool animated)
+{
+    escapeKeyMonitor_.stop();
+    pendingWindowCaptureCancellation_ = nullptr;
+    const QList<ScreenshotOverlayWindow*> panels = std::exchange(windows_, {});
+    if (panels.isEmpty()) {
+        return;
+    }
+    QList<QWidget*> widgets;
+    for (ScreenshotOverlayWindow* window : panels) {
+        widgets.append(window);
+    }
+    if (animated) {
+        // A fading panel must not be reused: its fade would close the next pick's panel.
+        for (ScreenshotOverlayWindow* window : panels) {
+            pool_.removeAll(window);
+        }
+        const QList<QPointer<ScreenshotOverlayWindow>> fading(panels.cbegin(), panels.cend());
+        dismissOverlayWindows(widgets, true, [fading] {
+            for (const auto& window : fading) {
+                if (window) {
+                    window->deleteLater();
+                }
+            }
+        });
+        return;
+    }
+    dismissOverlayWindows(widgets, false);
+}
+
+void ScreenshotOverlayController::dismissIfIdle()
+{
+    if (sessions_.activeSession()) {
+        return;
+    }
+    activePresentationID_.reset();
+    dismiss(false);
+}
+
+void ScreenshotOverlayController::screensChanged()
+{
+    if (activePresentationID_) {
+        cancel(*activePresentationID_);
+    }
+    // Panels of screens that are gone cannot be reused.
+    for (const auto& window : pool_) {
+        if (window && !window->targetScreen() && !windows_.contains(window.data())) {
+            window->deleteLater();
+        }
+    }
+}
+
+} // namespace tavrinox

@@ -1,0 +1,46 @@
+#pragma once
+
+// The borderless panel that covers one screen above every other window while a selection is
+// made. It bypasses the window manager (placed exactly on its monitor, never moved or
+// decorated) and paints the frozen screen opaquely, so it needs no compositor. Panels are kept
+// and reused across picks: making a full-screen native window is far slower than showing one.
+
+#include "app/capture/selection/ScreenshotOverlayView.h"
+
+#include <QPointer>
+#include <QScreen>
+#include <QWidget>
+
+#include <cstdint>
+
+namespace tavrinox {
+
+class ScreenshotOverlayWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit ScreenshotOverlayWindow(QScreen* screen);
+
+    QScreen* targetScreen() const { return screen_; }
+    // Covers the screen (toolkit coordinates).
+    void placeOnScreen();
+
+    ScreenshotOverlayView* contentView() const { return contentView_; }
+    // The view of the current presentation; the window does not own earlier ones (dismissal
+    // deletes them).
+    void setContentView(ScreenshotOverlayView* view);
+
+    // The window-system number that a live capture leaves out.
+    std::uint32_t windowNumber();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    // Dismissal hides the panel and then closes it; closing would destroy the native window,
+    // so the close is refused and the hidden panel waits for the next pick.
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QPointer<QScreen> screen_;
+    QPointer<ScreenshotOverlayView> contentView_;
+};
+
+} // namespace tavrinox

@@ -1,0 +1,69 @@
+#include "app/output/CaptureFlowSteps.h"
+
+#include "app/capture/TaskCancellation.h"
+#include "app/output/CaptureLogMetadata.h"
+#include "app/output/CaptureStatusTexts.h"
+#include "app/output/ExportPreferences.h"
+
+namespace tavrinox {
+
+CaptureFlowSteps::CaptureFlowSteps(const AppSettingsStore& settings, UserDefaults& defaults,
+                                   const FrozenScreenCaptureService& frozenScreen, Hooks hooks)
+    : settings_(settings), defaults_(defaults), frozenScreen_(frozenScreen), hooks_(std::move(hooks))
+{
+}
+
+QCoro::Task<> CaptureFlowSteps::waitForCaptureDelay(CaptureAction action, std::stop_token stopToken) const
+{
+    const std::optional<int> seconds = settings_.captureDelay();
+    if (!seconds || *seconds <= 0) {
+        co_return;
+    }
+    const AppLanguage language = hooks_.language ? hooks_.language() : AppLanguage::system;
+    if (hooks_.setStatus) {
+        hooks_.setStatus(capturingInStatus(std::uint64_t(*seconds), language));
+    }
+    if (hooks_.log) {
+        hooks_.log(DebugLogLevel::info, QStringLiteral("Capture delay started"),
+                   LogMetadata{{QStringLiteral("action"), rawValue(action)},
+                               {QStringLiteral("seconds"), QString::number(*seconds)}});
+    }
+    const std::chrono::nanoseconds duration = std::chrono::seconds(*seconds);
+    if (hooks_.sleep) {
+        QCoro::Task<> sleeping = hooks_.sleep(duration, stopToken);
+        co_await sleeping;
+    } else {
+        QCoro::Task<> sleeping = cancellableSleep(duration, stopToken);
+        co_await sleeping;
+    }
+    if (stopToken.stop_requested()) {
+        throw TaskCancelledError();
+    }
+}
+
+QCoro::Task<FrozenScreenCapture> CaptureFlowSteps::captureFrozenScreen(QString context) const
+{
+    const bool excludePinned = loadExcludePinnedImagesPreference(defaults_);
+    if (hooks_.setPinnedCaptureExclusion) {
+        hooks_.setPinnedCaptureExclusion(excludePinned);
+    }
+    QCoro::Task<FrozenScreenCapture> freezing = frozenScreen_.freezeDesktop({});
+    FrozenScreenCapture capture = co_await freezing;
+
+    LogMetadata metadata{{QStringLiteral("context"), context},
+                         {QStringLiteral("screens"), QString::number(capture.snapshots.size())},
+                         {QStringLiteral("excludePinnedImages"),
+                          excludePinned ? QStringLiteral("true") : QStringLiteral("false")}};
+    const LogMetadata layout = hooks_.screenLayout ? hooks_.screenLayout() : screenLayoutLogMetadata();
+    for (auto it = layout.cbegin(); it != layout.cend(); ++it) {
+        if (!metadata.contains(it.key())) {
+            metadata.insert(it.key(), it.value());
+        }
+    }
+    if (hooks_.log) {
+        hooks_.log(DebugLogLevel::info, QStringLiteral("Frozen screen capture succeeded"), metadata);
+    }
+    co_return capture;
+}
+
+} // namespace tavrinox

@@ -1,0 +1,55 @@
+#pragma once
+
+// The two steps that open every interactive capture flow: the delay the user chose, announced
+// once on the status line, and the frozen screen of every display. The owner of the capture
+// state (AppState) supplies where the status and log entries go. GUI thread only.
+
+#include "app/capture/FrozenScreenCaptureService.h"
+#include "app/foundation/AppSettingsStore.h"
+#include "app/foundation/DebugLogStore.h"
+#include "app/foundation/localization/AppLanguage.h"
+#include "app/output/CaptureAction.h"
+#include "platform/UserDefaults.h"
+
+#include <QCoro/QCoroTask>
+
+#include <chrono>
+#include <functional>
+#include <stop_token>
+
+namespace tavrinox {
+
+class CaptureFlowSteps {
+public:
+    struct Hooks {
+        std::function<AppLanguage()> language;
+        std::function<void(const QString&)> setStatus;
+        std::function<void(DebugLogLevel, const QString&, const LogMetadata&)> log;
+        // Tells the pinned panels whether to stay out of captures; absent while there are none.
+        std::function<void(bool excluded)> setPinnedCaptureExclusion;
+        // The screen-layout log fields; absent means the toolkit's current screens.
+        std::function<LogMetadata()> screenLayout;
+        // The wait itself; absent means a timer that a stop request ends.
+        std::function<QCoro::Task<>(std::chrono::nanoseconds, std::stop_token)> sleep;
+    };
+
+    // Everything passed must outlive the steps.
+    CaptureFlowSteps(const AppSettingsStore& settings, UserDefaults& defaults,
+                     const FrozenScreenCaptureService& frozenScreen, Hooks hooks);
+
+    // No delay set (or 0): returns at once. Otherwise shows the countdown text once, logs
+    // "Capture delay started" and waits; throws TaskCancelledError when the stop comes first.
+    QCoro::Task<> waitForCaptureDelay(CaptureAction action, std::stop_token stopToken) const;
+
+    // Applies the pinned-panel exclusion, freezes every display and logs "Frozen screen capture
+    // succeeded". A failed freeze is thrown unchanged and logs nothing.
+    QCoro::Task<FrozenScreenCapture> captureFrozenScreen(QString context) const;
+
+private:
+    const AppSettingsStore& settings_;
+    UserDefaults& defaults_;
+    const FrozenScreenCaptureService& frozenScreen_;
+    Hooks hooks_;
+};
+
+} // namespace tavrinox

@@ -1,0 +1,37 @@
+#pragma once
+
+// Beginning a capture session: whatever capture, scrolling capture, overlay or picker was
+// running is ended first, then a new session identifier becomes the active one. The owner of
+// the capture state (AppState) supplies the steps; an absent step is skipped.
+
+#include "app/capture/overlay/OverlaySessionRegistry.h"
+#include "app/output/CaptureTaskSession.h"
+
+#include <QUuid>
+
+#include <functional>
+#include <stop_token>
+
+namespace tavrinox {
+
+struct CaptureSessionParticipants {
+    std::function<void()> cancelCaptureTask;           // the field itself stays for the caller
+    std::function<void()> cancelScrollingCaptureTask;  // and clears the field
+    std::function<void()> clearScrollingCaptureState;  // session identifier and Finish control
+    std::function<void()> dismissScrollingProgress;
+    std::function<void()> cancelSelectionOverlay;      // ScreenshotOverlayController::cancelActiveSession
+    OverlaySessionRegistry* annotationSessions = nullptr;
+    std::function<void()> closeAnnotationWindows;      // run only when a waiting edit was ended
+    std::function<void()> cancelColorPicker;
+};
+
+// In this order: the capture task, the scrolling task and its state, the scrolling progress
+// panel, the selection overlay, the annotation editor, the colour picker; then a new active
+// identifier, which is returned.
+QUuid beginCaptureSession(CaptureTaskSession& session, const CaptureSessionParticipants& participants);
+
+// Throws TaskCancelledError when the owner is gone (`session` null), the task was cancelled or
+// the identifier is no longer the active one.
+void ensureCaptureSessionActive(const CaptureTaskSession* session, const std::stop_token& task, const QUuid& id);
+
+} // namespace tavrinox

@@ -1,0 +1,176 @@
+// The selection overlay on one real 1920x1080 monitor: the frozen screen is shown pixel for
+// pixel, a real pointer drag selects, Escape cancels once.
+#include "tests/x11/SelectionOverlayX11Support.h"
+
+#include <QGuiApplication>
+#include <xcb/xcb.h>
+
+namespace tavrinox {
+namespace {
+
+class SelectionOverlayX11 : public test::SelectionOverlayX11Fixture {
+protected:
+    void SetUp() override
+    {
+        SelectionOverlayX11Fixture::SetUp();
+        ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+        ASSERT_TRUE(test::showAt(pattern, QRect(300, 200, 400, 300)));
+    }
+    test::PatternWindow pattern{QColor(200, 40, 60)};
+};
+
+TEST_F(SelectionOverlayX11, DragSelectsOverTheFrozenScreenShownPixelForPixel)
+{
+    const FrozenScreenCapture frozen = freeze();
+    const QImage before = test::readRootWithXwd();
+    ASSERT_FALSE(before.isNull());
+    pattern.hide();  // the live screen changes; the overlay must keep showing the frozen one
+
+    ASSERT_TRUE(test::xdotool(QStringLiteral("mousemove 50 50")));
+    test::BackgroundTask<RegionSelection> pick(controller.selectRegion(strings, frozen));
+    ASSERT_TRUE(panelsShown());
+
+    ASSERT_TRUE(test::xdotool(QStringLiteral("mousemove 350 250 mousedown 1 mousemove 450 300 mousemove 550 350")));
+    ScreenshotOverlayView* view = controller.windows()[0]->contentView();
+    // View points are logical; at a scale factor of 2 a view point is two device pixels.
+    ASSERT_TRUE(test::waitUntil([&] { return view->dragCurrent() && view->dragCurrent()->x * view->devicePixelRatioF() == 550; }));
+    // Mid-drag: inside the selection the frozen pixels exactly; outside them under the veil.
+    QImage shown;
+    ASSERT_TRUE(test::waitUntil([&] {
+        shown = test::readRootWithXwd();
+        return test::differingPixels(shown.copy(360, 260, 180, 80), before.copy(360, 260, 180, 80)) == 0;
+    }));
+    const QColor veiled = shown.pixelColor(320, 220), original = before.pixelColor(320, 220);
+    EXPECT_NEAR(veiled.red(), original.red() * 0.54, 2);
+    shown.save(QStringLiteral("/tmp/tavrinox-overlay-mid-drag.png"));
+
+    ASSERT_TRUE(test::xdotool(QStringLiteral("mouseup 1")));
+    ASSERT_TRUE(test::waitUntil([&] { return pick.done(); }));
+    ASSERT_TRUE(pick.value()) << "no answer";
+    EXPECT_TRUE(pick.value()->captureRect.equalTo(toCapture(QRect(350, 250, 200, 100))));
+    EXPECT_EQ(pick.value()->excludedWindowIDs.size(), 1);
+    const Rect desktop = desktopUnionFrame(provider->screens());
+    const QImage cropped = frozen.croppedImage(pick.value()->appKitRect, desktop);
+    EXPECT_EQ(test::differingPixels(cropped, before.copy(350, 250, 200, 100)), 0);
+
+    controller.dismissIfIdle();
+    EXPECT_TRUE(test::waitUntil([&] {
+        return test::differingPixels(test::readRootWithXwd().copy(0, 0, 200, 200), before.copy(0, 0, 200, 200)) == 0;
+    }));
+}
+
+TEST_F(SelectionOverlayX11, EscapeCancelsOnceAndLeavesNoGrab)
+{
+    const FrozenScreenCapture frozen = freeze();
+    test::BackgroundTask<RegionSelection> pick(controller.selectRegion(strings, frozen));
+    ASSERT_TRUE(panelsShown());
+    ASSERT_TRUE(test::xdotool(QStringLiteral("key Escape")));
+    ASSERT_TRUE(test::waitUntil([&] { return pick.done(); }));
+    EXPECT_TRUE(pick.failedWith<ScreenshotOverlayError>());
+    EXPECT_TRUE(controller.windows().isEmpty());
+    EXPECT_FALSE(controller.escapeKeyMonitor().isStarted());
+
+    // Another client can now take Escape and the keyboard.
+    xcb_connection_t* other = xcb_connect(nullptr, nullptr);
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(other)).data->root;
+    xcb_generic_error_t* error =
+        xcb_request_check(other, xcb_grab_key_checked(other, 0, root, 0, 9, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
+    EXPECT_EQ(error, nullptr);
+    free(error);
+    xcb_grab_keyboard_reply_t* grab = xcb_grab_keyboard_reply(
+        other, xcb_grab_keyboard(other, 0, root, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC), nullptr);
+    ASSERT_NE(grab, nullptr);
+    EXPECT_EQ(grab->status, XCB_GRAB_STATUS_SUCCESS);
+    free(grab);
+    xcb_disconnect(other);
+}
+
+TEST_F(SelectionOverlayX11, ClickWithoutDragCancelsAndASecondPickReusesThePanel)
+{
+    const FrozenScreenCapture frozen = freeze();
+    test::BackgroundTask<RegionSelection> first(controller.selectRegion(strings, frozen));
+    ASSERT_TRUE(panelsShown());
+    const std::uint32_t panel = controller.windows()[0]->windowNumber();
+    ASSERT_TRUE(test::xdotool(QStringLiteral("mousemove 600 600 click 1")));
+    ASSERT_TRUE(test::waitUntil([&] { return first.done(); }));
+    EXPECT_TRUE(first.failedWith<ScreenshotOverlayError>());
+
+    test::BackgroundTask<RegionSelection> second(controller.selectRegion(strings, frozen));
+    ASSERT_TRUE(panelsShown());
+    EXPECT_EQ(controller.windows()[0]->windowNumber(), panel);
+    ASSERT_TRUE(test::xdotool(QStringLiteral("mousemove 100 100 mousedown 1 mousemove 150 130 mousemove 160 140 mouseup 1")));
+    ASSERT_TRUE(test::waitUntil([&] { return second.done(); }));
+    ASSERT_TRUE(second.value());
+    EXPECT_TRUE(second.value()->captureRect.equalTo(toCapture(QRect(100, 100, 60, 40))));
+}
+
+} // namespace
+} // namespace tavrinox
+
+namespace tavrinox {
+namespace {
+
+// Another program's window under one of ours: the pick offers the other program's window only.
+class WindowPickX11 : public test::SelectionOverlayX11Fixture {
+protected:
+    void SetUp() override
+    {
+        SelectionOverlayX11Fixture::SetUp();
+        other.start(QStringLiteral("xlogo"), {QStringLiteral("-geometry"), QStringLiteral("400x300+500+300"),
+                                              QStringLiteral("-title"), QStringLiteral("Pick me")});
+        ASSERT_TRUE(other.waitForStarted());
+        ASSERT_TRUE(test::waitUntil([&] {
+            for (const CaptureWindow& w : provider->shareableContent().windows) {
+                if (w.title == QStringLiteral("Pick me")) {
+                    return true;
+                }
+            }
+            return false;
+        }));
+        ASSERT_TRUE(test::showAt(ours, QRect(450, 250, 150, 150)));  // over the logo's top-left corner
+    }
+    void TearDown() override
+    {
+        SelectionOverlayX11Fixture::TearDown();
+        other.kill();
+        other.waitForFinished();
+    }
+    QProcess other;
+    test::PatternWindow ours{QColor(250, 200, 0)};
+};
+
+TEST_F(WindowPickX11, HoverAndClickPickAnotherProgramsWindowNeverOurs)
+{
+    const FrozenScreenCapture frozen = freeze();
+    int pendingCancels = 0;
+    test::BackgroundTask<WindowCandidate> pick(controller.selectWindow(strings, frozen, [&] { ++pendingCancels; }));
+    ASSERT_TRUE(panelsShown());
+    ScreenshotOverlayView* view = controller.windows()[0]->contentView();
+    for (const WindowCandidate& c : view->candidates()) {
+        EXPECT_NE(c.ownerPID, std::int32_t(QCoreApplication::applicationPid())) << c.title.toStdString();
+    }
+
+    // Over our own window (which covers the logo there): the logo behind it.
+    ASSERT_TRUE(test::xdotool(QStringLiteral("mousemove 520 320")));
+    ASSERT_TRUE(test::waitUntil([&] { return controller.selectedWindow().has_value(); }));
+    EXPECT_EQ(controller.selectedWindow()->title, QStringLiteral("Pick me"));
+    ASSERT_TRUE(test::xdotool(QStringLiteral("mousemove 700 450")));
+    QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"),
+                                                 QStringLiteral("/tmp/tavrinox-overlay-window-pick.png")});
+    ASSERT_TRUE(test::xdotool(QStringLiteral("click 1")));
+    ASSERT_TRUE(test::waitUntil([&] { return pick.done(); }));
+    ASSERT_TRUE(pick.value());
+    EXPECT_EQ(pick.value()->title, QStringLiteral("Pick me"));
+    // The frame (with the window manager's decorations) holds the logo's 400 x 300 at 500, 300.
+    const Rect frame = toCapture(QRect(500, 300, 400, 300));
+    const Rect picked = captureRectFromWindowSystem(pick.value()->appKitFrame, desktopUnionFrame(provider->screens()));
+    EXPECT_TRUE(picked.contains(Rect(frame.minX() + 1, frame.minY() + 1, frame.width() - 2, frame.height() - 2)))
+        << picked.minX() << "," << picked.minY() << " " << picked.width() << "x" << picked.height();
+
+    ASSERT_TRUE(test::xdotool(QStringLiteral("key Escape")));
+    ASSERT_TRUE(test::waitUntil([&] { return controller.windows().isEmpty(); }));
+    ASSERT_TRUE(test::waitUntil([&] { return pendingCancels == 1; }));
+}
+
+} // namespace
+} // namespace tavrinox
