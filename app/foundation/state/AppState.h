@@ -11,6 +11,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QUuid>
 
 #include <QCoro/QCoroTask>
 
@@ -41,6 +42,7 @@
 namespace tavrinox {
 
 class CaptureOutputPipeline;
+class ColorPickerOverlayController;
 class FrontmostApplicationRestorer;
 class ImageExportService;
 class LaunchAtLoginController;
@@ -48,6 +50,7 @@ class NotificationDeliveryController;
 class ScreenCaptureKitService;
 class SecurityScopedBookmarkStore;
 class ShortcutRuntimeController;
+struct RunningApplication;
 
 // How the process was started.
 struct AppStateOptions {
@@ -205,6 +208,17 @@ public:
     void recognizeSelection();
     void pinRecentCapture();
 
+    // ---- Colour picker (AppStateColor.cpp) -------------------------------------------------
+    // The picker of the pick-colour action; made on first use.
+    ColorPickerOverlayController& colorPickerOverlayController();
+    // A confirmed pick of the current session: recorded, its hex text on the clipboard.
+    void handlePickedColorSample(const ColorSample& sample);
+    // Makes the sample current, first among the recent colours, and stores the colour state.
+    void recordColorSample(const ColorSample& sample);
+    // Makes a sample current without reordering the recent colours or touching the clipboard.
+    void selectRecentColorSample(const ColorSample& sample);
+    void persistColorState();
+
     // ---- Shortcuts -------------------------------------------------------------------------
     void updateShortcut(const QString& actionID, const Shortcut& shortcut);
     void registerHotkeys();
@@ -280,6 +294,7 @@ private:
     void log(DebugLogLevel level, const QString& message, const LogMetadata& metadata = {});
     QCoro::Task<void> runCaptureDiagnosticTask();
     QCoro::Task<void> verifyOnboardingPermissionTask(bool verify);
+    QCoro::Task<void> runColorPick(QUuid session, std::optional<RunningApplication> remembered);
 
     AppServices services_;
     std::unique_ptr<DebugLogStore> debugLogStore_;
@@ -323,6 +338,10 @@ private:
     AppStrings strings_;
     int activeShortcutRecorders_ = 0;
     bool didBootstrap_ = false;
+    // The pick whose result still counts.
+    std::optional<QUuid> colorPickSession_;
+    // Last, so that it goes before the services its Escape grab uses.
+    std::shared_ptr<ColorPickerOverlayController> colorPickerOverlayController_;
 };
 
 } // namespace tavrinox

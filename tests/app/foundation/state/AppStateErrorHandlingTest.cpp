@@ -141,7 +141,6 @@ TEST(AppStateCaptureFlows, FlowsNotBuiltYetSayHowOnTheStatusLine)
         {"window", [](AppState& s) { s.captureWindow(); }, "Window is not available yet."},
         {"fullDisplay", [](AppState& s) { s.captureFullDisplay(); }, "Full Display is not available yet."},
         {"scrolling", [](AppState& s) { s.captureScrollingRegion(); }, "Scrolling is not available yet."},
-        {"colorPicker", [](AppState& s) { s.pickColor(); }, "Color Picker is not available yet."},
         {"region hot key", [](AppState& s) { s.performCaptureAction(CaptureAction::region); },
          "Region is not available yet."},
         {"recognition", [](AppState& s) { s.recognizeSelection(); }, "OCR is not available yet."},
