@@ -27,6 +27,8 @@ constexpr double kDimmingAlpha = 0.22;
 // The card's shadow reaches this far beyond it.
 constexpr int kCardShadowReach = 36;
 constexpr int kHintMargin = 24;
+// Room for the hint's wrapped lines.
+constexpr int kHintBandHeight = 96;
 
 const LocalizedText kHint{
     "Click, Shift, or Return to confirm; Alt switches color space; Esc cancels.",
@@ -137,6 +139,7 @@ void ColorPickerOverlayView::updateSample(QPointF point)
     if (snapshot_.isNull() || width() <= 0 || height() <= 0) {
         currentImagePoint_.reset();
         currentSample_.reset();
+        currentLabels_.reset();
         return;
     }
     ++samplingCount_;
@@ -147,17 +150,19 @@ void ColorPickerOverlayView::updateSample(QPointF point)
     currentImagePoint_ = imagePoint;
     try {
         currentSample_ = CGImageColorSampler::sample(snapshot_, imagePoint, encoding_);
+        currentLabels_ = makeLoupeLabels(*currentSample_, imagePoint);
     } catch (const std::exception&) {
         currentSample_.reset();
+        currentLabels_.reset();
     }
 }
 
 QRectF ColorPickerOverlayView::loupeCardRect() const
 {
-    if (!mouseLocation_ || !currentSample_ || !currentImagePoint_) {
+    if (!mouseLocation_ || !currentLabels_) {
         return {};
     }
-    return loupeCardFrame(makeLoupeLabels(*currentSample_, *currentImagePoint_), *mouseLocation_, QSizeF(size()));
+    return loupeCardFrame(*currentLabels_, *mouseLocation_, QSizeF(size()));
 }
 
 void ColorPickerOverlayView::invalidatePointerDecorations()
@@ -297,14 +302,20 @@ void ColorPickerOverlayView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     painter.setClipRegion(event->region());
-    paintBackdrop(painter, event->rect());
-    painter.fillRect(event->rect(), QColor::fromRgbF(0, 0, 0, kDimmingAlpha));
+    // Rectangle by rectangle: the bounding rectangle of two crossing strips is the whole screen.
+    for (const QRect& area : event->region()) {
+        paintBackdrop(painter, area);
+        painter.fillRect(area, QColor::fromRgbF(0, 0, 0, kDimmingAlpha));
+    }
     paintCrosshair(painter);
-    if (mouseLocation_ && currentSample_ && currentImagePoint_ && !snapshot_.isNull()) {
-        drawLoupeCard(painter, makeLoupeLabels(*currentSample_, *currentImagePoint_), *currentSample_, snapshot_,
+    if (mouseLocation_ && currentSample_ && currentImagePoint_ && currentLabels_ && !snapshot_.isNull()) {
+        drawLoupeCard(painter, *currentLabels_, *currentSample_, snapshot_,
                       *currentImagePoint_, *mouseLocation_, QSizeF(size()));
     }
-    paintHint(painter);
+    // The hint sits in the top band; most pointer repaints are elsewhere.
+    if (event->region().intersects(QRect(0, 0, width(), 2 * kHintMargin + kHintBandHeight))) {
+        paintHint(painter);
+    }
 }
 
 void ColorPickerOverlayView::paintBackdrop(QPainter& painter, const QRect& area)

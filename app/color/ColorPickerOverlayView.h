@@ -6,6 +6,7 @@
 // Pointer events are coalesced: at most one sampling per display refresh, none while the
 // pointer rests. GUI thread only.
 
+#include "app/color/ColorPickerLoupeCard.h"
 #include "app/foundation/localization/AppStrings.h"
 #include "core/color/ColorModel.h"
 #include "core/geometry/Geometry.h"
@@ -95,6 +96,8 @@ private:
     std::optional<QPointF> latestPointerLocation_;
     std::optional<Point> currentImagePoint_;
     std::optional<ColorSample> currentSample_;
+    // The card's texts and their sizes, measured once per sample.
+    std::optional<LoupeLabels> currentLabels_;
     QTimer refreshTimer_;
     Qt::KeyboardModifiers previousModifiers_;
     QTimer keyboardGrabRetry_;

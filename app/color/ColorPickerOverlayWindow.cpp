@@ -27,6 +27,7 @@ void ColorPickerOverlayWindow::setContentView(ColorPickerOverlayView* view)
     if (view) {
         view->setParent(this);
         view->setGeometry(rect());
+        view->show();
     }
 }
 
