@@ -46,10 +46,10 @@ QCoro::Task<ColorSample> ColorPickerOverlayController::selectColor(ColorEncoding
 {
     const QUuid id = QUuid::createUuid();
     const QPointer<ColorPickerOverlayController> self(this);
-    const bool replacesPanels = !windows_.isEmpty();
     cancelActiveSession();
     activeSessionID_ = id;
-    if (replacesPanels) {
+    // Also when the caller closed the old pick's panels just before asking for this one.
+    if (std::exchange(panelsJustClosed_, false)) {
         // The new photographs must not show the old panels.
         auto unmapped = nextEventLoopTurn();
         co_await std::move(unmapped);
@@ -244,6 +244,7 @@ void ColorPickerOverlayController::cancelActiveSession()
     }
     activeSessionID_.reset();
     // At once, not faded: a pick that replaces this one photographs the screens next.
+    panelsJustClosed_ = panelsJustClosed_ || !windows_.isEmpty();
     closeWindows(false, [session] {
         if (session) {
             session->cancel();

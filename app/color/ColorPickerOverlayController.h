@@ -75,6 +75,9 @@ private:
     OverlaySessionRegistry sessions_;
     std::optional<QUuid> activeSessionID_;
     ColorEncoding encoding_ = ColorEncoding::sRGB;
+    // Panels were closed at once by a cancellation; the next pick lets them leave the screen
+    // before it photographs it.
+    bool panelsJustClosed_ = false;
     OverlayEscapeKeyMonitor escapeKeyMonitor_;
 };
 
