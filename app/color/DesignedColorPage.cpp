@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QResizeEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -182,6 +183,63 @@ protected:
 private:
     ColorSample sample_;
     bool isSelected_;
+};
+
+// The picker bar's content: the start button and three key hints in one row when they fit,
+// else the button and the Alt hint above the other two.
+class PickerBarRow : public QWidget {
+public:
+    explicit PickerBarRow(QList<QWidget*> items) : items_(std::move(items)), layout_(new QGridLayout(this))
+    {
+        layout_->setContentsMargins(0, 0, 0, 0);
+        layout_->setHorizontalSpacing(kSpacing);
+        layout_->setVerticalSpacing(kSpacing);
+        // The width decides the arrangement, so the arrangement must not hold the width up.
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        arrange(false);
+    }
+    bool isWide() const { return wide_; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        arrange(width() >= wideWidth());
+    }
+
+private:
+    static constexpr int kSpacing = 10;
+
+    int wideWidth() const
+    {
+        int total = kSpacing * (int(items_.size()) - 1);
+        for (const QWidget* item : items_) {
+            total += item->sizeHint().width();
+        }
+        return total;
+    }
+    void arrange(bool wide)
+    {
+        if (wide == wide_ && layout_->count() == items_.size()) {
+            return;
+        }
+        wide_ = wide;
+        for (QWidget* item : items_) {
+            layout_->removeWidget(item);
+        }
+        for (int i = 0; i < items_.size(); ++i) {
+            const int row = wide ? 0 : i / 2;
+            const int column = wide ? i : i % 2;
+            layout_->addWidget(items_[i], row, column, Qt::AlignLeft | Qt::AlignVCenter);
+        }
+        for (int column = 0; column < 5; ++column) {
+            layout_->setColumnStretch(column, column == (wide ? 4 : 2) ? 1 : 0);
+        }
+    }
+
+    QList<QWidget*> items_;
+    QGridLayout* layout_;
+    bool wide_ = false;
 };
 
 QLabel* selectableText(const QString& text, const QFont& font)
@@ -380,11 +438,6 @@ QWidget* DesignedColorPage::buildPickerBar()
 {
     const AppLanguage language = appState_.strings().language;
     auto* bar = new DesignedCard(12, 10, 64);
-    auto* row = new QWidget;
-    auto* layout = new QGridLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setHorizontalSpacing(10);
-    layout->setVerticalSpacing(10);
     auto* start = new TavrinoxButton(TavrinoxButton::Kind::primary, kStart.in(language));
     start->setMinWidth(124);
     connect(start, &QAbstractButton::clicked, &appState_, &AppState::requestColorPicker);
@@ -397,12 +450,9 @@ QWidget* DesignedColorPage::buildPickerBar()
         h->addWidget(new TokenLabel(text, TavrinoxFont::systemFont(11), TavrinoxColor::textSecondary()));
         return widget;
     };
-    // One row; the page column is narrow, so the hints of confirming and leaving go below.
-    layout->addWidget(start, 0, 0, Qt::AlignLeft);
-    layout->addWidget(hint(QStringLiteral("Alt"), kSwitchHint.in(language)), 0, 1, Qt::AlignLeft);
-    layout->addWidget(hint(QStringLiteral("⇧ / ↩"), kConfirmHint.in(language)), 1, 0, Qt::AlignLeft);
-    layout->addWidget(hint(QStringLiteral("Esc"), kExitHint.in(language)), 1, 1, Qt::AlignLeft);
-    layout->setColumnStretch(2, 1);
+    auto* row = new PickerBarRow({start, hint(QStringLiteral("Alt"), kSwitchHint.in(language)),
+                                  hint(QStringLiteral("⇧ / ↩"), kConfirmHint.in(language)),
+                                  hint(QStringLiteral("Esc"), kExitHint.in(language))});
     bar->addContent(row);
     return bar;
 }
