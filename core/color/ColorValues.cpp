@@ -45,7 +45,7 @@ QString hslText(double red, double green, double blue)
 
 QString colorLiteralText(const RGBColor& color)
 {
-    return QStringLiteral("NSColor(sRGB: %1, %2, %3, %4)")
+    return QStringLiteral("QColor::fromRgbF(%1, %2, %3, %4)")
         .arg(formatFixed(color.red, 3), formatFixed(color.green, 3), formatFixed(color.blue, 3),
              formatFixed(color.alpha, 1));
 }

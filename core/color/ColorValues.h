@@ -11,7 +11,7 @@ namespace tavrinox {
 
 // "HSL(210, 50%, 40%)"; a grey (or a colour without a positive spread) is "HSL(0, 0%, L%)".
 QString hslText(double red, double green, double blue);
-// "NSColor(sRGB: 0.200, 0.400, 0.800, 1.0)".
+// "QColor::fromRgbF(0.200, 0.400, 0.800, 1.0)".
 QString colorLiteralText(const RGBColor& color);
 // "Native", "RGB", "sRGB", "Adobe RGB", "P3"; the same in every language.
 QString colorSpaceLabel(ColorEncoding encoding);

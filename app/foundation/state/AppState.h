@@ -12,6 +12,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QUuid>
 
 #include <QCoro/QCoroTask>
 
@@ -54,7 +55,9 @@
 namespace tavrinox {
 
 class CaptureFlowSteps;
+class CaptureOutputPipeline;
 class CaptureTask;
+class ColorPickerOverlayController;
 class CompletionSound;
 class FrontmostApplicationRestorer;
 class FrozenScreenCaptureService;
@@ -66,6 +69,7 @@ class NotificationDeliveryController;
 class ScreenCaptureKitService;
 class SecurityScopedBookmarkStore;
 class ShortcutRuntimeController;
+struct RunningApplication;
 
 // How the process was started.
 struct AppStateOptions {
@@ -290,6 +294,17 @@ public:
     void requestDeviceFrameExport();
     QCoro::Task<> pinRecentCaptureFile(QString file);
 
+    // ---- Colour picker (AppStateColor.cpp) -------------------------------------------------
+    // The picker of the pick-colour action; made on first use.
+    ColorPickerOverlayController& colorPickerOverlayController();
+    // A confirmed pick of the current session: recorded, its hex text on the clipboard.
+    void handlePickedColorSample(const ColorSample& sample);
+    // Makes the sample current, first among the recent colours, and stores the colour state.
+    void recordColorSample(const ColorSample& sample);
+    // Makes a sample current without reordering the recent colours or touching the clipboard.
+    void selectRecentColorSample(const ColorSample& sample);
+    void persistColorState();
+
     // ---- Shortcuts -------------------------------------------------------------------------
     void updateShortcut(const QString& actionID, const Shortcut& shortcut);
     void registerHotkeys();
@@ -376,6 +391,7 @@ private:
                                    std::stop_token stopToken);
     void finalizeCaptureResult(const CaptureFinalizeOutput& output, const ExportPreferences& preferences,
                                const QString& sourceName, qsizetype annotationCount);
+    QCoro::Task<void> runColorPick(QUuid session, std::optional<RunningApplication> remembered);
 
     AppServices services_;
     std::unique_ptr<DebugLogStore> debugLogStore_;
@@ -427,6 +443,10 @@ private:
     AppStrings strings_;
     int activeShortcutRecorders_ = 0;
     bool didBootstrap_ = false;
+    // The pick whose result still counts.
+    std::optional<QUuid> colorPickSession_;
+    // Last, so that it goes before the services its Escape grab uses.
+    std::shared_ptr<ColorPickerOverlayController> colorPickerOverlayController_;
 };
 
 } // namespace tavrinox

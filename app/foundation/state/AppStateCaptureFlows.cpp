@@ -37,11 +37,6 @@ void AppState::startScrollingCapture()
     reportFlowUnavailable(QStringLiteral("scrolling"), strings_.text(AppStringKey::scrolling));
 }
 
-void AppState::requestColorPicker()
-{
-    reportFlowUnavailable(QStringLiteral("colorPicker"), strings_.text(AppStringKey::colorPicker));
-}
-
 void AppState::recognizeSelection()
 {
     reportFlowUnavailable(QStringLiteral("recognizeSelection"), QStringLiteral("OCR"));

@@ -30,23 +30,23 @@ TEST(ColorValues, TextsAndContrastOfChosenColours)
     const double grey76 = 0x76 / 255.0;
     const double grey77 = 0x77 / 255.0;
     const Case cases[] = {
-        {{0, 0, 0, 1}, "HSL(0, 0%, 0%)", "NSColor(sRGB: 0.000, 0.000, 0.000, 1.0)", "21.00", true, "1.08", false},
-        {{1, 1, 1, 1}, "HSL(0, 0%, 100%)", "NSColor(sRGB: 1.000, 1.000, 1.000, 1.0)", "1.00", false, "19.47", true},
-        {{1, 0, 0, 1}, "HSL(0, 100%, 50%)", "NSColor(sRGB: 1.000, 0.000, 0.000, 1.0)", "4.00", false, "4.87", true},
-        {{0, 0, 1, 1}, "HSL(240, 100%, 50%)", "NSColor(sRGB: 0.000, 0.000, 1.000, 1.0)", "8.59", true, "2.27", false},
+        {{0, 0, 0, 1}, "HSL(0, 0%, 0%)", "QColor::fromRgbF(0.000, 0.000, 0.000, 1.0)", "21.00", true, "1.08", false},
+        {{1, 1, 1, 1}, "HSL(0, 0%, 100%)", "QColor::fromRgbF(1.000, 1.000, 1.000, 1.0)", "1.00", false, "19.47", true},
+        {{1, 0, 0, 1}, "HSL(0, 100%, 50%)", "QColor::fromRgbF(1.000, 0.000, 0.000, 1.0)", "4.00", false, "4.87", true},
+        {{0, 0, 1, 1}, "HSL(240, 100%, 50%)", "QColor::fromRgbF(0.000, 0.000, 1.000, 1.0)", "8.59", true, "2.27", false},
         // The red formula gives -60 for magenta, wrapped to 300.
-        {{1, 0, 1, 1}, "HSL(300, 100%, 50%)", "NSColor(sRGB: 1.000, 0.000, 1.000, 1.0)", "3.14", false, "6.21", true},
+        {{1, 0, 1, 1}, "HSL(300, 100%, 50%)", "QColor::fromRgbF(1.000, 0.000, 1.000, 1.0)", "3.14", false, "6.21", true},
         // A tie between red and green takes the red formula.
-        {{1, 1, 0, 1}, "HSL(60, 100%, 50%)", "NSColor(sRGB: 1.000, 1.000, 0.000, 1.0)", "1.07", false, "18.13", true},
-        {{0.2, 0.4, 0.8, 1}, "HSL(220, 60%, 50%)", "NSColor(sRGB: 0.200, 0.400, 0.800, 1.0)", "5.37", true, "3.63", false},
-        {{0.2, 0.4, 0.6, 1}, "HSL(210, 50%, 40%)", "NSColor(sRGB: 0.200, 0.400, 0.600, 1.0)", "6.00", true, "3.25", false},
+        {{1, 1, 0, 1}, "HSL(60, 100%, 50%)", "QColor::fromRgbF(1.000, 1.000, 0.000, 1.0)", "1.07", false, "18.13", true},
+        {{0.2, 0.4, 0.8, 1}, "HSL(220, 60%, 50%)", "QColor::fromRgbF(0.200, 0.400, 0.800, 1.0)", "5.37", true, "3.63", false},
+        {{0.2, 0.4, 0.6, 1}, "HSL(210, 50%, 40%)", "QColor::fromRgbF(0.200, 0.400, 0.600, 1.0)", "6.00", true, "3.25", false},
         // Alpha shows only in the literal's last number.
-        {{0.2, 0.4, 0.8, 0.5}, "HSL(220, 60%, 50%)", "NSColor(sRGB: 0.200, 0.400, 0.800, 0.5)", "5.37", true, "3.63", false},
-        {{grey76, grey76, grey76, 1}, "HSL(0, 0%, 46%)", "NSColor(sRGB: 0.463, 0.463, 0.463, 1.0)", "4.54", true, "4.29", false},
-        {{grey77, grey77, grey77, 1}, "HSL(0, 0%, 47%)", "NSColor(sRGB: 0.467, 0.467, 0.467, 1.0)", "4.48", false, "4.35", false},
+        {{0.2, 0.4, 0.8, 0.5}, "HSL(220, 60%, 50%)", "QColor::fromRgbF(0.200, 0.400, 0.800, 0.5)", "5.37", true, "3.63", false},
+        {{grey76, grey76, grey76, 1}, "HSL(0, 0%, 46%)", "QColor::fromRgbF(0.463, 0.463, 0.463, 1.0)", "4.54", true, "4.29", false},
+        {{grey77, grey77, grey77, 1}, "HSL(0, 0%, 47%)", "QColor::fromRgbF(0.467, 0.467, 0.467, 1.0)", "4.48", false, "4.35", false},
         // printf rounding: exact halves go to the even neighbour.
-        {{0.125, 0.125, 0.125, 1}, "HSL(0, 0%, 12%)", "NSColor(sRGB: 0.125, 0.125, 0.125, 1.0)", "16.32", true, "1.19", false},
-        {{0.375, 0.375, 0.375, 1}, "HSL(0, 0%, 38%)", "NSColor(sRGB: 0.375, 0.375, 0.375, 1.0)", "6.32", true, "3.08", false},
+        {{0.125, 0.125, 0.125, 1}, "HSL(0, 0%, 12%)", "QColor::fromRgbF(0.125, 0.125, 0.125, 1.0)", "16.32", true, "1.19", false},
+        {{0.375, 0.375, 0.375, 1}, "HSL(0, 0%, 38%)", "QColor::fromRgbF(0.375, 0.375, 0.375, 1.0)", "6.32", true, "3.08", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.hsl);

@@ -1,0 +1,379 @@
+#include "app/color/ColorPickerOverlayView.h"
+
+#include "app/color/ColorPickerKeyboardInput.h"
+#include "app/color/ColorPickerLoupeCard.h"
+#include "app/color/ColorPickerOverlayError.h"
+#include "app/foundation/design/TavrinoxFont.h"
+#include "core/color/CGImageColorSampler.h"
+#include "core/color/ColorLoupeGeometry.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScreen>
+#include <QWindow>
+
+#include <cmath>
+
+namespace tavrinox {
+
+namespace {
+
+constexpr double kDimmingAlpha = 0.22;
+// The card's shadow reaches this far beyond it.
+constexpr int kCardShadowReach = 36;
+constexpr int kHintMargin = 24;
+// Room for the hint's wrapped lines.
+constexpr int kHintBandHeight = 96;
+
+const LocalizedText kHint{
+    "Click, Shift, or Return to confirm; Alt switches color space; Esc cancels.",
+    "点击、⇧ 或 ↩ 确认；Alt 切换色彩空间；Esc 取消。",
+    "クリック、Shift、Return で確定。Alt で色空間を切り替え、Esc でキャンセル。",
+    "Haz clic, pulsa Mayús o Retorno para confirmar; Alt cambia el espacio de color; Esc cancela.",
+    "클릭, Shift 또는 Return으로 확정하고 Alt로 색 공간을 전환하며 Esc로 취소합니다.",
+};
+
+Qt::KeyboardModifier modifierOfKey(int key)
+{
+    switch (key) {
+    case Qt::Key_Shift: return Qt::ShiftModifier;
+    case Qt::Key_Alt: return Qt::AltModifier;
+    case Qt::Key_Control: return Qt::ControlModifier;
+    case Qt::Key_Meta: return Qt::MetaModifier;
+    default: return Qt::NoModifier;
+    }
+}
+
+int refreshIntervalMilliseconds(const QScreen* screen)
+{
+    const qreal rate = screen ? screen->refreshRate() : 0;
+    return rate >= 1 ? std::max(1, int(std::lround(1000.0 / rate))) : 16;
+}
+
+} // namespace
+
+ColorPickerOverlayView::ColorPickerOverlayView(QImage snapshot, ColorEncoding encoding, AppStrings strings,
+                                               Callbacks callbacks, QWidget* parent)
+    : QWidget(parent),
+      snapshot_(std::move(snapshot)),
+      encoding_(encoding),
+      strings_(strings),
+      callbacks_(std::move(callbacks)),
+      // Modifiers still held from the shortcut that started the pick are not new presses.
+      previousModifiers_(QGuiApplication::queryKeyboardModifiers())
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    setCursor(Qt::CrossCursor);
+    refreshTimer_.setSingleShot(true);
+    refreshTimer_.setTimerType(Qt::PreciseTimer);
+    refreshTimer_.setInterval(refreshIntervalMilliseconds(QGuiApplication::primaryScreen()));
+    connect(&refreshTimer_, &QTimer::timeout, this, &ColorPickerOverlayView::refreshFired);
+    keyboardGrabRetry_.setInterval(20);
+    connect(&keyboardGrabRetry_, &QTimer::timeout, this, &ColorPickerOverlayView::takeKeyboard);
+}
+
+void ColorPickerOverlayView::takeKeyboard()
+{
+    QWindow* handle = window()->windowHandle();
+    if (!samplingActive_ || !handle) {
+        keyboardGrabRetry_.stop();
+        return;
+    }
+    setFocus(Qt::OtherFocusReason);
+    // Without a window system to grab from (offscreen) the focus alone carries the keys.
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+        keyboardGrabRetry_.stop();
+        return;
+    }
+    if (QWidget::keyboardGrabber() != this) {
+        grabKeyboard();
+    }
+    if (handle->setKeyboardGrabEnabled(true)) {
+        keyboardGrabRetry_.stop();
+    } else if (!keyboardGrabRetry_.isActive()) {
+        keyboardGrabRetry_.start();
+    }
+}
+
+QString ColorPickerOverlayView::hintText(AppLanguage language) { return kHint.in(resolvedLanguage(language)); }
+
+void ColorPickerOverlayView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (const QScreen* s = screen()) {
+        refreshTimer_.setInterval(refreshIntervalMilliseconds(s));
+    }
+    // The screen under the pointer shows its loupe at once; the others wait for the pointer.
+    const QPointF pointer = mapFromGlobal(QCursor::pos());
+    if (rect().contains(pointer.toPoint())) {
+        latestPointerLocation_ = pointer;
+        movePointer(pointer);
+    }
+}
+
+void ColorPickerOverlayView::enterEvent(QEnterEvent* event)
+{
+    QWidget::enterEvent(event);
+    if (samplingActive_) {
+        takeKeyboard();
+    }
+}
+
+void ColorPickerOverlayView::movePointer(QPointF point)
+{
+    invalidatePointerDecorations();
+    mouseLocation_ = point;
+    updateSample(point);
+    invalidatePointerDecorations();
+}
+
+void ColorPickerOverlayView::updateSample(QPointF point)
+{
+    if (snapshot_.isNull() || width() <= 0 || height() <= 0) {
+        currentImagePoint_.reset();
+        currentSample_.reset();
+        currentLabels_.reset();
+        return;
+    }
+    ++samplingCount_;
+    // The colour geometry counts y upwards from the bottom edge.
+    const Point imagePoint = ColorLoupeGeometry::imagePoint(
+        Point{point.x(), height() - point.y()}, Rect(0, 0, width(), height()),
+        Size{double(snapshot_.width()), double(snapshot_.height())});
+    currentImagePoint_ = imagePoint;
+    try {
+        currentSample_ = CGImageColorSampler::sample(snapshot_, imagePoint, encoding_);
+        currentLabels_ = makeLoupeLabels(*currentSample_, imagePoint);
+    } catch (const std::exception&) {
+        currentSample_.reset();
+        currentLabels_.reset();
+    }
+}
+
+QRectF ColorPickerOverlayView::loupeCardRect() const
+{
+    if (!mouseLocation_ || !currentLabels_) {
+        return {};
+    }
+    return loupeCardFrame(*currentLabels_, *mouseLocation_, QSizeF(size()));
+}
+
+void ColorPickerOverlayView::invalidatePointerDecorations()
+{
+    if (!mouseLocation_) {
+        return;
+    }
+    const qreal x = mouseLocation_->x(), y = mouseLocation_->y();
+    update(QRectF(0, y - 2, width(), 4).toAlignedRect());
+    update(QRectF(x - 2, 0, 4, height()).toAlignedRect());
+    update(QRectF(x - 11, y - 11, 22, 22).toAlignedRect());
+    const QRectF card = loupeCardRect();
+    if (!card.isEmpty()) {
+        update(card.adjusted(-kCardShadowReach, -kCardShadowReach, kCardShadowReach, kCardShadowReach).toAlignedRect());
+    }
+}
+
+void ColorPickerOverlayView::switchEncoding(ColorEncoding encoding)
+{
+    invalidatePointerDecorations();
+    encoding_ = encoding;
+    const std::optional<QPointF> point = latestPointerLocation_ ? latestPointerLocation_ : mouseLocation_;
+    if (!point) {
+        return;
+    }
+    mouseLocation_ = point;
+    updateSample(*point);
+    invalidatePointerDecorations();
+}
+
+void ColorPickerOverlayView::confirmCurrentSample()
+{
+    // A confirmation right after a move uses the newest position, not the last refresh's.
+    if (latestPointerLocation_ && (!mouseLocation_ || *mouseLocation_ != *latestPointerLocation_)) {
+        refreshTimer_.stop();
+        movePointer(*latestPointerLocation_);
+    }
+    if (currentSample_) {
+        if (callbacks_.onSelected) {
+            callbacks_.onSelected(*currentSample_);
+        }
+    } else if (callbacks_.onFailure) {
+        callbacks_.onFailure(std::make_exception_ptr(ColorPickerOverlayError::emptyImage()));
+    }
+}
+
+void ColorPickerOverlayView::stopSampling()
+{
+    samplingActive_ = false;
+    refreshTimer_.stop();
+    keyboardGrabRetry_.stop();
+    if (QWidget::keyboardGrabber() == this) {
+        releaseKeyboard();
+    }
+    setCursor(Qt::ArrowCursor);
+}
+
+void ColorPickerOverlayView::refreshFired()
+{
+    if (samplingActive_ && latestPointerLocation_ && (!mouseLocation_ || *mouseLocation_ != *latestPointerLocation_)) {
+        movePointer(*latestPointerLocation_);
+    }
+}
+
+void ColorPickerOverlayView::mouseMoveEvent(QMouseEvent* event)
+{
+    latestPointerLocation_ = event->position();
+    if (samplingActive_ && !refreshTimer_.isActive()) {
+        refreshTimer_.start();
+    }
+}
+
+void ColorPickerOverlayView::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || !samplingActive_) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    event->accept();
+    latestPointerLocation_ = event->position();
+    refreshTimer_.stop();
+    movePointer(event->position());
+    confirmCurrentSample();
+}
+
+void ColorPickerOverlayView::handleModifiers(Qt::KeyboardModifiers now)
+{
+    const ColorPickerModifierCommand command = colorPickerModifierCommand(previousModifiers_, now);
+    previousModifiers_ = now;
+    if (command == ColorPickerModifierCommand::switchEncoding) {
+        if (callbacks_.onEncodingChanged) {
+            callbacks_.onEncodingChanged(nextEncoding(encoding_));
+        }
+    } else if (command == ColorPickerModifierCommand::confirm) {
+        confirmCurrentSample();
+    }
+}
+
+void ColorPickerOverlayView::keyPressEvent(QKeyEvent* event)
+{
+    if (const Qt::KeyboardModifier modifier = modifierOfKey(event->key()); modifier != Qt::NoModifier) {
+        event->accept();
+        handleModifiers(event->modifiers() | modifier);
+        return;
+    }
+    switch (colorPickerKeyCommand(event->key(), event->modifiers())) {
+    case ColorPickerKeyCommand::confirm:
+        event->accept();
+        if (!event->isAutoRepeat()) {
+            confirmCurrentSample();
+        }
+        return;
+    case ColorPickerKeyCommand::cancel:
+        event->accept();
+        if (callbacks_.onCancel) {
+            callbacks_.onCancel();
+        }
+        return;
+    case ColorPickerKeyCommand::unhandled:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+}
+
+void ColorPickerOverlayView::keyReleaseEvent(QKeyEvent* event)
+{
+    if (const Qt::KeyboardModifier modifier = modifierOfKey(event->key()); modifier != Qt::NoModifier) {
+        // Releasing does nothing but lets the next press count again.
+        previousModifiers_ = event->modifiers() & ~modifier;
+        event->accept();
+        return;
+    }
+    QWidget::keyReleaseEvent(event);
+}
+
+void ColorPickerOverlayView::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    painter.setClipRegion(event->region());
+    // Rectangle by rectangle: the bounding rectangle of two crossing strips is the whole screen.
+    for (const QRect& area : event->region()) {
+        paintBackdrop(painter, area);
+        painter.fillRect(area, QColor::fromRgbF(0, 0, 0, kDimmingAlpha));
+    }
+    paintCrosshair(painter);
+    if (mouseLocation_ && currentSample_ && currentImagePoint_ && currentLabels_ && !snapshot_.isNull()) {
+        drawLoupeCard(painter, *currentLabels_, *currentSample_, snapshot_,
+                      *currentImagePoint_, *mouseLocation_, QSizeF(size()));
+    }
+    // The hint sits in the top band; most pointer repaints are elsewhere.
+    if (event->region().intersects(QRect(0, 0, width(), 2 * kHintMargin + kHintBandHeight))) {
+        paintHint(painter);
+    }
+}
+
+void ColorPickerOverlayView::paintBackdrop(QPainter& painter, const QRect& area)
+{
+    // Without a compositor the panel cannot be see-through, so it shows the frozen screen the
+    // colours come from.
+    if (snapshot_.isNull()) {
+        painter.fillRect(area, QColor(40, 40, 44));
+        return;
+    }
+    const qreal sx = snapshot_.width() / qreal(std::max(1, width()));
+    const qreal sy = snapshot_.height() / qreal(std::max(1, height()));
+    painter.drawImage(QRectF(area), snapshot_, QRectF(area.x() * sx, area.y() * sy, area.width() * sx, area.height() * sy));
+}
+
+void ColorPickerOverlayView::paintCrosshair(QPainter& painter) const
+{
+    if (!mouseLocation_) {
+        return;
+    }
+    // Through the middle of the pointer's pixel, so the one-point line is crisp.
+    const qreal x = std::floor(mouseLocation_->x()) + 0.5, y = std::floor(mouseLocation_->y()) + 0.5;
+    QPainterPath lines;
+    lines.moveTo(0, y);
+    lines.lineTo(width(), y);
+    lines.moveTo(x, 0);
+    lines.lineTo(x, height());
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(QColor::fromRgbF(0, 0, 0, 0.58f), 3));
+    painter.drawPath(lines);
+    painter.setPen(QPen(QColor::fromRgbF(1, 1, 1, 0.92f), 1));
+    painter.drawPath(lines);
+    const QRectF ring(x - 8, y - 8, 16, 16);
+    painter.setPen(QPen(QColor::fromRgbF(0, 0, 0, 0.94f), 4));
+    painter.drawEllipse(ring);
+    painter.setPen(QPen(QColor::fromRgbF(1, 1, 1, 0.92f), 1.5));
+    painter.drawEllipse(ring);
+    painter.restore();
+}
+
+void ColorPickerOverlayView::paintHint(QPainter& painter) const
+{
+    const QString text = hintText(strings_.language);
+    const QFont font = TavrinoxFont::systemFont(14, QFont::Medium);
+    const int w = std::max(1, width() - 2 * kHintMargin);
+    const QFontMetricsF metrics(font);
+    const QRectF measured = metrics.boundingRect(QRectF(0, 0, w, 48), Qt::TextWordWrap, text);
+    const QRectF area(kHintMargin, kHintMargin, w, std::ceil(measured.height()));
+    painter.save();
+    painter.setFont(font);
+    // A dark under-stroke keeps the white text readable over light screens.
+    painter.setPen(QColor::fromRgbF(0, 0, 0, 0.55f));
+    painter.drawText(area.translated(0, 1), Qt::TextWordWrap, text);
+    painter.setPen(QColor::fromRgbF(1, 1, 1, 0.96f));
+    painter.drawText(area, Qt::TextWordWrap, text);
+    painter.restore();
+}
+
+} // namespace tavrinox

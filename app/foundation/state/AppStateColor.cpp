@@ -1,0 +1,127 @@
+// The pick-colour action and the colour state: current colour, recent colours, encoding.
+
+#include "app/foundation/state/AppState.h"
+
+#include "app/capture/FrontmostApplicationRestorer.h"
+#include "app/color/ColorPickerOverlayController.h"
+#include "app/color/ColorPickerOverlayError.h"
+#include "app/color/RecentColorSamples.h"
+#include "app/foundation/state/AppErrorKinds.h"
+#include "platform/ApplicationWorkspace.h"
+#include "platform/Pasteboard.h"
+
+#include <QPointer>
+
+namespace tavrinox {
+
+namespace {
+
+QString colorStatusText(const ColorSample& sample)
+{
+    return sample.nearestName + QLatin1Char(' ') + sample.color.hexString() + QLatin1Char(' ')
+           + sample.color.rgbString();
+}
+
+// The picker's cancellation is the user's, like any overlay's.
+std::exception_ptr asUserCancellation(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const ColorPickerOverlayError& pickerError) {
+        if (pickerError.code() == ColorPickerOverlayError::Code::cancelled) {
+            return std::make_exception_ptr(UserCancellationError());
+        }
+    } catch (...) {
+    }
+    return error;
+}
+
+} // namespace
+
+ColorPickerOverlayController& AppState::colorPickerOverlayController()
+{
+    if (!colorPickerOverlayController_) {
+        colorPickerOverlayController_ = std::make_shared<ColorPickerOverlayController>(
+            services_.screenCaptureProvider, *services_.hotkeyRegistrar);
+    }
+    return *colorPickerOverlayController_;
+}
+
+void AppState::requestColorPicker()
+{
+    setLastStatus(strings_.text(AppStringKey::colorPicker));
+    log(DebugLogLevel::info, QStringLiteral("Color picker requested"));
+    std::optional<RunningApplication> remembered = frontmostApplicationRestorer_->rememberFrontmostApplication();
+    // A newer pick supersedes the open one, which then reports nothing.
+    const QUuid session = QUuid::createUuid();
+    colorPickSession_ = session;
+    colorPickerOverlayController().cancelActiveSession();
+    runColorPick(session, std::move(remembered));
+}
+
+QCoro::Task<void> AppState::runColorPick(QUuid session, std::optional<RunningApplication> remembered)
+{
+    const QPointer<AppState> self(this);
+    probeScreenCapturePermission(QStringLiteral("colorPicker"));
+    std::optional<ColorSample> sample;
+    std::exception_ptr failure;
+    try {
+        auto pick = colorPickerOverlayController().selectColor(colorEncoding_, strings_);
+        sample = co_await std::move(pick);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self || colorPickSession_ != session) {
+        co_return;
+    }
+    colorPickSession_.reset();
+    if (sample) {
+        handlePickedColorSample(*sample);
+    } else {
+        handleError(asUserCancellation(failure));
+    }
+    ApplicationWorkspace& workspace = *services_.applicationWorkspace;
+    if (remembered && !workspace.isTerminated(*remembered)) {
+        workspace.activate(*remembered);
+    }
+}
+
+void AppState::handlePickedColorSample(const ColorSample& sample)
+{
+    const QString hex = sample.color.hexString();
+    log(DebugLogLevel::info, QStringLiteral("Color picker sample selected"), {{QStringLiteral("hex"), hex}});
+    recordColorSample(sample);
+    if (services_.pasteboard) {
+        services_.pasteboard->clearContents();
+        services_.pasteboard->setString(hex);
+    }
+    setLastStatus(colorStatusText(sample) + QLatin1Char(' ') + strings_.text(AppStringKey::copiedColor));
+}
+
+void AppState::recordColorSample(const ColorSample& sample)
+{
+    setColorEncoding(sample.encoding);
+    setLastColorSample(sample);
+    setRecentColorSamples(insertingRecentColorSample(sample, recentColorSamples_, kRecentColorSampleLimit));
+    persistColorState();
+}
+
+void AppState::selectRecentColorSample(const ColorSample& sample)
+{
+    setColorEncoding(sample.encoding);
+    setLastColorSample(sample);
+    persistColorState();
+    setLastStatus(colorStatusText(sample));
+    log(DebugLogLevel::info, QStringLiteral("Recent color sample selected"),
+        {{QStringLiteral("hex"), sample.color.hexString()}});
+}
+
+void AppState::persistColorState()
+{
+    PersistedColorState state;
+    state.selectedSample = lastColorSample_;
+    state.recentSamples = recentColorSamples_;
+    appSettingsStore_->saveColorState(state);
+}
+
+} // namespace tavrinox
