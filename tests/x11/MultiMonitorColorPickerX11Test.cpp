@@ -9,7 +9,7 @@
 #include "platform/linux/X11ScreenCaptureProvider.h"
 #include "tests/support/FakeAppServices.h"
 #include "tests/support/TempDir.h"
-#include "tests/support/WaitUntil.h"
+#include "tests/support/Eventually.h"
 #include "tests/x11/SelectionOverlayX11Support.h"
 #include "tests/x11/X11CaptureSupport.h"
 

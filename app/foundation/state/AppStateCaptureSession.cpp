@@ -8,6 +8,7 @@
 #include "app/capture/ScreenCaptureKitService.h"
 #include "app/capture/ScreenCaptureWorkflowController.h"
 #include "app/capture/selection/ScreenshotOverlayController.h"
+#include "app/color/ColorPickerOverlayController.h"
 #include "app/output/CaptureFlowSteps.h"
 #include "app/output/CaptureSessionStart.h"
 #include "app/output/CaptureTask.h"
@@ -130,6 +131,13 @@ QUuid AppState::beginCaptureSession()
         participants.closeAnnotationWindows = [editor] { editor->closeWindows(false); };
     }
     participants.cancelColorPicker = captureIntegrations_.cancelColorPicker;
+    if (!participants.cancelColorPicker) {
+        participants.cancelColorPicker = [this] {
+            if (colorPickerOverlayController_) {
+                colorPickerOverlayController_->cancelActiveSession();
+            }
+        };
+    }
     return tavrinox::beginCaptureSession(captureTaskSession_, participants);
 }
 

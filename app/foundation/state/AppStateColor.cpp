@@ -52,10 +52,10 @@ void AppState::requestColorPicker()
     setLastStatus(strings_.text(AppStringKey::colorPicker));
     log(DebugLogLevel::info, QStringLiteral("Color picker requested"));
     std::optional<RunningApplication> remembered = frontmostApplicationRestorer_->rememberFrontmostApplication();
-    // A newer pick supersedes the open one, which then reports nothing.
-    const QUuid session = QUuid::createUuid();
+    // The pick is a capture session of its own: it ends a running capture or pick, and a newer
+    // capture or pick supersedes it, which then reports nothing.
+    const QUuid session = beginCaptureSession();
     colorPickSession_ = session;
-    colorPickerOverlayController().cancelActiveSession();
     runColorPick(session, std::move(remembered));
 }
 
@@ -71,10 +71,11 @@ QCoro::Task<void> AppState::runColorPick(QUuid session, std::optional<RunningApp
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!self || colorPickSession_ != session) {
+    if (!self || colorPickSession_ != session || !self->captureTaskSession_.isActiveCaptureSession(session)) {
         co_return;
     }
     colorPickSession_.reset();
+    captureTaskSession_.finishCaptureSession(session);
     if (sample) {
         handlePickedColorSample(*sample);
     } else {

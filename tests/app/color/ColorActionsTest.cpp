@@ -11,7 +11,7 @@
 
 #include "tests/app/foundation/state/AppStateHarness.h"
 #include "tests/support/QtPrinters.h"
-#include "tests/support/WaitUntil.h"
+#include "tests/support/Eventually.h"
 
 namespace tavrinox {
 namespace {

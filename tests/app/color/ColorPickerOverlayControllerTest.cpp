@@ -15,7 +15,7 @@
 
 #include "tests/support/BackgroundTask.h"
 #include "tests/support/QtPrinters.h"
-#include "tests/support/WaitUntil.h"
+#include "tests/support/Eventually.h"
 
 namespace tavrinox {
 namespace {

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/QtPrinters.h"
-#include "tests/support/WaitUntil.h"
+#include "tests/support/Eventually.h"
 
 namespace tavrinox {
 namespace {
