@@ -1,5 +1,6 @@
 #include "app/ui/mainwindow/DetailPageFactory.h"
 
+#include "app/color/DesignedColorPage.h"
 #include "app/foundation/state/AppState.h"
 #include "app/ui/mainwindow/PlaceholderPage.h"
 
@@ -7,6 +8,9 @@ namespace tavrinox {
 
 QWidget* makeDetailPage(AppNavigationSection section, AppState& state)
 {
+    if (section == AppNavigationSection::color) {
+        return new DesignedColorPage(state);
+    }
     auto* page = new PlaceholderPage(section, state.language());
     QObject::connect(&state, &AppState::stringsChanged, page, [page, &state] { page->setLanguage(state.language()); });
     if (section == AppNavigationSection::dashboard) {
