@@ -1,5 +1,6 @@
 #include "app/color/ColorPickerOverlayWindow.h"
 
+#include "app/capture/overlay/ScreenOverlayWindowSetup.h"
 #include "app/color/ColorPickerOverlayView.h"
 
 #include <QKeyEvent>
@@ -7,18 +8,9 @@
 namespace tavrinox {
 
 ColorPickerOverlayWindow::ColorPickerOverlayWindow(QScreen* screen)
-    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint
-                           | Qt::WindowStaysOnTopHint | Qt::NoDropShadowWindowHint),
-      screen_(screen)
+    : QWidget(nullptr, screenOverlayWindowFlags()), screen_(screen)
 {
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    setAttribute(Qt::WA_NoSystemBackground);
-    setAttribute(Qt::WA_QuitOnClose, false);
-    setWindowTitle(QStringLiteral("Tavrinox Color Picker"));
-    if (screen_) {
-        setScreen(screen_);
-        setGeometry(screen_->geometry());
-    }
+    setUpScreenOverlayWindow(*this, screen_, QStringLiteral("Tavrinox Color Picker"));
 }
 
 void ColorPickerOverlayWindow::setContentView(ColorPickerOverlayView* view)

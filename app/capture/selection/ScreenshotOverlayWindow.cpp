@@ -1,5 +1,7 @@
 #include "app/capture/selection/ScreenshotOverlayWindow.h"
 
+#include "app/capture/overlay/ScreenOverlayWindowSetup.h"
+
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QWindow>
@@ -7,15 +9,9 @@
 namespace tavrinox {
 
 ScreenshotOverlayWindow::ScreenshotOverlayWindow(QScreen* screen)
-    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint
-                           | Qt::WindowStaysOnTopHint | Qt::NoDropShadowWindowHint),
-      screen_(screen)
+    : QWidget(nullptr, screenOverlayWindowFlags()), screen_(screen)
 {
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    setAttribute(Qt::WA_NoSystemBackground);
-    setAttribute(Qt::WA_QuitOnClose, false);
-    setWindowTitle(QStringLiteral("Tavrinox Selection"));
-    placeOnScreen();
+    setUpScreenOverlayWindow(*this, screen_, QStringLiteral("Tavrinox Selection"));
 }
 
 void ScreenshotOverlayWindow::placeOnScreen()

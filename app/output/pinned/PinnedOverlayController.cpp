@@ -155,32 +155,40 @@ void PinnedOverlayController::fitPanel(PinnedOverlayPanel& panel, const QImage& 
     panel.setGeometry(toQRect(PinnedPanelGeometry::refittedFrame(toRect(current), pixelSize(image), area)));
 }
 
-QCoro::Task<> PinnedOverlayController::replaceImage(QPointer<PinnedOverlayPanel> panel, QUuid id, AppStrings strings)
+QCoro::Task<std::optional<PinnedOverlayController::ChosenImage>> PinnedOverlayController::chooseAndLoadImage()
 {
     QPointer<PinnedOverlayController> self(this);
     const std::optional<QString> file = chooseImageFile();
     if (!file) {
         emit fileFlowFinished();
-        co_return;
+        co_return std::nullopt;
     }
-    QImage image;
     try {
         QCoro::Task<QImage> loading = loadPinnedImage(*file, dependencies_.decodePolicy);
-        image = co_await loading;
+        QImage image = co_await loading;
+        co_return ChosenImage{std::move(image), QFileInfo(*file).fileName()};
     } catch (const TaskCancelledError&) {
         if (self) {
             emit self->fileFlowFinished();
         }
-        co_return;
     } catch (const PinnedImageFileError& error) {
         if (self) {
             self->alert(error.description());
         }
-        co_return;
     } catch (...) {
         if (self) {
             self->alert(PinnedImageFileError::cannotDecode(*file).description());
         }
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<> PinnedOverlayController::replaceImage(QPointer<PinnedOverlayPanel> panel, QUuid id, AppStrings strings)
+{
+    QPointer<PinnedOverlayController> self(this);
+    QCoro::Task<std::optional<ChosenImage>> choosing = chooseAndLoadImage();
+    const std::optional<ChosenImage> chosen = co_await choosing;
+    if (!chosen) {
         co_return;
     }
     // The panel may have closed, or its entry changed, while the file was decoding.
@@ -190,43 +198,20 @@ QCoro::Task<> PinnedOverlayController::replaceImage(QPointer<PinnedOverlayPanel>
         }
         co_return;
     }
-    self->fitPanel(*panel, image);
-    self->installContent(image, QFileInfo(*file).fileName(), strings, *panel, id);
+    self->fitPanel(*panel, chosen->image);
+    self->installContent(chosen->image, chosen->fileName, strings, *panel, id);
     emit self->fileFlowFinished();
 }
 
 QCoro::Task<> PinnedOverlayController::addPinnedImage(AppStrings strings)
 {
     QPointer<PinnedOverlayController> self(this);
-    const std::optional<QString> file = chooseImageFile();
-    if (!file) {
-        emit fileFlowFinished();
+    QCoro::Task<std::optional<ChosenImage>> choosing = chooseAndLoadImage();
+    const std::optional<ChosenImage> chosen = co_await choosing;
+    if (!chosen || !self) {
         co_return;
     }
-    QImage image;
-    try {
-        QCoro::Task<QImage> loading = loadPinnedImage(*file, dependencies_.decodePolicy);
-        image = co_await loading;
-    } catch (const TaskCancelledError&) {
-        if (self) {
-            emit self->fileFlowFinished();
-        }
-        co_return;
-    } catch (const PinnedImageFileError& error) {
-        if (self) {
-            self->alert(error.description());
-        }
-        co_return;
-    } catch (...) {
-        if (self) {
-            self->alert(PinnedImageFileError::cannotDecode(*file).description());
-        }
-        co_return;
-    }
-    if (!self) {
-        co_return;
-    }
-    self->showPinnedImage(image, QFileInfo(*file).fileName(), strings);
+    self->showPinnedImage(chosen->image, chosen->fileName, strings);
     emit self->fileFlowFinished();
 }
 

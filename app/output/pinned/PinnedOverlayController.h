@@ -61,6 +61,12 @@ public:
 
     // The Replace and Add flows: choose a file, decode it off the GUI thread, then replace the
     // panel's image or pin a new panel; a refused file gets the alert.
+    struct ChosenImage {
+        QImage image;
+        QString fileName;
+    };
+    // The user's file, decoded; none when the choice was cancelled or the file refused (alerted).
+    QCoro::Task<std::optional<ChosenImage>> chooseAndLoadImage();
     QCoro::Task<> replaceImage(QPointer<PinnedOverlayPanel> panel, QUuid id, AppStrings strings);
     QCoro::Task<> addPinnedImage(AppStrings strings);
     std::optional<QString> chooseImageFile();
