@@ -9,6 +9,7 @@
 #include "app/foundation/state/AppServices.h"
 #include "platform/fake/FakeApplicationWorkspace.h"
 #include "platform/fake/FakeFileRevealer.h"
+#include "platform/fake/FakeFloatingWindowHints.h"
 #include "platform/fake/FakeFolderBookmarks.h"
 #include "platform/fake/FakeFolderOpener.h"
 #include "platform/fake/FakeFolderPicker.h"
@@ -51,6 +52,7 @@ struct FakeAppServices {
         services.folderBookmarks = own(bookmarks);
         services.folderPicker = own(picker);
         services.trash = own(trash);
+        services.floatingWindowHints = windowHints;
         services.userFolders = UserFolders{folder + QStringLiteral("/home"), folder + QStringLiteral("/home/Pictures"),
                                            folder + QStringLiteral("/home/Desktop"),
                                            folder + QStringLiteral("/home/Downloads"),
@@ -75,6 +77,7 @@ struct FakeAppServices {
     FakeFolderBookmarks* bookmarks = nullptr;
     FakeFolderPicker* picker = nullptr;
     FakeTrash* trash = nullptr;
+    std::shared_ptr<FakeFloatingWindowHints> windowHints = std::make_shared<FakeFloatingWindowHints>();
 
 private:
     template <typename Fake>

@@ -14,6 +14,7 @@
 #include "app/permissions/PermissionService.h"
 #include "platform/ApplicationWorkspace.h"
 #include "platform/FileRevealer.h"
+#include "platform/FloatingWindowHints.h"
 #include "platform/FolderBookmarks.h"
 #include "platform/FolderOpener.h"
 #include "platform/FolderPicker.h"
@@ -47,6 +48,8 @@ struct AppServices {
     std::unique_ptr<FolderBookmarks> folderBookmarks;
     std::unique_ptr<FolderPicker> folderPicker;
     std::unique_ptr<Trash> trash;
+    // Keeps pinned panels above other windows on every desktop; none: plain windows.
+    std::shared_ptr<FloatingWindowHints> floatingWindowHints;
     // None: the user's folders, read afresh at each use.
     std::optional<UserFolders> userFolders;
     // None: the user's log folder.

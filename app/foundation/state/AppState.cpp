@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QProcessEnvironment>
 
+#include "app/capture/CaptureExclusionRegistry.h"
 #include "app/capture/FrontmostApplicationRestorer.h"
 #include "app/capture/FrozenScreenCaptureService.h"
 #include "app/capture/ScreenCaptureWorkflowController.h"
@@ -23,6 +24,7 @@
 #include "app/output/ExportPreferences.h"
 #include "app/output/ImageExportService.h"
 #include "app/output/SecurityScopedBookmarkStore.h"
+#include "app/output/pinned/PinnedOverlayController.h"
 #include "app/permissions/SystemPermissionService.h"
 #include "core/color/ColorSampler.h"
 #include "core/shortcuts/ShortcutStore.h"
@@ -170,7 +172,9 @@ AppState::AppState(AppServices services, AppStateOptions options, QObject* paren
         std::make_unique<ShortcutStore>(std::make_unique<UserDefaultsShortcutStorage>(*services_.userDefaults)),
         *services_.hotkeyRegistrar);
 
+    setUpPinnedPanels();
     setUpCaptureFlows();
+    setUpProgramIntegrations();
     readPersistedState(options);
 
     // The debug log may be off (its flag may have been in a damaged file): the problems also go

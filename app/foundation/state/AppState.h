@@ -53,6 +53,8 @@
 
 namespace tavrinox {
 
+class AnnotationOverlayController;
+class CaptureExclusionRegistry;
 class CaptureFlowSteps;
 class CaptureTask;
 class CompletionSound;
@@ -63,6 +65,7 @@ class ScreenshotOverlayController;
 class ImageExportService;
 class LaunchAtLoginController;
 class NotificationDeliveryController;
+class PinnedOverlayController;
 class ScreenCaptureKitService;
 class SecurityScopedBookmarkStore;
 class ShortcutRuntimeController;
@@ -250,6 +253,12 @@ public:
     // ---- Capture sessions, flows and outputs (AppStateCapture*.cpp) -------------------------
     void setCaptureIntegrations(CaptureIntegrations integrations);
     const CaptureIntegrations& captureIntegrations() const { return captureIntegrations_; }
+    // The parts this program joins to its flows (pinned panels, editor, recognition), installed
+    // at construction; a caller that replaces some starts from these.
+    const CaptureIntegrations& programCaptureIntegrations() const { return programCaptureIntegrations_; }
+    // Our windows every freeze leaves out (the pinned panels while they are excluded).
+    const std::shared_ptr<CaptureExclusionRegistry>& captureExclusions() const { return captureExclusions_; }
+    PinnedOverlayController& pinnedOverlayController() const { return *pinnedOverlayController_; }
     // Ends whatever capture, overlay or picker runs and opens a new session; returns its identifier.
     QUuid beginCaptureSession();
     CaptureTaskSession& captureTaskSession() { return captureTaskSession_; }
@@ -368,6 +377,8 @@ private:
     QCoro::Task<void> runCaptureDiagnosticTask();
     QCoro::Task<void> verifyOnboardingPermissionTask(bool verify);
     void setUpCaptureFlows();
+    void setUpPinnedPanels();
+    void setUpProgramIntegrations();
     void endCaptureFlows();
     static QCoro::Task<> runCaptureTask(QPointer<AppState> self, QUuid id, std::optional<RunningApplication> app,
                                         CaptureAction action, std::stop_token stopToken);
@@ -394,6 +405,9 @@ private:
     std::unique_ptr<CaptureFlowSteps> captureFlowSteps_;
     std::unique_ptr<ScreenshotOverlayController> overlayController_;
     CompletionSound* completionSound_ = nullptr;
+    std::shared_ptr<CaptureExclusionRegistry> captureExclusions_;
+    std::unique_ptr<PinnedOverlayController> pinnedOverlayController_;
+    CaptureIntegrations programCaptureIntegrations_;
     CaptureIntegrations captureIntegrations_;
     CaptureTaskSession captureTaskSession_;
     std::shared_ptr<CaptureTask> captureTask_;

@@ -14,6 +14,7 @@
 #include "platform/linux/FreedesktopFileRevealer.h"
 #include "platform/linux/FreedesktopNotificationCenter.h"
 #include "platform/linux/FreedesktopTrash.h"
+#include "platform/linux/X11FloatingWindowHints.h"
 #include "platform/linux/JsonFileUserDefaults.h"
 #include "platform/linux/PathFolderBookmarks.h"
 #include "platform/linux/QtFolderPicker.h"
@@ -65,6 +66,8 @@ AppServices makeProgramAppServices(const std::optional<QString>& settingsFile)
     services.folderBookmarks = std::make_unique<PathFolderBookmarks>();
     services.folderPicker = std::make_unique<QtFolderPicker>();
     services.trash = std::make_unique<FreedesktopTrash>();
+    // Does nothing by itself off X11.
+    services.floatingWindowHints = std::make_shared<X11FloatingWindowHints>();
     services.mouseLocation = [] {
         // Window-system coordinates: y grows upward from the bottom of the primary screen.
         const QPoint pointer = QCursor::pos();

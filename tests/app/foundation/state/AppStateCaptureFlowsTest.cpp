@@ -3,10 +3,13 @@
 
 #include "app/foundation/state/AppState.h"
 
+#include "app/capture/CaptureExclusionRegistry.h"
 #include "app/capture/ResumeOnce.h"
 #include "app/capture/selection/ScreenshotOverlayController.h"
 #include "app/capture/selection/ScreenshotOverlayView.h"
 #include "app/capture/selection/ScreenshotOverlayWindow.h"
+#include "app/output/pinned/PinnedOverlayController.h"
+#include "app/output/pinned/PinnedOverlayPanel.h"
 #include "core/shortcuts/KeyCode.h"
 #include "tests/app/foundation/state/AppStateHarness.h"
 #include "tests/support/Eventually.h"
@@ -111,10 +114,24 @@ public:
         h->fakes.workspace->frontmost = RunningApplication{555, 9, QStringLiteral("Terminal")};
     }
 
-    AppState& build()
+    // `programParts`: the program's own pinned panels, editor and recognition fill what the test
+    // left empty.
+    AppState& build(bool programParts = false)
     {
         AppState& state = h->build();
         QDir().mkpath(state.saveDirectory());
+        if (programParts) {
+            const CaptureIntegrations& program = state.programCaptureIntegrations();
+            if (!integrations.editor) {
+                integrations.editor = program.editor;
+            }
+            if (!integrations.showPinnedImage) {
+                integrations.showPinnedImage = program.showPinnedImage;
+            }
+            if (!integrations.setPinnedCaptureExclusion) {
+                integrations.setPinnedCaptureExclusion = program.setPinnedCaptureExclusion;
+            }
+        }
         integrations.playSound = [this] { ++sounds; };
         integrations.sleep = [this](std::chrono::nanoseconds, std::stop_token stop) -> QCoro::Task<> {
             ++sleeps;
@@ -530,6 +547,46 @@ TEST_F(CaptureFlows, PinningWaitsForThePinnedPanels)
     EXPECT_EQ(pinned, QList<QString>{"Recent capture"});
     EXPECT_EQ(s.lastStatus(), "Pinned Recent capture");
     EXPECT_EQ(h->entry("Recent capture pinned from raw pin cache")->metadata.value("path"), "memory");
+}
+
+// The recent capture opens in a real pinned panel, floated through the window hints and kept out
+// of the next freeze while "capture.excludePinnedImages.v1" is on (absent: on).
+TEST_F(CaptureFlows, TheRecentCaptureOpensInAPinnedPanel)
+{
+    struct Case {
+        const char* name;
+        bool saved;
+        bool excluded;
+        QString title;
+    } cases[] = {{"saved capture", true, true, QString()}, {"copied only", false, false, "Recent capture"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh();
+        if (!c.excluded) {
+            h->fakes.defaults->setBool("capture.excludePinnedImages.v1", false);
+        }
+        h->fakes.defaults->setBool("export.openAnnotation.v1", false);
+        h->fakes.defaults->setBool("capture.quickRegionCapture.v1", !c.saved);
+        AppState& s = build(true);
+        s.startCapture(CaptureAction::region);
+        ASSERT_TRUE(overlayShown());
+        drag(QPoint(40, 30), QPoint(140, 90));
+        ASSERT_TRUE(finished());
+        ASSERT_EQ(s.lastResult().has_value(), c.saved);
+        const QString title = c.saved ? QFileInfo(*s.lastResult()).fileName() : c.title;
+
+        s.pinRecentCapture();
+        const QMap<QUuid, PinnedOverlayPanel*>& panels = s.pinnedOverlayController().windows();
+        ASSERT_EQ(panels.size(), 1);
+        PinnedOverlayPanel* panel = panels.first();
+        EXPECT_EQ(panel->windowTitle(), title);
+        EXPECT_EQ(s.lastStatus(), "Pinned " + title);
+        EXPECT_TRUE(h->fakes.windowHints->requested.contains(quintptr(panel->winId())));
+        const bool listed =
+            s.captureExclusions()->excludedWindowIDs().contains(std::uint32_t(panel->winId()));
+        EXPECT_EQ(listed, c.excluded);
+        EXPECT_EQ(count("Error handled"), 0);
+    }
 }
 
 } // namespace
