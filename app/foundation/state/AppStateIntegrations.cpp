@@ -4,6 +4,9 @@
 #include "app/foundation/state/AppState.h"
 
 #include "app/capture/CaptureExclusionRegistry.h"
+#include "app/capture/selection/ScreenshotOverlayController.h"
+#include "app/capture/selection/ScreenshotOverlayError.h"
+#include "app/foundation/state/AnnotationCaptureEditor.h"
 #include "app/output/ExportPreferences.h"
 #include "app/output/pinned/PinnedOverlayController.h"
 
@@ -34,6 +37,28 @@ void AppState::setUpProgramIntegrations()
             pinned->setCaptureExclusion(excluded);
         }
     };
+
+    // The editor covers the screens the selection overlay covers, with the capture layer's
+    // frames and display numbers, so the frozen snapshots land on their own screens.
+    AnnotationOverlayController::Environment editor;
+    if (overlayController_) {
+        QPointer<ScreenshotOverlayController> overlay(overlayController_.get());
+        editor.screens = [overlay] {
+            if (!overlay) {
+                return AnnotationOverlayController::qtScreens();
+            }
+            QList<AnnotationOverlayScreen> screens;
+            for (const ScreenshotOverlayController::PanelScreen& screen : overlay->panelScreens()) {
+                screens.append({screen.windowSystem, screen.screen->geometry()});
+            }
+            return screens;
+        };
+    }
+    // The capture flows count the overlay's cancellation as the user's.
+    editor.cancellationError = [] { return std::make_exception_ptr(ScreenshotOverlayError::cancelled()); };
+    editor.hotkeyRegistrar = services_.hotkeyRegistrar.get();
+    integrations.editor = std::make_shared<AnnotationCaptureEditor>(std::move(editor));
+
     programCaptureIntegrations_ = integrations;
     setCaptureIntegrations(std::move(integrations));
 }

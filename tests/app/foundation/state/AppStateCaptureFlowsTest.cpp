@@ -8,6 +8,7 @@
 #include "app/capture/selection/ScreenshotOverlayController.h"
 #include "app/capture/selection/ScreenshotOverlayView.h"
 #include "app/capture/selection/ScreenshotOverlayWindow.h"
+#include "app/foundation/state/AnnotationCaptureEditor.h"
 #include "app/output/pinned/PinnedOverlayController.h"
 #include "app/output/pinned/PinnedOverlayPanel.h"
 #include "core/shortcuts/KeyCode.h"
@@ -585,6 +586,55 @@ TEST_F(CaptureFlows, TheRecentCaptureOpensInAPinnedPanel)
         const bool listed =
             s.captureExclusions()->excludedWindowIDs().contains(std::uint32_t(panel->winId()));
         EXPECT_EQ(listed, c.excluded);
+        EXPECT_EQ(count("Error handled"), 0);
+    }
+}
+
+// With the editor on (the default), a region capture opens the annotation editor over the frozen
+// screen, and its copy, save and pin end in the application's outputs.
+TEST_F(CaptureFlows, TheEditorOpensAfterARegionAndItsOutputsReachTheApplication)
+{
+    struct Case {
+        AnnotationEditorModel::Output output;
+        const char* logged;
+    } cases[] = {{AnnotationEditorModel::Output::copy, "Annotated capture copied"},
+                 {AnnotationEditorModel::Output::save, "Annotated capture saved"},
+                 {AnnotationEditorModel::Output::pin, "Annotated capture pinned"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.logged);
+        fresh();
+        AppState& s = build(true);
+        auto* editor = dynamic_cast<AnnotationCaptureEditor*>(s.captureIntegrations().editor.get());
+        ASSERT_NE(editor, nullptr);
+        s.startCapture(CaptureAction::region);
+        ASSERT_TRUE(overlayShown());
+        drag(QPoint(40, 30), QPoint(140, 90));
+        ASSERT_TRUE(test::waitUntil([&] { return !editor->controller().windows().isEmpty(); }));
+        // The overlay gives way once the editor shows.
+        EXPECT_TRUE(overlay().windows().isEmpty());
+        EXPECT_EQ(s.lastStatus(), "Captured region");
+        editor->controller().windows().first()->model().finish(c.output);
+        ASSERT_TRUE(finished());
+
+        EXPECT_TRUE(h->entry(c.logged));
+        EXPECT_TRUE(samePixels(s.lastPinSourceImage(), h->fakes.provider->desktop.copy(40, 30, 100, 60)));
+        EXPECT_TRUE(editor->controller().windows().isEmpty());
+        switch (c.output) {
+        case AnnotationEditorModel::Output::copy:
+            EXPECT_EQ(s.lastStatus(), "Copied screenshot to clipboard");
+            EXPECT_TRUE(savedFiles().isEmpty());
+            break;
+        case AnnotationEditorModel::Output::save:
+            EXPECT_EQ(savedFiles().size(), 1);
+            EXPECT_EQ(s.lastStatus(), "Saved " + savedFiles().value(0));
+            break;
+        case AnnotationEditorModel::Output::pin:
+            EXPECT_EQ(s.lastStatus(), "Pinned screenshot");
+            ASSERT_EQ(s.pinnedOverlayController().windows().size(), 1);
+            EXPECT_EQ(s.pinnedOverlayController().windows().first()->windowTitle(), "Pinned region");
+            break;
+        }
+        EXPECT_EQ(sounds, 1);
         EXPECT_EQ(count("Error handled"), 0);
     }
 }
