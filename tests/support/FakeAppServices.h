@@ -18,6 +18,7 @@
 #include "platform/fake/FakePasteboard.h"
 #include "platform/fake/FakeScreenCaptureAccess.h"
 #include "platform/fake/FakeScreenCaptureProvider.h"
+#include "platform/fake/FakeTextRecognizer.h"
 #include "platform/fake/FakeTrash.h"
 #include "platform/fake/FakeUserNotificationCenter.h"
 #include "platform/fake/InMemoryUserDefaults.h"
@@ -53,6 +54,7 @@ struct FakeAppServices {
         services.folderPicker = own(picker);
         services.trash = own(trash);
         services.floatingWindowHints = windowHints;
+        services.textRecognizer = recognizer;
         services.userFolders = UserFolders{folder + QStringLiteral("/home"), folder + QStringLiteral("/home/Pictures"),
                                            folder + QStringLiteral("/home/Desktop"),
                                            folder + QStringLiteral("/home/Downloads"),
@@ -78,6 +80,7 @@ struct FakeAppServices {
     FakeFolderPicker* picker = nullptr;
     FakeTrash* trash = nullptr;
     std::shared_ptr<FakeFloatingWindowHints> windowHints = std::make_shared<FakeFloatingWindowHints>();
+    std::shared_ptr<FakeTextRecognizer> recognizer = std::make_shared<FakeTextRecognizer>();
 
 private:
     template <typename Fake>

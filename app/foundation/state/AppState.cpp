@@ -25,6 +25,8 @@
 #include "app/output/ImageExportService.h"
 #include "app/output/SecurityScopedBookmarkStore.h"
 #include "app/output/pinned/PinnedOverlayController.h"
+#include "app/ocr/TextRecognitionFlow.h"
+#include "app/ocr/TextRecognitionWorkflowController.h"
 #include "app/permissions/SystemPermissionService.h"
 #include "core/color/ColorSampler.h"
 #include "core/shortcuts/ShortcutStore.h"
@@ -57,6 +59,9 @@ void completeServices(AppServices& services)
     }
     if (!services.pasteboard) {
         services.pasteboard = std::make_unique<NullPasteboard>();
+    }
+    if (!services.textRecognizer) {
+        services.textRecognizer = std::make_shared<NullTextRecognizer>();
     }
     if (!services.permissionService) {
         services.permissionService =
@@ -175,6 +180,7 @@ AppState::AppState(AppServices services, AppStateOptions options, QObject* paren
     setUpPinnedPanels();
     setUpCaptureFlows();
     setUpProgramIntegrations();
+    setUpTextRecognition();
     readPersistedState(options);
 
     // The debug log may be off (its flag may have been in a damaged file): the problems also go

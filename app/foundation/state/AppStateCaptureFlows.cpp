@@ -1,4 +1,4 @@
-// Entry points of the flows not built yet (scrolling capture, colour picker, text recognition):
+// Entry points of the flows not built yet (scrolling capture, colour picker):
 // each says so on the status line, never silently. The capture flows live in AppStateCapture*.cpp.
 
 #include "app/foundation/state/AppState.h"
@@ -40,11 +40,6 @@ void AppState::startScrollingCapture()
 void AppState::requestColorPicker()
 {
     reportFlowUnavailable(QStringLiteral("colorPicker"), strings_.text(AppStringKey::colorPicker));
-}
-
-void AppState::recognizeSelection()
-{
-    reportFlowUnavailable(QStringLiteral("recognizeSelection"), QStringLiteral("OCR"));
 }
 
 } // namespace tavrinox

@@ -639,5 +639,138 @@ TEST_F(CaptureFlows, TheEditorOpensAfterARegionAndItsOutputsReachTheApplication)
     }
 }
 
+// Both recognition flows put the recogniser's trimmed text on the clipboard and report it; a
+// flow replaced by a newer capture while it recognises leaves no trace.
+TEST_F(CaptureFlows, RecognitionFlowsCopyTheRecognizedText)
+{
+    struct Case {
+        const char* name;
+        bool selection;
+        bool superseded;
+    } cases[] = {{"selection", true, false},
+                 {"latest capture", false, false},
+                 {"selection replaced while recognising", true, true},
+                 {"latest capture replaced while recognising", false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh();
+        h->fakes.recognizer->setText(QStringLiteral("  Hello\nworld \n"));
+        AppState& s = build(true);
+        const QString file = h->dir.file("latest.png");
+        ASSERT_TRUE(h->fakes.provider->desktop.copy(0, 0, 64, 32).save(file));
+        s.setLastResult(file);
+        bool superseding = false;
+        if (c.superseded && c.selection) {
+            QObject::connect(&s, &AppState::lastStatusChanged, &s, [&] {
+                if (!superseding && s.lastStatus() == "Recognizing text in the selected area...") {
+                    superseding = true;
+                    h->fakes.defaults->setBool("export.openAnnotation.v1", false);
+                    s.startCapture(CaptureAction::fullDisplay);
+                }
+            });
+        }
+        if (c.selection) {
+            s.recognizeSelection();
+            EXPECT_EQ(s.lastStatus(), "Drag to select the text area for OCR...");
+            ASSERT_TRUE(overlayShown());
+            drag(QPoint(40, 30), QPoint(140, 90));
+        } else {
+            s.recognizeLatestCapture();
+            if (c.superseded) {
+                // The task now waits for the recogniser.
+                superseding = true;
+                h->fakes.defaults->setBool("export.openAnnotation.v1", false);
+                s.startCapture(CaptureAction::fullDisplay);
+            }
+        }
+        ASSERT_TRUE(finished());
+
+        EXPECT_EQ(count("Error handled"), 0);
+        EXPECT_TRUE(overlay().windows().isEmpty());
+        EXPECT_FALSE(s.captureTaskSession().activeID);
+        QCoreApplication::processEvents();
+        if (c.superseded) {
+            // Only the full-display capture that replaced it reports.
+            EXPECT_TRUE(superseding);
+            EXPECT_FALSE(h->fakes.pasteboard->contents.contains(Pasteboard::textType()));
+            EXPECT_EQ(count("Selection OCR copied") + count("OCR copied"), 0);
+            EXPECT_EQ(s.lastStatus(), "Saved " + savedFiles().value(0));
+            ASSERT_TRUE(test::waitUntil([&] { return h->fakes.notifications->added.size() == 1; }));
+            EXPECT_EQ(sounds, 1);
+            continue;
+        }
+        EXPECT_EQ(QString::fromUtf8(h->fakes.pasteboard->contents.value(Pasteboard::textType())), "Hello\nworld");
+        EXPECT_EQ(s.lastStatus(), "Copied text with system OCR (11 characters)");
+        EXPECT_EQ(sounds, 1);
+        ASSERT_TRUE(test::waitUntil([&] { return h->fakes.notifications->added.size() == 1; }));
+        EXPECT_EQ(h->fakes.notifications->added.first().title, s.lastStatus());
+        ASSERT_EQ(h->fakes.recognizer->requests().size(), 1u);
+        if (c.selection) {
+            EXPECT_EQ(h->fakes.recognizer->requests().front().imageSize, QSize(100, 60));
+            EXPECT_EQ(h->fakes.notifications->added.first().body, "Selected text was copied to the clipboard.");
+            const std::optional<DebugLogEntry> region = h->entry("Selection OCR region selected");
+            ASSERT_TRUE(region);
+            EXPECT_EQ(region->metadata.value("width"), "100");
+            EXPECT_EQ(h->entry("Selection OCR copied")->metadata.value("characters"), "11");
+            EXPECT_EQ(h->fakes.workspace->activations.size(), 1);
+        } else {
+            EXPECT_EQ(h->fakes.recognizer->requests().front().imageSize, QSize(64, 32));
+            EXPECT_EQ(h->fakes.notifications->added.first().body, "Recognized text was copied to the clipboard.");
+            EXPECT_TRUE(h->entry("OCR copied"));
+        }
+    }
+}
+
+TEST_F(CaptureFlows, RecognitionFlowsWithoutTextOrCapture)
+{
+    AppState& s = build(true);
+    s.recognizeLatestCapture();
+    EXPECT_EQ(s.lastStatus(), "No recent capture is available for OCR. Start a region capture first.");
+    EXPECT_EQ(s.pendingRecoveryAction(), AppRecoveryAction::captureRegion);
+    EXPECT_FALSE(s.isCaptureRunning());
+
+    // Blank text is no text: an error on the status line, the clipboard untouched.
+    h->fakes.recognizer->setText(QStringLiteral(" \n "));
+    s.recognizeSelection();
+    ASSERT_TRUE(overlayShown());
+    drag(QPoint(40, 30), QPoint(140, 90));
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(count("Error handled"), 1);
+    EXPECT_TRUE(s.lastStatus().startsWith("No text was found"));
+    EXPECT_FALSE(h->fakes.pasteboard->contents.contains(Pasteboard::textType()));
+    EXPECT_EQ(sounds, 0);
+
+    // Escape in the picker is the user's cancel.
+    s.recognizeSelection();
+    ASSERT_TRUE(overlayShown());
+    pressEscape();
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(s.lastStatus(), "Ready");
+    EXPECT_EQ(count("Operation cancelled by user"), 1);
+}
+
+// The editor's text panel reads the edited rectangle from the frozen screen.
+TEST_F(CaptureFlows, TheEditorRecognizesTheTextOfItsSelection)
+{
+    h->fakes.recognizer->setText(QStringLiteral("Total 42"));
+    AppState& s = build(true);
+    auto* editor = dynamic_cast<AnnotationCaptureEditor*>(s.captureIntegrations().editor.get());
+    ASSERT_NE(editor, nullptr);
+    s.startCapture(CaptureAction::region);
+    ASSERT_TRUE(overlayShown());
+    drag(QPoint(40, 30), QPoint(140, 90));
+    ASSERT_TRUE(test::waitUntil([&] { return !editor->controller().windows().isEmpty(); }));
+    AnnotationEditorModel& model = editor->controller().windows().first()->model();
+    model.startTextRecognition();
+    ASSERT_TRUE(test::waitUntil([&] { return !model.recognizedText().isEmpty() || model.ocrErrorMessage(); }));
+    EXPECT_EQ(model.recognizedText(), "Total 42");
+    EXPECT_EQ(h->fakes.recognizer->requests().front().imageSize, QSize(100, 60));
+    EXPECT_EQ(h->entry("Overlay OCR recognized text")->metadata.value("source"), "region-ocr");
+    EXPECT_EQ(s.lastStatus(), "Recognized text with system OCR (8 characters)");
+    EXPECT_FALSE(h->fakes.pasteboard->contents.contains(Pasteboard::textType()));
+    pressEscape();
+    ASSERT_TRUE(finished());
+}
+
 } // namespace
 } // namespace tavrinox
