@@ -5,6 +5,8 @@
 
 #include "platform/GlobalHotkeyRegistrar.h"
 #include "platform/Pasteboard.h"
+#include "platform/PlatformError.h"
+#include "platform/TextRecognizer.h"
 #include "platform/UserNotificationCenter.h"
 
 namespace tavrinox {
@@ -48,6 +50,15 @@ public:
     void clearContents() override {}
     bool setData(const QByteArray&, const QString&) override { return false; }
     bool setString(const QString&) override { return false; }
+};
+
+// A session without a text recogniser: every request fails with the reason.
+class NullTextRecognizer final : public TextRecognizer {
+public:
+    QString recognizeText(const QImage&, const QStringList&) override
+    {
+        throw PlatformError(QStringLiteral("No text recognizer is available."));
+    }
 };
 
 } // namespace tavrinox

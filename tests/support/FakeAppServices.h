@@ -9,6 +9,7 @@
 #include "app/foundation/state/AppServices.h"
 #include "platform/fake/FakeApplicationWorkspace.h"
 #include "platform/fake/FakeFileRevealer.h"
+#include "platform/fake/FakeFloatingWindowHints.h"
 #include "platform/fake/FakeFolderBookmarks.h"
 #include "platform/fake/FakeFolderOpener.h"
 #include "platform/fake/FakeFolderPicker.h"
@@ -17,6 +18,7 @@
 #include "platform/fake/FakePasteboard.h"
 #include "platform/fake/FakeScreenCaptureAccess.h"
 #include "platform/fake/FakeScreenCaptureProvider.h"
+#include "platform/fake/FakeTextRecognizer.h"
 #include "platform/fake/FakeTrash.h"
 #include "platform/fake/FakeUserNotificationCenter.h"
 #include "platform/fake/InMemoryUserDefaults.h"
@@ -51,6 +53,8 @@ struct FakeAppServices {
         services.folderBookmarks = own(bookmarks);
         services.folderPicker = own(picker);
         services.trash = own(trash);
+        services.floatingWindowHints = windowHints;
+        services.textRecognizer = recognizer;
         services.userFolders = UserFolders{folder + QStringLiteral("/home"), folder + QStringLiteral("/home/Pictures"),
                                            folder + QStringLiteral("/home/Desktop"),
                                            folder + QStringLiteral("/home/Downloads"),
@@ -75,6 +79,8 @@ struct FakeAppServices {
     FakeFolderBookmarks* bookmarks = nullptr;
     FakeFolderPicker* picker = nullptr;
     FakeTrash* trash = nullptr;
+    std::shared_ptr<FakeFloatingWindowHints> windowHints = std::make_shared<FakeFloatingWindowHints>();
+    std::shared_ptr<FakeTextRecognizer> recognizer = std::make_shared<FakeTextRecognizer>();
 
 private:
     template <typename Fake>

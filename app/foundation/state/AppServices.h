@@ -14,6 +14,7 @@
 #include "app/permissions/PermissionService.h"
 #include "platform/ApplicationWorkspace.h"
 #include "platform/FileRevealer.h"
+#include "platform/FloatingWindowHints.h"
 #include "platform/FolderBookmarks.h"
 #include "platform/FolderOpener.h"
 #include "platform/FolderPicker.h"
@@ -22,6 +23,7 @@
 #include "platform/Pasteboard.h"
 #include "platform/ScreenCaptureAccess.h"
 #include "platform/ScreenCaptureProvider.h"
+#include "platform/TextRecognizer.h"
 #include "platform/Trash.h"
 #include "platform/UserDefaults.h"
 #include "platform/UserFolders.h"
@@ -47,6 +49,10 @@ struct AppServices {
     std::unique_ptr<FolderBookmarks> folderBookmarks;
     std::unique_ptr<FolderPicker> folderPicker;
     std::unique_ptr<Trash> trash;
+    // Keeps pinned panels above other windows on every desktop; none: plain windows.
+    std::shared_ptr<FloatingWindowHints> floatingWindowHints;
+    // The system text recogniser; loads its language data on first use.
+    std::shared_ptr<TextRecognizer> textRecognizer;
     // None: the user's folders, read afresh at each use.
     std::optional<UserFolders> userFolders;
     // None: the user's log folder.

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QProcessEnvironment>
 
+#include "app/capture/CaptureExclusionRegistry.h"
 #include "app/capture/FrontmostApplicationRestorer.h"
 #include "app/capture/FrozenScreenCaptureService.h"
 #include "app/capture/ScreenCaptureWorkflowController.h"
@@ -23,6 +24,9 @@
 #include "app/output/ExportPreferences.h"
 #include "app/output/ImageExportService.h"
 #include "app/output/SecurityScopedBookmarkStore.h"
+#include "app/output/pinned/PinnedOverlayController.h"
+#include "app/ocr/TextRecognitionFlow.h"
+#include "app/ocr/TextRecognitionWorkflowController.h"
 #include "app/permissions/SystemPermissionService.h"
 #include "core/color/ColorSampler.h"
 #include "core/shortcuts/ShortcutStore.h"
@@ -55,6 +59,9 @@ void completeServices(AppServices& services)
     }
     if (!services.pasteboard) {
         services.pasteboard = std::make_unique<NullPasteboard>();
+    }
+    if (!services.textRecognizer) {
+        services.textRecognizer = std::make_shared<NullTextRecognizer>();
     }
     if (!services.permissionService) {
         services.permissionService =
@@ -170,7 +177,10 @@ AppState::AppState(AppServices services, AppStateOptions options, QObject* paren
         std::make_unique<ShortcutStore>(std::make_unique<UserDefaultsShortcutStorage>(*services_.userDefaults)),
         *services_.hotkeyRegistrar);
 
+    setUpPinnedPanels();
     setUpCaptureFlows();
+    setUpProgramIntegrations();
+    setUpTextRecognition();
     readPersistedState(options);
 
     // The debug log may be off (its flag may have been in a damaged file): the problems also go

@@ -54,6 +54,8 @@
 
 namespace tavrinox {
 
+class AnnotationOverlayController;
+class CaptureExclusionRegistry;
 class CaptureFlowSteps;
 class CaptureOutputPipeline;
 class CaptureTask;
@@ -66,6 +68,9 @@ class ScreenshotOverlayController;
 class ImageExportService;
 class LaunchAtLoginController;
 class NotificationDeliveryController;
+class PinnedOverlayController;
+class TextRecognitionFlow;
+class TextRecognitionWorkflowController;
 class ScreenCaptureKitService;
 class SecurityScopedBookmarkStore;
 class ShortcutRuntimeController;
@@ -248,12 +253,25 @@ public:
     void captureScrollingRegion() { startScrollingCapture(); }
     void requestColorPicker();
     void pickColor() { requestColorPicker(); }
+    // Recognises the text of a dragged region, or of the latest saved capture, onto the clipboard.
     void recognizeSelection();
+    void recognizeLatestCapture();
     void pinRecentCapture();
 
     // ---- Capture sessions, flows and outputs (AppStateCapture*.cpp) -------------------------
     void setCaptureIntegrations(CaptureIntegrations integrations);
     const CaptureIntegrations& captureIntegrations() const { return captureIntegrations_; }
+    // The parts this program joins to its flows (pinned panels, editor, recognition), installed
+    // at construction; a caller that replaces some starts from these.
+    const CaptureIntegrations& programCaptureIntegrations() const { return programCaptureIntegrations_; }
+    // Our windows every freeze leaves out (the pinned panels while they are excluded).
+    const std::shared_ptr<CaptureExclusionRegistry>& captureExclusions() const { return captureExclusions_; }
+    PinnedOverlayController& pinnedOverlayController() const { return *pinnedOverlayController_; }
+    TextRecognitionWorkflowController& textRecognitionWorkflowController() const
+    {
+        return *textRecognitionWorkflowController_;
+    }
+    TextRecognitionFlow& textRecognitionFlow() const { return *textRecognitionFlow_; }
     // Ends whatever capture, overlay or picker runs and opens a new session; returns its identifier.
     QUuid beginCaptureSession();
     CaptureTaskSession& captureTaskSession() { return captureTaskSession_; }
@@ -383,12 +401,25 @@ private:
     QCoro::Task<void> runCaptureDiagnosticTask();
     QCoro::Task<void> verifyOnboardingPermissionTask(bool verify);
     void setUpCaptureFlows();
+    void setUpPinnedPanels();
+    void setUpProgramIntegrations();
+    void setUpTextRecognition();
+    // Starts a flow as the one capture task of session `id`.
+    void startCaptureTask(QUuid id, std::function<QCoro::Task<>(std::stop_token)> body);
+    static QCoro::Task<> runSelectionRecognitionTask(QPointer<AppState> self, QUuid id,
+                                                     std::optional<RunningApplication> app, std::stop_token stopToken);
+    static QCoro::Task<> runLatestCaptureRecognitionTask(QPointer<AppState> self, QUuid id, QString file,
+                                                         std::stop_token stopToken);
     void endCaptureFlows();
     static QCoro::Task<> runCaptureTask(QPointer<AppState> self, QUuid id, std::optional<RunningApplication> app,
                                         CaptureAction action, std::stop_token stopToken);
     struct EditingContext;
     QCoro::Task<> runEditingRounds(std::shared_ptr<EditingContext> context, CaptureSessionCheck sessionCheck,
                                    std::stop_token stopToken);
+    // The editor's text panel: the capture's image, or the edited rectangle of a region.
+    static QCoro::Task<QString> recognizeTextInAnnotationSelection(QPointer<AppState> self,
+                                                                   std::shared_ptr<EditingContext> context,
+                                                                   QList<quint32> windowNumbers, Rect rect);
     void finalizeCaptureResult(const CaptureFinalizeOutput& output, const ExportPreferences& preferences,
                                const QString& sourceName, qsizetype annotationCount);
     QCoro::Task<void> runColorPick(QUuid session, std::optional<RunningApplication> remembered);
@@ -410,6 +441,11 @@ private:
     std::unique_ptr<CaptureFlowSteps> captureFlowSteps_;
     std::unique_ptr<ScreenshotOverlayController> overlayController_;
     CompletionSound* completionSound_ = nullptr;
+    std::shared_ptr<CaptureExclusionRegistry> captureExclusions_;
+    std::unique_ptr<PinnedOverlayController> pinnedOverlayController_;
+    CaptureIntegrations programCaptureIntegrations_;
+    std::unique_ptr<TextRecognitionWorkflowController> textRecognitionWorkflowController_;
+    std::unique_ptr<TextRecognitionFlow> textRecognitionFlow_;
     CaptureIntegrations captureIntegrations_;
     CaptureTaskSession captureTaskSession_;
     std::shared_ptr<CaptureTask> captureTask_;

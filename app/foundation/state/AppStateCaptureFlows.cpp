@@ -1,4 +1,4 @@
-// Entry points of the flows not built yet (scrolling capture, colour picker, text recognition):
+// Entry points of the flows not built yet (scrolling capture, colour picker):
 // each says so on the status line, never silently. The capture flows live in AppStateCapture*.cpp.
 
 #include "app/foundation/state/AppState.h"
@@ -35,11 +35,6 @@ void AppState::startScrollingCapture()
 {
     log(DebugLogLevel::info, QStringLiteral("Capture requested"), {{QStringLiteral("action"), QStringLiteral("scrolling")}});
     reportFlowUnavailable(QStringLiteral("scrolling"), strings_.text(AppStringKey::scrolling));
-}
-
-void AppState::recognizeSelection()
-{
-    reportFlowUnavailable(QStringLiteral("recognizeSelection"), QStringLiteral("OCR"));
 }
 
 } // namespace tavrinox

@@ -183,6 +183,9 @@ QCoro::Task<> AppState::runEditingRounds(std::shared_ptr<EditingContext> context
             self->setRecentColorSamples(recent.mid(0, 8));
         };
         request.onPresented = context->onPresented;
+        request.onRecognizeText = [self, context](QList<quint32> windowNumbers, Rect rect) {
+            return recognizeTextInAnnotationSelection(self, context, std::move(windowNumbers), rect);
+        };
         QCoro::Task<CaptureEditResult> editing = editor->edit(std::move(request));
         const CaptureEditResult result = co_await editing;
         ensureResumable(self, stopToken);

@@ -29,7 +29,8 @@ void AppState::setUpCaptureFlows()
     }
     UserDefaults* defaults = services_.userDefaults.get();
     const auto includeCursor = [defaults] { return loadIncludeCursorPreference(*defaults); };
-    frozenScreenCaptureService_ = std::make_unique<FrozenScreenCaptureService>(*screenCaptureService_, includeCursor);
+    frozenScreenCaptureService_ =
+        std::make_unique<FrozenScreenCaptureService>(*screenCaptureService_, includeCursor, captureExclusions_);
     screenCaptureWorkflowController_ =
         std::make_unique<ScreenCaptureWorkflowController>(*screenCaptureService_, includeCursor);
     overlayController_ =

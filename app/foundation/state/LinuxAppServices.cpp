@@ -14,10 +14,12 @@
 #include "platform/linux/FreedesktopFileRevealer.h"
 #include "platform/linux/FreedesktopNotificationCenter.h"
 #include "platform/linux/FreedesktopTrash.h"
+#include "platform/linux/X11FloatingWindowHints.h"
 #include "platform/linux/JsonFileUserDefaults.h"
 #include "platform/linux/PathFolderBookmarks.h"
 #include "platform/linux/QtFolderPicker.h"
 #include "platform/linux/QtPasteboard.h"
+#include "platform/linux/TesseractTextRecognizer.h"
 #include "platform/linux/X11ApplicationWorkspace.h"
 #include "platform/linux/X11GlobalHotkeyRegistrar.h"
 #include "platform/linux/X11ScreenCaptureAccess.h"
@@ -65,6 +67,9 @@ AppServices makeProgramAppServices(const std::optional<QString>& settingsFile)
     services.folderBookmarks = std::make_unique<PathFolderBookmarks>();
     services.folderPicker = std::make_unique<QtFolderPicker>();
     services.trash = std::make_unique<FreedesktopTrash>();
+    // Does nothing by itself off X11.
+    services.floatingWindowHints = std::make_shared<X11FloatingWindowHints>();
+    services.textRecognizer = std::make_shared<TesseractTextRecognizer>();
     services.mouseLocation = [] {
         // Window-system coordinates: y grows upward from the bottom of the primary screen.
         const QPoint pointer = QCursor::pos();

@@ -35,6 +35,9 @@ struct CaptureEditRequest {
     std::function<void(const ColorSample&)> onColorSampleSelected;
     std::function<void(const ColorSample&)> onColorSamplePicked;
     std::function<void()> onPresented;
+    // Text recognition of a rectangle (window-system coordinates) for the editor's text panel;
+    // the numbers are the editor's own windows, left out of a live capture. None: no recognition.
+    std::function<QCoro::Task<QString>(QList<quint32> windowNumbers, Rect rect)> onRecognizeText;
 };
 
 // How an editing session finished: the annotations in drawing order and the final selection.

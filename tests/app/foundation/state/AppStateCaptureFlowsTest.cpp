@@ -3,10 +3,14 @@
 
 #include "app/foundation/state/AppState.h"
 
+#include "app/capture/CaptureExclusionRegistry.h"
 #include "app/capture/ResumeOnce.h"
 #include "app/capture/selection/ScreenshotOverlayController.h"
 #include "app/capture/selection/ScreenshotOverlayView.h"
 #include "app/capture/selection/ScreenshotOverlayWindow.h"
+#include "app/foundation/state/AnnotationCaptureEditor.h"
+#include "app/output/pinned/PinnedOverlayController.h"
+#include "app/output/pinned/PinnedOverlayPanel.h"
 #include "core/shortcuts/KeyCode.h"
 #include "tests/app/foundation/state/AppStateHarness.h"
 #include "tests/support/Eventually.h"
@@ -111,10 +115,24 @@ public:
         h->fakes.workspace->frontmost = RunningApplication{555, 9, QStringLiteral("Terminal")};
     }
 
-    AppState& build()
+    // `programParts`: the program's own pinned panels, editor and recognition fill what the test
+    // left empty.
+    AppState& build(bool programParts = false)
     {
         AppState& state = h->build();
         QDir().mkpath(state.saveDirectory());
+        if (programParts) {
+            const CaptureIntegrations& program = state.programCaptureIntegrations();
+            if (!integrations.editor) {
+                integrations.editor = program.editor;
+            }
+            if (!integrations.showPinnedImage) {
+                integrations.showPinnedImage = program.showPinnedImage;
+            }
+            if (!integrations.setPinnedCaptureExclusion) {
+                integrations.setPinnedCaptureExclusion = program.setPinnedCaptureExclusion;
+            }
+        }
         integrations.playSound = [this] { ++sounds; };
         integrations.sleep = [this](std::chrono::nanoseconds, std::stop_token stop) -> QCoro::Task<> {
             ++sleeps;
@@ -530,6 +548,228 @@ TEST_F(CaptureFlows, PinningWaitsForThePinnedPanels)
     EXPECT_EQ(pinned, QList<QString>{"Recent capture"});
     EXPECT_EQ(s.lastStatus(), "Pinned Recent capture");
     EXPECT_EQ(h->entry("Recent capture pinned from raw pin cache")->metadata.value("path"), "memory");
+}
+
+// The recent capture opens in a real pinned panel, floated through the window hints and kept out
+// of the next freeze while "capture.excludePinnedImages.v1" is on (absent: on).
+TEST_F(CaptureFlows, TheRecentCaptureOpensInAPinnedPanel)
+{
+    struct Case {
+        const char* name;
+        bool saved;
+        bool excluded;
+        QString title;
+    } cases[] = {{"saved capture", true, true, QString()}, {"copied only", false, false, "Recent capture"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh();
+        if (!c.excluded) {
+            h->fakes.defaults->setBool("capture.excludePinnedImages.v1", false);
+        }
+        h->fakes.defaults->setBool("export.openAnnotation.v1", false);
+        h->fakes.defaults->setBool("capture.quickRegionCapture.v1", !c.saved);
+        AppState& s = build(true);
+        s.startCapture(CaptureAction::region);
+        ASSERT_TRUE(overlayShown());
+        drag(QPoint(40, 30), QPoint(140, 90));
+        ASSERT_TRUE(finished());
+        ASSERT_EQ(s.lastResult().has_value(), c.saved);
+        const QString title = c.saved ? QFileInfo(*s.lastResult()).fileName() : c.title;
+
+        s.pinRecentCapture();
+        const QMap<QUuid, PinnedOverlayPanel*>& panels = s.pinnedOverlayController().windows();
+        ASSERT_EQ(panels.size(), 1);
+        PinnedOverlayPanel* panel = panels.first();
+        EXPECT_EQ(panel->windowTitle(), title);
+        EXPECT_EQ(s.lastStatus(), "Pinned " + title);
+        EXPECT_TRUE(h->fakes.windowHints->requested.contains(quintptr(panel->winId())));
+        const bool listed =
+            s.captureExclusions()->excludedWindowIDs().contains(std::uint32_t(panel->winId()));
+        EXPECT_EQ(listed, c.excluded);
+        EXPECT_EQ(count("Error handled"), 0);
+    }
+}
+
+// With the editor on (the default), a region capture opens the annotation editor over the frozen
+// screen, and its copy, save and pin end in the application's outputs.
+TEST_F(CaptureFlows, TheEditorOpensAfterARegionAndItsOutputsReachTheApplication)
+{
+    struct Case {
+        AnnotationEditorModel::Output output;
+        const char* logged;
+    } cases[] = {{AnnotationEditorModel::Output::copy, "Annotated capture copied"},
+                 {AnnotationEditorModel::Output::save, "Annotated capture saved"},
+                 {AnnotationEditorModel::Output::pin, "Annotated capture pinned"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.logged);
+        fresh();
+        AppState& s = build(true);
+        auto* editor = dynamic_cast<AnnotationCaptureEditor*>(s.captureIntegrations().editor.get());
+        ASSERT_NE(editor, nullptr);
+        s.startCapture(CaptureAction::region);
+        ASSERT_TRUE(overlayShown());
+        drag(QPoint(40, 30), QPoint(140, 90));
+        ASSERT_TRUE(test::waitUntil([&] { return !editor->controller().windows().isEmpty(); }));
+        // The overlay gives way once the editor shows.
+        EXPECT_TRUE(overlay().windows().isEmpty());
+        EXPECT_EQ(s.lastStatus(), "Captured region");
+        editor->controller().windows().first()->model().finish(c.output);
+        ASSERT_TRUE(finished());
+
+        EXPECT_TRUE(h->entry(c.logged));
+        EXPECT_TRUE(samePixels(s.lastPinSourceImage(), h->fakes.provider->desktop.copy(40, 30, 100, 60)));
+        EXPECT_TRUE(editor->controller().windows().isEmpty());
+        switch (c.output) {
+        case AnnotationEditorModel::Output::copy:
+            EXPECT_EQ(s.lastStatus(), "Copied screenshot to clipboard");
+            EXPECT_TRUE(savedFiles().isEmpty());
+            break;
+        case AnnotationEditorModel::Output::save:
+            EXPECT_EQ(savedFiles().size(), 1);
+            EXPECT_EQ(s.lastStatus(), "Saved " + savedFiles().value(0));
+            break;
+        case AnnotationEditorModel::Output::pin:
+            EXPECT_EQ(s.lastStatus(), "Pinned screenshot");
+            ASSERT_EQ(s.pinnedOverlayController().windows().size(), 1);
+            EXPECT_EQ(s.pinnedOverlayController().windows().first()->windowTitle(), "Pinned region");
+            break;
+        }
+        EXPECT_EQ(sounds, 1);
+        EXPECT_EQ(count("Error handled"), 0);
+    }
+}
+
+// Both recognition flows put the recogniser's trimmed text on the clipboard and report it; a
+// flow replaced by a newer capture while it recognises leaves no trace.
+TEST_F(CaptureFlows, RecognitionFlowsCopyTheRecognizedText)
+{
+    struct Case {
+        const char* name;
+        bool selection;
+        bool superseded;
+    } cases[] = {{"selection", true, false},
+                 {"latest capture", false, false},
+                 {"selection replaced while recognising", true, true},
+                 {"latest capture replaced while recognising", false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh();
+        h->fakes.recognizer->setText(QStringLiteral("  Hello\nworld \n"));
+        AppState& s = build(true);
+        const QString file = h->dir.file("latest.png");
+        ASSERT_TRUE(h->fakes.provider->desktop.copy(0, 0, 64, 32).save(file));
+        s.setLastResult(file);
+        bool superseding = false;
+        if (c.superseded && c.selection) {
+            QObject::connect(&s, &AppState::lastStatusChanged, &s, [&] {
+                if (!superseding && s.lastStatus() == "Recognizing text in the selected area...") {
+                    superseding = true;
+                    h->fakes.defaults->setBool("export.openAnnotation.v1", false);
+                    s.startCapture(CaptureAction::fullDisplay);
+                }
+            });
+        }
+        if (c.selection) {
+            s.recognizeSelection();
+            EXPECT_EQ(s.lastStatus(), "Drag to select the text area for OCR...");
+            ASSERT_TRUE(overlayShown());
+            drag(QPoint(40, 30), QPoint(140, 90));
+        } else {
+            s.recognizeLatestCapture();
+            if (c.superseded) {
+                // The task now waits for the recogniser.
+                superseding = true;
+                h->fakes.defaults->setBool("export.openAnnotation.v1", false);
+                s.startCapture(CaptureAction::fullDisplay);
+            }
+        }
+        ASSERT_TRUE(finished());
+
+        EXPECT_EQ(count("Error handled"), 0);
+        EXPECT_TRUE(overlay().windows().isEmpty());
+        EXPECT_FALSE(s.captureTaskSession().activeID);
+        QCoreApplication::processEvents();
+        if (c.superseded) {
+            // Only the full-display capture that replaced it reports.
+            EXPECT_TRUE(superseding);
+            EXPECT_FALSE(h->fakes.pasteboard->contents.contains(Pasteboard::textType()));
+            EXPECT_EQ(count("Selection OCR copied") + count("OCR copied"), 0);
+            EXPECT_EQ(s.lastStatus(), "Saved " + savedFiles().value(0));
+            ASSERT_TRUE(test::waitUntil([&] { return h->fakes.notifications->added.size() == 1; }));
+            EXPECT_EQ(sounds, 1);
+            continue;
+        }
+        EXPECT_EQ(QString::fromUtf8(h->fakes.pasteboard->contents.value(Pasteboard::textType())), "Hello\nworld");
+        EXPECT_EQ(s.lastStatus(), "Copied text with system OCR (11 characters)");
+        EXPECT_EQ(sounds, 1);
+        ASSERT_TRUE(test::waitUntil([&] { return h->fakes.notifications->added.size() == 1; }));
+        EXPECT_EQ(h->fakes.notifications->added.first().title, s.lastStatus());
+        ASSERT_EQ(h->fakes.recognizer->requests().size(), 1u);
+        if (c.selection) {
+            EXPECT_EQ(h->fakes.recognizer->requests().front().imageSize, QSize(100, 60));
+            EXPECT_EQ(h->fakes.notifications->added.first().body, "Selected text was copied to the clipboard.");
+            const std::optional<DebugLogEntry> region = h->entry("Selection OCR region selected");
+            ASSERT_TRUE(region);
+            EXPECT_EQ(region->metadata.value("width"), "100");
+            EXPECT_EQ(h->entry("Selection OCR copied")->metadata.value("characters"), "11");
+            EXPECT_EQ(h->fakes.workspace->activations.size(), 1);
+        } else {
+            EXPECT_EQ(h->fakes.recognizer->requests().front().imageSize, QSize(64, 32));
+            EXPECT_EQ(h->fakes.notifications->added.first().body, "Recognized text was copied to the clipboard.");
+            EXPECT_TRUE(h->entry("OCR copied"));
+        }
+    }
+}
+
+TEST_F(CaptureFlows, RecognitionFlowsWithoutTextOrCapture)
+{
+    AppState& s = build(true);
+    s.recognizeLatestCapture();
+    EXPECT_EQ(s.lastStatus(), "No recent capture is available for OCR. Start a region capture first.");
+    EXPECT_EQ(s.pendingRecoveryAction(), AppRecoveryAction::captureRegion);
+    EXPECT_FALSE(s.isCaptureRunning());
+
+    // Blank text is no text: an error on the status line, the clipboard untouched.
+    h->fakes.recognizer->setText(QStringLiteral(" \n "));
+    s.recognizeSelection();
+    ASSERT_TRUE(overlayShown());
+    drag(QPoint(40, 30), QPoint(140, 90));
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(count("Error handled"), 1);
+    EXPECT_TRUE(s.lastStatus().startsWith("No text was found"));
+    EXPECT_FALSE(h->fakes.pasteboard->contents.contains(Pasteboard::textType()));
+    EXPECT_EQ(sounds, 0);
+
+    // Escape in the picker is the user's cancel.
+    s.recognizeSelection();
+    ASSERT_TRUE(overlayShown());
+    pressEscape();
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(s.lastStatus(), "Ready");
+    EXPECT_EQ(count("Operation cancelled by user"), 1);
+}
+
+// The editor's text panel reads the edited rectangle from the frozen screen.
+TEST_F(CaptureFlows, TheEditorRecognizesTheTextOfItsSelection)
+{
+    h->fakes.recognizer->setText(QStringLiteral("Total 42"));
+    AppState& s = build(true);
+    auto* editor = dynamic_cast<AnnotationCaptureEditor*>(s.captureIntegrations().editor.get());
+    ASSERT_NE(editor, nullptr);
+    s.startCapture(CaptureAction::region);
+    ASSERT_TRUE(overlayShown());
+    drag(QPoint(40, 30), QPoint(140, 90));
+    ASSERT_TRUE(test::waitUntil([&] { return !editor->controller().windows().isEmpty(); }));
+    AnnotationEditorModel& model = editor->controller().windows().first()->model();
+    model.startTextRecognition();
+    ASSERT_TRUE(test::waitUntil([&] { return !model.recognizedText().isEmpty() || model.ocrErrorMessage(); }));
+    EXPECT_EQ(model.recognizedText(), "Total 42");
+    EXPECT_EQ(h->fakes.recognizer->requests().front().imageSize, QSize(100, 60));
+    EXPECT_EQ(h->entry("Overlay OCR recognized text")->metadata.value("source"), "region-ocr");
+    EXPECT_EQ(s.lastStatus(), "Recognized text with system OCR (8 characters)");
+    EXPECT_FALSE(h->fakes.pasteboard->contents.contains(Pasteboard::textType()));
+    pressEscape();
+    ASSERT_TRUE(finished());
 }
 
 } // namespace

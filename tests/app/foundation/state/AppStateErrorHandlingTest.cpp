@@ -145,7 +145,6 @@ TEST(AppStateCaptureFlows, FlowsNotBuiltYetSayHowOnTheStatusLine)
     };
     const Case cases[] = {
         {"scrolling", [](AppState& s) { s.captureScrollingRegion(); }, "Scrolling is not available yet."},
-        {"recognition", [](AppState& s) { s.recognizeSelection(); }, "OCR is not available yet."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,0 +1,66 @@
+// The parts built beside the capture flows, joined to them: the pinned panels share one
+// exclusion list with the screen freeze, so a panel never shows up in our own captures.
+
+#include "app/foundation/state/AppState.h"
+
+#include "app/capture/CaptureExclusionRegistry.h"
+#include "app/capture/selection/ScreenshotOverlayController.h"
+#include "app/capture/selection/ScreenshotOverlayError.h"
+#include "app/foundation/state/AnnotationCaptureEditor.h"
+#include "app/output/ExportPreferences.h"
+#include "app/output/pinned/PinnedOverlayController.h"
+
+namespace tavrinox {
+
+void AppState::setUpPinnedPanels()
+{
+    captureExclusions_ = std::make_shared<CaptureExclusionRegistry>();
+    const UserDefaults& defaults = *services_.userDefaults;
+    pinnedOverlayController_ = std::make_unique<PinnedOverlayController>(PinnedOverlayController::Dependencies{
+        .excludesPanelsFromCaptures = [&defaults] { return loadExcludePinnedImagesPreference(defaults); },
+        .captureExclusions = captureExclusions_,
+        .windowHints = services_.floatingWindowHints,
+    });
+}
+
+void AppState::setUpProgramIntegrations()
+{
+    CaptureIntegrations integrations;
+    QPointer<PinnedOverlayController> pinned(pinnedOverlayController_.get());
+    integrations.showPinnedImage = [this, pinned](const QImage& image, const QString& title) {
+        if (pinned) {
+            pinned->showPinnedImage(image, title, strings_);
+        }
+    };
+    integrations.setPinnedCaptureExclusion = [pinned](bool excluded) {
+        if (pinned) {
+            pinned->setCaptureExclusion(excluded);
+        }
+    };
+
+    // The editor covers the screens the selection overlay covers, with the capture layer's
+    // frames and display numbers, so the frozen snapshots land on their own screens.
+    AnnotationOverlayController::Environment editor;
+    if (overlayController_) {
+        QPointer<ScreenshotOverlayController> overlay(overlayController_.get());
+        editor.screens = [overlay] {
+            if (!overlay) {
+                return AnnotationOverlayController::qtScreens();
+            }
+            QList<AnnotationOverlayScreen> screens;
+            for (const ScreenshotOverlayController::PanelScreen& screen : overlay->panelScreens()) {
+                screens.append({screen.windowSystem, screen.screen->geometry()});
+            }
+            return screens;
+        };
+    }
+    // The capture flows count the overlay's cancellation as the user's.
+    editor.cancellationError = [] { return std::make_exception_ptr(ScreenshotOverlayError::cancelled()); };
+    editor.hotkeyRegistrar = services_.hotkeyRegistrar.get();
+    integrations.editor = std::make_shared<AnnotationCaptureEditor>(std::move(editor));
+
+    programCaptureIntegrations_ = integrations;
+    setCaptureIntegrations(std::move(integrations));
+}
+
+} // namespace tavrinox

@@ -1,0 +1,231 @@
+// Text recognition in the application's hands: a dragged region or the latest saved capture onto
+// the clipboard, each as the one capture task, and the editor's text panel.
+
+#include "app/foundation/state/AppState.h"
+
+#include "app/capture/FrontmostApplicationRestorer.h"
+#include "app/capture/ScreenCaptureKitCaptureError.h"
+#include "app/capture/ScreenCaptureWorkflowController.h"
+#include "app/capture/selection/ScreenshotOverlayController.h"
+#include "app/foundation/state/CaptureEditingContext.h"
+#include "app/foundation/state/CaptureFlowResume.h"
+#include "app/ocr/TextRecognitionError.h"
+#include "app/ocr/TextRecognitionFlow.h"
+#include "app/ocr/TextRecognitionTexts.h"
+#include "app/ocr/TextRecognitionWorkflowController.h"
+#include "app/output/CaptureFlowSteps.h"
+#include "app/output/CaptureLogMetadata.h"
+#include "app/output/CaptureTask.h"
+#include "app/output/ExportPreferences.h"
+
+#include <QStringList>
+#include <QUrl>
+
+namespace tavrinox {
+
+namespace {
+
+QString joinedWindowNumbers(const QList<std::uint32_t>& ids)
+{
+    QStringList parts;
+    for (const std::uint32_t id : ids) {
+        parts.append(QString::number(id));
+    }
+    return parts.join(QLatin1Char(','));
+}
+
+} // namespace
+
+void AppState::setUpTextRecognition()
+{
+    // Nothing heavy happens here: the engines load on the first request.
+    const UserDefaults& defaults = *services_.userDefaults;
+    textRecognitionWorkflowController_ = makeTextRecognitionWorkflowController(
+        services_.textRecognizer, [&defaults] { return loadTextRecognitionEnginePreference(defaults); },
+        [this] { return language_; });
+    TextRecognitionFlowEnvironment environment;
+    environment.setStatus = [this](const QString& status) { setLastStatus(status); };
+    environment.language = [this] { return strings_.language; };
+    environment.debugLogStore = debugLogStore_.get();
+    environment.pasteboard = services_.pasteboard.get();
+    environment.deliverNotification = [this](const QString& title, const QString& body) {
+        deliverNotification(title, body);
+    };
+    environment.playCompletionSound = [this] { playCompletionSound(); };
+    textRecognitionFlow_ = std::make_unique<TextRecognitionFlow>(*textRecognitionWorkflowController_, std::move(environment));
+}
+
+void AppState::startCaptureTask(QUuid id, std::function<QCoro::Task<>(std::stop_token)> body)
+{
+    std::shared_ptr<CaptureTask> task = CaptureTask::start(std::move(body));
+    if (!captureTaskSession_.isActiveCaptureSession(id)) {
+        // Replaced before its first suspension.
+        task->cancel();
+        return;
+    }
+    if (!task->isFinished()) {
+        captureTask_ = std::move(task);
+    }
+}
+
+void AppState::recognizeSelection()
+{
+    log(DebugLogLevel::info, QStringLiteral("Selection OCR requested"));
+    setLastStatus(textRecognitionText(TextRecognitionText::selectionWaitingForDrag, strings_.language));
+    std::optional<RunningApplication> app;
+    if (frontmostApplicationRestorer_) {
+        app = frontmostApplicationRestorer_->rememberFrontmostApplication();
+    }
+    const QUuid id = beginCaptureSession();
+    QPointer<AppState> self(this);
+    startCaptureTask(id, [self, id, app](std::stop_token stopToken) {
+        return runSelectionRecognitionTask(self, id, app, stopToken);
+    });
+}
+
+QCoro::Task<> AppState::runSelectionRecognitionTask(QPointer<AppState> self, QUuid id,
+                                                    std::optional<RunningApplication> app, std::stop_token stopToken)
+{
+    if (!self) {
+        co_return;
+    }
+    std::exception_ptr failure;
+    try {
+        checkCancellation(stopToken);
+        self->probeScreenCapturePermission(QStringLiteral("selectionOCR"));
+        if (!self->captureFlowSteps_) {
+            throw ScreenCaptureKitCaptureError::captureFailed(QStringLiteral("No screen-capture service is available."));
+        }
+        QCoro::Task<FrozenScreenCapture> freezing =
+            self->captureFlowSteps_->captureFrozenScreen(QStringLiteral("selectionOCR"));
+        const FrozenScreenCapture frozen = co_await freezing;
+        ensureFlowResumable(self, stopToken, id);
+        QCoro::Task<RegionSelection> picking = self->overlayController_->selectRegion(self->strings_, frozen);
+        const RegionSelection selection = co_await picking;
+        ensureFlowResumable(self, stopToken, id);
+
+        self->setSelectedRegion(selection.captureRect);
+        LogMetadata metadata = rectLogMetadata(selection.captureRect);
+        metadata.insert(QStringLiteral("excludedOverlayWindows"), joinedWindowNumbers(selection.excludedWindowIDs));
+        self->log(DebugLogLevel::info, QStringLiteral("Selection OCR region selected"), metadata);
+        const QImage region =
+            frozen.croppedImage(selection.appKitRect, desktopUnionFrame(currentWindowSystemScreens()));
+        self->overlayController_->dismissIfIdle();
+        QCoro::Task<> recognition = self->textRecognitionFlow_->recognizeSelection(
+            region, [self, id] { return self && self->captureTaskSession_.isActiveCaptureSession(id); });
+        co_await recognition;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self) {
+        co_return;
+    }
+    if (failure && self->captureTaskSession_.isActiveCaptureSession(id)) {
+        if (self->overlayController_) {
+            self->overlayController_->dismissIfIdle();
+        }
+        self->handleError(failure);
+    }
+    if (!self->captureTaskSession_.finishCaptureSession(id)) {
+        co_return;  // a newer capture owns the state
+    }
+    ApplicationWorkspace* workspace = self->services_.applicationWorkspace.get();
+    if (app && workspace && !workspace->isTerminated(*app)) {
+        workspace->activate(*app);
+    }
+    self->captureTask_.reset();
+}
+
+void AppState::recognizeLatestCapture()
+{
+    if (!lastResult_) {
+        setPendingRecoveryAction(AppRecoveryAction::captureRegion);
+        setLastStatus(textRecognitionText(TextRecognitionText::latestCaptureNone, strings_.language));
+        return;
+    }
+    setPendingRecoveryAction(std::nullopt);
+    setLastStatus(textRecognitionText(TextRecognitionText::latestCaptureRecognizing, strings_.language));
+    const QUuid id = beginCaptureSession();
+    QPointer<AppState> self(this);
+    startCaptureTask(id, [self, id, file = *lastResult_](std::stop_token stopToken) {
+        return runLatestCaptureRecognitionTask(self, id, file, stopToken);
+    });
+}
+
+QCoro::Task<> AppState::runLatestCaptureRecognitionTask(QPointer<AppState> self, QUuid id, QString file,
+                                                        std::stop_token stopToken)
+{
+    if (!self) {
+        co_return;
+    }
+    std::exception_ptr failure;
+    try {
+        checkCancellation(stopToken);
+        QCoro::Task<> recognition = self->textRecognitionFlow_->recognizeLatestCapture(
+            QUrl::fromLocalFile(file), [self, id] { return self && self->captureTaskSession_.isActiveCaptureSession(id); });
+        co_await recognition;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self) {
+        co_return;
+    }
+    if (failure && self->captureTaskSession_.isActiveCaptureSession(id)) {
+        self->handleError(failure);
+    }
+    if (self->captureTaskSession_.finishCaptureSession(id)) {
+        self->captureTask_.reset();
+    }
+}
+
+QCoro::Task<QString> AppState::recognizeTextInAnnotationSelection(QPointer<AppState> self,
+                                                                  std::shared_ptr<EditingContext> context,
+                                                                  QList<quint32> windowNumbers, Rect rect)
+{
+    if (!self) {
+        throw TextRecognitionError::noTextFound(TextRecognitionError::Subject::image);
+    }
+    const QString label = context->sourceName + QStringLiteral("-ocr");
+    QImage image;
+    if (context->selection) {
+        const Rect desktop = desktopUnionFrame(currentWindowSystemScreens());
+        const Rect s = rect.standardized();
+        const Rect global = Rect(s.origin.x, desktop.maxY() - s.maxY(), s.size.width, s.size.height).integral();
+        self->setSelectedRegion(global);
+        if (context->frozenCapture) {
+            image = context->frozenCapture->croppedImage(rect, desktop);
+        } else {
+            QList<std::uint32_t> excluded;
+            for (const quint32 number : windowNumbers) {
+                excluded.append(number);
+            }
+            CaptureLogTarget target{QPointer<QObject>(self.data()),
+                                    [self](DebugLogLevel level, const QString& message, const LogMetadata& metadata) {
+                                        if (self) {
+                                            self->log(level, message, metadata);
+                                        }
+                                    },
+                                    [self](std::exception_ptr error, const QString& context) {
+                                        if (self) {
+                                            self->logCaptureFailure(error, context);
+                                        }
+                                    }};
+            QCoro::Task<QImage> capturing =
+                self->screenCaptureWorkflowController_->captureRegion(global, excluded, label, std::move(target));
+            image = co_await capturing;
+            if (!self) {
+                throw TextRecognitionError::noTextFound(TextRecognitionError::Subject::image);
+            }
+        }
+    } else {
+        // A window or display capture is read whole.
+        if (context->image.isNull()) {
+            throw ScreenCaptureKitCaptureError::emptyScreenshotOutput();
+        }
+        image = context->image;
+    }
+    QCoro::Task<QString> recognition = self->textRecognitionFlow_->recognizeText(image, label, std::nullopt);
+    co_return co_await recognition;
+}
+
+} // namespace tavrinox
