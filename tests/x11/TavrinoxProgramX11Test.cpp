@@ -102,11 +102,11 @@ TEST_F(TavrinoxProgramTest, RegisteredHotKeyReachesTheApplicationState)
                           "the hot keys to be registered"))
         << program.debugLog().toStdString();
 
-    ASSERT_FALSE(program.debugLog().contains(QStringLiteral("Flow not available flow=region")));
+    ASSERT_FALSE(program.debugLog().contains(QStringLiteral("Capture requested action=region")));
     ASSERT_TRUE(run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+super+s")}));
-    // The region action ran; until the capture flow exists it says so on the status line.
+    // The region action ran: the default capture method was asked for.
     EXPECT_TRUE(waitUntil(
-        [this] { return program.debugLog().contains(QStringLiteral("Flow not available flow=region")); }, 5s,
+        [this] { return program.debugLog().contains(QStringLiteral("Capture requested action=region")); }, 5s,
         "the region action in the debug log"))
         << program.debugLog().toStdString();
 }
