@@ -40,6 +40,8 @@ TEST(CaptureFlowX11, DraggedRegionLandsInTheSaveFolderAndOnTheClipboard)
     app.setSaveDirectory(saveFolder);
     app.setPresentationCardEnabled(false);
     app.setLanguage(AppLanguage::english);
+    // The direct output road: no editor in between.
+    app.services().userDefaults->setBool(QStringLiteral("export.openAnnotation.v1"), false);
     ASSERT_NE(app.overlayController(), nullptr);
 
     app.startCapture(CaptureAction::region);
