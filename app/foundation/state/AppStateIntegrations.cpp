@@ -60,6 +60,9 @@ void AppState::setUpProgramIntegrations()
     integrations.editor = std::make_shared<AnnotationCaptureEditor>(std::move(editor));
 
     programCaptureIntegrations_ = integrations;
+    // The editor has no tool or action panels yet, so a capture it opened could only be drawn on
+    // with one tool and cancelled: the program's captures take the direct road meanwhile.
+    integrations.editor.reset();
     setCaptureIntegrations(std::move(integrations));
 }
 
