@@ -11,7 +11,7 @@ packages=(
   libxcb-randr0-dev libxcb-keysyms1-dev libxcb-ewmh-dev libxcb-icccm4-dev libxcb-xkb-dev
   libtesseract-dev tesseract-ocr-eng tesseract-ocr-spa tesseract-ocr-chi-sim tesseract-ocr-jpn
   tesseract-ocr-kor fonts-wqy-microhei
-  xvfb xauth x11-utils x11-xserver-utils x11-apps xcompmgr xdotool xclip
+  xvfb xauth x11-utils x11-xserver-utils x11-apps xcompmgr xdotool xclip imagemagick
   openbox trayer dunst dbus-daemon dbus-bin dbus-x11
 )
 
