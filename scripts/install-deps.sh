@@ -8,10 +8,10 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-image-formats-plugins qt6-svg-dev qcoro-qt6-dev
   libgtest-dev libgmock-dev libbenchmark-dev libwebp-dev libdeflate-dev zlib1g-dev poppler-utils
   libx11-dev libxcb1-dev libxcb-shm0-dev libxcb-composite0-dev libxcb-xfixes0-dev
-  libxcb-randr0-dev libxcb-keysyms1-dev libxcb-ewmh-dev libxcb-icccm4-dev libxcb-xkb-dev
+  libxcb-randr0-dev libxcb-keysyms1-dev libxcb-ewmh-dev libxcb-icccm4-dev libxcb-xkb-dev libcanberra-dev
   libtesseract-dev tesseract-ocr-eng tesseract-ocr-spa tesseract-ocr-chi-sim tesseract-ocr-jpn
   tesseract-ocr-kor fonts-wqy-microhei
-  xvfb xauth x11-utils x11-xserver-utils x11-apps xcompmgr xdotool xclip
+  xvfb xauth x11-utils x11-xserver-utils x11-apps xcompmgr xdotool xclip imagemagick
   openbox trayer dunst dbus-daemon dbus-bin dbus-x11
 )
 

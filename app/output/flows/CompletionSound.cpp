@@ -1,67 +1,77 @@
 #include "app/output/flows/CompletionSound.h"
 
 #include <QApplication>
-#include <QProcess>
-#include <QStandardPaths>
+
+#include <canberra.h>
 
 namespace tavrinox {
 
 namespace {
-CompletionSound::Backend systemBackend()
-{
-    return {[] { return QStandardPaths::findExecutable(QStringLiteral("canberra-gtk-play")); },
-            [] { QApplication::beep(); }};
-}
+
+// One sound at a time: playing again under this id first cancels the one still playing.
+constexpr uint32_t kSoundId = 1;
+
+// The libcanberra context, created on the first sound and destroyed with its owner.
+class CanberraContext {
+public:
+    CanberraContext() = default;
+    CanberraContext(const CanberraContext&) = delete;
+    CanberraContext& operator=(const CanberraContext&) = delete;
+    ~CanberraContext()
+    {
+        if (context_) {
+            ca_context_destroy(context_);
+        }
+    }
+
+    bool play(const char* eventId, const char* volumeDecibels)
+    {
+        if (!context_ && !create()) {
+            return false;
+        }
+        ca_context_cancel(context_, kSoundId);
+        return ca_context_play(context_, kSoundId, CA_PROP_EVENT_ID, eventId, CA_PROP_CANBERRA_VOLUME,
+                               volumeDecibels, nullptr) == CA_SUCCESS;
+    }
+
+private:
+    bool create()
+    {
+        ca_context* created = nullptr;
+        if (ca_context_create(&created) != CA_SUCCESS) {
+            return false;
+        }
+        ca_context_change_props(created, CA_PROP_APPLICATION_NAME, "Tavrinox", CA_PROP_APPLICATION_ID,
+                                "tavrinox", nullptr);
+        context_ = created;
+        return true;
+    }
+
+    ca_context* context_ = nullptr;
+};
+
 } // namespace
 
-CompletionSound::CompletionSound(QObject* parent) : CompletionSound(systemBackend(), parent) {}
+CompletionSound::CompletionSound(QObject* parent) : QObject(parent)
+{
+    auto context = std::make_shared<CanberraContext>();
+    context_ = context;
+    backend_ = {[context](const char* eventId, const char* volume) { return context->play(eventId, volume); },
+                [] { QApplication::beep(); }};
+}
 
 CompletionSound::CompletionSound(Backend backend, QObject* parent) : QObject(parent), backend_(std::move(backend)) {}
 
-CompletionSound::~CompletionSound()
-{
-    if (playing_) {
-        playing_->kill();
-        playing_->waitForFinished(200);
-    }
-}
-
-QStringList CompletionSound::playerArguments()
-{
-    // 20 log10(0.42) dB.
-    return {QStringLiteral("--id=screen-capture"), QStringLiteral("--volume=-7.5")};
-}
+CompletionSound::~CompletionSound() = default;
 
 void CompletionSound::play()
 {
-    if (player_.isEmpty() && backend_.findPlayer) {
-        player_ = backend_.findPlayer();
-    }
-    if (player_.isEmpty()) {
-        if (backend_.bell) {
-            backend_.bell();
-        }
+    if (backend_.playEvent && backend_.playEvent(kEventId, kVolumeDecibels)) {
         return;
     }
-    if (playing_) {
-        playing_->kill();
+    if (backend_.bell) {
+        backend_.bell();
     }
-    auto* process = new QProcess(this);
-    process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process->setStandardOutputFile(QProcess::nullDevice());
-    connect(process, &QProcess::finished, process, &QObject::deleteLater);
-    connect(process, &QProcess::errorOccurred, process, [this, process](QProcess::ProcessError error) {
-        if (error == QProcess::FailedToStart) {
-            // Removed since it was found: look again next time, ring the bell now.
-            player_.clear();
-            process->deleteLater();
-            if (backend_.bell) {
-                backend_.bell();
-            }
-        }
-    });
-    playing_ = process;
-    process->start(player_, playerArguments());
 }
 
 void playCompletionSound(const UserDefaults& defaults, const std::function<void()>& play)

@@ -1,19 +1,17 @@
 #pragma once
 
 // The short sound after a finished capture, when "general.completionSound.v1" is on. The sound
-// theme's "screen-capture" event is played through canberra-gtk-play when that tool is
-// installed (looked up again at each sound until found); otherwise the display's bell rings.
-// A sound still playing from the previous capture starts again from the beginning. GUI thread.
+// theme's "screen-capture" event is played in process through libcanberra; when libcanberra
+// cannot play it (no sound server, no such sound in the theme) the display's bell rings. A sound
+// still playing from the previous capture starts again from the beginning. GUI thread.
 
 #include "platform/UserDefaults.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QString>
 
 #include <functional>
-
-class QProcess;
+#include <memory>
 
 namespace tavrinox {
 
@@ -23,10 +21,14 @@ class CompletionSound : public QObject {
     Q_OBJECT
 public:
     struct Backend {
-        // The player's path, or empty when it is not installed.
-        std::function<QString()> findPlayer;
+        // Plays the theme's event at the volume in decibels; false when it could not be played.
+        std::function<bool(const char* eventId, const char* volumeDecibels)> playEvent;
         std::function<void()> bell;
     };
+
+    static constexpr const char* kEventId = "screen-capture";
+    // 20 log10(0.42) dB: about 0.42 of full scale.
+    static constexpr const char* kVolumeDecibels = "-7.5";
 
     explicit CompletionSound(QObject* parent = nullptr);
     CompletionSound(Backend backend, QObject* parent = nullptr);
@@ -34,13 +36,10 @@ public:
 
     void play();
 
-    // The player's arguments: the event and a volume of about 0.42 of full scale.
-    static QStringList playerArguments();
-
 private:
     Backend backend_;
-    QString player_;
-    QPointer<QProcess> playing_;
+    // Keeps the libcanberra context of the system backend alive as long as this object.
+    std::shared_ptr<void> context_;
 };
 
 // Plays `play` when the setting is on (absent reads as off).

@@ -1,0 +1,221 @@
+// The real program captures through its hot keys: the file, the clipboard and the notification a
+// user gets, checked with tools that do not share the program's code.
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include "app/foundation/AppSettingsStore.h"
+#include "app/output/ExportPreferences.h"
+#include "tests/support/Eventually.h"
+#include "tests/support/GeometryPrinters.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/x11/TavrinoxProgramSupport.h"
+
+namespace tavrinox::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+bool xdotool(const QStringList& arguments) { return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0; }
+
+std::optional<QByteArray> commandBytes(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(10000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        process.kill();
+        process.waitForFinished(1000);
+        return std::nullopt;
+    }
+    return process.readAllStandardOutput();
+}
+
+// The root window as another X client reads it.
+QImage rootWindowPixels()
+{
+    const auto png = commandBytes(QStringLiteral("import"),
+                                  {QStringLiteral("-silent"), QStringLiteral("-window"), QStringLiteral("root"),
+                                   QStringLiteral("png:-")});
+    return png ? QImage::fromData(*png, "PNG").convertToFormat(QImage::Format_RGB32) : QImage();
+}
+
+// Pixels whose colour differs (the images' formats and colour spaces aside); all of them when the sizes differ.
+qsizetype differingPixels(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size()) {
+        return qsizetype(std::max(a.width() * a.height(), b.width() * b.height()));
+    }
+    qsizetype count = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            count += qRgb(qRed(a.pixel(x, y)), qGreen(a.pixel(x, y)), qBlue(a.pixel(x, y))) !=
+                     qRgb(qRed(b.pixel(x, y)), qGreen(b.pixel(x, y)), qBlue(b.pixel(x, y)));
+        }
+    }
+    return count;
+}
+
+// Notifications the notification server holds: waiting, shown and in its history.
+int notificationServerCount()
+{
+    const auto output = commandOutput(QStringLiteral("dunstctl"), {QStringLiteral("count")});
+    if (!output) {
+        return -1;
+    }
+    int total = 0;
+    const QRegularExpression number(QStringLiteral(":\\s*(\\d+)"));
+    for (auto it = number.globalMatch(*output); it.hasNext();) {
+        total += it.next().captured(1).toInt();
+    }
+    return total;
+}
+
+// A window of the test process showing a pattern in which every pixel of a 256x256 square differs.
+class PatternWindow : public QWidget {
+public:
+    PatternWindow()
+        : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint)
+    {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setGeometry(300, 200, 320, 240);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        QImage pattern(size(), QImage::Format_RGB32);
+        for (int y = 0; y < pattern.height(); ++y) {
+            for (int x = 0; x < pattern.width(); ++x) {
+                pattern.setPixel(x, y, qRgb(x & 0xff, y & 0xff, ((x >> 8) * 97 + (y >> 8) * 53 + x * 3) & 0xff));
+            }
+        }
+        painter.drawImage(0, 0, pattern);
+    }
+};
+
+class TavrinoxCaptureEndToEndTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(saveFolder.isValid());
+        program.writeSettings({{AppSettingsKeys::saveDirectoryPath, saveFolder.path()},
+                               {ExportPreferenceKeys::saveToLocal, true},
+                               {ExportPreferenceKeys::copyToClipboard, true},
+                               {ExportPreferenceKeys::showNotification, true},
+                               {ExportPreferenceKeys::openAnnotation, false},
+                               {ExportPreferenceKeys::format, QStringLiteral("png")},
+                               {ExportPreferenceKeys::includeCursor, false}});
+        program.enableSilentLoginStart();
+        program.start();
+        ASSERT_TRUE(program.isRunning()) << program.output().toStdString();
+        ASSERT_TRUE(waitUntil([this] { return program.debugLog().contains(QStringLiteral("Hotkey registered")); },
+                              10s, "the hot keys to be registered"))
+            << program.output().toStdString();
+    }
+    void TearDown() override { program.stop(); }
+
+    // The program's mapped windows (the tray icon among them), as xdotool finds them.
+    qsizetype visibleWindows()
+    {
+        const auto found = commandOutput(QStringLiteral("xdotool"),
+                                         {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                          QStringLiteral("--pid"), QString::number(program.pid())});
+        return found ? found->split(QLatin1Char('\n'), Qt::SkipEmptyParts).size() : 0;
+    }
+
+    QStringList savedFiles() const
+    {
+        return QDir(saveFolder.path()).entryList({QStringLiteral("*.png")}, QDir::Files, QDir::Name);
+    }
+
+    // Waits for the one saved capture and the log line that closes its report.
+    QImage awaitSavedCapture()
+    {
+        const bool saved = waitUntil(
+            [this] {
+                return savedFiles().size() == 1 &&
+                       program.debugLog().contains(QStringLiteral("Captured image finalized"));
+            },
+            10s, "the capture to be saved");
+        EXPECT_TRUE(saved) << program.debugLog().toStdString();
+        return saved ? QImage(QDir(saveFolder.path()).filePath(savedFiles().constFirst())) : QImage();
+    }
+
+    QTemporaryDir saveFolder;
+    TavrinoxProcess program;
+};
+
+TEST_F(TavrinoxCaptureEndToEndTest, RegionDragSavesTheScreenPixelsCopiesAPngAndNotifies)
+{
+    PatternWindow pattern;
+    pattern.show();
+    // Placed where the window manager put it, painted once the pixel there is the pattern's.
+    QPoint origin;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            origin = pattern.geometry().topLeft() + QPoint(40, 30);
+            const QImage screen = rootWindowPixels();
+            return !screen.isNull() && screen.pixel(origin) == qRgb(40, 30, 120);
+        },
+        5s, "the pattern on screen"));
+    const QRect region(origin, QSize(200, 100));
+    const int notificationsBefore = notificationServerCount();
+    const qsizetype windowsBefore = visibleWindows();
+
+    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+super+s")}));
+    ASSERT_TRUE(waitUntil(
+        [this] { return program.debugLog().contains(QStringLiteral("Frozen screen capture succeeded context=region")); },
+        5s, "the frozen screen"))
+        << program.debugLog().toStdString();
+    // The overlay's window is up once it takes the pointer's moves; the drag then starts on it.
+    ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(origin.x()), QString::number(origin.y())}));
+    ASSERT_TRUE(waitUntil([&] { return visibleWindows() > windowsBefore; }, 5s, "the selection overlay to show"));
+    ASSERT_TRUE(xdotool({QStringLiteral("mousedown"), QStringLiteral("1")}));
+    ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(origin.x() + 100),
+                         QString::number(origin.y() + 50)}));
+    ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(region.x() + region.width()),
+                         QString::number(region.y() + region.height())}));
+    ASSERT_TRUE(xdotool({QStringLiteral("mouseup"), QStringLiteral("1")}));
+
+    const QImage saved = awaitSavedCapture().convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(saved.isNull());
+    EXPECT_EQ(saved.size(), region.size());
+    ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QStringLiteral("5"), QStringLiteral("5")}));
+    QImage screen;
+    ASSERT_TRUE(waitUntil([&] { return !(screen = rootWindowPixels()).isNull(); }, 5s, "the screen's pixels"));
+    EXPECT_EQ(differingPixels(saved, screen.copy(region)), 0) << "inside " << ::testing::PrintToString(region);
+
+    const auto clipboard = commandBytes(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard"),
+                                                                  QStringLiteral("-t"), QStringLiteral("image/png"),
+                                                                  QStringLiteral("-o")});
+    ASSERT_TRUE(clipboard.has_value());
+    EXPECT_TRUE(clipboard->startsWith("\x89PNG\r\n\x1a\n"));
+    EXPECT_EQ(differingPixels(QImage::fromData(*clipboard, "PNG"), saved), 0);
+
+    ASSERT_GE(notificationsBefore, 0) << "dunstctl cannot reach the notification server";
+    EXPECT_TRUE(waitUntil([&] { return notificationServerCount() > notificationsBefore; }, 5s,
+                          "the notification at the notification server"));
+}
+
+TEST_F(TavrinoxCaptureEndToEndTest, FullDisplayHotKeySavesThePrimaryMonitor)
+{
+    const QSize primary = QGuiApplication::primaryScreen()->geometry().size() *
+                          QGuiApplication::primaryScreen()->devicePixelRatio();
+    ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QStringLiteral("10"), QStringLiteral("10")}));
+    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+super+c")}));
+    const QImage saved = awaitSavedCapture();
+    ASSERT_FALSE(saved.isNull());
+    EXPECT_EQ(saved.size(), primary);
+}
+
+} // namespace
+} // namespace tavrinox::test
