@@ -401,6 +401,9 @@ private:
     QCoro::Task<void> runCaptureDiagnosticTask();
     QCoro::Task<void> verifyOnboardingPermissionTask(bool verify);
     void setUpCaptureFlows();
+    // The end of a capture task: the error of a still-active session is handled, and only the
+    // active session closes, reactivates the remembered application and clears the task.
+    void endCaptureTask(QUuid id, std::exception_ptr failure, const std::optional<RunningApplication>& app);
     void setUpPinnedPanels();
     void setUpProgramIntegrations();
     void setUpTextRecognition();

@@ -188,20 +188,25 @@ QCoro::Task<> AppState::runCaptureTask(QPointer<AppState> self, QUuid id, std::o
     if (!self) {
         co_return;
     }
-    if (failure && self->captureTaskSession_.isActiveCaptureSession(id)) {
-        if (self->overlayController_) {
-            self->overlayController_->dismissIfIdle();
+    self->endCaptureTask(id, failure, app);
+}
+
+void AppState::endCaptureTask(QUuid id, std::exception_ptr failure, const std::optional<RunningApplication>& app)
+{
+    if (failure && captureTaskSession_.isActiveCaptureSession(id)) {
+        if (overlayController_) {
+            overlayController_->dismissIfIdle();
         }
-        self->handleError(failure);
+        handleError(failure);
     }
-    if (!self->captureTaskSession_.finishCaptureSession(id)) {
-        co_return;  // a newer capture owns the state
+    if (!captureTaskSession_.finishCaptureSession(id)) {
+        return;  // a newer capture owns the state
     }
-    ApplicationWorkspace* workspace = self->services_.applicationWorkspace.get();
+    ApplicationWorkspace* workspace = services_.applicationWorkspace.get();
     if (app && workspace && !workspace->isTerminated(*app)) {
         workspace->activate(*app);
     }
-    self->captureTask_.reset();
+    captureTask_.reset();
 }
 
 } // namespace tavrinox

@@ -120,20 +120,7 @@ QCoro::Task<> AppState::runSelectionRecognitionTask(QPointer<AppState> self, QUu
     if (!self) {
         co_return;
     }
-    if (failure && self->captureTaskSession_.isActiveCaptureSession(id)) {
-        if (self->overlayController_) {
-            self->overlayController_->dismissIfIdle();
-        }
-        self->handleError(failure);
-    }
-    if (!self->captureTaskSession_.finishCaptureSession(id)) {
-        co_return;  // a newer capture owns the state
-    }
-    ApplicationWorkspace* workspace = self->services_.applicationWorkspace.get();
-    if (app && workspace && !workspace->isTerminated(*app)) {
-        workspace->activate(*app);
-    }
-    self->captureTask_.reset();
+    self->endCaptureTask(id, failure, app);
 }
 
 void AppState::recognizeLatestCapture()
