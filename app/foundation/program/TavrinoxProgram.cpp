@@ -9,7 +9,7 @@
 #include "app/foundation/program/AppDelegate.h"
 #include "app/foundation/program/LaunchOptions.h"
 #include "app/foundation/program/LaunchRequest.h"
-#include "app/foundation/program/ProgramTaskbarPresence.h"
+#include "program/ProgramTaskbarPresence.h"
 #include "app/foundation/program/SingleInstance.h"
 #include "app/foundation/state/AppState.h"
 

@@ -1,4 +1,4 @@
-#include "app/foundation/program/ProgramTaskbarPresence.h"
+#include "program/ProgramTaskbarPresence.h"
 
 #include "platform/linux/X11TaskbarPresence.h"
 
