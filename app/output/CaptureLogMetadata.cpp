@@ -1,5 +1,7 @@
 #include "app/output/CaptureLogMetadata.h"
 
+#include <QStringList>
+
 #include "app/capture/FrozenScreenCapture.h"
 
 #include <QGuiApplication>
@@ -175,6 +177,15 @@ Rect placementFrame(QSize imageSize, const Rect& near, const QList<WindowSystemS
 Rect placementFrame(const QImage& image, const Rect& near)
 {
     return placementFrame(image.size(), near, currentWindowSystemScreens(), currentMainScreen());
+}
+
+QString joinedWindowNumbers(const QList<std::uint32_t>& ids)
+{
+    QStringList parts;
+    for (const std::uint32_t id : ids) {
+        parts.append(QString::number(id));
+    }
+    return parts.join(QLatin1Char(','));
 }
 
 } // namespace tavrinox

@@ -25,6 +25,8 @@ std::optional<WindowSystemScreen> currentMainScreen();
 
 // x, y, width, height of the standardised rectangle, truncated toward zero.
 LogMetadata rectLogMetadata(const Rect& rect);
+// Window numbers as one log value: "12,40".
+QString joinedWindowNumbers(const QList<std::uint32_t>& ids);
 // "index:x,y,width,height@scale", the scale always with a fractional part ("2.0", "1.5").
 QString screenLayoutDescription(int index, const WindowSystemScreen& screen);
 // screens: the descriptions joined by ";"; desktop: the union of the frames as "x,y,width,height",

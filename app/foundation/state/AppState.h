@@ -57,6 +57,7 @@ namespace tavrinox {
 class AnnotationOverlayController;
 class CaptureExclusionRegistry;
 class CaptureFlowSteps;
+struct CaptureLogTarget;
 class CaptureOutputPipeline;
 class CaptureTask;
 class ColorPickerOverlayController;
@@ -401,6 +402,8 @@ private:
     QCoro::Task<void> runCaptureDiagnosticTask();
     QCoro::Task<void> verifyOnboardingPermissionTask(bool verify);
     void setUpCaptureFlows();
+    // Log calls of the live capture layer that end quietly once this state is gone.
+    CaptureLogTarget captureLogTarget();
     // The end of a capture task: the error of a still-active session is handled, and only the
     // active session closes, reactivates the remembered application and clears the task.
     void endCaptureTask(QUuid id, std::exception_ptr failure, const std::optional<RunningApplication>& app);

@@ -241,17 +241,7 @@ QCoro::Task<> AppState::handleAnnotationResult(CaptureEditResult result, QImage 
             QCoro::Task<> delay = captureFlowSteps_->waitForCaptureDelay(CaptureAction::region, stopToken);
             co_await delay;
             ensureResumable(self, stopToken);
-            CaptureLogTarget target{QPointer<QObject>(self.data()),
-                                    [self](DebugLogLevel level, const QString& message, const LogMetadata& metadata) {
-                                        if (self) {
-                                            self->log(level, message, metadata);
-                                        }
-                                    },
-                                    [self](std::exception_ptr error, const QString& context) {
-                                        if (self) {
-                                            self->logCaptureFailure(error, context);
-                                        }
-                                    }};
+            CaptureLogTarget target = self->captureLogTarget();
             QCoro::Task<QImage> capturing =
                 screenCaptureWorkflowController_->captureRegion(global, {}, sourceName, std::move(target));
             base = co_await capturing;

@@ -16,17 +16,6 @@
 
 namespace tavrinox {
 
-namespace {
-QString joinedWindowNumbers(const QList<std::uint32_t>& ids)
-{
-    QStringList parts;
-    for (const std::uint32_t id : ids) {
-        parts.append(QString::number(id));
-    }
-    return parts.join(QLatin1Char(','));
-}
-} // namespace
-
 QCoro::Task<> AppState::runRegionCaptureFlow(QUuid sessionID, std::stop_token stopToken)
 {
     QPointer<AppState> self(this);

@@ -209,4 +209,20 @@ void AppState::endCaptureTask(QUuid id, std::exception_ptr failure, const std::o
     captureTask_.reset();
 }
 
+CaptureLogTarget AppState::captureLogTarget()
+{
+    QPointer<AppState> self(this);
+    return CaptureLogTarget{QPointer<QObject>(this),
+                            [self](DebugLogLevel level, const QString& message, const LogMetadata& metadata) {
+                                if (self) {
+                                    self->log(level, message, metadata);
+                                }
+                            },
+                            [self](std::exception_ptr error, const QString& context) {
+                                if (self) {
+                                    self->logCaptureFailure(error, context);
+                                }
+                            }};
+}
+
 } // namespace tavrinox

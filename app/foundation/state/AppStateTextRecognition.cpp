@@ -23,19 +23,6 @@
 
 namespace tavrinox {
 
-namespace {
-
-QString joinedWindowNumbers(const QList<std::uint32_t>& ids)
-{
-    QStringList parts;
-    for (const std::uint32_t id : ids) {
-        parts.append(QString::number(id));
-    }
-    return parts.join(QLatin1Char(','));
-}
-
-} // namespace
-
 void AppState::setUpTextRecognition()
 {
     // Nothing heavy happens here: the engines load on the first request.
@@ -186,17 +173,7 @@ QCoro::Task<QString> AppState::recognizeTextInAnnotationSelection(QPointer<AppSt
             for (const quint32 number : windowNumbers) {
                 excluded.append(number);
             }
-            CaptureLogTarget target{QPointer<QObject>(self.data()),
-                                    [self](DebugLogLevel level, const QString& message, const LogMetadata& metadata) {
-                                        if (self) {
-                                            self->log(level, message, metadata);
-                                        }
-                                    },
-                                    [self](std::exception_ptr error, const QString& context) {
-                                        if (self) {
-                                            self->logCaptureFailure(error, context);
-                                        }
-                                    }};
+            CaptureLogTarget target = self->captureLogTarget();
             QCoro::Task<QImage> capturing =
                 self->screenCaptureWorkflowController_->captureRegion(global, excluded, label, std::move(target));
             image = co_await capturing;
