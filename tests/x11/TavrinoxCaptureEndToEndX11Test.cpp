@@ -81,12 +81,15 @@ int notificationServerCount()
 // A window of the test process showing a pattern in which every pixel of a 256x256 square differs.
 class PatternWindow : public QWidget {
 public:
-    PatternWindow()
+    explicit PatternWindow(const QRect& geometry = QRect(300, 200, 320, 240))
         : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint)
     {
         setAttribute(Qt::WA_OpaquePaintEvent);
-        setGeometry(300, 200, 320, 240);
+        setGeometry(geometry);
     }
+
+    // What the window shows at a point of its own.
+    static QRgb colorAt(int x, int y) { return qRgb(x & 0xff, y & 0xff, ((x >> 8) * 97 + (y >> 8) * 53 + x * 3) & 0xff); }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -95,12 +98,30 @@ protected:
         QImage pattern(size(), QImage::Format_RGB32);
         for (int y = 0; y < pattern.height(); ++y) {
             for (int x = 0; x < pattern.width(); ++x) {
-                pattern.setPixel(x, y, qRgb(x & 0xff, y & 0xff, ((x >> 8) * 97 + (y >> 8) * 53 + x * 3) & 0xff));
+                pattern.setPixel(x, y, colorAt(x, y));
             }
         }
         painter.drawImage(0, 0, pattern);
     }
 };
+
+// Shows the pattern and waits until the screen shows it where the window manager put the window;
+// returns that frame in root coordinates.
+std::optional<QRect> showPattern(PatternWindow& pattern)
+{
+    pattern.show();
+    QRect frame;
+    const bool shown = waitUntil(
+        [&] {
+            frame = pattern.geometry();
+            const QImage screen = rootWindowPixels();
+            const QPoint probe = frame.topLeft() + QPoint(40, 30);
+            return !screen.isNull() && screen.rect().contains(probe) &&
+                   screen.pixel(probe) == PatternWindow::colorAt(40, 30);
+        },
+        5s, "the pattern on screen");
+    return shown ? std::optional(frame) : std::nullopt;
+}
 
 class TavrinoxCaptureEndToEndTest : public ::testing::Test {
 protected:
@@ -113,7 +134,9 @@ protected:
                                {ExportPreferenceKeys::showNotification, true},
                                {ExportPreferenceKeys::openAnnotation, false},
                                {ExportPreferenceKeys::format, QStringLiteral("png")},
-                               {ExportPreferenceKeys::includeCursor, false}});
+                               {ExportPreferenceKeys::includeCursor, false},
+                               // A window capture is then exactly the window's pixels.
+                               {ExportPreferenceKeys::windowShadow, false}});
         program.enableSilentLoginStart();
         program.start();
         ASSERT_TRUE(program.isRunning()) << program.output().toStdString();
@@ -150,48 +173,63 @@ protected:
         return saved ? QImage(QDir(saveFolder.path()).filePath(savedFiles().constFirst())) : QImage();
     }
 
+    // Presses a capture hot key and waits for the frozen screen of that capture.
+    void pressCaptureHotKey(const QString& keys, const QString& context)
+    {
+        ASSERT_TRUE(xdotool({QStringLiteral("key"), keys}));
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                return program.debugLog().contains(QStringLiteral("Frozen screen capture succeeded context=") + context);
+            },
+            5s, "the frozen screen"))
+            << program.debugLog().toStdString();
+    }
+
+    // Drags from one root point to another over the selection overlay, once it shows.
+    void dragOverTheOverlay(QPoint from, QPoint to, qsizetype windowsBefore)
+    {
+        ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(from.x()), QString::number(from.y())}));
+        ASSERT_TRUE(waitUntil([&] { return visibleWindows() > windowsBefore; }, 5s, "the selection overlay to show"));
+        ASSERT_TRUE(xdotool({QStringLiteral("mousedown"), QStringLiteral("1")}));
+        const QPoint middle = (from + to) / 2;
+        ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(middle.x()), QString::number(middle.y())}));
+        ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(to.x()), QString::number(to.y())}));
+        ASSERT_TRUE(xdotool({QStringLiteral("mouseup"), QStringLiteral("1")}));
+    }
+
+    // The screen once the overlay is gone and the pointer is out of the way.
+    QImage screenAfterCapture()
+    {
+        EXPECT_TRUE(xdotool({QStringLiteral("mousemove"), QStringLiteral("5"), QStringLiteral("5")}));
+        QImage screen;
+        EXPECT_TRUE(waitUntil([&] { return !(screen = rootWindowPixels()).isNull(); }, 5s, "the screen's pixels"));
+        return screen;
+    }
+
     QTemporaryDir saveFolder;
     TavrinoxProcess program;
 };
 
+// Runs in the session whose primary monitor (1920x1080+1920+1080) has one monitor above it
+// (+1920+0) and one to its left (+0+1080).
+class MultiMonitorCaptureEndToEndTest : public TavrinoxCaptureEndToEndTest {};
+
 TEST_F(TavrinoxCaptureEndToEndTest, RegionDragSavesTheScreenPixelsCopiesAPngAndNotifies)
 {
     PatternWindow pattern;
-    pattern.show();
-    // Placed where the window manager put it, painted once the pixel there is the pattern's.
-    QPoint origin;
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            origin = pattern.geometry().topLeft() + QPoint(40, 30);
-            const QImage screen = rootWindowPixels();
-            return !screen.isNull() && screen.pixel(origin) == qRgb(40, 30, 120);
-        },
-        5s, "the pattern on screen"));
-    const QRect region(origin, QSize(200, 100));
+    const auto frame = showPattern(pattern);
+    ASSERT_TRUE(frame);
+    const QRect region(frame->topLeft() + QPoint(40, 30), QSize(200, 100));
     const int notificationsBefore = notificationServerCount();
     const qsizetype windowsBefore = visibleWindows();
 
-    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+super+s")}));
-    ASSERT_TRUE(waitUntil(
-        [this] { return program.debugLog().contains(QStringLiteral("Frozen screen capture succeeded context=region")); },
-        5s, "the frozen screen"))
-        << program.debugLog().toStdString();
-    // The overlay's window is up once it takes the pointer's moves; the drag then starts on it.
-    ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(origin.x()), QString::number(origin.y())}));
-    ASSERT_TRUE(waitUntil([&] { return visibleWindows() > windowsBefore; }, 5s, "the selection overlay to show"));
-    ASSERT_TRUE(xdotool({QStringLiteral("mousedown"), QStringLiteral("1")}));
-    ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(origin.x() + 100),
-                         QString::number(origin.y() + 50)}));
-    ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(region.x() + region.width()),
-                         QString::number(region.y() + region.height())}));
-    ASSERT_TRUE(xdotool({QStringLiteral("mouseup"), QStringLiteral("1")}));
+    pressCaptureHotKey(QStringLiteral("ctrl+super+s"), QStringLiteral("region"));
+    dragOverTheOverlay(region.topLeft(), region.topLeft() + QPoint(region.width(), region.height()), windowsBefore);
 
     const QImage saved = awaitSavedCapture().convertToFormat(QImage::Format_RGB32);
     ASSERT_FALSE(saved.isNull());
     EXPECT_EQ(saved.size(), region.size());
-    ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QStringLiteral("5"), QStringLiteral("5")}));
-    QImage screen;
-    ASSERT_TRUE(waitUntil([&] { return !(screen = rootWindowPixels()).isNull(); }, 5s, "the screen's pixels"));
+    const QImage screen = screenAfterCapture();
     EXPECT_EQ(differingPixels(saved, screen.copy(region)), 0) << "inside " << ::testing::PrintToString(region);
 
     const auto clipboard = commandBytes(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard"),
@@ -215,6 +253,69 @@ TEST_F(TavrinoxCaptureEndToEndTest, FullDisplayHotKeySavesThePrimaryMonitor)
     const QImage saved = awaitSavedCapture();
     ASSERT_FALSE(saved.isNull());
     EXPECT_EQ(saved.size(), primary);
+}
+
+TEST_F(TavrinoxCaptureEndToEndTest, WindowPickedByAClickSavesItsContent)
+{
+    PatternWindow pattern(QRect(500, 300, 320, 240));
+    const auto frame = showPattern(pattern);
+    ASSERT_TRUE(frame);
+    const qsizetype windowsBefore = visibleWindows();
+
+    pressCaptureHotKey(QStringLiteral("ctrl+super+x"), QStringLiteral("window-selection"));
+    const QPoint centre = frame->center();
+    ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(centre.x()), QString::number(centre.y())}));
+    ASSERT_TRUE(waitUntil([&] { return visibleWindows() > windowsBefore; }, 5s, "the selection overlay to show"));
+    ASSERT_TRUE(xdotool({QStringLiteral("click"), QStringLiteral("1")}));
+
+    const QImage saved = awaitSavedCapture().convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(saved.isNull());
+    ASSERT_EQ(saved.size(), frame->size());
+    QImage expected(frame->size(), QImage::Format_RGB32);
+    for (int y = 0; y < expected.height(); ++y) {
+        for (int x = 0; x < expected.width(); ++x) {
+            expected.setPixel(x, y, PatternWindow::colorAt(x, y));
+        }
+    }
+    // The capture keeps the window's rounded corners and its edge line; inside them it is the
+    // window's own pixels.
+    const QRect inside = QRect(QPoint(0, 0), frame->size()).adjusted(24, 24, -24, -24);
+    EXPECT_EQ(differingPixels(saved.copy(inside), expected.copy(inside)), 0);
+}
+
+TEST_F(MultiMonitorCaptureEndToEndTest, RegionAcrossTheMonitorAboveKeepsThePartOnTheLargerShare)
+{
+    // The pattern straddles the edge between the monitor above (y < 1080) and the primary.
+    PatternWindow pattern(QRect(2100, 950, 320, 240));
+    const auto frame = showPattern(pattern);
+    ASSERT_TRUE(frame);
+    ASSERT_TRUE(frame->top() < 1000 && frame->bottom() > 1120) << ::testing::PrintToString(*frame);
+    const qsizetype windowsBefore = visibleWindows();
+
+    // 80 rows above the edge and 20 on the primary: the capture keeps the monitor above's part.
+    pressCaptureHotKey(QStringLiteral("ctrl+super+s"), QStringLiteral("region"));
+    const QPoint from(frame->left() + 40, 1000);
+    dragOverTheOverlay(from, from + QPoint(200, 100), windowsBefore);
+
+    const QImage saved = awaitSavedCapture().convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(saved.isNull());
+    const QRect kept(from, QSize(200, 80));
+    ASSERT_EQ(saved.size(), kept.size());
+    EXPECT_EQ(differingPixels(saved, screenAfterCapture().copy(kept)), 0);
+}
+
+TEST_F(MultiMonitorCaptureEndToEndTest, FullDisplayTakesTheMonitorUnderThePointer)
+{
+    PatternWindow pattern(QRect(2300, 300, 320, 240));
+    ASSERT_TRUE(showPattern(pattern));
+    ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QStringLiteral("2200"), QStringLiteral("100")}));
+    pressCaptureHotKey(QStringLiteral("ctrl+super+c"), QStringLiteral("fullDisplay"));
+
+    const QImage saved = awaitSavedCapture().convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(saved.isNull());
+    const QRect above(1920, 0, 1920, 1080);
+    ASSERT_EQ(saved.size(), above.size());
+    EXPECT_EQ(differingPixels(saved, screenAfterCapture().copy(above)), 0);
 }
 
 } // namespace
