@@ -2,7 +2,11 @@
 
 #include "platform/UserNotificationCenter.h"
 
+#include <QCoro/QCoroTimer>
 #include <QList>
+
+#include <chrono>
+#include <functional>
 
 #include <optional>
 
@@ -21,10 +25,17 @@ public:
     int authorizationRequests = 0;
     int statusReads = 0;
     QList<NotificationRequest> added;
+    // How long a status read waits, as a reply over the session bus does.
+    std::chrono::milliseconds statusDelay{0};
+    // Told of every posted request, also after the test let go of the centre.
+    std::function<void(const NotificationRequest&)> onAdd;
 
     QCoro::Task<NotificationAuthorizationStatus> authorizationStatus() override
     {
         ++statusReads;
+        if (statusDelay.count() > 0) {
+            co_await QCoro::sleepFor(statusDelay);
+        }
         co_return status;
     }
 
@@ -44,6 +55,9 @@ public:
     {
         if (addFails) {
             throw UserNotificationError(QStringLiteral("add failed"));
+        }
+        if (onAdd) {
+            onAdd(request);
         }
         added.append(std::move(request));
         co_return;

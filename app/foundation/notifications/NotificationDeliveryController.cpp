@@ -5,18 +5,19 @@ namespace tavrinox {
 QCoro::Task<NotificationAuthorizationStatus> NotificationDeliveryController::deliver(QString title, QString body,
                                                                                     std::optional<QUrl> revealURL)
 {
-    NotificationAuthorizationStatus status = co_await notificationService_.authorizationStatus();
+    const std::shared_ptr<UserNotificationService> service = notificationService_;
+    NotificationAuthorizationStatus status = co_await service->authorizationStatus();
     if (status == NotificationAuthorizationStatus::notDetermined) {
         try {
-            co_await notificationService_.requestAuthorization();
+            co_await service->requestAuthorization();
         } catch (...) {
             // The status read next tells what the request achieved.
         }
-        status = co_await notificationService_.authorizationStatus();
+        status = co_await service->authorizationStatus();
     }
     if (allowsPosting(status)) {
         // Started as a named task: g++ 12 destroys by-value arguments inside a co_await twice.
-        QCoro::Task<void> posting = notificationService_.post(std::move(title), std::move(body), std::move(revealURL));
+        QCoro::Task<void> posting = service->post(std::move(title), std::move(body), std::move(revealURL));
         co_await posting;
     }
     co_return status;
@@ -24,7 +25,8 @@ QCoro::Task<NotificationAuthorizationStatus> NotificationDeliveryController::del
 
 QCoro::Task<NotificationAuthorizationStatus> NotificationDeliveryController::authorizationStatus()
 {
-    co_return co_await notificationService_.authorizationStatus();
+    const std::shared_ptr<UserNotificationService> service = notificationService_;
+    co_return co_await service->authorizationStatus();
 }
 
 } // namespace tavrinox

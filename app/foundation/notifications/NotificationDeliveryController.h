@@ -2,19 +2,24 @@
 
 // The entry point for telling the user about finished work. Asks for permission the first
 // time it is needed and posts only while allowed. GUI thread.
+//
+// A delivery waits on the session bus and may finish after its controller is gone (the program
+// quitting right after a capture): the delivery then owns the service it still uses.
 
 #include "app/foundation/notifications/UserNotificationService.h"
+
+#include <memory>
 
 namespace tavrinox {
 
 class NotificationDeliveryController {
 public:
     NotificationDeliveryController(std::shared_ptr<UserNotificationCenter> center, std::shared_ptr<FileRevealer> revealer)
-        : notificationService_(std::move(center), std::move(revealer))
+        : notificationService_(std::make_shared<UserNotificationService>(std::move(center), std::move(revealer)))
     {
     }
 
-    UserNotificationService& notificationService() { return notificationService_; }
+    UserNotificationService& notificationService() { return *notificationService_; }
 
     // The status read last, which callers keep as the application's notification status.
     // Never throws.
@@ -22,7 +27,7 @@ public:
     QCoro::Task<NotificationAuthorizationStatus> authorizationStatus();
 
 private:
-    UserNotificationService notificationService_;
+    std::shared_ptr<UserNotificationService> notificationService_;
 };
 
 } // namespace tavrinox

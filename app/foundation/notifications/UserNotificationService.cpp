@@ -17,19 +17,24 @@ UserNotificationService::~UserNotificationService()
     center_->setResponseHandler({});
 }
 
+// Each task keeps the centre it waits on: the centre's reply may come after this service is gone.
+
 QCoro::Task<NotificationAuthorizationStatus> UserNotificationService::authorizationStatus()
 {
-    co_return co_await center_->authorizationStatus();
+    const std::shared_ptr<UserNotificationCenter> center = center_;
+    co_return co_await center->authorizationStatus();
 }
 
 QCoro::Task<bool> UserNotificationService::requestAuthorization()
 {
-    co_return co_await center_->requestAuthorization();
+    const std::shared_ptr<UserNotificationCenter> center = center_;
+    co_return co_await center->requestAuthorization();
 }
 
 QCoro::Task<void> UserNotificationService::post(QString title, QString body, std::optional<QUrl> revealURL)
 {
-    const NotificationAuthorizationStatus status = co_await center_->authorizationStatus();
+    const std::shared_ptr<UserNotificationCenter> center = center_;
+    const NotificationAuthorizationStatus status = co_await center->authorizationStatus();
     if (!allowsPosting(status)) {
         co_return;
     }
@@ -37,7 +42,7 @@ QCoro::Task<void> UserNotificationService::post(QString title, QString body, std
     request.identifier = makeIdentifier();
     try {
         // Started as a named task: g++ 12 destroys by-value arguments inside a co_await twice.
-        QCoro::Task<void> adding = center_->add(std::move(request));
+        QCoro::Task<void> adding = center->add(std::move(request));
         co_await adding;
     } catch (...) {
         // Nobody waits for a notification: a lost one is not worth an error.

@@ -171,3 +171,24 @@ TEST(NotificationDelivery, StatusTextsAndLogNames)
         EXPECT_EQ(notificationAuthorizationStatusName(c.status), c.name);
     }
 }
+
+TEST(NotificationDelivery, ADeliveryStillWaitingWhenItsControllerGoesFinishesOnWhatItOwns)
+{
+    auto center = std::make_shared<FakeUserNotificationCenter>();
+    center->status = Status::authorized;
+    center->statusDelay = std::chrono::milliseconds(20);
+    int posted = 0;
+    center->onAdd = [&posted](const NotificationRequest&) { ++posted; };
+    const std::weak_ptr<FakeUserNotificationCenter> watched = center;
+    auto controller = std::make_unique<NotificationDeliveryController>(std::move(center),
+                                                                       std::make_shared<FakeFileRevealer>());
+
+    QCoro::Task<Status> delivery =
+        controller->deliver(QStringLiteral("Saved"), QStringLiteral("shot.png"), std::nullopt);
+    controller.reset();
+    ASSERT_FALSE(watched.expired()) << "the waiting delivery lost its notification centre";
+
+    EXPECT_EQ(QCoro::waitFor(std::move(delivery)), Status::authorized);
+    EXPECT_EQ(posted, 1);
+    EXPECT_TRUE(watched.expired()) << "the finished delivery still holds the centre";
+}
