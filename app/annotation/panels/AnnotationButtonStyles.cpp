@@ -162,7 +162,8 @@ AnnotationTextButton::AnnotationTextButton(const QString& symbol, const QString&
 
 qreal AnnotationTextButton::contentWidth() const
 {
-    const qreal textWidth = QFontMetricsF(font()).horizontalAdvance(text());
+    // A point of slack: text laid out at exactly its measured width may be elided by rounding.
+    const qreal textWidth = std::ceil(QFontMetricsF(font()).horizontalAdvance(text())) + 1;
     return symbol_.isEmpty() ? textWidth : SystemSymbol::side(11) + 4 + textWidth;
 }
 
@@ -206,7 +207,7 @@ void AnnotationTextButton::paintEvent(QPaintEvent*)
         x += side + 4;
     }
     const QFontMetricsF metrics(font());
-    const qreal textWidth = width / 1.0 - (x + width / 2);
+    const qreal textWidth = width - (x + width / 2);
     painter.setFont(font());
     painter.setPen(colour);
     painter.drawText(QRectF(x, -bounds.height() / 2, textWidth, bounds.height()), Qt::AlignVCenter | Qt::AlignLeft,

@@ -123,8 +123,9 @@ AnnotationToolPaletteSections::AnnotationToolPaletteSections(AnnotationEditorMod
     strip->addWidget(eraser_);
     strip->addStretch();
     strip->addWidget(clear_);
-    layout->addLayout(strip);
+    // The strip keeps to the bottom of the card, whatever room the style section leaves.
     layout->addStretch();
+    layout->addLayout(strip);
 
     connect(undo_, &QAbstractButton::clicked, this, [this] { model_.undo(); });
     connect(redo_, &QAbstractButton::clicked, this, [this] { model_.redo(); });

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QTest>
 
+#include "core/color/ColorSampleConversion.h"
 #include "core/color/ColorSampler.h"
 
 using namespace tavrinox;

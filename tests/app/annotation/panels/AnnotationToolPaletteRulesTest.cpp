@@ -69,7 +69,7 @@ TEST(AnnotationToolPaletteRules, EditingStripEnableRules)
 
     // In eraser mode with everything erased, the eraser still works (to leave the mode).
     f.m().toggleEraserMode();
-    f.drag({110, 60}, {150, 75}, {190, 95});
+    f.drag({110, 60}, {Point{150, 75}}, {190, 95});
     ASSERT_TRUE(f.m().annotations().isEmpty());
     const AnnotationEditingStripState erased = annotationEditingStripState(f.m());
     EXPECT_TRUE(erased.eraser);

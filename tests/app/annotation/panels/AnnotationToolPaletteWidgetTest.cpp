@@ -164,7 +164,8 @@ TEST(AnnotationToolPaletteWidget, TextAndNumberControls)
     EXPECT_TRUE(p.style().outlineToggle()->isVisible());
     EXPECT_TRUE(p.style().fontSizeSlider()->isVisible());
     EXPECT_TRUE(p.style().outlineToggle()->isChecked());
-    p.click(p.style().outlineToggle());
+    QCheckBox* outline = p.style().outlineToggle();
+    QTest::mouseClick(outline, Qt::LeftButton, {}, QPoint(8, outline->height() / 2));  // on the box
     EXPECT_FALSE(p.m().textOutline());
 
     p.click(p.sections().toolButton(AnnotationToolbarItem::annotation(AnnotationTool::number)));
