@@ -2,6 +2,7 @@
 // --gtest_also_run_disabled_tests --gtest_filter='*RenderToolPalette*').
 // Files go to $TAVRINOX_GALLERY_DIR (default /tmp/tavrinox-gallery).
 
+#include "app/annotation/panels/AnnotationColorPalette.h"
 #include "app/annotation/panels/AnnotationStylePanels.h"
 #include "app/annotation/panels/AnnotationToolPalette.h"
 #include "app/foundation/design/MainWindowAppearanceBridge.h"
@@ -67,6 +68,18 @@ TEST(AnnotationToolPalette, DISABLED_RenderToolPalette)
         host.show();
         hovered->sections()->updateHoveredToolHelp(QStringLiteral("Text"), true);
         EXPECT_TRUE(host.grab().save(QStringLiteral("%1/tool-palette-%2.png").arg(dir, rawValue(appearance))));
+
+        // The custom-colour editor opens beside its palette.
+        EditorFixture editor(inputs);
+        editor.m().selectTool(AnnotationTool::arrow);
+        Backdrop window;
+        window.resize(900, 640);
+        MainWindowAppearanceBridge::apply(appearance, &window);
+        AnnotationStylePanels panels = createAnnotationStylePanels(editor.m(), {}, &window);
+        panels.toolPalette->setGeometry(QRect(QPoint(650, 60), panels.toolPalette->sizeHint()));
+        window.show();
+        panels.colorPalette->customColorWell()->click();
+        EXPECT_TRUE(window.grab().save(QStringLiteral("%1/custom-color-%2.png").arg(dir, rawValue(appearance))));
     }
 }
 
