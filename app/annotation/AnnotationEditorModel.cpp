@@ -371,6 +371,46 @@ void AnnotationEditorModel::beginContinuousStyleEdit()
 
 void AnnotationEditorModel::endContinuousStyleEdit() { isContinuousStyleEdit_ = false; }
 
+void AnnotationEditorModel::selectTool(AnnotationTool tool)
+{
+    setInteractionMode(Mode::annotate);
+    select(std::nullopt);
+    setSelectedTool(tool);
+    const double width = tool == AnnotationTool::mosaic ? std::max(24.0, lineWidth_) : std::min(24.0, lineWidth_);
+    if (width != lineWidth_) {
+        lineWidth_ = width;
+        emitChanged(Change::controls | Change::brushCursor);
+    }
+}
+
+void AnnotationEditorModel::dropGestureInProgress()
+{
+    const bool hadDraft = draft_.has_value();
+    draft_.reset();
+    dragStart_.reset();
+    brushPoints_.clear();
+    if (gesture_ == Gesture::draw) {
+        gesture_ = Gesture::none;
+    }
+    if (hadDraft) {
+        emitChanged(Change::draft);
+    }
+}
+
+void AnnotationEditorModel::beginSelectionAdjustment()
+{
+    setInteractionMode(Mode::adjustSelection);
+    dropGestureInProgress();
+}
+
+void AnnotationEditorModel::toggleEraserMode()
+{
+    commitTextEntry();
+    select(std::nullopt);
+    setInteractionMode(interactionMode_ == Mode::deleteAnnotations ? Mode::annotate : Mode::deleteAnnotations);
+    dropGestureInProgress();
+}
+
 void AnnotationEditorModel::updateSelectedAnnotation(bool continuous,
                                                      const std::function<void(ScreenshotAnnotation&)>& change)
 {

@@ -157,6 +157,15 @@ public:
     void beginContinuousStyleEdit();
     void endContinuousStyleEdit();
 
+    // Tool palette actions.
+    // Annotate with `tool`: drops the selection; mosaic raises the width to at least 24, any
+    // other tool caps it at 24.
+    void selectTool(AnnotationTool tool);
+    // Moves and resizes the selection; drops a draft in progress.
+    void beginSelectionAdjustment();
+    // Eraser mode on, or back to annotating; commits an open text entry first.
+    void toggleEraserMode();
+
     // Document and history.
     void recordHistory();
     void restore(const AnnotationDocumentSnapshot& snapshot);
@@ -213,6 +222,7 @@ private:
     void updateSelectedAnnotation(bool continuous, const std::function<void(ScreenshotAnnotation&)>& change);
     void applyHistoryStep(bool undo);
     void closeTextEntry();
+    void dropGestureInProgress();
     void commitPendingColorPreview();
     void setPointerShape(AnnotationPointerShape shape);
     void emitChanged(AnnotationEditorChanges changes);
