@@ -1179,6 +1179,13 @@ void AnnotationEditorModel::finish(Output output)
     }
 }
 
+void AnnotationEditorModel::cancel()
+{
+    if (callbacks_.onCancel) {
+        callbacks_.onCancel();
+    }
+}
+
 void AnnotationEditorModel::disappear()
 {
     commitPendingClick();
