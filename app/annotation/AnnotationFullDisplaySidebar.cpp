@@ -90,8 +90,8 @@ AnnotationFullDisplaySidebar::AnnotationFullDisplaySidebar(AnnotationEditorModel
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll_->setWidgetResizable(true);
+    // The sidebar's own background shows through; no style sheet, which would restyle the tools.
     scroll_->viewport()->setAutoFillBackground(false);
-    scroll_->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     auto* holder = new QWidget();
     holder->setAttribute(Qt::WA_TranslucentBackground);
     auto* toolsColumn = new QVBoxLayout(holder);

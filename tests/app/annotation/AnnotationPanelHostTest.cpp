@@ -225,6 +225,7 @@ TEST(AnnotationPanelHost, PanelsSitBesideTheSelectionAndAMissingOneIsLeftOut)
     EXPECT_TRUE(tools->isVisible());
     EXPECT_EQ(contentGeometry(tools).size(), QSize(226, 164));
     editor.window()->model().setSelectedTool(AnnotationTool::arrow);
+    editor.window()->model().setInteractionMode(AnnotationInteractionMode::annotate);
     const Point toolsCenter = Placement::toolPaletteCenter(kLocalSelection, 508, view, std::nullopt, true);
     EXPECT_EQ(contentGeometry(tools), aligned(Rect(toolsCenter.x - 113, toolsCenter.y - 254, 226, 508)));
     EXPECT_FALSE(contentGeometry(tools).intersects(contentGeometry(actions).adjusted(-7, -7, 7, 7)));
