@@ -122,7 +122,8 @@ TEST_F(AnnotationEditorKeyboardX11, ThePrimaryWindowTakesTheEditorKeysAndGivesTh
     EXPECT_FALSE(model.textEntry().imageAnchor);
     EXPECT_FALSE(controller.windows().isEmpty());
 
-    EXPECT_TRUE(reaches(QStringLiteral("Return"), AnnotationOverlayKeyCommand::of(Kind::copy)));
+    // Return copies; the finished session clears the command at once, so the result tells.
+    sendKeys(QStringLiteral("Return"));
     EXPECT_EQ(test::awaitTask(std::move(task)).kind, AnnotationOverlayResult::Kind::copy);
     EXPECT_TRUE(controller.windows().isEmpty());
     EXPECT_FALSE(controller.escapeKeyMonitor()->isStarted());

@@ -114,7 +114,8 @@ protected:
         program.writeSettings({{AppSettingsKeys::saveDirectoryPath, saveFolder.path()},
                                {ExportPreferenceKeys::saveToLocal, true},
                                {ExportPreferenceKeys::copyToClipboard, true},
-                               {ExportPreferenceKeys::showNotification, true},
+                               // The editor's tests look at the screen, where a notification would lie.
+                               {ExportPreferenceKeys::showNotification, !opensEditor()},
                                {ExportPreferenceKeys::openAnnotation, opensEditor()},
                                {ExportPreferenceKeys::format, QStringLiteral("png")},
                                {ExportPreferenceKeys::includeCursor, false}});
@@ -227,9 +228,12 @@ class TavrinoxEditorEndToEndTest : public TavrinoxCaptureEndToEndTest {
 protected:
     bool opensEditor() const override { return true; }
 
-    // Drags `region` with the region hot key and waits for the editor.
-    void captureRegionIntoTheEditor(const QRect& region, int editorsBefore)
+    // Drags `region` with the region hot key and waits for the editor; the screen must show
+    // `expected` there first (a closed editor's place is repainted by the windows below it).
+    void captureRegionIntoTheEditor(const QRect& region, const QImage& expected, int editorsBefore)
     {
+        ASSERT_TRUE(waitUntil([&] { return differingPixels(rootWindowPixels().copy(region), expected) == 0; }, 5s,
+                              "the region repainted"));
         ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+super+s")}));
         ASSERT_TRUE(waitUntil(
             [&] {
@@ -293,7 +297,7 @@ TEST_F(TavrinoxEditorEndToEndTest, RegionOpensTheEditorWhoseSaveCopyAndReturnKey
 
     // Save from the action palette: the file holds the region as it was frozen, without the
     // editor's veil or panels.
-    captureRegionIntoTheEditor(region, 0);
+    captureRegionIntoTheEditor(region, expected, 0);
     click(actionButton(region, 0));
     ASSERT_TRUE(waitUntil(
         [this] { return savedFiles().size() == 1 && program.debugLog().contains(QStringLiteral("Annotated capture saved")); },
@@ -305,7 +309,7 @@ TEST_F(TavrinoxEditorEndToEndTest, RegionOpensTheEditorWhoseSaveCopyAndReturnKey
     EXPECT_EQ(differingPixels(saved, expected), 0);
 
     // Copy from the palette fills the clipboard with the region.
-    captureRegionIntoTheEditor(region, 1);
+    captureRegionIntoTheEditor(region, expected, 1);
     click(actionButton(region, 3));
     ASSERT_TRUE(waitUntil([&] { return program.debugLog().contains(QStringLiteral("Annotated capture copied")); }, 10s,
                           "the copy"))
@@ -313,7 +317,7 @@ TEST_F(TavrinoxEditorEndToEndTest, RegionOpensTheEditorWhoseSaveCopyAndReturnKey
     EXPECT_EQ(differingPixels(clipboardImage(), expected), 0);
 
     // The keys reach the editor: Return copies, with the focus wherever the pointer left it.
-    captureRegionIntoTheEditor(region, 2);
+    captureRegionIntoTheEditor(region, expected, 2);
     ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
     ASSERT_TRUE(waitUntil(
         [&] { return program.debugLog().count(QStringLiteral("Annotated capture copied")) == 2; }, 10s,
