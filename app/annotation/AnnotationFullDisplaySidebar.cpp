@@ -93,7 +93,6 @@ AnnotationFullDisplaySidebar::AnnotationFullDisplaySidebar(AnnotationEditorModel
     // The sidebar's own background shows through; no style sheet, which would restyle the tools.
     scroll_->viewport()->setAutoFillBackground(false);
     auto* holder = new QWidget();
-    holder->setAttribute(Qt::WA_TranslucentBackground);
     auto* toolsColumn = new QVBoxLayout(holder);
     toolsColumn->setContentsMargins(0, 2, 0, 2);
     toolsColumn->setSpacing(10);
@@ -102,6 +101,7 @@ AnnotationFullDisplaySidebar::AnnotationFullDisplaySidebar(AnnotationEditorModel
     }
     toolsColumn->addStretch(1);
     scroll_->setWidget(holder);
+    holder->setAutoFillBackground(false);  // setWidget turned it on
     column->addWidget(scroll_, 1);
 
     column->addWidget(divider(this));
