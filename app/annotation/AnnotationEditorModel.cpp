@@ -1219,6 +1219,13 @@ void AnnotationEditorModel::finish(Output output)
     }
 }
 
+void AnnotationEditorModel::cancel()
+{
+    if (callbacks_.onCancel) {
+        callbacks_.onCancel();
+    }
+}
+
 void AnnotationEditorModel::disappear()
 {
     commitPendingClick();

@@ -114,6 +114,8 @@ public:
     const std::optional<ScreenshotAnnotation>& draft() const { return draft_; }
     const std::optional<Rect>& adjustedLocalSelection() const { return adjustedLocalSelection_; }
     bool isAdjustingSelection() const { return selectionAdjustmentStartRect_.has_value(); }
+    // The selection (view points) when the running adjustment began; none between adjustments.
+    const std::optional<Rect>& selectionAdjustmentStartRect() const { return selectionAdjustmentStartRect_; }
     double lineWidth() const { return lineWidth_; }
     double opacity() const { return opacity_; }
     double fontSize() const { return fontSize_; }
@@ -204,6 +206,8 @@ public:
     // Ends the editor with an output: commits text and colour, hands over the global selection.
     enum class Output { copy, save, pin };
     void finish(Output output);
+    // Ends the editor without an output; an open text entry is not committed.
+    void cancel();
     // The view is going away: commits a colour preview, drops an open text entry.
     void disappear();
 

@@ -255,7 +255,7 @@ QCoro::Task<AnnotationOverlayResult> AnnotationOverlayController::edit(Annotatio
     for (qsizetype i = 0; i < screens.size(); ++i) {
         const bool isPrimary = i == *primary;
         auto* window = new AnnotationOverlayWindow(makeModel(sessionID, request, screens[i], isPrimary),
-                                                   screens[i].qtGeometry, isPrimary);
+                                                   screens[i].qtGeometry, isPrimary, environment_.panels);
         window->cancelHandler = [self, sessionID] {
             if (self) {
                 self->cancel(sessionID);
@@ -314,6 +314,7 @@ void AnnotationOverlayController::closeWindows(bool animated)
     }
     QList<QWidget*> widgets;
     for (AnnotationOverlayWindow* window : taken) {
+        window->releaseEditorKeyboard();
         window->model().disappear();
         window->setAttribute(Qt::WA_TransparentForMouseEvents, true);
         widgets.append(window);

@@ -103,6 +103,8 @@ public:
         std::function<void(const QList<QWidget*>&, bool animated)> dismiss;
         // Picks colours from the screen for the editor; none leaves the pick unavailable.
         std::shared_ptr<AnnotationColorPicking> colorPicker;
+        // The floating panels built by other parts of the editor; an absent one is left out.
+        AnnotationEditorPanelFactories panels;
     };
 
     explicit AnnotationOverlayController(Environment environment, QObject* parent = nullptr);

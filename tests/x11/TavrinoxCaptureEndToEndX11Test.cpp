@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QTest>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -125,14 +126,18 @@ std::optional<QRect> showPattern(PatternWindow& pattern)
 
 class TavrinoxCaptureEndToEndTest : public ::testing::Test {
 protected:
+    // Whether a capture opens the annotation editor ("export.openAnnotation.v1").
+    virtual bool opensEditor() const { return false; }
+
     void SetUp() override
     {
         ASSERT_TRUE(saveFolder.isValid());
         program.writeSettings({{AppSettingsKeys::saveDirectoryPath, saveFolder.path()},
                                {ExportPreferenceKeys::saveToLocal, true},
                                {ExportPreferenceKeys::copyToClipboard, true},
-                               {ExportPreferenceKeys::showNotification, true},
-                               {ExportPreferenceKeys::openAnnotation, false},
+                               // The editor's tests look at the screen, where a notification would lie.
+                               {ExportPreferenceKeys::showNotification, !opensEditor()},
+                               {ExportPreferenceKeys::openAnnotation, opensEditor()},
                                {ExportPreferenceKeys::format, QStringLiteral("png")},
                                {ExportPreferenceKeys::includeCursor, false},
                                // A window capture is then exactly the window's pixels.
@@ -316,6 +321,110 @@ TEST_F(MultiMonitorCaptureEndToEndTest, FullDisplayTakesTheMonitorUnderThePointe
     const QRect above(1920, 0, 1920, 1080);
     ASSERT_EQ(saved.size(), above.size());
     EXPECT_EQ(differingPixels(saved, screenAfterCapture().copy(above)), 0);
+}
+
+// The editor opens after a region capture; its action palette sits below the selection, its
+// right edge on the selection's, five equal buttons: Save, Pin, OCR, Copy, Cancel.
+class TavrinoxEditorEndToEndTest : public TavrinoxCaptureEndToEndTest {
+protected:
+    bool opensEditor() const override { return true; }
+
+    // Drags `region` with the region hot key and waits for the editor; the screen must show
+    // `expected` there first (a closed editor's place is repainted by the windows below it).
+    void captureRegionIntoTheEditor(const QRect& region, const QImage& expected, int editorsBefore)
+    {
+        ASSERT_TRUE(waitUntil([&] { return differingPixels(rootWindowPixels().copy(region), expected) == 0; }, 5s,
+                              "the region repainted"));
+        ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+super+s")}));
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                return program.debugLog().count(QStringLiteral("Frozen screen capture succeeded context=region")) >
+                       editorsBefore;
+            },
+            5s, "the frozen screen"));
+        ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(region.x()), QString::number(region.y())}));
+        QTest::qWait(300);
+        ASSERT_TRUE(xdotool({QStringLiteral("mousedown"), QStringLiteral("1")}));
+        ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(region.center().x()),
+                             QString::number(region.center().y())}));
+        ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(region.x() + region.width()),
+                             QString::number(region.y() + region.height())}));
+        ASSERT_TRUE(xdotool({QStringLiteral("mouseup"), QStringLiteral("1")}));
+        ASSERT_TRUE(waitUntil(
+            [&] { return program.debugLog().count(QStringLiteral("Annotation overlay presented")) > editorsBefore; }, 5s,
+            "the editor"))
+            << program.debugLog().toStdString();
+        QTest::qWait(500);  // the editor's windows mapped and painted
+    }
+
+    // The centre of an action button (0 Save … 4 Cancel) for a selection.
+    static QPoint actionButton(const QRect& region, int index)
+    {
+        const double each = (408 - 2) / 5.0;
+        const double left = region.x() + region.width() - 408 + index * (each + 0.5);
+        return QPoint(int(left + each / 2), region.y() + region.height() + 8 + 22);
+    }
+
+    void click(QPoint at)
+    {
+        ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())}));
+        QTest::qWait(200);
+        ASSERT_TRUE(xdotool({QStringLiteral("click"), QStringLiteral("1")}));
+    }
+
+    QImage clipboardImage()
+    {
+        const auto bytes = commandBytes(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard"),
+                                                                  QStringLiteral("-t"), QStringLiteral("image/png"),
+                                                                  QStringLiteral("-o")});
+        return bytes ? QImage::fromData(*bytes, "PNG").convertToFormat(QImage::Format_RGB32) : QImage();
+    }
+};
+
+TEST_F(TavrinoxEditorEndToEndTest, RegionOpensTheEditorWhoseSaveCopyAndReturnKeyOutputTheRegion)
+{
+    PatternWindow pattern;
+    pattern.show();
+    QPoint origin;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            origin = pattern.geometry().topLeft() + QPoint(40, 30);
+            const QImage screen = rootWindowPixels();
+            return !screen.isNull() && screen.pixel(origin) == qRgb(40, 30, 120);
+        },
+        5s, "the pattern on screen"));
+    const QRect region(origin, QSize(240, 150));
+    const QImage expected = rootWindowPixels().copy(region);
+
+    // Save from the action palette: the file holds the region as it was frozen, without the
+    // editor's veil or panels.
+    captureRegionIntoTheEditor(region, expected, 0);
+    click(actionButton(region, 0));
+    ASSERT_TRUE(waitUntil(
+        [this] { return savedFiles().size() == 1 && program.debugLog().contains(QStringLiteral("Annotated capture saved")); },
+        10s, "the annotated capture saved"))
+        << program.debugLog().toStdString();
+    const QImage saved =
+        QImage(QDir(saveFolder.path()).filePath(savedFiles().constFirst())).convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(saved.size(), region.size());
+    EXPECT_EQ(differingPixels(saved, expected), 0);
+
+    // Copy from the palette fills the clipboard with the region.
+    captureRegionIntoTheEditor(region, expected, 1);
+    click(actionButton(region, 3));
+    ASSERT_TRUE(waitUntil([&] { return program.debugLog().contains(QStringLiteral("Annotated capture copied")); }, 10s,
+                          "the copy"))
+        << program.debugLog().toStdString();
+    EXPECT_EQ(differingPixels(clipboardImage(), expected), 0);
+
+    // The keys reach the editor: Return copies, with the focus wherever the pointer left it.
+    captureRegionIntoTheEditor(region, expected, 2);
+    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
+    ASSERT_TRUE(waitUntil(
+        [&] { return program.debugLog().count(QStringLiteral("Annotated capture copied")) == 2; }, 10s,
+        "the copy by the Return key"))
+        << program.debugLog().toStdString();
+    EXPECT_EQ(savedFiles().size(), 1);
 }
 
 } // namespace

@@ -93,8 +93,8 @@ struct AppStateOptions {
 struct CaptureIntegrations {
     // None: every capture goes straight to its output.
     std::shared_ptr<CaptureEditor> editor;
-    // Asks whether to go back to the editor after a failed output; none: the modal alert.
-    std::function<bool(const std::exception_ptr&, const AppStrings&)> outputFailureAlert;
+    // Asks whether to go back to the editor after a failed output; none: the alert.
+    std::function<QCoro::Task<bool>(const std::exception_ptr&, const AppStrings&)> outputFailureAlert;
     // Shows an image in a pinned panel with a title; none: pinning is not available.
     std::function<void(const QImage&, const QString& title)> showPinnedImage;
     // Keeps pinned panels out of captures (true) or lets them in.

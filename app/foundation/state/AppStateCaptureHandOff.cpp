@@ -207,9 +207,11 @@ QCoro::Task<> AppState::runEditingRounds(std::shared_ptr<EditingContext> context
         if (isTaskCancellation(failure)) {
             std::rethrow_exception(failure);
         }
-        const bool returnToAnnotations = captureIntegrations_.outputFailureAlert
+        QCoro::Task<bool> asking = captureIntegrations_.outputFailureAlert
             ? captureIntegrations_.outputFailureAlert(failure, strings_)
-            : presentAnnotationOutputFailureAlert(failure, strings_);
+            : presentAnnotationOutputFailureAlert(failure, strings_, stopToken);
+        const bool returnToAnnotations = co_await asking;
+        ensureResumable(self, stopToken);
         if (!returnToAnnotations) {
             throw TaskCancelledError();
         }

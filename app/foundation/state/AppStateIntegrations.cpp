@@ -1,5 +1,6 @@
 // The parts built beside the capture flows, joined to them: the pinned panels share one
-// exclusion list with the screen freeze, so a panel never shows up in our own captures.
+// exclusion list with the screen freeze, so a panel never shows up in our own captures, and the
+// annotation editor opens after a capture when "export.openAnnotation.v1" asks for it.
 
 #include "app/foundation/state/AppState.h"
 
@@ -57,12 +58,11 @@ void AppState::setUpProgramIntegrations()
     // The capture flows count the overlay's cancellation as the user's.
     editor.cancellationError = [] { return std::make_exception_ptr(ScreenshotOverlayError::cancelled()); };
     editor.hotkeyRegistrar = services_.hotkeyRegistrar.get();
+    // The editor's tool palette and text-recognition panel join here through
+    // `editor.panels` (AnnotationEditorPanelFactories); until then it shows its action palette.
     integrations.editor = std::make_shared<AnnotationCaptureEditor>(std::move(editor));
 
     programCaptureIntegrations_ = integrations;
-    // The editor has no tool or action panels yet, so a capture it opened could only be drawn on
-    // with one tool and cancelled: the program's captures take the direct road meanwhile.
-    integrations.editor.reset();
     setCaptureIntegrations(std::move(integrations));
 }
 

@@ -3,6 +3,8 @@
 
 #include "app/foundation/state/AppState.h"
 
+#include "app/annotation/AnnotationActionPalette.h"
+#include "app/annotation/AnnotationPanelHost.h"
 #include "app/capture/CaptureExclusionRegistry.h"
 #include "app/capture/ResumeOnce.h"
 #include "app/capture/selection/ScreenshotOverlayController.h"
@@ -472,9 +474,9 @@ TEST_F(CaptureFlows, TheEditorReopensAfterAFailedOutputWithTheAnnotationsKept)
         editor->answers.push_back(CaptureEditResult{CaptureEditResult::Kind::copy, {arrow}, edited});
         integrations.editor = editor;
         int alerts = 0;
-        integrations.outputFailureAlert = [&](const std::exception_ptr&, const AppStrings&) {
+        integrations.outputFailureAlert = [&](const std::exception_ptr&, const AppStrings&) -> QCoro::Task<bool> {
             ++alerts;
-            return returnToAnnotations;
+            co_return returnToAnnotations;
         };
         AppState& s = build();
         QFile blocker(h->dir.file("blocker"));
@@ -613,7 +615,15 @@ TEST_F(CaptureFlows, TheEditorOpensAfterARegionAndItsOutputsReachTheApplication)
         // The overlay gives way once the editor shows.
         EXPECT_TRUE(overlay().windows().isEmpty());
         EXPECT_EQ(s.lastStatus(), "Captured region");
-        editor->controller().windows().first()->model().finish(c.output);
+        // The user presses the action palette's button.
+        AnnotationPanelHost* panels = editor->controller().windows().first()->panels();
+        ASSERT_NE(panels, nullptr);
+        ASSERT_NE(panels->actionPalette(), nullptr);
+        const AnnotationActionPalette::Action action =
+            c.output == AnnotationEditorModel::Output::copy   ? AnnotationActionPalette::Action::copy
+            : c.output == AnnotationEditorModel::Output::save ? AnnotationActionPalette::Action::save
+                                                              : AnnotationActionPalette::Action::pin;
+        QTest::mouseClick(panels->actionPalette()->button(action), Qt::LeftButton);
         ASSERT_TRUE(finished());
 
         EXPECT_TRUE(h->entry(c.logged));
