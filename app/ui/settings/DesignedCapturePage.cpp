@@ -126,8 +126,11 @@ QWidget* DesignedCapturePage::buildMoreOptions()
                                        TavrinoxColor::warning());
         warning->setObjectName(QStringLiteral("captureJpgWarning"));
         warning->setWordWrap(true);
-        warning->setContentsMargins(16, 0, 16, 12);
-        layout->addWidget(warning);
+        auto* inset = new QWidget;
+        auto* insetLayout = new QVBoxLayout(inset);
+        insetLayout->setContentsMargins(16, 0, 16, 12);
+        insetLayout->addWidget(warning);
+        layout->addWidget(inset);
     }
     layout->addWidget(new DesignedDivider);
 

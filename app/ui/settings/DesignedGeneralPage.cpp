@@ -3,6 +3,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QMenu>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 
 #include "app/foundation/AppSettingsStore.h"
@@ -26,19 +27,41 @@ DesignedMenuRow* pickerRow(const QString& title, const QString& detail, const QS
                            int pickerWidth, const QString& pickerLabel, std::function<void(QMenu&)> menu)
 {
     auto* row = new DesignedMenuRow(title, detail, value, symbol, TavrinoxColor::textSecondary(), std::move(menu));
-    row->menuButton()->setFixedWidth(pickerWidth);
+    // At least the picker's width; a longer choice widens it rather than being cut.
+    row->menuButton()->setMinimumWidth(pickerWidth);
     row->menuButton()->setAccessibleName(pickerLabel);
     return row;
 }
 
+// A wrapped note as tall as its text at the width it gets: the card's layout sizes it from its
+// size hint, which assumes a wider label and cut long notes.
+class WrappedNote : public TokenLabel {
+public:
+    using TokenLabel::TokenLabel;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        TokenLabel::resizeEvent(event);
+        const int height = heightForWidth(event->size().width());
+        if (height > 0 && minimumHeight() != height) {
+            setMinimumHeight(height);
+        }
+    }
+};
+
 QWidget* cardNote(const QString& text)
 {
-    auto* note = new TokenLabel(text, TavrinoxFont::caption(), TavrinoxColor::textSecondary());
+    auto* note = new WrappedNote(text, TavrinoxFont::caption(), TavrinoxColor::textSecondary());
     note->setWordWrap(true);
-    note->setContentsMargins(16, 12, 16, 12);
-    note->setMinimumHeight(64);
+    auto* box = new QWidget;
+    box->setMinimumHeight(64);
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(16, 12, 16, 12);
+    // No alignment on the item: an aligned item loses its height-for-width and clips long notes.
     note->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    return note;
+    layout->addWidget(note);
+    return box;
 }
 
 QWidget* dividedCard(const QList<QWidget*>& rows)

@@ -117,7 +117,7 @@ TEST_F(GeneralPage, SystemSwitchesShowWhatTheActionsLeaveBehind)
 
     inPage<QAbstractButton>(*page, "generalRestartSetupButton")->click();
     EXPECT_TRUE(state->isOnboardingPresented());
-    EXPECT_EQ(state->lastStatus(), QStringLiteral("Setup flow restarted"));
+    EXPECT_TRUE(h->entry(QStringLiteral("Onboarding restarted from General settings")).has_value());
 }
 
 } // namespace
