@@ -113,7 +113,7 @@ constexpr AppStringEntry kTable[] = {
     {AppStringKey::permissionStatus, "Permission Status"},
     {AppStringKey::appInfo, "App Info"},
     {AppStringKey::privacy, "Privacy"},
-    {AppStringKey::aboutDescription, "See it. Snap it. Use it. Tavrinox keeps capture, annotation, OCR, color picking, pinned references, and export fast and local on your Mac."},
+    {AppStringKey::aboutDescription, "See it. Snap it. Use it. Tavrinox keeps capture, annotation, OCR, color picking, pinned references, and export fast and local on your computer."},
     {AppStringKey::captureFlowDetail, "The capture overlay stays open after each capture so you can annotate, copy, or save without leaving the screen."},
     {AppStringKey::shortcutConflictTitle, "Conflict detection"},
     {AppStringKey::shortcutConflictDetail, "Tavrinox checks duplicate shortcuts and common macOS capture conflicts before registering global hotkeys."},

@@ -112,7 +112,7 @@ constexpr AppStringEntry kTable[] = {
     {AppStringKey::permissionStatus, "権限の状態"},
     {AppStringKey::appInfo, "アプリ情報"},
     {AppStringKey::privacy, "プライバシー"},
-    {AppStringKey::aboutDescription, "見て、撮って、すぐ使う。Tavrinox は撮影、注釈、OCR、カラー取得、ピン留め、書き出しを Mac 上ですばやくローカルに行います。"},
+    {AppStringKey::aboutDescription, "見て、撮って、すぐ使う。Tavrinox は撮影、注釈、OCR、カラー取得、ピン留め、書き出しをコンピュータ上ですばやくローカルに行います。"},
     {AppStringKey::captureFlowDetail, "撮影のたびにオーバーレイが開いたままになるので、画面を離れずに注釈、コピー、保存ができます。"},
     {AppStringKey::shortcutConflictTitle, "競合の検出"},
     {AppStringKey::shortcutConflictDetail, "Tavrinox はグローバルショートカットを登録する前に、重複や macOS の一般的な撮影ショートカットとの競合を確認します。"},

@@ -112,7 +112,7 @@ constexpr AppStringEntry kTable[] = {
     {AppStringKey::permissionStatus, "권한 상태"},
     {AppStringKey::appInfo, "앱 정보"},
     {AppStringKey::privacy, "개인정보"},
-    {AppStringKey::aboutDescription, "보고, 찍고, 바로 쓰세요. Tavrinox는 캡처, 주석, OCR, 색상 선택, 고정 참고 이미지, 내보내기를 Mac에서 빠르게 로컬로 처리합니다."},
+    {AppStringKey::aboutDescription, "보고, 찍고, 바로 쓰세요. Tavrinox는 캡처, 주석, OCR, 색상 선택, 고정 참고 이미지, 내보내기를 컴퓨터에서 빠르게 로컬로 처리합니다."},
     {AppStringKey::captureFlowDetail, "캡처할 때마다 캡처 오버레이가 열린 채로 유지되어 화면을 벗어나지 않고 주석, 복사, 저장을 할 수 있습니다."},
     {AppStringKey::shortcutConflictTitle, "충돌 감지"},
     {AppStringKey::shortcutConflictDetail, "Tavrinox는 전역 단축키를 등록하기 전에 중복 단축키와 macOS의 일반적인 캡처 단축키 충돌을 확인합니다."},

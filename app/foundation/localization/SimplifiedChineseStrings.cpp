@@ -112,7 +112,7 @@ constexpr AppStringEntry kTable[] = {
     {AppStringKey::permissionStatus, "权限状态"},
     {AppStringKey::appInfo, "应用信息"},
     {AppStringKey::privacy, "隐私"},
-    {AppStringKey::aboutDescription, "看到，截下，用起来。Tavrinox 让截图、标注、OCR、取色、钉图参考和导出都在你的 Mac 上快速、本地完成。"},
+    {AppStringKey::aboutDescription, "看到，截下，用起来。Tavrinox 让截图、标注、OCR、取色、钉图参考和导出都在你的电脑上快速、本地完成。"},
     {AppStringKey::captureFlowDetail, "每次截图后截图浮层保持打开，无需离开当前画面即可标注、复制或保存。"},
     {AppStringKey::shortcutConflictTitle, "冲突检测"},
     {AppStringKey::shortcutConflictDetail, "注册全局快捷键前，Tavrinox 会检查重复的快捷键以及与 macOS 常见截图快捷键的冲突。"},

@@ -112,7 +112,7 @@ constexpr AppStringEntry kTable[] = {
     {AppStringKey::permissionStatus, "Estado de permisos"},
     {AppStringKey::appInfo, "Información de la app"},
     {AppStringKey::privacy, "Privacidad"},
-    {AppStringKey::aboutDescription, "Míralo. Captúralo. Úsalo. Tavrinox mantiene la captura, la anotación, el OCR, la selección de color, las referencias fijadas y la exportación rápidos y locales en tu Mac."},
+    {AppStringKey::aboutDescription, "Míralo. Captúralo. Úsalo. Tavrinox mantiene la captura, la anotación, el OCR, la selección de color, las referencias fijadas y la exportación rápidos y locales en tu equipo."},
     {AppStringKey::captureFlowDetail, "La superposición de captura sigue abierta tras cada captura para que puedas anotar, copiar o guardar sin salir de la pantalla."},
     {AppStringKey::shortcutConflictTitle, "Detección de conflictos"},
     {AppStringKey::shortcutConflictDetail, "Tavrinox comprueba los atajos duplicados y los conflictos habituales con las capturas de macOS antes de registrar atajos globales."},

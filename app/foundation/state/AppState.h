@@ -37,6 +37,7 @@
 #include "app/capture/FrozenScreenCapture.h"
 #include "app/capture/selection/RegionSelection.h"
 #include "app/output/CaptureAction.h"
+#include "app/output/CaptureCleanup.h"
 #include "app/output/CaptureOutputPipeline.h"
 #include "app/output/CaptureTaskSession.h"
 #include "app/output/flows/CaptureEditor.h"
@@ -242,6 +243,9 @@ public:
     void openRecentCapture();
     // Asks the user for a folder; true when one was chosen and stored.
     QCoro::Task<bool> chooseSaveDirectory(bool createsAppSubfolder);
+    // Starts moving the save folder's own captures older than the period to the trash and
+    // returns at once; the outcome goes to the status line (AppStateCaptureCleanup.cpp).
+    void moveOldCapturesToTrash(CaptureCleanupPeriod period);
 
     // ---- Capture flows (filled in by the capture, colour and recognition flows) ------------
     // Every entry reports through the status line while its flow is not available.
@@ -400,6 +404,7 @@ private:
     void unregisterHotkeys();
     void log(DebugLogLevel level, const QString& message, const LogMetadata& metadata = {});
     QCoro::Task<void> runCaptureDiagnosticTask();
+    QCoro::Task<void> runCaptureCleanupTask(CaptureCleanupPeriod period, QString folder, QDateTime cutoff);
     QCoro::Task<void> verifyOnboardingPermissionTask(bool verify);
     void setUpCaptureFlows();
     // Log calls of the live capture layer that end quietly once this state is gone.

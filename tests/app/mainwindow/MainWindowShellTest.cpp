@@ -6,8 +6,11 @@
 #include "app/ui/mainwindow/NavigationSelection.h"
 #include "app/ui/mainwindow/OnboardingPlaceholder.h"
 #include "app/ui/mainwindow/PlaceholderPage.h"
+#include "app/ui/components/DesignedPage.h"
+#include "app/ui/dashboard/DesignedDashboardPage.h"
 #include "app/ui/mainwindow/SidebarItems.h"
 #include "app/ui/mainwindow/SidebarRow.h"
+#include "tests/support/Eventually.h"
 #include "tests/support/FakeAppServices.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TempDir.h"
@@ -128,10 +131,10 @@ TEST_F(MainWindowShell, LanguageChangeRelabelsEverythingButTheProductName)
     EXPECT_EQ(view->sidebar()->row(AppNavigationSection::dashboard)->text(), QStringLiteral("Inicio"));
     EXPECT_EQ(view->sidebar()->row(AppNavigationSection::color)->text(), QStringLiteral("Selector de color"));
     EXPECT_TRUE(view->sidebar()->footer()->text().startsWith(QStringLiteral("Versión ")));
-    auto* page = dynamic_cast<PlaceholderPage*>(view->detailPage());
+    auto* page = dynamic_cast<DesignedDashboardPage*>(view->detailPage());
     ASSERT_NE(page, nullptr);
-    EXPECT_EQ(page->titleLabel()->text(), QStringLiteral("Inicio"));
-    EXPECT_EQ(page->messageLabel()->text(), PlaceholderPage::unavailableText(AppLanguage::spanish));
+    EXPECT_TRUE(test::eventuallyEqual(
+        [&] { return static_cast<DesignedPage*>(page->content())->titleLabel()->text(); }, QStringLiteral("Inicio")));
     bool productName = false;
     for (const QLabel* label : view->sidebar()->findChildren<QLabel*>()) {
         productName |= label->text() == QLatin1String("Tavrinox");
@@ -154,16 +157,6 @@ TEST_F(MainWindowShell, OnboardingTakesTheWholeTallerContentUntilItEnds)
     EXPECT_FALSE(view->showsOnboarding());
     EXPECT_EQ(view->size(), ContentView::kSize);
     EXPECT_EQ(view->shownSection(), AppNavigationSection::dashboard);
-}
-
-TEST_F(MainWindowShell, DashboardPlaceholderShowsTheStatusLine)
-{
-    build({{QStringLiteral("general.language.v1"), QStringLiteral("english")}});
-    auto* page = dynamic_cast<PlaceholderPage*>(view->detailPage());
-    ASSERT_NE(page, nullptr);
-    ASSERT_TRUE(page->statusLabel()->isVisibleTo(page));
-    state->setLastStatus(QStringLiteral("Region capture is not available yet."));
-    EXPECT_EQ(page->statusLabel()->text(), QStringLiteral("Status: Region capture is not available yet."));
 }
 
 TEST_F(MainWindowShell, AppearanceSettingReachesTheWindowsAtOnce)

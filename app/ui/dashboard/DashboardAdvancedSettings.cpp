@@ -1,0 +1,225 @@
+// The dashboard's lower blocks: the card of further settings (image format, cleanup of old
+// captures with its confirmation) and the overview of the current shortcuts.
+
+#include "app/ui/dashboard/DesignedDashboardPage.h"
+
+#include <QFontMetricsF>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/foundation/design/TavrinoxBorder.h"
+#include "app/foundation/design/TavrinoxFont.h"
+#include "app/foundation/state/AppState.h"
+#include "app/output/ExportPreferences.h"
+#include "app/ui/components/ComponentSupport.h"
+#include "app/ui/components/DesignedCard.h"
+#include "app/ui/components/DesignedRows.h"
+#include "app/ui/components/DesignedSection.h"
+#include "app/ui/components/TavrinoxSymbolButton.h"
+#include "app/ui/dashboard/DashboardTexts.h"
+#include "app/ui/settings/ImageFormatChoice.h"
+
+namespace tavrinox {
+namespace {
+
+inline const QString kAdvancedExpandedKey = QStringLiteral("ui.dashboard.advancedExpanded.v2");
+
+// The shortcut of one action as a key cap: monospaced semibold text on a subtle rounded fill.
+class DashboardKeycap : public QWidget {
+public:
+    explicit DashboardKeycap(const QString& text, QWidget* parent = nullptr) : QWidget(parent), text_(text)
+    {
+        setObjectName(QStringLiteral("dashboardKeycap"));
+        setFont(TavrinoxFont::monospacedSemibold());
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    }
+    const QString& text() const { return text_; }
+    QSize sizeHint() const override
+    {
+        const qreal width = QFontMetricsF(font()).horizontalAdvance(text_) + 20;
+        return {int(std::ceil(std::max<qreal>(54, width))), 28};
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF bounds = rect();
+        painter.fillPath(continuousRoundedRect(bounds, 7), TavrinoxColor::subtleFill().resolve(this));
+        TavrinoxBorder{7, TavrinoxColor::cardBorder().resolve(this), 1}.drawInside(painter, bounds);
+        painter.setFont(font());
+        painter.setPen(TavrinoxColor::textPrimary().resolve(this));
+        painter.drawText(bounds.adjusted(10, 0, -10, 0), Qt::AlignCenter | Qt::TextSingleLine, text_);
+    }
+
+private:
+    QString text_;
+};
+
+} // namespace
+
+QWidget* DesignedDashboardPage::buildAdvancedSettings()
+{
+    const AppLanguage language = appState().strings().language;
+    const QString formatKey = ExportPreferenceKeys::format;
+    const QString stored = textSetting(formatKey, QStringLiteral("png"));
+
+    auto* content = new QWidget;
+    auto* layout = new QVBoxLayout(content);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto* formatRow = new DesignedMenuRow(
+        DashboardText::imageFormat.in(language), DashboardText::imageFormatDetail.in(language),
+        imageFormatMenuValue(stored), QStringLiteral("photo.on.rectangle"), TavrinoxColor::textSecondary(),
+        guardedMenu([this, formatKey](QMenu& menu) {
+            fillImageFormatMenu(menu, [this, formatKey](const QString& raw) { defaults().setString(formatKey, raw); });
+        }));
+    formatRow->setObjectName(QStringLiteral("dashboardImageFormatRow"));
+    layout->addWidget(formatRow);
+    if (showsJpgWarning(stored)) {
+        auto* warning = new TokenLabel(DashboardText::jpgWarning.in(language), TavrinoxFont::caption(),
+                                       TavrinoxColor::warning());
+        warning->setObjectName(QStringLiteral("dashboardJpgWarning"));
+        warning->setWordWrap(true);
+        auto* inset = new QWidget;
+        auto* insetLayout = new QVBoxLayout(inset);
+        insetLayout->setContentsMargins(16, 0, 16, 12);
+        insetLayout->addWidget(warning);
+        layout->addWidget(inset);
+    }
+    layout->addWidget(new DesignedDivider);
+    auto* cleanupRow = new DesignedMenuRow(
+        DashboardText::cleanOldCaptures.in(language), DashboardText::cleanOldCapturesDetail.in(language),
+        DashboardText::choose.in(language), QStringLiteral("trash"), TavrinoxColor::textSecondary(),
+        guardedMenu([this, language](QMenu& menu) {
+            for (CaptureCleanupPeriod period : kAllCaptureCleanupPeriods) {
+                QObject::connect(menu.addAction(title(period, language)), &QAction::triggered, this,
+                                 [this, period] { chooseCleanupPeriod(period); });
+            }
+        }));
+    cleanupRow->setObjectName(QStringLiteral("dashboardCleanupRow"));
+    layout->addWidget(cleanupRow);
+
+    auto* card = new DesignedDisclosureCard(
+        [this] { return appState().strings().language; }, DashboardText::moreSettings.in(language),
+        DashboardText::moreSettingsSummary.in(language),
+        Binding<bool>{[this] { return boolSetting(kAdvancedExpandedKey, true); },
+                      [this](const bool& expanded) { defaults().setBool(kAdvancedExpandedKey, expanded); }},
+        content);
+    card->setObjectName(QStringLiteral("dashboardAdvancedSettings"));
+    return card;
+}
+
+void DesignedDashboardPage::chooseCleanupPeriod(CaptureCleanupPeriod period)
+{
+    // The confirmation blocks the page, so a second period cannot be chosen meanwhile.
+    if (confirmation_) {
+        return;
+    }
+    pendingCleanupPeriod_ = period;
+    const AppLanguage language = appState().strings().language;
+    auto* box = new QMessageBox(this);
+    box->setObjectName(QStringLiteral("dashboardCleanupConfirmation"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::WindowModal);
+    box->setIcon(QMessageBox::Warning);
+    box->setWindowTitle(DashboardText::cleanupTitle.in(language));
+    box->setText(DashboardText::cleanupTitle.in(language));
+    box->setInformativeText(DashboardText::cleanupConfirmationMessage(period, language));
+    QPushButton* move = box->addButton(DashboardText::moveToTrash.in(language), QMessageBox::DestructiveRole);
+    move->setObjectName(QStringLiteral("dashboardCleanupMove"));
+    QPushButton* cancel = box->addButton(DashboardText::cancel.in(language), QMessageBox::RejectRole);
+    cancel->setObjectName(QStringLiteral("dashboardCleanupCancel"));
+    // Moving files is not the default answer.
+    box->setDefaultButton(cancel);
+    box->setEscapeButton(cancel);
+    connect(box, &QMessageBox::finished, this,
+            [this, box, move] { finishCleanupConfirmation(box->clickedButton() == move); });
+    confirmation_ = box;
+    holdRebuildsWhileOpen(box);
+    box->open();
+}
+
+void DesignedDashboardPage::finishCleanupConfirmation(bool confirmed)
+{
+    const std::optional<CaptureCleanupPeriod> period = pendingCleanupPeriod_;
+    pendingCleanupPeriod_.reset();
+    confirmation_ = nullptr;
+    if (confirmed && period) {
+        appState().moveOldCapturesToTrash(*period);
+    }
+}
+
+QWidget* DesignedDashboardPage::buildShortcutOverview()
+{
+    const AppLanguage language = appState().strings().language;
+    auto* overview = new QWidget;
+    auto* layout = new QVBoxLayout(overview);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    auto* header = new QWidget;
+    header->setMinimumHeight(64);
+    auto* headerLayout = new QHBoxLayout(header);
+    headerLayout->setContentsMargins(16, 12, 16, 12);
+    headerLayout->setSpacing(12);
+    auto* texts = new QWidget;
+    auto* textLayout = new QVBoxLayout(texts);
+    textLayout->setContentsMargins(0, 0, 0, 0);
+    textLayout->setSpacing(3);
+    textLayout->addWidget(
+        new TokenLabel(DashboardText::shortcutOverview.in(language), TavrinoxFont::rowTitle(), TavrinoxColor::textPrimary()));
+    auto* detail = new TokenLabel(DashboardText::shortcutOverviewDetail.in(language), TavrinoxFont::caption(),
+                                  TavrinoxColor::textSecondary());
+    detail->setWordWrap(true);
+    textLayout->addWidget(detail);
+    headerLayout->addWidget(texts, 1, Qt::AlignVCenter);
+    auto* edit = new TavrinoxSymbolButton(TavrinoxButton::Kind::secondary, QStringLiteral("keyboard"),
+                                          DashboardText::editShortcuts.in(language));
+    edit->setObjectName(QStringLiteral("dashboardEditShortcuts"));
+    edit->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    connect(edit, &QAbstractButton::clicked, this, [this] { onOpenShortcuts_(); });
+    headerLayout->addWidget(edit, 0, Qt::AlignVCenter);
+    layout->addWidget(header);
+    layout->addWidget(new DesignedDivider);
+
+    int offset = 0;
+    for (CaptureAction action : kAllCaptureActions) {
+        layout->addWidget(buildShortcutRow(offset, action));
+        if (offset < 6) {
+            layout->addWidget(new DesignedDivider);
+        }
+        ++offset;
+    }
+    return overview;
+}
+
+QWidget* DesignedDashboardPage::buildShortcutRow(int offset, CaptureAction action)
+{
+    const AppStrings& strings = appState().strings();
+    const auto found = appState().shortcuts().constFind(rawValue(action));
+    const std::optional<Shortcut> shortcut =
+        found == appState().shortcuts().cend() ? std::nullopt : std::optional<Shortcut>(*found);
+    const QString title = DashboardText::shortcutTitle(action, strings);
+
+    auto* row = new QWidget;
+    row->setObjectName(QStringLiteral("dashboardShortcutRow%1").arg(offset));
+    row->setMinimumHeight(56);
+    row->setAccessibleName(DashboardText::shortcutAccessibilityLabel(title, shortcut, strings));
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(16, 0, 16, 0);
+    layout->setSpacing(10);
+    auto* titleLabel = new TokenLabel(title, TavrinoxFont::rowTitle(), TavrinoxColor::textPrimary());
+    titleLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    layout->addWidget(titleLabel, 1, Qt::AlignVCenter);
+    layout->addSpacing(10);
+    layout->addWidget(new DashboardKeycap(DashboardText::keycapText(shortcut)), 0, Qt::AlignVCenter);
+    return row;
+}
+
+} // namespace tavrinox

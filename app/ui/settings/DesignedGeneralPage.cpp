@@ -1,0 +1,266 @@
+#include "app/ui/settings/DesignedGeneralPage.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QResizeEvent>
+#include <QVBoxLayout>
+
+#include "app/foundation/AppSettingsStore.h"
+#include "app/foundation/design/TavrinoxFont.h"
+#include "app/foundation/state/AppState.h"
+#include "app/output/flows/CompletionSound.h"
+#include "app/ui/components/ComponentSupport.h"
+#include "app/ui/components/DesignedCard.h"
+#include "app/ui/components/DesignedIcon.h"
+#include "app/ui/components/DesignedPage.h"
+#include "app/ui/components/DesignedRows.h"
+#include "app/ui/components/DesignedSection.h"
+#include "app/ui/components/TavrinoxSymbolButton.h"
+#include "app/ui/settings/GeneralPageTexts.h"
+
+namespace tavrinox {
+namespace {
+
+// A picker row: a menu row whose pull-down has a fixed width and names its own choice.
+DesignedMenuRow* pickerRow(const QString& title, const QString& detail, const QString& value, const QString& symbol,
+                           int pickerWidth, const QString& pickerLabel, std::function<void(QMenu&)> menu)
+{
+    auto* row = new DesignedMenuRow(title, detail, value, symbol, TavrinoxColor::textSecondary(), std::move(menu));
+    // At least the picker's width; a longer choice widens it rather than being cut.
+    row->menuButton()->setMinimumWidth(pickerWidth);
+    row->menuButton()->setAccessibleName(pickerLabel);
+    return row;
+}
+
+// A wrapped note as tall as its text at the width it gets: the card's layout sizes it from its
+// size hint, which assumes a wider label and cut long notes.
+class WrappedNote : public TokenLabel {
+public:
+    using TokenLabel::TokenLabel;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        TokenLabel::resizeEvent(event);
+        const int height = heightForWidth(event->size().width());
+        if (height > 0 && minimumHeight() != height) {
+            setMinimumHeight(height);
+        }
+    }
+};
+
+QWidget* cardNote(const QString& text)
+{
+    auto* note = new WrappedNote(text, TavrinoxFont::caption(), TavrinoxColor::textSecondary());
+    note->setWordWrap(true);
+    auto* box = new QWidget;
+    box->setMinimumHeight(64);
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(16, 12, 16, 12);
+    // No alignment on the item: an aligned item loses its height-for-width and clips long notes.
+    note->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    layout->addWidget(note);
+    return box;
+}
+
+QWidget* dividedCard(const QList<QWidget*>& rows)
+{
+    auto* card = new DesignedCard(0, 0, std::nullopt);
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        if (i > 0) {
+            card->addContent(new DesignedDivider);
+        }
+        card->addContent(rows[i]);
+    }
+    return card;
+}
+
+// A checkable menu item that hands over its choice.
+void addChoice(QMenu& menu, const QString& label, bool current, std::function<void()> choose)
+{
+    QAction* action = menu.addAction(label);
+    action->setCheckable(true);
+    action->setChecked(current);
+    QObject::connect(action, &QAction::triggered, &menu, std::move(choose));
+}
+
+} // namespace
+
+DesignedGeneralPage::DesignedGeneralPage(AppState& state, QWidget* parent)
+    : ObservingPage(state,
+                    {&AppState::stringsChanged, &AppState::languageChanged, &AppState::launchAtLoginChanged,
+                     &AppState::launchAtLoginSilentlyChanged, &AppState::showsDockIconChanged},
+                    {AppSettingsKeys::appearance, kCompletionSoundKey, ExportPreferenceKeys::textRecognitionEngine},
+                    parent)
+{
+    rebuildNow();
+}
+
+QString DesignedGeneralPage::textSetting(const QString& key, const QString& fallback) const
+{
+    return defaults().stringForKey(key).value_or(fallback);
+}
+
+QWidget* DesignedGeneralPage::build()
+{
+    const AppStrings& strings = appState().strings();
+    auto* body = new QWidget;
+    auto* stack = new QVBoxLayout(body);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(18);
+    stack->addWidget(new DesignedSection(strings.text(AppStringKey::language), buildLanguageCard()));
+    stack->addWidget(new DesignedSection(GeneralText::textRecognition.in(strings.language), buildTextRecognitionCard()));
+    stack->addWidget(new DesignedSection(strings.text(AppStringKey::appearance), buildAppearanceCard()));
+    stack->addWidget(new DesignedSection(strings.text(AppStringKey::system), buildSystemCard()));
+    return new DesignedPage(strings.text(AppStringKey::general), GeneralText::subtitle.in(strings.language), body);
+}
+
+QWidget* DesignedGeneralPage::buildLanguageCard()
+{
+    const AppStrings& strings = appState().strings();
+    const AppLanguage current = appState().language();
+    auto* row = pickerRow(GeneralText::interfaceLanguage.in(strings.language),
+                          GeneralText::languageName(current, strings), GeneralText::languageName(current, strings),
+                          QStringLiteral("globe"), 170, strings.text(AppStringKey::language),
+                          guardedMenu([this](QMenu& menu) {
+                              const AppStrings& s = appState().strings();
+                              for (AppLanguage language : kAllAppLanguages) {
+                                  addChoice(menu, GeneralText::languageName(language, s),
+                                            language == appState().language(),
+                                            [this, language] { appState().setLanguage(language); });
+                              }
+                          }));
+    row->setObjectName(QStringLiteral("generalLanguageRow"));
+    return dividedCard({row, cardNote(GeneralText::languageNote.in(strings.language))});
+}
+
+QWidget* DesignedGeneralPage::buildTextRecognitionCard()
+{
+    const AppLanguage language = appState().strings().language;
+    const QString key = ExportPreferenceKeys::textRecognitionEngine;
+    const TextRecognitionEngine engine = GeneralText::selectedEngine(textSetting(key, QStringLiteral("appleVision")));
+    auto* row = pickerRow(GeneralText::ocrEngine.in(language), GeneralText::engineSummary(engine, language),
+                          GeneralText::engineTitle(engine, language), QStringLiteral("text.viewfinder"), 205,
+                          GeneralText::ocrEngine.in(language),
+                          guardedMenu([this, key, engine, language](QMenu& menu) {
+                              for (TextRecognitionEngine choice : kAllTextRecognitionEngines) {
+                                  addChoice(menu, GeneralText::engineTitle(choice, language), choice == engine,
+                                            [this, key, choice] { defaults().setString(key, rawValue(choice)); });
+                              }
+                          }));
+    row->setObjectName(QStringLiteral("generalEngineRow"));
+    return dividedCard({row, cardNote(GeneralText::engineNote.in(language))});
+}
+
+QWidget* DesignedGeneralPage::buildAppearanceCard()
+{
+    const AppStrings& strings = appState().strings();
+    const QString key = AppSettingsKeys::appearance;
+    const QString stored = textSetting(key, QStringLiteral("system"));
+    auto* row = new DesignedMenuRow(
+        GeneralText::interfaceAppearance.in(strings.language), GeneralText::appearanceDetail.in(strings.language),
+        GeneralText::appearanceValueText(stored, strings), QStringLiteral("circle.lefthalf.filled"),
+        TavrinoxColor::textSecondary(), guardedMenu([this, key, stored](QMenu& menu) {
+            const AppStrings& s = appState().strings();
+            const std::pair<QString, QString> choices[] = {
+                {s.text(AppStringKey::followSystem), QStringLiteral("system")},
+                {GeneralText::light.in(s.language), QStringLiteral("light")},
+                {GeneralText::dark.in(s.language), QStringLiteral("dark")},
+            };
+            for (const auto& [label, raw] : choices) {
+                addChoice(menu, label, stored == raw, [this, key, raw] { defaults().setString(key, raw); });
+            }
+        }));
+    row->setObjectName(QStringLiteral("generalAppearanceRow"));
+    return dividedCard({row});
+}
+
+QWidget* DesignedGeneralPage::buildSystemCard()
+{
+    const AppStrings& strings = appState().strings();
+    const AppLanguage language = strings.language;
+    const bool atLogin = appState().launchAtLogin();
+
+    // Rows over AppState show what the action leaves behind: the page is drawn again after it.
+    auto* login = new DesignedToggleRow(strings.text(AppStringKey::launchAtLogin),
+                                        GeneralText::launchAtLoginDetail.in(language), QStringLiteral("power"),
+                                        Binding<bool>{[this] { return appState().launchAtLogin(); },
+                                                      [this](const bool& on) {
+                                                          appState().setLaunchAtLogin(on);
+                                                          scheduleRebuild();
+                                                      }});
+    login->setObjectName(QStringLiteral("generalLaunchAtLoginRow"));
+
+    auto* silent = new DesignedToggleRow(
+        GeneralText::silentLogin.in(language),
+        (atLogin ? GeneralText::silentLoginOnDetail : GeneralText::silentLoginOffDetail).in(language),
+        QStringLiteral("moon.zzz"),
+        Binding<bool>{[this] { return appState().launchAtLoginSilently(); },
+                      [this](const bool& on) {
+                          appState().setLaunchAtLoginSilently(on);
+                          scheduleRebuild();
+                      }});
+    silent->setObjectName(QStringLiteral("generalSilentLaunchRow"));
+    silent->setEnabled(atLogin);
+    auto* dim = new QGraphicsOpacityEffect(silent);
+    dim->setOpacity(atLogin ? 1.0 : 0.55);
+    silent->setGraphicsEffect(dim);
+
+    auto* taskbar = new DesignedToggleRow(GeneralText::showInTaskbar.in(language),
+                                          GeneralText::showInTaskbarDetail.in(language), QStringLiteral("dock.rectangle"),
+                                          Binding<bool>{[this] { return appState().showsDockIcon(); },
+                                                        [this](const bool& on) {
+                                                            appState().setShowsDockIcon(on);
+                                                            scheduleRebuild();
+                                                        }});
+    taskbar->setObjectName(QStringLiteral("generalTaskbarRow"));
+
+    const QString soundKey = kCompletionSoundKey;
+    auto* sound = new DesignedToggleRow(
+        GeneralText::completionSound.in(language), GeneralText::completionSoundDetail.in(language),
+        QStringLiteral("speaker.wave.2"),
+        Binding<bool>{[this, soundKey] { return defaults().boolForKey(soundKey); },
+                      [this, soundKey](const bool& on) { defaults().setBool(soundKey, on); }});
+    sound->setObjectName(QStringLiteral("generalCompletionSoundRow"));
+
+    return dividedCard({login, silent, taskbar, buildRestartSetupRow(),
+                        new DesignedInfoRow(GeneralText::actionBar.in(language),
+                                            GeneralText::actionBarDetail.in(language),
+                                            QStringLiteral("rectangle.topthird.inset.filled")),
+                        sound,
+                        new DesignedInfoRow(GeneralText::completionNotifications.in(language),
+                                            GeneralText::completionNotificationsDetail.in(language),
+                                            QStringLiteral("bell.badge"))});
+}
+
+QWidget* DesignedGeneralPage::buildRestartSetupRow()
+{
+    const AppLanguage language = appState().strings().language;
+    auto* row = new QWidget;
+    row->setObjectName(QStringLiteral("generalRestartSetupRow"));
+    row->setMinimumHeight(76);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(16, 12, 16, 12);
+    layout->setSpacing(14);
+    layout->addWidget(new DesignedIcon(QStringLiteral("arrow.counterclockwise.circle")), 0, Qt::AlignVCenter);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(3);
+    texts->addWidget(new TokenLabel(GeneralText::restartSetup.in(language), TavrinoxFont::rowTitle(),
+                                    TavrinoxColor::textPrimary()));
+    auto* detail = new TokenLabel(GeneralText::restartSetupDetail.in(language), TavrinoxFont::caption(),
+                                  TavrinoxColor::textSecondary());
+    detail->setWordWrap(true);
+    texts->addWidget(detail);
+    layout->addLayout(texts, 1);
+    layout->addSpacing(16 - 14);
+    auto* button = new TavrinoxSymbolButton(TavrinoxButton::Kind::secondary, QStringLiteral("arrow.counterclockwise"),
+                                            GeneralText::restart.in(language));
+    button->setObjectName(QStringLiteral("generalRestartSetupButton"));
+    button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    connect(button, &QAbstractButton::clicked, this, [this] { appState().restartOnboarding(); });
+    layout->addWidget(button, 0, Qt::AlignVCenter);
+    return row;
+}
+
+} // namespace tavrinox

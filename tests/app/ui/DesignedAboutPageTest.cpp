@@ -1,0 +1,107 @@
+#include "app/ui/about/DesignedAboutPage.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+
+#include <gtest/gtest.h>
+
+#include "app/foundation/state/AppState.h"
+#include "app/ui/about/AboutInfoSheet.h"
+#include "app/ui/components/DesignedPage.h"
+#include "tests/app/foundation/state/AppStateHarness.h"
+#include "tests/app/ui/PageTestSupport.h"
+#include "tests/support/QtPrinters.h"
+
+namespace tavrinox {
+namespace {
+
+using test::inPage;
+
+class AboutPage : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        state = &h.build();
+        page = std::make_unique<DesignedAboutPage>(*state);
+        page->resize(471, 700);
+        page->show();
+    }
+    void TearDown() override
+    {
+        page.reset();
+        test::AppStateHarness::settle();
+    }
+    QAbstractButton* tile(const QString& name) const { return inPage<QAbstractButton>(*page, "aboutTile_" + name); }
+
+    test::AppStateHarness h{{{QStringLiteral("general.language.v1"), QStringLiteral("english")}}};
+    AppState* state = nullptr;
+    std::unique_ptr<DesignedAboutPage> page;
+};
+
+TEST_F(AboutPage, TopicTilesOpenOneSheetAtATimeAndOnlySupportCopies)
+{
+    test::savePageImages(*page, QStringLiteral("about"), 1250);
+    const std::tuple<const char*, AboutInfoTopic, int> topics[] = {{"guide", AboutInfoTopic::guide, 4},
+                                                                  {"privacy", AboutInfoTopic::privacy, 4},
+                                                                  {"releaseNotes", AboutInfoTopic::releaseNotes, 2},
+                                                                  {"support", AboutInfoTopic::support, 3}};
+    for (const auto& [name, topic, rows] : topics) {
+        tile(QString::fromLatin1(name))->click();
+        EXPECT_EQ(page->activeInfoTopic(), topic);
+        AboutInfoSheet* sheet = page->infoSheet();
+        ASSERT_NE(sheet, nullptr);
+        EXPECT_EQ(sheet->size(), QSize(620, 560));
+        EXPECT_EQ(sheet->entryRows().size(), rows);
+        EXPECT_EQ(sheet->dividerCount(), rows - 1);
+        EXPECT_EQ(sheet->copyButton() != nullptr, topic == AboutInfoTopic::support) << name;
+        EXPECT_EQ(sheet->closeButton()->toolTip(), QStringLiteral("Close"));
+        EXPECT_EQ(sheet->closeButton()->accessibleName(), QStringLiteral("Close details"));
+        // TAVRINOX_PAGE_IMAGES: each sheet too.
+        if (const QString folder = qEnvironmentVariable("TAVRINOX_PAGE_IMAGES"); !folder.isEmpty()) {
+            test::AppStateHarness::settle();
+            sheet->grab().save(folder + QStringLiteral("/about-sheet-") + QLatin1String(name) + QStringLiteral(".png"));
+        }
+        sheet->closeButton()->click();
+        EXPECT_EQ(page->activeInfoTopic(), std::nullopt);
+        EXPECT_TRUE(test::waitUntil([&] { return page->infoSheet() == nullptr; }));
+    }
+}
+
+TEST_F(AboutPage, DebugReportCopiesFromTheTileAndTheSupportSheet)
+{
+    tile(QStringLiteral("debugReport"))->click();
+    EXPECT_EQ(state->lastStatus(), QStringLiteral("Debug report copied"));
+    const QByteArray first = h.fakes.pasteboard->contents.value(Pasteboard::textType());
+    EXPECT_FALSE(first.isEmpty());
+    state->setLastStatus(QString());
+    tile(QStringLiteral("debugReport"))->click();
+    EXPECT_EQ(state->lastStatus(), QStringLiteral("Debug report copied"));
+
+    tile(QStringLiteral("support"))->click();
+    AboutInfoSheet* sheet = page->infoSheet();
+    ASSERT_NE(sheet, nullptr);
+    h.fakes.pasteboard->contents.clear();
+    sheet->copyButton()->click();
+    EXPECT_FALSE(h.fakes.pasteboard->contents.value(Pasteboard::textType()).isEmpty());
+    EXPECT_EQ(page->infoSheet(), sheet);  // stays open
+    EXPECT_TRUE(sheet->isVisible());
+}
+
+TEST_F(AboutPage, LanguageChangeRedrawsThePageAndAnOpenSheet)
+{
+    tile(QStringLiteral("releaseNotes"))->click();
+    AboutInfoSheet* sheet = page->infoSheet();
+    ASSERT_NE(sheet, nullptr);
+    const int before = page->rebuildCount();
+    state->setLanguage(AppLanguage::korean);
+    ASSERT_TRUE(test::settled(*page, before));
+    EXPECT_EQ(static_cast<DesignedPage*>(page->content())->titleLabel()->text(), QStringLiteral("정보"));
+    EXPECT_EQ(static_cast<DesignedPage*>(page->content())->subtitleLabel()->text(), QStringLiteral("Tavrinox 정보"));
+    EXPECT_EQ(sheet->findChild<QLabel*>(QStringLiteral("aboutInfoSheetTitle"))->text(), QStringLiteral("릴리스 노트"));
+    EXPECT_EQ(sheet->closeButton()->toolTip(), QStringLiteral("닫기"));
+    EXPECT_EQ(inPage<QLabel>(*page, "aboutDescription")->text(),
+              state->strings().text(AppStringKey::aboutDescription));
+}
+
+} // namespace
+} // namespace tavrinox

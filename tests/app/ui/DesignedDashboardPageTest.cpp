@@ -1,0 +1,283 @@
+#include "app/ui/dashboard/DesignedDashboardPage.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScrollBar>
+
+#include <gtest/gtest.h>
+
+#include "app/foundation/state/AppState.h"
+#include "app/ui/components/DesignedCard.h"
+#include "app/ui/components/DesignedPage.h"
+#include "app/ui/components/DesignedTiles.h"
+#include "app/ui/components/TavrinoxSymbolButton.h"
+#include "app/ui/dashboard/DashboardCompactActionButton.h"
+#include "tests/app/foundation/state/AppStateHarness.h"
+#include "tests/app/ui/PageTestSupport.h"
+#include "tests/support/QtPrinters.h"
+
+namespace tavrinox {
+namespace {
+
+using test::inPage;
+
+class DashboardPage : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        state = &h.build();
+        page = std::make_unique<DesignedDashboardPage>(*state);
+        page->resize(471, 700);
+        page->show();
+    }
+    void TearDown() override
+    {
+        page.reset();
+        test::AppStateHarness::settle();
+    }
+    DesignedToggleRow* toggleRow(const QString& title) const
+    {
+        // The rows carry no meta-object of their own, so look them up by their C++ type.
+        for (QWidget* widget : page->content()->findChildren<QWidget*>()) {
+            auto* row = dynamic_cast<DesignedToggleRow*>(widget);
+            if (row && row->titleLabel()->text() == title) {
+                return row;
+            }
+        }
+        return nullptr;
+    }
+    DashboardCompactActionButton* captureButton(const QString& title) const
+    {
+        for (auto* button : page->content()->findChildren<DashboardCompactActionButton*>()) {
+            if (button->text() == title) {
+                return button;
+            }
+        }
+        return nullptr;
+    }
+    bool changes(const std::function<void()>& change)
+    {
+        const int before = page->rebuildCount();
+        change();
+        return test::settled(*page, before);
+    }
+
+    test::AppStateHarness h{{{QStringLiteral("general.language.v1"), QStringLiteral("english")}}};
+    AppState* state = nullptr;
+    std::unique_ptr<DesignedDashboardPage> page;
+};
+
+TEST_F(DashboardPage, StatusCardShowsOnlyWhileARecoveryIsPending)
+{
+    EXPECT_EQ(inPage(*page, "dashboardStatusCard"), nullptr);
+    ASSERT_TRUE(changes([&] {
+        state->setLastStatus(QStringLiteral("Could not read the log"));
+        state->setPendingRecoveryAction(AppRecoveryAction::revealDebugLog);
+    }));
+    auto* status = inPage<QWidget>(*page, "dashboardStatusText");
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ(status->accessibleName(), QStringLiteral("Could not read the log"));
+    auto* button = inPage<TavrinoxSymbolButton>(*page, "dashboardRecoveryButton");
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->systemImage(), QStringLiteral("doc.text.magnifyingglass"));
+    EXPECT_EQ(button->text(), recoveryActionTitle(AppRecoveryAction::revealDebugLog, AppLanguage::english));
+    test::savePageImages(*page, QStringLiteral("dashboard-status"));
+
+    button->click();
+    EXPECT_EQ(h.fakes.revealer->revealed, QStringList{state->debugLogStore().fileURL()});
+
+    // A new status while the card shows is shown at once.
+    ASSERT_TRUE(changes([&] { state->setLastStatus(QStringLiteral("Still failing")); }));
+    EXPECT_EQ(inPage<QWidget>(*page, "dashboardStatusText")->accessibleName(), QStringLiteral("Still failing"));
+
+    ASSERT_TRUE(changes([&] { state->setPendingRecoveryAction(std::nullopt); }));
+    EXPECT_EQ(inPage(*page, "dashboardStatusCard"), nullptr);
+}
+
+TEST_F(DashboardPage, SwitchesStoreTheirKeysAndAppStateSwitchesShowWhatTheActionLeft)
+{
+    InMemoryUserDefaults& defaults = *h.fakes.defaults;
+    DesignedToggleRow* quick = toggleRow(QStringLiteral("Quick capture"));
+    ASSERT_NE(quick, nullptr);
+    EXPECT_FALSE(quick->toggle()->isChecked());
+    EXPECT_EQ(quick->toggle()->accessibleDescription(), QStringLiteral("Off"));
+    ASSERT_TRUE(changes([&] { quick->toggle()->click(); }));
+    EXPECT_EQ(defaults.object(QStringLiteral("capture.quickRegionCapture.v1")), QVariant(true));
+    EXPECT_TRUE(toggleRow(QStringLiteral("Quick capture"))->toggle()->isChecked());
+    EXPECT_EQ(toggleRow(QStringLiteral("Quick capture"))->toggle()->accessibleDescription(), QStringLiteral("On"));
+
+    DesignedToggleRow* annotation = toggleRow(QStringLiteral("Open annotation after capture"));
+    EXPECT_TRUE(annotation->toggle()->isChecked());
+    ASSERT_TRUE(changes([&] { annotation->toggle()->click(); }));
+    EXPECT_EQ(defaults.object(QStringLiteral("export.openAnnotation.v1")), QVariant(false));
+
+    // A refused login item: the switch goes back to what AppState holds, the status tells why.
+    h.fakes.loginItem->registerError = QStringLiteral("The desktop refused the autostart entry.");
+    ASSERT_TRUE(changes([&] { toggleRow(QStringLiteral("Open at login"))->toggle()->click(); }));
+    EXPECT_EQ(h.fakes.loginItem->calls, QStringList{QStringLiteral("register")});
+    EXPECT_FALSE(state->launchAtLogin());
+    EXPECT_FALSE(toggleRow(QStringLiteral("Open at login"))->toggle()->isChecked());
+    EXPECT_FALSE(state->lastStatus().isEmpty());
+
+    // The extra shadow is AppState's style; a change made elsewhere shows at once.
+    const QStringList keysBefore = defaults.keys();
+    ASSERT_TRUE(changes([&] { toggleRow(QStringLiteral("Draw extra shadow"))->toggle()->click(); }));
+    EXPECT_TRUE(state->style().presentationCardEnabled());
+    EXPECT_TRUE(toggleRow(QStringLiteral("Draw extra shadow"))->toggle()->isChecked());
+    ASSERT_TRUE(changes([&] { state->setPresentationCardEnabled(false); }));
+    EXPECT_FALSE(toggleRow(QStringLiteral("Draw extra shadow"))->toggle()->isChecked());
+    for (const QString& key : defaults.keys()) {
+        EXPECT_TRUE(keysBefore.contains(key) || key == QStringLiteral("screenshotStyle")) << key.toStdString();
+    }
+}
+
+TEST_F(DashboardPage, RegionButtonLogsAndStartsARegionCaptureWhateverTheDefaultMethod)
+{
+    h.fakes.defaults->setString(QStringLiteral("capture.defaultMethod.v1"), QStringLiteral("window"));
+    captureButton(QStringLiteral("Region"))->click();
+    const auto entry = h.entry(QStringLiteral("Capture requested"));
+    ASSERT_TRUE(entry.has_value());
+    EXPECT_EQ(entry->metadata.value(QStringLiteral("action")), QStringLiteral("region"));
+    // The flow ran (and, without displays, failed): the status line moved on from its title.
+    EXPECT_NE(state->lastStatus(), QString());
+    state->beginCaptureSession();
+
+    captureButton(QStringLiteral("Last capture"))->click();
+    EXPECT_EQ(state->lastStatus(), QStringLiteral("No recent capture yet. Start a region capture first."));
+}
+
+TEST_F(DashboardPage, FormatRowReadsOnlyExactFormatsAndWarnsForJpg)
+{
+    auto formatRow = [&] { return inPage<DesignedMenuRow>(*page, "dashboardImageFormatRow"); };
+    EXPECT_EQ(formatRow()->menuButton()->text(), QStringLiteral("PNG"));
+    EXPECT_EQ(inPage(*page, "dashboardJpgWarning"), nullptr);
+    EXPECT_EQ(test::menuTexts(formatRow()), (QStringList{"PNG", "JPG", "WEBP", "PDF"}));
+
+    // A change made on another page shows here at once.
+    ASSERT_TRUE(changes([&] { h.fakes.defaults->setString(QStringLiteral("export.format.v1"), QStringLiteral("jpg")); }));
+    EXPECT_EQ(formatRow()->menuButton()->text(), QStringLiteral("JPG"));
+    EXPECT_NE(inPage(*page, "dashboardJpgWarning"), nullptr);
+
+    ASSERT_TRUE(changes([&] { h.fakes.defaults->setString(QStringLiteral("export.format.v1"), QStringLiteral("JPG")); }));
+    EXPECT_EQ(formatRow()->menuButton()->text(), QStringLiteral("PNG"));
+    EXPECT_EQ(inPage(*page, "dashboardJpgWarning"), nullptr);
+
+    ASSERT_TRUE(changes([&] { ASSERT_TRUE(test::chooseMenuEntry(formatRow(), QStringLiteral("WEBP"))); }));
+    EXPECT_EQ(h.fakes.defaults->stringForKey(QStringLiteral("export.format.v1")), QStringLiteral("webp"));
+    EXPECT_EQ(formatRow()->menuButton()->text(), QStringLiteral("WEBP"));
+}
+
+TEST_F(DashboardPage, CleanupAsksFirstAndMovesOnlyAfterConfirmation)
+{
+    // One own capture older than any period, and an unrelated file.
+    QDir().mkpath(state->saveDirectory());
+    const QString old = state->saveDirectory() + QStringLiteral("/Tavrinox_20200101_101010.png");
+    const QString other = state->saveDirectory() + QStringLiteral("/holiday.png");
+    for (const QString& path : {old, other}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("x");
+        file.flush();  // the write must not touch the time set below
+        ASSERT_TRUE(file.setFileTime(QDateTime(QDate(2020, 1, 1), QTime(10, 10)), QFileDevice::FileModificationTime));
+    }
+    auto cleanupRow = [&] { return inPage<DesignedMenuRow>(*page, "dashboardCleanupRow"); };
+    EXPECT_EQ(cleanupRow()->menuButton()->text(), QStringLiteral("Choose…"));
+    EXPECT_EQ(test::menuTexts(cleanupRow()), (QStringList{"7 days", "1 month", "6 months", "1 year"}));
+
+    ASSERT_TRUE(test::chooseMenuEntry(cleanupRow(), QStringLiteral("1 month")));
+    EXPECT_EQ(page->pendingCleanupPeriod(), CaptureCleanupPeriod::oneMonth);
+    QMessageBox* box = page->cleanupConfirmation();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text(), QStringLiteral("Move old captures to Trash?"));
+    EXPECT_EQ(box->informativeText(),
+              QStringLiteral("Images and PDFs older than 1 month in the save folder will be moved to Trash."));
+    box->findChild<QPushButton*>(QStringLiteral("dashboardCleanupCancel"))->click();
+    EXPECT_EQ(page->pendingCleanupPeriod(), std::nullopt);
+    test::AppStateHarness::settle();
+    EXPECT_TRUE(h.fakes.trash->trashed().isEmpty());
+
+    // Escape dismisses like Cancel.
+    ASSERT_TRUE(test::chooseMenuEntry(cleanupRow(), QStringLiteral("7 days")));
+    ASSERT_NE(page->cleanupConfirmation(), nullptr);
+    page->cleanupConfirmation()->reject();
+    EXPECT_EQ(page->pendingCleanupPeriod(), std::nullopt);
+
+    ASSERT_TRUE(test::chooseMenuEntry(cleanupRow(), QStringLiteral("1 year")));
+    page->cleanupConfirmation()->findChild<QPushButton*>(QStringLiteral("dashboardCleanupMove"))->click();
+    EXPECT_EQ(page->pendingCleanupPeriod(), std::nullopt);
+    EXPECT_TRUE(test::eventuallyEqual([&] { return h.fakes.trash->trashed(); }, QStringList{old}));
+    EXPECT_TRUE(test::eventuallyEqual([&] { return state->lastStatus(); },
+                                      QStringLiteral("Moved 1 old captures to Trash")));
+    // The row never shows a chosen period.
+    EXPECT_TRUE(test::waitUntil([&] { return cleanupRow() != nullptr; }));
+    EXPECT_EQ(cleanupRow()->menuButton()->text(), QStringLiteral("Choose…"));
+}
+
+TEST_F(DashboardPage, CollapsingTheCardIsStored)
+{
+    auto* card = inPage<DesignedDisclosureCard>(*page, "dashboardAdvancedSettings");
+    ASSERT_NE(card, nullptr);
+    EXPECT_TRUE(card->isExpanded());
+    ASSERT_TRUE(changes([&] { card->headerButton()->click(); }));
+    EXPECT_EQ(h.fakes.defaults->object(QStringLiteral("ui.dashboard.advancedExpanded.v2")), QVariant(false));
+    EXPECT_FALSE(inPage<DesignedDisclosureCard>(*page, "dashboardAdvancedSettings")->isExpanded());
+}
+
+TEST_F(DashboardPage, ShortcutOverviewListsSevenActionsAndFollowsChanges)
+{
+    for (int i = 0; i < 7; ++i) {
+        EXPECT_NE(inPage(*page, QStringLiteral("dashboardShortcutRow%1").arg(i)), nullptr) << i;
+    }
+    EXPECT_EQ(inPage(*page, QStringLiteral("dashboardShortcutRow7")), nullptr);
+    EXPECT_EQ(inPage(*page, "dashboardShortcutRow0")->accessibleName(), QStringLiteral("Default capture, ⌃⌘S"));
+    EXPECT_EQ(inPage(*page, "dashboardShortcutRow6")->accessibleName(),
+              title(CaptureAction::openRecentCapture, state->strings()) + QStringLiteral(", Set shortcut"));
+
+    const Shortcut changed(Shortcut::defaultWindowCapture.keyCode, QStringLiteral("X"),
+                           ShortcutModifiers::control | ShortcutModifiers::option);
+    ASSERT_TRUE(changes([&] { state->updateShortcut(QStringLiteral("window"), changed); }));
+    EXPECT_EQ(inPage(*page, "dashboardShortcutRow1")->accessibleName(), QStringLiteral("Window, ⌃⌥X"));
+
+    // Edit shortcuts selects the Shortcuts section once; pressed again it writes nothing.
+    int writes = 0;
+    const int token = h.fakes.defaults->addObserver([&](const QString& key) {
+        writes += key == QStringLiteral("selectedNavigationSection");
+    });
+    inPage<QAbstractButton>(*page, "dashboardEditShortcuts")->click();
+    inPage<QAbstractButton>(*page, "dashboardEditShortcuts")->click();
+    h.fakes.defaults->removeObserver(token);
+    EXPECT_EQ(h.fakes.defaults->stringForKey(QStringLiteral("selectedNavigationSection")), QStringLiteral("shortcuts"));
+    EXPECT_EQ(writes, 1);
+}
+
+TEST_F(DashboardPage, SaveLocationIsTheFolderCapturesGoTo)
+{
+    auto name = [&] { return inPage<QLabel>(*page, "dashboardSaveFolderName")->text(); };
+    EXPECT_EQ(name(), QFileInfo(state->saveDirectory()).fileName());
+    ASSERT_TRUE(changes([&] {
+        h.fakes.defaults->setString(QStringLiteral("export.savePreset.v1"), QStringLiteral("downloads"));
+    }));
+    EXPECT_EQ(name(), QStringLiteral("Downloads"));
+    EXPECT_EQ(inPage<QWidget>(*page, "dashboardSaveFolderPath")->accessibleName(), QStringLiteral("~/Downloads"));
+
+    inPage<QAbstractButton>(*page, "dashboardOpenSaveFolder")->click();
+    EXPECT_EQ(h.fakes.folderOpener->opened, QStringList{state->saveDirectory()});
+    test::savePageImages(*page, QStringLiteral("dashboard"));
+}
+
+TEST_F(DashboardPage, LanguageChangeRedrawsEveryTextAndKeepsTheScrollPosition)
+{
+    auto* scroll = static_cast<DesignedPage*>(page->content());
+    scroll->verticalScrollBar()->setValue(200);
+    ASSERT_TRUE(changes([&] { state->setLanguage(AppLanguage::korean); }));
+    auto* korean = static_cast<DesignedPage*>(page->content());
+    EXPECT_EQ(korean->titleLabel()->text(), QStringLiteral("홈"));
+    EXPECT_EQ(toggleRow(QStringLiteral("빠른 캡처"))->toggle()->accessibleDescription(), QStringLiteral("꺼짐"));
+    EXPECT_TRUE(test::eventuallyEqual([&] { return korean->verticalScrollBar()->value(); }, 200));
+    test::savePageImages(*page, QStringLiteral("dashboard-korean"));
+}
+
+} // namespace
+} // namespace tavrinox

@@ -1,0 +1,124 @@
+#include "app/ui/settings/DesignedGeneralPage.h"
+
+#include <QAbstractButton>
+#include <QGraphicsOpacityEffect>
+
+#include <gtest/gtest.h>
+
+#include "app/foundation/state/AppState.h"
+#include "app/ui/components/DesignedPage.h"
+#include "tests/app/foundation/state/AppStateHarness.h"
+#include "tests/app/ui/PageTestSupport.h"
+#include "tests/support/QtPrinters.h"
+
+namespace tavrinox {
+namespace {
+
+using test::inPage;
+
+class GeneralPage : public ::testing::Test {
+protected:
+    void start(UserDefaults::Values values = {})
+    {
+        values.insert(QStringLiteral("general.language.v1"), QStringLiteral("english"));
+        h = std::make_unique<test::AppStateHarness>(values);
+        state = &h->build();
+        page = std::make_unique<DesignedGeneralPage>(*state);
+        page->resize(471, 700);
+        page->show();
+    }
+    void TearDown() override
+    {
+        page.reset();
+        test::AppStateHarness::settle();
+    }
+    bool changes(const std::function<void()>& change)
+    {
+        const int before = page->rebuildCount();
+        change();
+        return test::settled(*page, before);
+    }
+    DesignedToggleRow* row(const char* name) const { return inPage<DesignedToggleRow>(*page, QLatin1String(name)); }
+
+    std::unique_ptr<test::AppStateHarness> h;
+    AppState* state = nullptr;
+    std::unique_ptr<DesignedGeneralPage> page;
+};
+
+TEST_F(GeneralPage, EngineAndAppearanceReadUnknownTextsAsTheDefaultAndStoreExactValues)
+{
+    start({{QStringLiteral("general.textRecognitionEngine.v1"), QStringLiteral("PPOCRv6Tiny")},
+           {QStringLiteral("general.appearance.v1"), QStringLiteral("Dark")}});
+    test::savePageImages(*page, QStringLiteral("general"), 1500);
+    auto* engine = inPage<DesignedMenuRow>(*page, "generalEngineRow");
+    EXPECT_EQ(engine->menuButton()->text(), QStringLiteral("System OCR (multi-language)"));
+    EXPECT_EQ(engine->detailLabel()->text(), QStringLiteral("System OCR, multilingual."));
+    EXPECT_EQ(engine->menuButton()->accessibleName(), QStringLiteral("OCR engine"));
+    ASSERT_TRUE(changes([&] { ASSERT_TRUE(test::chooseMenuEntry(engine, QStringLiteral("PP-OCR (Chinese/English)"))); }));
+    EXPECT_EQ(h->fakes.defaults->stringForKey(QStringLiteral("general.textRecognitionEngine.v1")),
+              QStringLiteral("ppOCRv6Tiny"));
+    EXPECT_EQ(inPage<DesignedMenuRow>(*page, "generalEngineRow")->detailLabel()->text(),
+              QStringLiteral("Local Chinese / mixed-text model."));
+
+    auto* appearance = inPage<DesignedMenuRow>(*page, "generalAppearanceRow");
+    EXPECT_EQ(appearance->menuButton()->text(), QStringLiteral("Follow system"));
+    EXPECT_EQ(test::menuTexts(appearance), (QStringList{"Follow system", "Light", "Dark"}));
+    ASSERT_TRUE(changes([&] { ASSERT_TRUE(test::chooseMenuEntry(appearance, QStringLiteral("Dark"))); }));
+    EXPECT_EQ(h->fakes.defaults->stringForKey(QStringLiteral("general.appearance.v1")), QStringLiteral("dark"));
+    EXPECT_EQ(inPage<DesignedMenuRow>(*page, "generalAppearanceRow")->menuButton()->text(), QStringLiteral("Dark"));
+
+    ASSERT_TRUE(changes([&] { row("generalCompletionSoundRow")->toggle()->click(); }));
+    EXPECT_EQ(h->fakes.defaults->object(QStringLiteral("general.completionSound.v1")), QVariant(true));
+}
+
+TEST_F(GeneralPage, LanguagePickerGoesThroughAppStateAndRelabelsThePage)
+{
+    start();
+    auto* language = inPage<DesignedMenuRow>(*page, "generalLanguageRow");
+    EXPECT_EQ(test::menuTexts(language),
+              (QStringList{"Follow system", "English", "简体中文", "日本語", "Español", "한국어"}));
+    EXPECT_EQ(language->menuButton()->accessibleName(), QStringLiteral("Language"));
+    ASSERT_TRUE(changes([&] { ASSERT_TRUE(test::chooseMenuEntry(language, QStringLiteral("Español"))); }));
+    EXPECT_EQ(state->language(), AppLanguage::spanish);
+    EXPECT_EQ(h->fakes.defaults->stringForKey(QStringLiteral("general.language.v1")), QStringLiteral("spanish"));
+    auto* spanish = static_cast<DesignedPage*>(page->content());
+    EXPECT_EQ(spanish->subtitleLabel()->text(), QStringLiteral("Preferencias generales"));
+    EXPECT_EQ(test::menuTexts(inPage<DesignedMenuRow>(*page, "generalLanguageRow")),
+              (QStringList{"Seguir el sistema", "English", "简体中文", "日本語", "Español", "한국어"}));
+    EXPECT_EQ(inPage<DesignedMenuRow>(*page, "generalLanguageRow")->detailLabel()->text(), QStringLiteral("Español"));
+}
+
+TEST_F(GeneralPage, SystemSwitchesShowWhatTheActionsLeaveBehind)
+{
+    start();
+    DesignedToggleRow* silent = row("generalSilentLaunchRow");
+    EXPECT_FALSE(silent->isEnabled());
+    EXPECT_DOUBLE_EQ(static_cast<QGraphicsOpacityEffect*>(silent->graphicsEffect())->opacity(), 0.55);
+    EXPECT_EQ(silent->detailText()->text(), QStringLiteral("Turn on Open at login first."));
+
+    // Refused: the switch returns to off at once.
+    h->fakes.loginItem->registerError = QStringLiteral("denied");
+    ASSERT_TRUE(changes([&] { row("generalLaunchAtLoginRow")->toggle()->click(); }));
+    EXPECT_FALSE(row("generalLaunchAtLoginRow")->toggle()->isChecked());
+
+    h->fakes.loginItem->registerError.reset();
+    ASSERT_TRUE(changes([&] { row("generalLaunchAtLoginRow")->toggle()->click(); }));
+    EXPECT_TRUE(row("generalLaunchAtLoginRow")->toggle()->isChecked());
+    silent = row("generalSilentLaunchRow");
+    EXPECT_TRUE(silent->isEnabled());
+    EXPECT_DOUBLE_EQ(static_cast<QGraphicsOpacityEffect*>(silent->graphicsEffect())->opacity(), 1.0);
+    EXPECT_EQ(silent->detailText()->text(),
+              QStringLiteral("After login, keep Tavrinox in the system tray without opening the main window."));
+
+    // A change made elsewhere shows at once.
+    ASSERT_TRUE(changes([&] { state->setShowsDockIcon(true); }));
+    EXPECT_TRUE(row("generalTaskbarRow")->toggle()->isChecked());
+    EXPECT_EQ(row("generalTaskbarRow")->titleLabel()->text(), QStringLiteral("Show in taskbar"));
+
+    inPage<QAbstractButton>(*page, "generalRestartSetupButton")->click();
+    EXPECT_TRUE(state->isOnboardingPresented());
+    EXPECT_TRUE(h->entry(QStringLiteral("Onboarding restarted from General settings")).has_value());
+}
+
+} // namespace
+} // namespace tavrinox

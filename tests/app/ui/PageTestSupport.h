@@ -1,0 +1,83 @@
+#pragma once
+
+// Small helpers for driving the main-window pages offscreen: finding a control of the current
+// build by name, choosing a menu entry of a menu row, and saving a look at a page.
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QString>
+#include <QWidget>
+
+#include "app/foundation/AppAppearance.h"
+#include "app/foundation/design/MainWindowAppearanceBridge.h"
+#include "app/ui/components/ComponentSupport.h"
+#include "app/ui/components/DesignedRows.h"
+#include "app/ui/components/ObservingPage.h"
+#include "tests/support/Eventually.h"
+
+namespace tavrinox::test {
+
+// The named widget of the page's current build (the previous build may still await deletion).
+template <typename T = QWidget>
+T* inPage(const ObservingPage& page, const QString& name)
+{
+    return page.content() ? page.content()->findChild<T*>(name) : nullptr;
+}
+
+inline QStringList menuTexts(DesignedMenuRow* row)
+{
+    QMenu menu;
+    row->menuButton()->fillMenu(menu);
+    QStringList texts;
+    for (QAction* action : menu.actions()) {
+        texts.append(action->text());
+    }
+    return texts;
+}
+
+// Fills the row's menu as a click would and triggers the entry labelled `text`; false without one.
+inline bool chooseMenuEntry(DesignedMenuRow* row, const QString& text)
+{
+    QMenu menu;
+    row->menuButton()->fillMenu(menu);
+    for (QAction* action : menu.actions()) {
+        if (action->text() == text) {
+            action->trigger();
+            return true;
+        }
+    }
+    return false;
+}
+
+// Waits for the rebuild that a change asked for (the page rebuilds on the next event-loop turn).
+inline bool settled(const ObservingPage& page, int rebuildsBefore)
+{
+    return waitUntil([&] { return page.rebuildCount() > rebuildsBefore; });
+}
+
+// TAVRINOX_PAGE_IMAGES=<folder> saves `<name>-light.png` and `<name>-dark.png` of the page
+// there, tall enough to show all of it, to look at.
+inline void savePageImages(ObservingPage& page, const QString& name, int height = 1800)
+{
+    const QString folder = qEnvironmentVariable("TAVRINOX_PAGE_IMAGES");
+    if (folder.isEmpty()) {
+        return;
+    }
+    const QSize size = page.size();
+    page.resize(471, height);
+    for (AppAppearance appearance : {AppAppearance::light, AppAppearance::dark}) {
+        MainWindowAppearanceBridge::apply(appearance, &page);
+        page.rebuildNow();
+        for (int i = 0; i < 10; ++i) {
+            QApplication::processEvents();
+        }
+        page.grab().save(folder + QLatin1Char('/') + name
+                         + (appearance == AppAppearance::dark ? QStringLiteral("-dark.png") : QStringLiteral("-light.png")));
+    }
+    MainWindowAppearanceBridge::apply(AppAppearance::system, &page);
+    page.resize(size);
+}
+
+} // namespace tavrinox::test
