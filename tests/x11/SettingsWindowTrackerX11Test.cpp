@@ -83,12 +83,19 @@ TEST(SettingsWindowTrackerX11, FollowsTheSettingsWindowAsItMovesAndCloses)
     EXPECT_GE(first.width(), 800);
     EXPECT_GE(first.height(), 500);
 
+    // The window manager may still place the window after it first maps: move it to a known
+    // place; the frame includes the manager's decorations around the client.
     window.moveTo(420, 260);
-    ASSERT_TRUE(test::waitUntil([&] { return tracker.currentFrame() && tracker.currentFrame()->minX() != first.minX(); },
-                                5s, "the move"));
-    EXPECT_NEAR(tracker.currentFrame()->minX() - first.minX(), 220, 2);
-    EXPECT_NEAR(tracker.currentFrame()->minY() - first.minY(), 110, 2);
+    const auto atMovedPlace = [&] {
+        const std::optional<Rect>& frame = tracker.currentFrame();
+        return frame && frame->minX() >= 400 && frame->minX() <= 420 && frame->minY() >= 200 && frame->minY() <= 260;
+    };
+    ASSERT_TRUE(test::waitUntil(atMovedPlace, 5s, "the move"));
     EXPECT_EQ(tracker.currentFrame()->width(), first.width());
+    EXPECT_EQ(frames.last(), *tracker.currentFrame());
+    for (qsizetype i = 1; i < frames.size(); ++i) {
+        EXPECT_FALSE(frames[i] == frames[i - 1]) << "a frame reported twice";
+    }
 
     window.close();
     small.close();

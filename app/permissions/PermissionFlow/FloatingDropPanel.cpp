@@ -1,5 +1,6 @@
 #include "app/permissions/PermissionFlow/FloatingDropPanel.h"
 
+#include "app/foundation/design/TavrinoxColor.h"
 #include "app/permissions/PermissionFlow/PermissionFlowController.h"
 #include "app/permissions/PermissionFlow/PermissionFlowPanelView.h"
 #include "core/layout/GuidancePanelGeometry.h"
@@ -41,7 +42,12 @@ FloatingDropPanel::FloatingDropPanel(PermissionFlowController& controller)
       controller_(&controller), localeIdentifier_(controller.localeIdentifier())
 {
     setAttribute(Qt::WA_ShowWithoutActivating);
-    setAttribute(Qt::WA_TranslucentBackground);
+    // Opaque: without a compositing manager a translucent window shows black corners. The
+    // window's own colour matches the card, so only the card's outline shows its rounding.
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, TavrinoxColor::panelBackground().resolve(this));
+    setPalette(palette);
     setFocusPolicy(Qt::NoFocus);
     setObjectName(QStringLiteral("tavrinox.permissionFlow.panel"));
     auto* layout = new QVBoxLayout(this);

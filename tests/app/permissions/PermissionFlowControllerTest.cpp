@@ -199,10 +199,11 @@ TEST(PermissionFlowController, SettingsQuittingEndsTheGuidanceWithoutReactivatio
     auto controller = f.controller();
     f.showSettingsWindow({200, 100, 900, 600});
     controller->open(PermissionFlowPane::screenRecording, {}, std::nullopt);
+    const qsizetype activations = f.workspace.activations.size();  // the settings brought forward
     ASSERT_TRUE(test::waitUntil([&] { return controller->tracker().currentFrame().has_value(); }, 2s, "tracking"));
     f.windows->content.windows.clear();
     ASSERT_TRUE(test::waitUntil([&] { return controller->panel() == nullptr; }, 3s, "the end of the guidance"));
-    EXPECT_TRUE(f.workspace.activations.isEmpty());
+    EXPECT_EQ(f.workspace.activations.size(), activations);
     EXPECT_EQ(PermissionFlowController::activeController(), nullptr);
 }
 
