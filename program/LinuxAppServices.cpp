@@ -11,6 +11,8 @@
 #include "app/foundation/hotkeys/ApplicationHotkeyRegistrar.h"
 #include "platform/NullServices.h"
 #include "platform/linux/DesktopFolderOpener.h"
+#include "platform/linux/DetachedProgramLauncher.h"
+#include "platform/linux/LinuxPrivacyAccessProbe.h"
 #include "platform/linux/FreedesktopFileRevealer.h"
 #include "platform/linux/FreedesktopNotificationCenter.h"
 #include "platform/linux/FreedesktopTrash.h"
@@ -62,6 +64,8 @@ AppServices makeProgramAppServices(const std::optional<QString>& settingsFile)
     services.loginItem = std::make_unique<XdgAutostartLoginItem>();
     services.screenCaptureAccess = std::make_shared<X11ScreenCaptureAccess>();
     services.screenCaptureProvider = std::make_shared<X11ScreenCaptureProvider>();
+    services.programLauncher = std::make_shared<DetachedProgramLauncher>();
+    services.privacyAccessProbe = std::make_shared<LinuxPrivacyAccessProbe>(services.screenCaptureAccess);
     services.applicationWorkspace = std::make_unique<X11ApplicationWorkspace>();
     services.pasteboard = std::make_unique<QtPasteboard>();
     services.folderBookmarks = std::make_unique<PathFolderBookmarks>();

@@ -40,6 +40,10 @@ FreedesktopNotificationCenter::FreedesktopNotificationCenter(QDBusConnection bus
     connect(watcher, &QDBusServiceWatcher::serviceOwnerChanged, this, [this] { posted_.clear(); });
 }
 
+namespace {
+constexpr int kStatusCallTimeoutMs = 2000;
+}
+
 QCoro::Task<bool> FreedesktopNotificationCenter::serviceAvailable()
 {
     if (!bus_.isConnected()) {
@@ -48,13 +52,14 @@ QCoro::Task<bool> FreedesktopNotificationCenter::serviceAvailable()
     QDBusMessage hasOwner = busCall(QStringLiteral("NameHasOwner"));
     hasOwner << kService;
     // Named pending replies: g++ 12 mishandles temporaries inside a co_await expression.
-    QDBusPendingReply<bool> owned = bus_.asyncCall(hasOwner);
+    // The bus answers at once when it is healthy; a hung bus must not hold a status forever.
+    QDBusPendingReply<bool> owned = bus_.asyncCall(hasOwner, kStatusCallTimeoutMs);
     co_await owned;
     if (owned.isValid() && owned.value()) {
         co_return true;
     }
     const QDBusMessage listActivatable = busCall(QStringLiteral("ListActivatableNames"));
-    QDBusPendingReply<QStringList> activatable = bus_.asyncCall(listActivatable);
+    QDBusPendingReply<QStringList> activatable = bus_.asyncCall(listActivatable, kStatusCallTimeoutMs);
     co_await activatable;
     co_return activatable.isValid() && activatable.value().contains(kService);
 }

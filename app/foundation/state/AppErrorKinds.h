@@ -3,6 +3,8 @@
 // The kinds of failure the error presenter tells apart. A flow's error type derives from the
 // kind it is, so the presenter needs no knowledge of every flow.
 
+#include "app/permissions/AppPermissionError.h"
+
 #include <QString>
 
 #include <exception>
@@ -15,11 +17,6 @@ public:
     const char* what() const noexcept override { return "The operation was cancelled by the user."; }
 };
 
-// The action needs a permission the user has not granted.
-class ScreenRecordingPermissionError : public std::exception {
-public:
-    const char* what() const noexcept override { return "Screen recording permission is not granted."; }
-};
 
 // A scrolling capture that could not be completed.
 class ScrollingCaptureFailure : public std::exception {

@@ -65,7 +65,7 @@ AppErrorPresentation AppErrorPresenter::presentation(const std::exception_ptr& e
 {
     try {
         std::rethrow_exception(error);
-    } catch (const ScreenRecordingPermissionError&) {
+    } catch (const AppPermissionError&) {
         return screenRecordingPresentation(language);
     } catch (const ScreenCaptureKitCaptureError& capture) {
         if (capture.isScreenRecordingDenial() && !snapshot.screenCaptureGranted) {

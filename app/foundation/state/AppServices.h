@@ -21,6 +21,8 @@
 #include "platform/GlobalHotkeyRegistrar.h"
 #include "platform/LoginItemService.h"
 #include "platform/Pasteboard.h"
+#include "platform/PrivacyAccessProbe.h"
+#include "platform/ProgramLauncher.h"
 #include "platform/ScreenCaptureAccess.h"
 #include "platform/ScreenCaptureProvider.h"
 #include "platform/TextRecognizer.h"
@@ -59,6 +61,11 @@ struct AppServices {
     std::optional<QString> logFolder;
     // Where log lines go besides the files; empty: the system log.
     DebugLogStore::SystemLogSink systemLogSink;
+    // Starts the desktop's settings program for the permission guidance; none: the guidance
+    // is not shown (the request is still announced).
+    std::shared_ptr<ProgramLauncher> programLauncher;
+    // What the session lets this program reach among the privacy resources; none: unknown.
+    std::shared_ptr<PrivacyAccessProbe> privacyAccessProbe;
     // Where the pointer is, in window-system coordinates (the guidance panel grows from there).
     std::function<Point()> mouseLocation;
     // What went wrong while building the services (a service replaced by its null stand-in, a

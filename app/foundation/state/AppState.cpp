@@ -158,8 +158,12 @@ AppState::AppState(AppServices services, AppStateOptions options, QObject* paren
         setPendingPermission(std::nullopt);
         setPendingRecoveryAction(std::nullopt);
     };
-    hooks.openGuidance = [this](const PermissionGuidanceRequest& request) { emit permissionGuidanceRequested(request); };
+    hooks.openGuidance = [this](const PermissionGuidanceRequest& request) {
+        emit permissionGuidanceRequested(request);
+        openScreenRecordingGuide(request);
+    };
     hooks.mouseLocation = services_.mouseLocation;
+    setUpPermissionGuidance();
     permissionStatusController_ = std::make_unique<PermissionStatusController>(
         *services_.permissionService, *notificationDeliveryController_, *debugLogStore_, std::move(hooks));
     connect(permissionStatusController_.get(), &PermissionStatusController::permissionSnapshotChanged, this,

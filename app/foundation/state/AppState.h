@@ -44,6 +44,7 @@
 #include "app/permissions/OnboardingStep.h"
 #include "app/permissions/PermissionSnapshot.h"
 #include "app/permissions/PermissionStatusController.h"
+#include "app/permissions/PermissionWorkflowController.h"
 #include "app/permissions/PrivacyPermission.h"
 #include "core/color/ColorModel.h"
 #include "core/geometry/Geometry.h"
@@ -201,6 +202,8 @@ public:
     SecurityScopedBookmarkStore& saveDirectoryBookmarkStore() const { return *saveDirectoryBookmarkStore_; }
     NotificationDeliveryController& notificationDeliveryController() const { return *notificationDeliveryController_; }
     PermissionStatusController& permissionStatusController() const { return *permissionStatusController_; }
+    // The screen-capture guidance; none when the services offer no program launcher.
+    PermissionWorkflowController* permissionWorkflowController() const { return permissionWorkflow_.get(); }
     const AppErrorPresenter& appErrorPresenter() const { return appErrorPresenter_; }
     // Renders, saves and copies captures; created on first use.
     CaptureOutputPipeline& captureOutputPipeline();
@@ -413,6 +416,8 @@ private:
     // active session closes, reactivates the remembered application and clears the task.
     void endCaptureTask(QUuid id, std::exception_ptr failure, const std::optional<RunningApplication>& app);
     void setUpPinnedPanels();
+    void setUpPermissionGuidance();
+    void openScreenRecordingGuide(const PermissionGuidanceRequest& request);
     void setUpProgramIntegrations();
     void setUpTextRecognition();
     // Starts a flow as the one capture task of session `id`.
@@ -443,6 +448,7 @@ private:
     std::unique_ptr<FrontmostApplicationRestorer> frontmostApplicationRestorer_;
     std::unique_ptr<NotificationDeliveryController> notificationDeliveryController_;
     std::unique_ptr<PermissionStatusController> permissionStatusController_;
+    std::unique_ptr<PermissionWorkflowController> permissionWorkflow_;
     std::unique_ptr<SecurityScopedBookmarkStore> saveDirectoryBookmarkStore_;
     std::unique_ptr<LaunchAtLoginController> launchAtLoginController_;
     std::unique_ptr<ShortcutRuntimeController> shortcutRuntime_;

@@ -3,7 +3,46 @@
 
 #include "app/foundation/state/AppState.h"
 
+#include "app/permissions/PermissionFlow/PermissionStatusProviders.h"
+#include "app/permissions/SystemSettingsKit/SystemSettings.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
 namespace tavrinox {
+
+void AppState::setUpPermissionGuidance()
+{
+    if (services_.privacyAccessProbe) {
+        setPrivacyAccessProbe(services_.privacyAccessProbe);
+    }
+    if (!services_.programLauncher) {
+        return;
+    }
+    PermissionFlowEnvironment environment;
+    environment.settings = std::make_shared<SystemSettings>(SystemSettings::sessionEnvironment(
+        services_.programLauncher, services_.applicationWorkspace.get(), services_.screenCaptureProvider));
+    environment.workspace = services_.applicationWorkspace.get();
+    environment.windows = services_.screenCaptureProvider;
+    environment.screenCaptureAccess = services_.screenCaptureAccess;
+    environment.ownDesktopEntry = ownDesktopEntryURL();
+    permissionWorkflow_ = makePermissionWorkflowController(*services_.permissionService, std::move(environment));
+}
+
+void AppState::openScreenRecordingGuide(const PermissionGuidanceRequest& request)
+{
+    if (!permissionWorkflow_) {
+        return;
+    }
+    // The request names window-system coordinates (y up from the primary screen's bottom).
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    const double bottom = primary ? primary->geometry().y() + primary->geometry().height() : 0;
+    const Rect& r = request.sourceRect;
+    const Rect source{r.minX(), bottom - r.minY() - r.height(), r.width(), r.height()};
+    ScreenRecordingPermissionGuiding& guide = permissionWorkflow_->screenRecordingGuide();
+    guide.updateLocaleIdentifier(request.localeIdentifier);
+    guide.openScreenRecordingGuidance(source);
+}
 
 void AppState::probeScreenCapturePermission(const QString& context)
 {

@@ -60,7 +60,7 @@ TEST(AppErrorPresenter, RulesInOrderInFiveLanguages)
                                         deniedCapture.description()};
     const QString other = QStringLiteral("Something else failed at /home/alice/file.png");
     const Case cases[] = {
-        {"permission error", std::make_exception_ptr(ScreenRecordingPermissionError()), true,
+        {"permission error", std::make_exception_ptr(AppPermissionError()), true,
          PrivacyPermission::screenRecording, AppRecoveryAction::openScreenRecordingSettings, false, {}},
         {"capture denial while not granted", std::make_exception_ptr(deniedCapture), false,
          PrivacyPermission::screenRecording, AppRecoveryAction::openScreenRecordingSettings, true, {}},

@@ -1,0 +1,343 @@
+#include "app/permissions/PermissionFlow/PermissionFlowController.h"
+
+#include "app/permissions/PermissionFlow/FloatingDropPanel.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace tavrinox {
+
+namespace {
+
+QPointer<PermissionFlowController>& active()
+{
+    static QPointer<PermissionFlowController> controller;
+    return controller;
+}
+
+QString cleanPath(const QUrl& url) { return QDir::cleanPath(url.toLocalFile()); }
+
+bool isDesktopEntry(const QUrl& url)
+{
+    return url.isLocalFile() && QFileInfo(cleanPath(url)).suffix().compare(QLatin1String("desktop"), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+PermissionFlowController::PermissionFlowController(PermissionFlowConfiguration configuration,
+                                                   PermissionFlowEnvironment environment, QObject* parent)
+    : QObject(parent), configuration_(std::move(configuration)), environment_(std::move(environment))
+{
+    droppedApps_ = normalizedAppURLs(configuration_.requiredAppURLs);
+    localeIdentifier_ = configuration_.localeIdentifier;
+    tracker_ = std::make_unique<SettingsWindowTracker>(environment_.windows, systemSettingsBundleIdentifier());
+    updateSettingsFrontmost();
+    // Both callbacks reach the controller through a queued call that is dropped once it is gone.
+    tracker_->onFrameChange = [this](const Rect& frame) {
+        QMetaObject::invokeMethod(this, [this, frame] { handleSettingsFrameChange(frame); }, Qt::QueuedConnection);
+    };
+    tracker_->onTrackingEnded = [this] {
+        QMetaObject::invokeMethod(this, [this] { endGuidance(false); }, Qt::QueuedConnection);
+    };
+    if (environment_.workspace) {
+        connect(environment_.workspace, &ApplicationWorkspace::applicationActivated, this,
+                &PermissionFlowController::updateSettingsFrontmost);
+    }
+}
+
+PermissionFlowController::~PermissionFlowController()
+{
+    tracker_->stop();
+    if (panel_) {
+        delete panel_.data();
+    }
+}
+
+PermissionFlowController* PermissionFlowController::activeController() { return active().data(); }
+
+FloatingDropPanel* PermissionFlowController::panel() const { return panel_.data(); }
+
+QString PermissionFlowController::systemSettingsBundleIdentifier() const
+{
+    return environment_.settings ? environment_.settings->windowClass() : QString();
+}
+
+void PermissionFlowController::setIsDraggingApp(bool dragging)
+{
+    if (isDraggingApp_ != dragging) {
+        isDraggingApp_ = dragging;
+        emit isDraggingAppChanged();
+    }
+}
+
+QList<QUrl> PermissionFlowController::normalizedAppURLs(const QList<QUrl>& urls)
+{
+    QList<QUrl> result;
+    for (const QUrl& url : urls) {
+        if (!isDesktopEntry(url)) {
+            continue;
+        }
+        const QUrl standardized = QUrl::fromLocalFile(cleanPath(url));
+        if (!containsApp(standardized, result)) {
+            result.append(standardized);
+        }
+    }
+    return result;
+}
+
+bool PermissionFlowController::containsApp(const QUrl& url, const QList<QUrl>& list)
+{
+    const QString path = cleanPath(url);
+    for (const QUrl& listed : list) {
+        if (cleanPath(listed) == path) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void PermissionFlowController::addSuggestedApps(const QList<QUrl>& urls)
+{
+    for (const QUrl& url : normalizedAppURLs(urls)) {
+        if (containsApp(url, droppedApps_)) {
+            continue;
+        }
+        droppedApps_.append(url);
+        emit droppedAppsChanged();
+        if (onDrop) {
+            onDrop(url);
+        }
+    }
+}
+
+void PermissionFlowController::addDroppedApp(const QUrl& url)
+{
+    if (!isDesktopEntry(url)) {
+        return;
+    }
+    const QUrl standardized = QUrl::fromLocalFile(cleanPath(url));
+    if (containsApp(standardized, droppedApps_)) {
+        return;
+    }
+    droppedApps_.append(standardized);
+    emit droppedAppsChanged();
+    if (onDrop) {
+        onDrop(standardized);
+    }
+}
+
+void PermissionFlowController::resetDroppedApps()
+{
+    droppedApps_ = normalizedAppURLs(configuration_.requiredAppURLs);
+    emit droppedAppsChanged();
+}
+
+std::optional<QUrl> PermissionFlowController::primaryAppURL() const
+{
+    if (!droppedApps_.isEmpty()) {
+        return droppedApps_.constFirst();
+    }
+    if (isDesktopEntry(environment_.ownDesktopEntry)) {
+        return QUrl::fromLocalFile(cleanPath(environment_.ownDesktopEntry));
+    }
+    return std::nullopt;
+}
+
+void PermissionFlowController::setNoticeKey(std::optional<QString> key)
+{
+    if (noticeKey_ != key) {
+        noticeKey_ = std::move(key);
+        emit noticeKeyChanged();
+    }
+}
+
+void PermissionFlowController::open(PermissionFlowPane pane, const QList<QUrl>& suggestedAppURLs,
+                                    std::optional<Rect> sourceFrame)
+{
+    if (PermissionFlowController* other = activeController(); other && other != this) {
+        other->endGuidance(false);
+    }
+    rememberPreviousFrontmostApplication();
+    currentPane_ = pane;
+    emit currentPaneChanged();
+    pendingLaunchSourceFrame_ = sourceFrame;
+    addSuggestedApps(suggestedAppURLs);
+
+    const bool hasSettings = environment_.settings && environment_.settings->isAvailable();
+    if (environment_.settings) {
+        environment_.settings->open(settingsURL(pane));
+    }
+    std::optional<QString> notice;
+    if (pane == PermissionFlowPane::screenRecording && environment_.screenCaptureAccess
+        && !environment_.screenCaptureAccess->preflight().granted) {
+        notice = QStringLiteral("permission_flow.panel.x11_required");
+    } else if (!hasSettings) {
+        notice = QStringLiteral("permission_flow.panel.no_settings_program");
+    }
+    setNoticeKey(notice);
+
+    if (!showsDropPanel(pane)) {
+        // A pane without a panel ends this controller's own guidance: its panel would point at
+        // a list that is no longer shown.
+        if (activeController() == this) {
+            endGuidance(false);
+        }
+        return;
+    }
+    active() = this;
+    showPanel();
+    tracker_->start(configuration_.promptForAccessibilityTrust);
+}
+
+void PermissionFlowController::showPanel()
+{
+    if (!environment_.showsPanels) {
+        return;
+    }
+    if (!panel_) {
+        panel_ = new FloatingDropPanel(*this);
+    }
+    const std::optional<Rect>& frame = tracker_->currentFrame();
+    if (!frame) {
+        if (!pendingLaunchSourceFrame_) {
+            panel_->centerOnScreen();
+            panel_->orderFrontRegardless();
+        } else {
+            panel_->presentAtSourceFrame(*pendingLaunchSourceFrame_);
+        }
+        return;
+    }
+    if (pendingLaunchSourceFrame_) {
+        panel_->animateLaunch(*pendingLaunchSourceFrame_, *frame);
+        pendingLaunchSourceFrame_.reset();
+    } else {
+        panel_->followSettingsFrame(*frame);
+    }
+}
+
+void PermissionFlowController::handleSettingsFrameChange(const Rect& frame)
+{
+    if (!panel_) {
+        return;
+    }
+    if (pendingLaunchSourceFrame_) {
+        panel_->animateLaunch(*pendingLaunchSourceFrame_, frame);
+        pendingLaunchSourceFrame_.reset();
+    } else {
+        panel_->followSettingsFrame(frame);
+    }
+}
+
+void PermissionFlowController::setLocaleIdentifier(const std::optional<QString>& identifier)
+{
+    if (identifier == localeIdentifier_) {
+        return;
+    }
+    localeIdentifier_ = identifier;
+    emit localeIdentifierChanged();
+    if (panel_) {
+        panel_->setLocaleIdentifier(identifier);
+    }
+}
+
+void PermissionFlowController::reopenCurrentPane()
+{
+    if (!currentPane_) {
+        return;
+    }
+    if (environment_.settings) {
+        environment_.settings->open(settingsURL(*currentPane_));
+    }
+    if (panel_) {
+        panel_->orderFrontRegardless();
+    }
+}
+
+void PermissionFlowController::endGuidance(bool reactivatingPreviousApplication)
+{
+    tracker_->stop();
+    if (panel_) {
+        FloatingDropPanel* closing = panel_.data();
+        panel_.clear();
+        closing->close();
+        closing->deleteLater();  // may be inside the panel's own click
+    }
+    pendingLaunchSourceFrame_.reset();
+    if (activeController() == this) {
+        active().clear();
+    }
+    if (reactivatingPreviousApplication) {
+        reactivatePreviousApplication();
+    }
+}
+
+void PermissionFlowController::bringSettingsForward()
+{
+    if (environment_.settings) {
+        environment_.settings->activate();
+    }
+    if (panel_) {
+        panel_->orderFrontRegardless();
+    }
+}
+
+void PermissionFlowController::rememberPreviousFrontmostApplication()
+{
+    if (!environment_.workspace) {
+        return;
+    }
+    const std::optional<RunningApplication> front = environment_.workspace->frontmostApplication();
+    if (!front) {
+        previous_.reset();
+        return;
+    }
+    const QString settingsClass = systemSettingsBundleIdentifier();
+    if (!settingsClass.isEmpty() && front->name.compare(settingsClass, Qt::CaseInsensitive) == 0) {
+        return;  // the settings program is never remembered
+    }
+    previous_ = front;
+}
+
+void PermissionFlowController::reactivatePreviousApplication()
+{
+    const std::optional<RunningApplication> previous = std::exchange(previous_, std::nullopt);
+    if (!previous || !environment_.workspace) {
+        return;
+    }
+    if (previous->processIdentifier > 0 && !environment_.workspace->isTerminated(*previous)) {
+        environment_.workspace->activate(*previous);
+        return;
+    }
+    if (previous->name.isEmpty() || !environment_.windows) {
+        return;
+    }
+    // Started again since: its new process is found by its window class.
+    try {
+        const ShareableContent content = environment_.windows->shareableContent();
+        for (const CaptureWindow& window : content.windows) {
+            if (window.ownerName == previous->name) {
+                environment_.workspace->activate(RunningApplication{window.ownerPID, window.windowID, window.ownerName});
+                return;
+            }
+        }
+    } catch (const std::exception&) {
+        // No window list: nothing to activate.
+    }
+}
+
+void PermissionFlowController::updateSettingsFrontmost()
+{
+    bool frontmost = false;
+    const QString settingsClass = systemSettingsBundleIdentifier();
+    if (environment_.workspace && !settingsClass.isEmpty()) {
+        const std::optional<RunningApplication> front = environment_.workspace->frontmostApplication();
+        frontmost = front && front->name.compare(settingsClass, Qt::CaseInsensitive) == 0;
+    }
+    if (frontmost != isSettingsFrontmost_) {
+        isSettingsFrontmost_ = frontmost;
+        emit isSettingsFrontmostChanged();
+    }
+}
+
+} // namespace tavrinox

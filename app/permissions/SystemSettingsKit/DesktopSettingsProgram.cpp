@@ -1,0 +1,82 @@
+#include "app/permissions/SystemSettingsKit/DesktopSettingsProgram.h"
+
+namespace tavrinox {
+
+namespace {
+
+namespace Pane = SettingsPaneIdentifier;
+
+QString anchorOf(const SystemSettingsDestination& d) { return d.anchor.value_or(QString()); }
+
+QString gnomePanel(const SystemSettingsDestination& d)
+{
+    const QString pane = d.paneIdentifier.value_or(QString());
+    if (pane == Pane::privacySecurity) {
+        const auto anchor = anchorFromRawValue<PrivacySecurityAnchor>(anchorOf(d));
+        if (anchor == PrivacySecurityAnchor::privacyCamera) {
+            return QStringLiteral("camera");
+        }
+        if (anchor == PrivacySecurityAnchor::privacyMicrophone) {
+            return QStringLiteral("microphone");
+        }
+        if (anchor == PrivacySecurityAnchor::privacyLocationServices) {
+            return QStringLiteral("location");
+        }
+        return QStringLiteral("privacy");
+    }
+    if (pane == Pane::wallpaper) return QStringLiteral("background");
+    if (pane == Pane::displays) return QStringLiteral("display");
+    if (pane == Pane::bluetooth) return QStringLiteral("bluetooth");
+    if (pane == Pane::wifi) return QStringLiteral("wifi");
+    if (pane == Pane::vpn) return QStringLiteral("network");
+    if (pane == Pane::accessibility) return QStringLiteral("universal-access");
+    if (pane == Pane::loginItems || pane == Pane::extensions) return QStringLiteral("applications");
+    return {};
+}
+
+QString kdeModule(const SystemSettingsDestination& d)
+{
+    const QString pane = d.paneIdentifier.value_or(QString());
+    if (pane == Pane::displays) return QStringLiteral("kcm_kscreen");
+    if (pane == Pane::bluetooth) return QStringLiteral("kcm_bluetooth");
+    if (pane == Pane::wifi || pane == Pane::vpn) return QStringLiteral("kcm_networkmanagement");
+    if (pane == Pane::accessibility) return QStringLiteral("kcm_access");
+    if (pane == Pane::loginItems) return QStringLiteral("kcm_autostart");
+    return {};  // the program's start page
+}
+
+} // namespace
+
+std::optional<SettingsDesktop> settingsDesktop(const QString& currentDesktops)
+{
+    for (const QString& entry : currentDesktops.split(QLatin1Char(':'), Qt::SkipEmptyParts)) {
+        const QString name = entry.trimmed().toUpper();
+        if (name == QLatin1String("GNOME")) return SettingsDesktop::gnome;
+        if (name == QLatin1String("KDE")) return SettingsDesktop::kde;
+        if (name == QLatin1String("XFCE")) return SettingsDesktop::xfce;
+    }
+    return std::nullopt;
+}
+
+SettingsProgramCommand settingsProgramCommand(SettingsDesktop desktop, const SystemSettingsDestination& destination,
+                                              const QString& kdeSessionVersion)
+{
+    switch (desktop) {
+    case SettingsDesktop::gnome: {
+        const QString panel = gnomePanel(destination);
+        return {QStringLiteral("gnome-control-center"), panel.isEmpty() ? QStringList{} : QStringList{panel},
+                QStringLiteral("gnome-control-center")};
+    }
+    case SettingsDesktop::kde: {
+        const QString module = kdeModule(destination);
+        const QString program = kdeSessionVersion == QLatin1String("5") ? QStringLiteral("systemsettings5")
+                                                                          : QStringLiteral("systemsettings");
+        return {program, module.isEmpty() ? QStringList{} : QStringList{module}, QStringLiteral("systemsettings")};
+    }
+    case SettingsDesktop::xfce:
+        return {QStringLiteral("xfce4-settings-manager"), {}, QStringLiteral("xfce4-settings-manager")};
+    }
+    return {};
+}
+
+} // namespace tavrinox

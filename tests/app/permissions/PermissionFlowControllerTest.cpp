@@ -1,0 +1,333 @@
+#include "app/permissions/PermissionFlow/AppDragCard.h"
+#include "app/permissions/PermissionFlow/FloatingDropPanel.h"
+#include "app/permissions/PermissionFlow/PermissionFlowController.h"
+#include "app/permissions/PermissionFlow/PermissionFlowPanelView.h"
+#include "platform/fake/FakeApplicationWorkspace.h"
+#include "platform/fake/FakeProgramLauncher.h"
+#include "platform/fake/FakeScreenCaptureAccess.h"
+#include "platform/fake/FakeScreenCaptureProvider.h"
+#include "tests/support/Eventually.h"
+#include "tests/support/TempDir.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace tavrinox {
+namespace {
+
+using namespace std::chrono_literals;
+
+const RunningApplication kEditor{40, 7, QStringLiteral("Gedit")};
+const RunningApplication kSettings{41, 9, QStringLiteral("Gnome-control-center")};
+
+struct FlowFixture {
+    test::TempDir dir;
+    std::shared_ptr<FakeProgramLauncher> launcher = std::make_shared<FakeProgramLauncher>();
+    std::shared_ptr<FakeScreenCaptureProvider> windows = std::make_shared<FakeScreenCaptureProvider>();
+    std::shared_ptr<FakeScreenCaptureAccess> access = std::make_shared<FakeScreenCaptureAccess>();
+    FakeApplicationWorkspace workspace;
+    QUrl ownEntry;
+
+    FlowFixture()
+    {
+        ownEntry = entry(QStringLiteral("tavrinox.desktop"), QStringLiteral("Tavrinox"));
+        workspace.frontmost = kEditor;
+    }
+
+    QUrl entry(const QString& fileName, const QString& name)
+    {
+        QFile file(dir.file(fileName));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\nExec=true\n").arg(name).toUtf8());
+        return QUrl::fromLocalFile(dir.file(fileName));
+    }
+
+    PermissionFlowEnvironment environment(const QString& desktop = QStringLiteral("GNOME"), bool panels = true)
+    {
+        PermissionFlowEnvironment e;
+        e.settings = std::make_shared<SystemSettings>(SystemSettings::Environment{launcher, &workspace, windows, desktop, {}});
+        e.workspace = &workspace;
+        e.windows = windows;
+        e.screenCaptureAccess = access;
+        e.ownDesktopEntry = ownEntry;
+        e.showsPanels = panels;
+        return e;
+    }
+
+    std::unique_ptr<PermissionFlowController> controller(PermissionFlowConfiguration configuration = {},
+                                                         const QString& desktop = QStringLiteral("GNOME"))
+    {
+        return std::make_unique<PermissionFlowController>(configuration, environment(desktop));
+    }
+
+    void showSettingsWindow(const Rect& frame)
+    {
+        windows->content.windows = {{kSettings.windowID, frame, QStringLiteral("Settings"), kSettings.name,
+                                     kSettings.processIdentifier}};
+    }
+};
+
+TEST(PermissionFlowController, ListsOnlyDesktopEntriesOnceEach)
+{
+    FlowFixture f;
+    const QString path = f.ownEntry.toLocalFile();
+    PermissionFlowConfiguration configuration;
+    configuration.requiredAppURLs = {f.ownEntry, QUrl::fromLocalFile(f.dir.file(QStringLiteral("notes.txt")))};
+    auto controller = f.controller(configuration);
+    QList<QUrl> dropped;
+    controller->onDrop = [&](const QUrl& url) { dropped.append(url); };
+    ASSERT_EQ(controller->droppedApps(), QList<QUrl>{f.ownEntry});
+
+    const QUrl other = f.entry(QStringLiteral("Other.DESKTOP"), QStringLiteral("Other"));
+    const QString sub = f.dir.file(QStringLiteral("sub"));
+    controller->open(PermissionFlowPane::microphone,
+                     {QUrl::fromLocalFile(sub + QStringLiteral("/../tavrinox.desktop")), other, other,
+                      QUrl(QStringLiteral("https://example.org/x.desktop"))},
+                     std::nullopt);
+    EXPECT_EQ(controller->droppedApps(), (QList<QUrl>{QUrl::fromLocalFile(path), other}));
+    EXPECT_EQ(dropped, QList<QUrl>{other});
+    EXPECT_EQ(controller->primaryAppURL(), QUrl::fromLocalFile(path));
+}
+
+TEST(PermissionFlowController, PrimaryAppIsTheOwnEntryOrNone)
+{
+    FlowFixture f;
+    auto controller = f.controller();
+    EXPECT_EQ(controller->primaryAppURL(), f.ownEntry);
+    f.ownEntry = QUrl();
+    auto without = std::make_unique<PermissionFlowController>(PermissionFlowConfiguration{}, f.environment());
+    EXPECT_EQ(without->primaryAppURL(), std::nullopt);
+}
+
+TEST(PermissionFlowController, OpeningAPanelPaneShowsThePanelAndTracksTheSettings)
+{
+    FlowFixture f;
+    auto controller = f.controller();
+    controller->open(PermissionFlowPane::screenRecording, {}, Rect{100, 100, 32, 32});
+    EXPECT_EQ(PermissionFlowController::activeController(), controller.get());
+    ASSERT_EQ(f.launcher->launches.size(), 1);
+    EXPECT_EQ(f.launcher->launches[0].second, QStringList{QStringLiteral("privacy")});
+    ASSERT_NE(controller->panel(), nullptr);
+    EXPECT_TRUE(controller->panel()->isVisible());
+    EXPECT_TRUE(controller->tracker().isRunning());
+    EXPECT_EQ(controller->previousFrontmostApplication(), kEditor);
+
+    f.showSettingsWindow({200, 100, 900, 600});
+    ASSERT_TRUE(test::waitUntil([&] { return !controller->pendingLaunchSourceFrame(); }, 2s, "the launch"));
+    ASSERT_TRUE(test::waitUntil([&] { return !controller->panel()->isAnimatingLaunch(); }, 3s, "the launch end"));
+    // The screens here are the test platform's: the panel is where the placement rule puts it.
+    const auto placed = [&](const Rect& settings) {
+        const Rect t = controller->panel()->targetFrame(settings);
+        return controller->panel()->geometry() == QRect(int(t.minX()), int(t.minY()), int(t.width()), int(t.height()));
+    };
+    EXPECT_TRUE(placed({200, 100, 900, 600}));
+    EXPECT_DOUBLE_EQ(controller->panel()->windowOpacity(), 1.0);
+
+    f.showSettingsWindow({300, 150, 900, 600});  // moved
+    EXPECT_TRUE(test::waitUntil([&] { return placed({300, 150, 900, 600}); }, 2s, "the move"));
+    controller->endGuidance(false);
+}
+
+TEST(PermissionFlowController, PaneWithoutPanelEndsAnotherControllersGuidanceWithoutReactivation)
+{
+    FlowFixture f;
+    auto first = f.controller();
+    auto second = f.controller();
+    first->open(PermissionFlowPane::screenRecording, {}, std::nullopt);
+    ASSERT_NE(first->panel(), nullptr);
+    second->open(PermissionFlowPane::microphone, {}, std::nullopt);
+    EXPECT_EQ(first->panel(), nullptr);
+    EXPECT_FALSE(first->tracker().isRunning());
+    EXPECT_EQ(second->panel(), nullptr);
+    EXPECT_EQ(PermissionFlowController::activeController(), nullptr);
+    EXPECT_TRUE(f.workspace.activations.isEmpty());
+}
+
+TEST(PermissionFlowController, GuidingControllerSwitchedToAPaneWithoutPanelEndsItsOwnGuidance)
+{
+    FlowFixture f;
+    auto controller = f.controller();
+    controller->open(PermissionFlowPane::fullDiskAccess, {}, std::nullopt);
+    ASSERT_NE(controller->panel(), nullptr);
+    controller->open(PermissionFlowPane::calendars, {}, std::nullopt);
+    EXPECT_EQ(controller->currentPane(), PermissionFlowPane::calendars);
+    EXPECT_EQ(controller->panel(), nullptr);
+    EXPECT_FALSE(controller->tracker().isRunning());
+    EXPECT_EQ(PermissionFlowController::activeController(), nullptr);
+}
+
+TEST(PermissionFlowController, ClosingReactivatesTheApplicationInFrontBeforeTheFirstOpening)
+{
+    FlowFixture f;
+    auto controller = f.controller();
+    controller->open(PermissionFlowPane::screenRecording, {}, std::nullopt);
+    f.workspace.makeFrontmost(kSettings);
+    EXPECT_TRUE(controller->isSettingsFrontmost());
+    controller->open(PermissionFlowPane::accessibility, {}, std::nullopt);  // from the settings: not remembered
+    EXPECT_EQ(controller->previousFrontmostApplication(), kEditor);
+    ASSERT_NE(controller->panel(), nullptr);
+    controller->panel()->view()->closeButton()->click();
+    EXPECT_EQ(controller->panel(), nullptr);
+    ASSERT_FALSE(f.workspace.activations.isEmpty());
+    EXPECT_EQ(f.workspace.activations.last(), kEditor);
+    EXPECT_EQ(controller->currentPane(), PermissionFlowPane::accessibility);  // kept for a reopening
+}
+
+TEST(PermissionFlowController, AQuitPreviousApplicationIsFoundAgainByItsClass)
+{
+    FlowFixture f;
+    auto controller = f.controller();
+    controller->open(PermissionFlowPane::screenRecording, {}, std::nullopt);
+    f.workspace.terminatedProcesses.insert(kEditor.processIdentifier);
+    f.windows->content.windows = {{77, {0, 0, 500, 400}, QStringLiteral("Editor"), kEditor.name, 90}};
+    controller->endGuidance(true);
+    ASSERT_EQ(f.workspace.activations.size(), 1);
+    EXPECT_EQ(f.workspace.activations[0].processIdentifier, 90);
+    f.workspace.activations.clear();
+    controller->endGuidance(true);  // the remembered application was cleared
+    EXPECT_TRUE(f.workspace.activations.isEmpty());
+}
+
+TEST(PermissionFlowController, SettingsQuittingEndsTheGuidanceWithoutReactivation)
+{
+    FlowFixture f;
+    auto controller = f.controller();
+    f.showSettingsWindow({200, 100, 900, 600});
+    controller->open(PermissionFlowPane::screenRecording, {}, std::nullopt);
+    const qsizetype activations = f.workspace.activations.size();  // the settings brought forward
+    ASSERT_TRUE(test::waitUntil([&] { return controller->tracker().currentFrame().has_value(); }, 2s, "tracking"));
+    f.windows->content.windows.clear();
+    ASSERT_TRUE(test::waitUntil([&] { return controller->panel() == nullptr; }, 3s, "the end of the guidance"));
+    EXPECT_EQ(f.workspace.activations.size(), activations);
+    EXPECT_EQ(PermissionFlowController::activeController(), nullptr);
+}
+
+TEST(PermissionFlowController, NoticesSayWhyTheSettingsCannotHelp)
+{
+    FlowFixture f;
+    auto controller = f.controller({}, QStringLiteral("LXQt"));
+    controller->open(PermissionFlowPane::accessibility, {}, std::nullopt);
+    EXPECT_EQ(controller->noticeKey(), QStringLiteral("permission_flow.panel.no_settings_program"));
+    EXPECT_TRUE(f.launcher->launches.isEmpty());
+    ASSERT_NE(controller->panel(), nullptr);
+    EXPECT_FALSE(controller->panel()->view()->noticeLabel()->isHidden());
+    EXPECT_TRUE(controller->panel()->view()->noticeLabel()->text().contains(QStringLiteral("settings")));
+
+    f.access->granted = false;
+    controller->open(PermissionFlowPane::screenRecording, {}, std::nullopt);
+    EXPECT_EQ(controller->noticeKey(), QStringLiteral("permission_flow.panel.x11_required"));
+    f.access->granted = true;
+    auto gnome = f.controller();
+    gnome->open(PermissionFlowPane::screenRecording, {}, std::nullopt);
+    EXPECT_EQ(gnome->noticeKey(), std::nullopt);
+    gnome->endGuidance(false);
+}
+
+TEST(PermissionFlowController, LocaleReopenAndLateFrames)
+{
+    FlowFixture f;
+    auto controller = f.controller();
+    int changes = 0;
+    QObject::connect(controller.get(), &PermissionFlowController::localeIdentifierChanged, [&] { ++changes; });
+    controller->setLocaleIdentifier(std::nullopt);
+    EXPECT_EQ(changes, 0);
+    controller->setLocaleIdentifier(QStringLiteral("ja"));
+    EXPECT_EQ(changes, 1);
+    controller->reopenCurrentPane();
+    EXPECT_TRUE(f.launcher->launches.isEmpty());
+
+    controller->open(PermissionFlowPane::screenRecording, {}, std::nullopt);
+    EXPECT_TRUE(controller->panel()->view()->titleText().contains(QStringLiteral("画面収録")));
+    controller->endGuidance(false);
+    controller->reopenCurrentPane();
+    EXPECT_EQ(f.launcher->launches.size(), 2);
+    controller->tracker().onFrameChange(Rect{0, 0, 900, 600});  // after the end: nothing happens
+    QCoreApplication::processEvents();
+    EXPECT_EQ(controller->panel(), nullptr);
+}
+
+TEST(PermissionFlowPanelView, TitleButtonsAndCardFollowTheController)
+{
+    FlowFixture f;
+    f.ownEntry = QUrl();
+    auto controller = std::make_unique<PermissionFlowController>(PermissionFlowConfiguration{}, f.environment());
+    PermissionFlowPanelView view(*controller);
+    EXPECT_EQ(view.titleText(), QStringLiteral("Drag **This App** to the list above to allow **Permission**."));
+    EXPECT_EQ(view.titleLabel()->text(), QStringLiteral("Drag <b>This App</b> to the list above to allow <b>Permission</b>."));
+    EXPECT_EQ(view.card(), nullptr);
+    EXPECT_FALSE(view.settingsButton()->isHidden());
+    f.workspace.makeFrontmost(kSettings);
+    EXPECT_TRUE(view.settingsButton()->isHidden());
+
+    controller->addDroppedApp(f.entry(QStringLiteral("tavrinox.desktop"), QStringLiteral("Tavrinox")));
+    ASSERT_NE(view.card(), nullptr);
+    EXPECT_EQ(view.card()->nameText(), QStringLiteral("Tavrinox"));
+    EXPECT_TRUE(view.titleText().startsWith(QStringLiteral("Drag **Tavrinox**")));
+
+    view.handleDragStateChange(true);
+    EXPECT_TRUE(controller->isDraggingApp());
+    EXPECT_TRUE(view.directionIcon()->isDragging());
+    view.handleDragStateChange(false);
+    EXPECT_FALSE(controller->isDraggingApp());
+}
+
+TEST(PermissionFlowPanelView, BoldMarkupNeedsClosedPairs)
+{
+    EXPECT_EQ(inlineBoldMarkup(QStringLiteral("a **b** <c>")), QStringLiteral("a <b>b</b> &lt;c&gt;"));
+    EXPECT_EQ(inlineBoldMarkup(QStringLiteral("a **b")), std::nullopt);
+    EXPECT_EQ(inlineBoldMarkup(QStringLiteral("plain")), QStringLiteral("plain"));
+}
+
+void press(QWidget& w, QEvent::Type type, QPointF at)
+{
+    QMouseEvent event(type, at, w.mapToGlobal(at), Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&w, &event);
+}
+
+TEST(AppDragCard, DragStartsPastFourPointsAndCarriesTheDesktopEntry)
+{
+    FlowFixture f;
+    AppDragCard card(f.ownEntry, QStringLiteral("es"));
+    card.resize(300, 88);
+    QList<bool> states;
+    std::unique_ptr<QMimeData> carried;
+    int drags = 0;
+    card.onDragStateChange = [&](bool dragging) { states.append(dragging); };
+    card.dragRunner = [&](std::unique_ptr<QMimeData> data) {
+        ++drags;
+        // Further moves during the drag start nothing.
+        press(card, QEvent::MouseMove, {60, 10});
+        carried = std::move(data);
+    };
+    press(card, QEvent::MouseButtonPress, {10, 10});
+    press(card, QEvent::MouseMove, {14, 10});
+    EXPECT_EQ(drags, 0);
+    press(card, QEvent::MouseMove, {14.1, 10});
+    EXPECT_EQ(drags, 1);
+    EXPECT_EQ(states, (QList<bool>{true, false}));
+    ASSERT_TRUE(carried);
+    EXPECT_EQ(carried->urls(), QList<QUrl>{f.ownEntry});
+    EXPECT_EQ(carried->text(), f.ownEntry.toLocalFile());
+    EXPECT_FALSE(card.hasBegunDragging());
+
+    press(card, QEvent::MouseMove, {40, 10});  // no press since the drag
+    EXPECT_EQ(drags, 1);
+    EXPECT_EQ(card.hintText(), QStringLiteral("Arrastrar"));
+    EXPECT_GE(card.sizeHint().height(), AppDragCard::minimumHeight);
+}
+
+TEST(AppDragCard, NameIsTheEntrysNameElseItsFileName)
+{
+    test::TempDir dir;
+    EXPECT_EQ(appDisplayName(QUrl::fromLocalFile(dir.file(QStringLiteral("missing.desktop")))), QStringLiteral("missing"));
+    EXPECT_EQ(appDisplayName(QUrl::fromLocalFile(dir.file(QStringLiteral("noextension")))), QStringLiteral("noextension"));
+}
+
+} // namespace
+} // namespace tavrinox
