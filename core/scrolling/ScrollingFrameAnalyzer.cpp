@@ -55,6 +55,59 @@ double shiftScore(const std::vector<std::uint8_t>& previous, const std::vector<s
 }
 
 int roundHalfAway(double v) { return int(std::round(v)); }
+
+// Mean difference between full-height column profiles (one byte per sampled column and frame
+// row) for the current frame moved up by `offset` frame rows. Untrimmed: the rows that tell
+// neighbouring offsets apart are few (the edges of lines and blocks), and trimming drops them.
+double profileScore(const std::vector<std::uint8_t>& previous, const std::vector<std::uint8_t>& current, int width,
+                    int height, int columnStep, int offset)
+{
+    const int overlap = height - offset;
+    const int columns = std::max(1, (width + columnStep - 1) / columnStep);
+    std::int64_t sum = 0;
+    for (int y = 0; y < overlap; ++y) {
+        const std::uint8_t* a = previous.data() + std::size_t(y + offset) * width;
+        const std::uint8_t* b = current.data() + std::size_t(y) * width;
+        for (int x = 0; x < width; x += columnStep) {
+            sum += std::abs(int(a[x]) - int(b[x]));
+        }
+    }
+    return double(sum) / (double(columns) * 255.0 * double(std::max(1, overlap)));
+}
+
+// A thumbnail row stands for H / sh frame rows, so the thumbnail shift alone measures the
+// movement only to within that many rows: on real scrolls of text that repeats or drops rows
+// at every seam. The offset is settled on full-height profiles within one thumbnail row either
+// side of the coarse estimate.
+int refinedOffset(const QImage& previous, const QImage& current, const ScrollingSampleGeometry& g, double coarse,
+                  const CancellationCheck& isCancelled)
+{
+    const int height = previous.height();
+    const double rowsPerSample = double(height) / double(g.sampleHeight);
+    const int fallback = int(std::clamp(std::round(coarse), 1.0, double(height)));
+    if (rowsPerSample <= 1.0) {
+        return fallback;
+    }
+    throwIfCancelled(isCancelled);
+    const std::vector<std::uint8_t> a = greyThumbnail(previous, g.sampleWidth, height);
+    const std::vector<std::uint8_t> b = greyThumbnail(current, g.sampleWidth, height);
+    if (a.empty() || b.empty()) {
+        return fallback;
+    }
+    const int low = std::max(1, int(std::floor(coarse - rowsPerSample)));
+    const int high = std::min(height - 1, int(std::ceil(coarse + rowsPerSample)));
+    int best = fallback;
+    double bestScore = std::numeric_limits<double>::max();
+    for (int offset = low; offset <= high; ++offset) {
+        const double score = profileScore(a, b, g.sampleWidth, height, g.columnStep, offset);
+        const bool closer = std::abs(offset - coarse) < std::abs(best - coarse);
+        if (score < bestScore || (score == bestScore && closer)) {
+            bestScore = score;
+            best = offset;
+        }
+    }
+    return best;
+}
 } // namespace
 
 ScrollingFrameAnalyzer::ScrollingFrameAnalyzer(int maximumSampleWidth, int maximumSampleHeight,
@@ -136,8 +189,8 @@ ScrollingFrameAnalysis ScrollingFrameAnalyzer::analyze(const QImage& previous, c
     if (bestShift == 0 || !acceptsShift(best, secondBest)) {
         return ScrollingFrameAnalysis::noReliableMatch();
     }
-    const double offset = std::round(double(height) * double(bestShift) / double(g.sampleHeight));
-    return ScrollingFrameAnalysis::shifted(int(std::clamp(offset, 1.0, double(height))), best);
+    const double coarse = double(height) * double(bestShift) / double(g.sampleHeight);
+    return ScrollingFrameAnalysis::shifted(refinedOffset(previous, current, g, coarse, isCancelled), best);
 }
 
 } // namespace tavrinox

@@ -80,6 +80,8 @@ TEST(ScrollingFrameAnalyzer, FindsKnownShifts)
         {250, 250, 1e-9},
         {25, 25, 1e-9},
         {500, 500, 1e-9},
+        // Between two thumbnail rows (12.5 frame rows each): measured to the frame row.
+        {37, 37, 0.045},
     };
     for (const Case& c : cases) {
         const ScrollingFrameAnalysis result = kAnalyzer.analyze(previous, scrolledFrame(content, c.scrolled, 800));

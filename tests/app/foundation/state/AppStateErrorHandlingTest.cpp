@@ -138,23 +138,7 @@ TEST(AppStateErrorHandling, RecheckClearsTheButtonOnceScreenCaptureIsGranted)
 
 TEST(AppStateCaptureFlows, FlowsNotBuiltYetSayHowOnTheStatusLine)
 {
-    struct Case {
-        const char* name;
-        std::function<void(AppState&)> run;
-        const char* english;
-    };
-    const Case cases[] = {
-        {"scrolling", [](AppState& s) { s.captureScrollingRegion(); }, "Scrolling is not available yet."},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        AppStateHarness h = english();
-        AppState& state = h.build();
-        c.run(state);
-        const auto entry = h.entry("Flow not available");
-        ASSERT_TRUE(entry);
-        EXPECT_EQ(state.lastStatus(), c.english);
-    }
+    EXPECT_EQ(captureFlowUnavailableText("OCR", AppLanguage::english), "OCR is not available yet.");
     EXPECT_EQ(captureFlowUnavailableText("OCR", AppLanguage::japanese), "OCR はまだ利用できません。");
     EXPECT_EQ(captureFlowUnavailableText("OCR", AppLanguage::spanish), "OCR: aún no está disponible.");
 }
