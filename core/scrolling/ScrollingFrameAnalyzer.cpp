@@ -54,7 +54,6 @@ double shiftScore(const std::vector<std::uint8_t>& previous, const std::vector<s
     return total / double(n);
 }
 
-int roundHalfAway(double v) { return int(std::round(v)); }
 
 // Mean difference between full-height column profiles (one byte per sampled column and frame
 // row) for the current frame moved up by `offset` frame rows. Untrimmed: the rows that tell
@@ -75,27 +74,26 @@ double profileScore(const std::vector<std::uint8_t>& previous, const std::vector
     return double(sum) / (double(columns) * 255.0 * double(std::max(1, overlap)));
 }
 
-// A thumbnail row stands for H / sh frame rows, so the thumbnail shift alone measures the
-// movement only to within that many rows: on real scrolls of text that repeats or drops rows
-// at every seam. The offset is settled on full-height profiles within one thumbnail row either
-// side of the coarse estimate.
+// The sample search measures the movement only to within a sample row (H / sh frame rows), and
+// its trimmed score cannot tell apart shifts that differ only on the edges of lines or blocks
+// (about a sixth of the rows): on real scrolls either repeats or drops rows at every seam. The
+// offset is settled on full-height column profiles, untrimmed, within two sample rows and four
+// frame rows either side of the estimate.
 int refinedOffset(const QImage& previous, const QImage& current, const ScrollingSampleGeometry& g, double coarse,
                   const CancellationCheck& isCancelled)
 {
     const int height = previous.height();
     const double rowsPerSample = double(height) / double(g.sampleHeight);
     const int fallback = int(std::clamp(std::round(coarse), 1.0, double(height)));
-    if (rowsPerSample <= 1.0) {
-        return fallback;
-    }
+    const double reach = std::ceil(2 * rowsPerSample) + 4;
     throwIfCancelled(isCancelled);
     const std::vector<std::uint8_t> a = greyThumbnail(previous, g.sampleWidth, height);
     const std::vector<std::uint8_t> b = greyThumbnail(current, g.sampleWidth, height);
     if (a.empty() || b.empty()) {
         return fallback;
     }
-    const int low = std::max(1, int(std::floor(coarse - rowsPerSample)));
-    const int high = std::min(height - 1, int(std::ceil(coarse + rowsPerSample)));
+    const int low = std::max(1, int(std::floor(coarse - reach)));
+    const int high = std::min(height - 1, int(std::ceil(coarse + reach)));
     int best = fallback;
     double bestScore = std::numeric_limits<double>::max();
     for (int offset = low; offset <= high; ++offset) {
@@ -129,11 +127,14 @@ ScrollingSampleGeometry ScrollingFrameAnalyzer::sampleGeometry(int frameWidth, i
     }
     const int narrowest = std::min(frameWidth, maximumSampleWidth_);
     g.sampleWidth = std::max(1, narrowest);
-    const double proportional = double(g.sampleWidth) * double(frameHeight) / double(frameWidth);
-    // Clamped in double first so that extreme aspect ratios cannot overflow the conversion.
-    const double capped = std::min({std::max(std::round(proportional), 2.0), double(maximumSampleHeight_),
-                                    double(frameHeight)});
-    g.sampleHeight = roundHalfAway(capped);
+    // As many rows as allowed, not a height proportional to the sample width: a sample row stands
+    // for H / sh frame rows, and on real scrolls of text (lines of 20 rows, alternating bands) a
+    // proportional height (a sample row per W / 96 frame rows, 6 to 20 of them) leaves shifts
+    // between two sample rows that match worse than a wrong shift by whole lines.
+    g.sampleHeight = std::max(1, std::min({frameHeight, maximumSampleHeight_}));
+    if (frameHeight >= 2) {
+        g.sampleHeight = std::max(2, g.sampleHeight);
+    }
     g.columnStep = narrowest >= 49 ? 2 : 1;
     const double largest = std::trunc((1.0 - minimumOverlapRatio_) * double(g.sampleHeight));
     // Shifts beyond the thumbnail all score 1, so one of them stands for the rest.
