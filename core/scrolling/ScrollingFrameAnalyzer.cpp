@@ -79,19 +79,13 @@ double profileScore(const std::vector<std::uint8_t>& previous, const std::vector
 // (about a sixth of the rows): on real scrolls either repeats or drops rows at every seam. The
 // offset is settled on full-height column profiles, untrimmed, within two sample rows and four
 // frame rows either side of the estimate.
-int refinedOffset(const QImage& previous, const QImage& current, const ScrollingSampleGeometry& g, double coarse,
-                  const CancellationCheck& isCancelled)
+int refinedOffset(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b, int height,
+                  const ScrollingSampleGeometry& g, double coarse, const CancellationCheck& isCancelled)
 {
-    const int height = previous.height();
     const double rowsPerSample = double(height) / double(g.sampleHeight);
     const int fallback = int(std::clamp(std::round(coarse), 1.0, double(height)));
     const double reach = std::ceil(2 * rowsPerSample) + 4;
     throwIfCancelled(isCancelled);
-    const std::vector<std::uint8_t> a = greyThumbnail(previous, g.sampleWidth, height);
-    const std::vector<std::uint8_t> b = greyThumbnail(current, g.sampleWidth, height);
-    if (a.empty() || b.empty()) {
-        return fallback;
-    }
     const int low = std::max(1, int(std::floor(coarse - reach)));
     const int high = std::min(height - 1, int(std::ceil(coarse + reach)));
     int best = fallback;
@@ -105,6 +99,34 @@ int refinedOffset(const QImage& previous, const QImage& current, const Scrolling
         }
     }
     return best;
+}
+// The samples as area averages of the profile's rows: each frame is read only once.
+std::vector<std::uint8_t> samplesOfProfile(const std::vector<std::uint8_t>& profile, int width, int height,
+                                           int sampleHeight)
+{
+    if (sampleHeight == height) {
+        return profile;
+    }
+    std::vector<std::uint8_t> samples(std::size_t(width) * sampleHeight, 0);
+    std::vector<std::uint32_t> sums(std::size_t(width) * sampleHeight, 0);
+    std::vector<std::uint32_t> rows(std::size_t(sampleHeight), 0);
+    for (int y = 0; y < height; ++y) {
+        const int cell = int(qint64(y) * sampleHeight / height);
+        ++rows[std::size_t(cell)];
+        const std::uint8_t* in = profile.data() + std::size_t(y) * width;
+        std::uint32_t* out = sums.data() + std::size_t(cell) * width;
+        for (int x = 0; x < width; ++x) {
+            out[x] += in[x];
+        }
+    }
+    for (int cell = 0; cell < sampleHeight; ++cell) {
+        const std::uint32_t count = std::max<std::uint32_t>(1, rows[std::size_t(cell)]);
+        for (int x = 0; x < width; ++x) {
+            const std::size_t i = std::size_t(cell) * width + x;
+            samples[i] = std::uint8_t((sums[i] + count / 2) / count);
+        }
+    }
+    return samples;
 }
 } // namespace
 
@@ -161,8 +183,13 @@ ScrollingFrameAnalysis ScrollingFrameAnalyzer::analyze(const QImage& previous, c
         throw ScrollingFrameAnalyzerError(ScrollingFrameAnalyzerError::Code::incompatibleFrameSizes);
     }
     const ScrollingSampleGeometry g = sampleGeometry(width, height);
-    const std::vector<std::uint8_t> a = greyThumbnail(previous, g.sampleWidth, g.sampleHeight);
-    const std::vector<std::uint8_t> b = greyThumbnail(current, g.sampleWidth, g.sampleHeight);
+    const std::vector<std::uint8_t> profileA = greyThumbnail(previous, g.sampleWidth, height);
+    const std::vector<std::uint8_t> profileB = greyThumbnail(current, g.sampleWidth, height);
+    if (profileA.empty() || profileB.empty()) {
+        throw ScrollingFrameAnalyzerError(ScrollingFrameAnalyzerError::Code::cannotCreateContext);
+    }
+    const std::vector<std::uint8_t> a = samplesOfProfile(profileA, g.sampleWidth, height, g.sampleHeight);
+    const std::vector<std::uint8_t> b = samplesOfProfile(profileB, g.sampleWidth, height, g.sampleHeight);
     if (a.empty() || b.empty()) {
         throw ScrollingFrameAnalyzerError(ScrollingFrameAnalyzerError::Code::cannotCreateContext);
     }
@@ -191,7 +218,7 @@ ScrollingFrameAnalysis ScrollingFrameAnalyzer::analyze(const QImage& previous, c
         return ScrollingFrameAnalysis::noReliableMatch();
     }
     const double coarse = double(height) * double(bestShift) / double(g.sampleHeight);
-    return ScrollingFrameAnalysis::shifted(refinedOffset(previous, current, g, coarse, isCancelled), best);
+    return ScrollingFrameAnalysis::shifted(refinedOffset(profileA, profileB, height, g, coarse, isCancelled), best);
 }
 
 } // namespace tavrinox

@@ -93,11 +93,12 @@ TEST(AppStateErrorHandling, RecoveryActions)
 
         state.performRecoveryAction(c.action);
 
-        if (c.action == AppRecoveryAction::captureRegion) {
-            // The region capture it starts reports on its own (here: no screen to freeze).
+        if (c.action == AppRecoveryAction::captureRegion || c.action == AppRecoveryAction::captureScrollingRegion) {
+            // The capture it starts reports on its own (here: no screen to freeze).
             const auto probe = h.entry("Screen capture permission probe");
             ASSERT_TRUE(probe);
-            EXPECT_EQ(probe->metadata.value("context"), "region");
+            EXPECT_EQ(probe->metadata.value("context"),
+                      c.action == AppRecoveryAction::captureRegion ? "region" : "scrolling");
         } else {
             EXPECT_EQ(state.pendingRecoveryAction().has_value(), c.keepsButton);
         }
