@@ -168,6 +168,12 @@ TEST_F(ScrollingCaptureX11, SlowWheelScrollsJoinToTheDocument)
     expectDocumentRows(captureWhileScrolling(10, 1, 450));
 }
 
+TEST_F(ScrollingCaptureX11, ScrollsHalfwayBetweenSampleRowsJoinToTheDocument)
+{
+    // Two notches (78 rows) at a time: 58.5 sample rows of 480 / 360 frame rows each.
+    expectDocumentRows(captureWhileScrolling(6, 2, 500));
+}
+
 TEST_F(ScrollingCaptureX11, FastWheelBurstsJoinToTheDocument)
 {
     // Four notches in 60 ms (156 rows) per burst, with the progress panel shown and left out.

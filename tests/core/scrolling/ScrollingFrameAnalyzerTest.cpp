@@ -83,6 +83,7 @@ TEST(ScrollingFrameAnalyzer, FindsKnownShifts)
         {25, 25, 0.045},
         {500, 500, 0.045},
         {37, 37, 0.045},
+        {10, 10, 0.045},  // 4.5 sample rows
         {131, 131, 0.045},
         {7, 7, 0.045},
         {200, 200, 1e-9},  // exactly 90 sample rows
