@@ -54,7 +54,80 @@ double shiftScore(const std::vector<std::uint8_t>& previous, const std::vector<s
     return total / double(n);
 }
 
-int roundHalfAway(double v) { return int(std::round(v)); }
+
+// Mean difference between full-height column profiles (one byte per sampled column and frame
+// row) for the current frame moved up by `offset` frame rows. Untrimmed: the rows that tell
+// neighbouring offsets apart are few (the edges of lines and blocks), and trimming drops them.
+double profileScore(const std::vector<std::uint8_t>& previous, const std::vector<std::uint8_t>& current, int width,
+                    int height, int columnStep, int offset)
+{
+    const int overlap = height - offset;
+    const int columns = std::max(1, (width + columnStep - 1) / columnStep);
+    std::int64_t sum = 0;
+    for (int y = 0; y < overlap; ++y) {
+        const std::uint8_t* a = previous.data() + std::size_t(y + offset) * width;
+        const std::uint8_t* b = current.data() + std::size_t(y) * width;
+        for (int x = 0; x < width; x += columnStep) {
+            sum += std::abs(int(a[x]) - int(b[x]));
+        }
+    }
+    return double(sum) / (double(columns) * 255.0 * double(std::max(1, overlap)));
+}
+
+// The sample search measures the movement only to within a sample row (H / sh frame rows), and
+// its trimmed score cannot tell apart shifts that differ only on the edges of lines or blocks
+// (about a sixth of the rows): on real scrolls either repeats or drops rows at every seam. The
+// offset is settled on full-height column profiles, untrimmed, within two sample rows and four
+// frame rows either side of the estimate.
+int refinedOffset(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b, int height,
+                  const ScrollingSampleGeometry& g, double coarse, const CancellationCheck& isCancelled)
+{
+    const double rowsPerSample = double(height) / double(g.sampleHeight);
+    const int fallback = int(std::clamp(std::round(coarse), 1.0, double(height)));
+    const double reach = std::ceil(2 * rowsPerSample) + 4;
+    throwIfCancelled(isCancelled);
+    const int low = std::max(1, int(std::floor(coarse - reach)));
+    const int high = std::min(height - 1, int(std::ceil(coarse + reach)));
+    int best = fallback;
+    double bestScore = std::numeric_limits<double>::max();
+    for (int offset = low; offset <= high; ++offset) {
+        const double score = profileScore(a, b, g.sampleWidth, height, g.columnStep, offset);
+        const bool closer = std::abs(offset - coarse) < std::abs(best - coarse);
+        if (score < bestScore || (score == bestScore && closer)) {
+            bestScore = score;
+            best = offset;
+        }
+    }
+    return best;
+}
+// The samples as area averages of the profile's rows: each frame is read only once.
+std::vector<std::uint8_t> samplesOfProfile(const std::vector<std::uint8_t>& profile, int width, int height,
+                                           int sampleHeight)
+{
+    if (sampleHeight == height) {
+        return profile;
+    }
+    std::vector<std::uint8_t> samples(std::size_t(width) * sampleHeight, 0);
+    std::vector<std::uint32_t> sums(std::size_t(width) * sampleHeight, 0);
+    std::vector<std::uint32_t> rows(std::size_t(sampleHeight), 0);
+    for (int y = 0; y < height; ++y) {
+        const int cell = int(qint64(y) * sampleHeight / height);
+        ++rows[std::size_t(cell)];
+        const std::uint8_t* in = profile.data() + std::size_t(y) * width;
+        std::uint32_t* out = sums.data() + std::size_t(cell) * width;
+        for (int x = 0; x < width; ++x) {
+            out[x] += in[x];
+        }
+    }
+    for (int cell = 0; cell < sampleHeight; ++cell) {
+        const std::uint32_t count = std::max<std::uint32_t>(1, rows[std::size_t(cell)]);
+        for (int x = 0; x < width; ++x) {
+            const std::size_t i = std::size_t(cell) * width + x;
+            samples[i] = std::uint8_t((sums[i] + count / 2) / count);
+        }
+    }
+    return samples;
+}
 } // namespace
 
 ScrollingFrameAnalyzer::ScrollingFrameAnalyzer(int maximumSampleWidth, int maximumSampleHeight,
@@ -76,11 +149,14 @@ ScrollingSampleGeometry ScrollingFrameAnalyzer::sampleGeometry(int frameWidth, i
     }
     const int narrowest = std::min(frameWidth, maximumSampleWidth_);
     g.sampleWidth = std::max(1, narrowest);
-    const double proportional = double(g.sampleWidth) * double(frameHeight) / double(frameWidth);
-    // Clamped in double first so that extreme aspect ratios cannot overflow the conversion.
-    const double capped = std::min({std::max(std::round(proportional), 2.0), double(maximumSampleHeight_),
-                                    double(frameHeight)});
-    g.sampleHeight = roundHalfAway(capped);
+    // As many rows as allowed, not a height proportional to the sample width: a sample row stands
+    // for H / sh frame rows, and on real scrolls of text (lines of 20 rows, alternating bands) a
+    // proportional height (a sample row per W / 96 frame rows, 6 to 20 of them) leaves shifts
+    // between two sample rows that match worse than a wrong shift by whole lines.
+    g.sampleHeight = std::max(1, std::min({frameHeight, maximumSampleHeight_}));
+    if (frameHeight >= 2) {
+        g.sampleHeight = std::max(2, g.sampleHeight);
+    }
     g.columnStep = narrowest >= 49 ? 2 : 1;
     const double largest = std::trunc((1.0 - minimumOverlapRatio_) * double(g.sampleHeight));
     // Shifts beyond the thumbnail all score 1, so one of them stands for the rest.
@@ -107,8 +183,13 @@ ScrollingFrameAnalysis ScrollingFrameAnalyzer::analyze(const QImage& previous, c
         throw ScrollingFrameAnalyzerError(ScrollingFrameAnalyzerError::Code::incompatibleFrameSizes);
     }
     const ScrollingSampleGeometry g = sampleGeometry(width, height);
-    const std::vector<std::uint8_t> a = greyThumbnail(previous, g.sampleWidth, g.sampleHeight);
-    const std::vector<std::uint8_t> b = greyThumbnail(current, g.sampleWidth, g.sampleHeight);
+    const std::vector<std::uint8_t> profileA = greyThumbnail(previous, g.sampleWidth, height);
+    const std::vector<std::uint8_t> profileB = greyThumbnail(current, g.sampleWidth, height);
+    if (profileA.empty() || profileB.empty()) {
+        throw ScrollingFrameAnalyzerError(ScrollingFrameAnalyzerError::Code::cannotCreateContext);
+    }
+    const std::vector<std::uint8_t> a = samplesOfProfile(profileA, g.sampleWidth, height, g.sampleHeight);
+    const std::vector<std::uint8_t> b = samplesOfProfile(profileB, g.sampleWidth, height, g.sampleHeight);
     if (a.empty() || b.empty()) {
         throw ScrollingFrameAnalyzerError(ScrollingFrameAnalyzerError::Code::cannotCreateContext);
     }
@@ -136,8 +217,8 @@ ScrollingFrameAnalysis ScrollingFrameAnalyzer::analyze(const QImage& previous, c
     if (bestShift == 0 || !acceptsShift(best, secondBest)) {
         return ScrollingFrameAnalysis::noReliableMatch();
     }
-    const double offset = std::round(double(height) * double(bestShift) / double(g.sampleHeight));
-    return ScrollingFrameAnalysis::shifted(int(std::clamp(offset, 1.0, double(height))), best);
+    const double coarse = double(height) * double(bestShift) / double(g.sampleHeight);
+    return ScrollingFrameAnalysis::shifted(refinedOffset(profileA, profileB, height, g, coarse, isCancelled), best);
 }
 
 } // namespace tavrinox

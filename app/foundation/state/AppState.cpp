@@ -10,6 +10,8 @@
 #include "app/capture/FrontmostApplicationRestorer.h"
 #include "app/capture/FrozenScreenCaptureService.h"
 #include "app/capture/ScreenCaptureWorkflowController.h"
+#include "app/capture/scrolling/ScrollingCaptureProgressController.h"
+#include "app/capture/scrolling/ScrollingCaptureService.h"
 #include "app/capture/selection/ScreenshotOverlayController.h"
 #include "app/output/CaptureFlowSteps.h"
 #include "app/output/CaptureTask.h"

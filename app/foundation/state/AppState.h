@@ -35,10 +35,12 @@
 #include "app/foundation/state/AppRecoveryAction.h"
 #include "app/foundation/state/AppServices.h"
 #include "app/capture/FrozenScreenCapture.h"
+#include "app/capture/scrolling/ScrollingCaptureTypes.h"
 #include "app/capture/selection/RegionSelection.h"
 #include "app/output/CaptureAction.h"
 #include "app/output/CaptureCleanup.h"
 #include "app/output/CaptureOutputPipeline.h"
+#include "app/output/CaptureSessionStart.h"
 #include "app/output/CaptureTaskSession.h"
 #include "app/output/flows/CaptureEditor.h"
 #include "app/permissions/OnboardingStep.h"
@@ -68,6 +70,8 @@ class FrontmostApplicationRestorer;
 class FrozenScreenCaptureService;
 class ScreenCaptureWorkflowController;
 class ScreenshotOverlayController;
+class ScrollingCaptureProgressController;
+class ScrollingCaptureService;
 class ImageExportService;
 class LaunchAtLoginController;
 class NotificationDeliveryController;
@@ -320,6 +324,25 @@ public:
     void requestDeviceFrameExport();
     QCoro::Task<> pinRecentCaptureFile(QString file);
 
+    // ---- Scrolling capture (AppStateScrollingCapture.cpp) -----------------------------------
+    // None without a screen-capture layer.
+    ScrollingCaptureService* scrollingCaptureService() const { return scrollingCaptureService_.get(); }
+    ScrollingCaptureProgressController* scrollingCaptureProgressController() const
+    {
+        return scrollingCaptureProgressController_.get();
+    }
+    const std::optional<QUuid>& scrollingCaptureSessionID() const { return scrollingCaptureSessionID_; }
+    bool isScrollingCaptureSessionActive(const QUuid& sessionID) const
+    {
+        return scrollingCaptureSessionID_ && *scrollingCaptureSessionID_ == sessionID;
+    }
+    void requestScrollingCaptureFinish(QUuid sessionID);
+    void cancelScrollingCapture(QUuid sessionID);
+    void reportScrollingCaptureProgress(int frameCount, int outputHeight, int maximumOutputHeight,
+                                        ScrollingCaptureProgressPhase phase, QUuid sessionID);
+    std::optional<QString> scrollingCaptureStopMessage(ScrollingCaptureStopReason reason) const;
+    void finishScrollingCapture(QUuid sessionID, const std::optional<RunningApplication>& previousApplication);
+
     // ---- Colour picker (AppStateColor.cpp) -------------------------------------------------
     // The picker of the pick-colour action; made on first use.
     ColorPickerOverlayController& colorPickerOverlayController();
@@ -427,6 +450,13 @@ private:
     static QCoro::Task<> runLatestCaptureRecognitionTask(QPointer<AppState> self, QUuid id, QString file,
                                                          std::stop_token stopToken);
     void endCaptureFlows();
+    // What every new capture ends first: capture task, scrolling capture, overlays, picker.
+    CaptureSessionParticipants captureSessionParticipants();
+    void setUpScrollingCapture();
+    static QCoro::Task<> runScrollingCaptureFlow(QPointer<AppState> self, QUuid sessionID,
+                                                 std::optional<RunningApplication> previousApplication,
+                                                 std::shared_ptr<ScrollingCaptureControl> control,
+                                                 std::stop_token stopToken);
     static QCoro::Task<> runCaptureTask(QPointer<AppState> self, QUuid id, std::optional<RunningApplication> app,
                                         CaptureAction action, std::stop_token stopToken);
     struct EditingContext;
@@ -466,6 +496,11 @@ private:
     CaptureIntegrations captureIntegrations_;
     CaptureTaskSession captureTaskSession_;
     std::shared_ptr<CaptureTask> captureTask_;
+    std::unique_ptr<ScrollingCaptureService> scrollingCaptureService_;
+    std::unique_ptr<ScrollingCaptureProgressController> scrollingCaptureProgressController_;
+    std::shared_ptr<CaptureTask> scrollingCaptureTask_;
+    std::optional<QUuid> scrollingCaptureSessionID_;
+    std::shared_ptr<ScrollingCaptureControl> scrollingCaptureControl_;
     DebugReportBuilder debugReportBuilder_;
     AppErrorPresenter appErrorPresenter_;
     ActivationPolicyHandler activationPolicyHandler_;

@@ -1,4 +1,4 @@
-// Entry points of the flows not built yet (scrolling capture, colour picker):
+// Entry points of flows not built yet:
 // each says so on the status line, never silently. The capture flows live in AppStateCapture*.cpp.
 
 #include "app/foundation/state/AppState.h"
@@ -29,12 +29,6 @@ void AppState::reportFlowUnavailable(const QString& flow, const QString& title)
 {
     setLastStatus(captureFlowUnavailableText(title, strings_.language));
     log(DebugLogLevel::warning, QStringLiteral("Flow not available"), {{QStringLiteral("flow"), flow}});
-}
-
-void AppState::startScrollingCapture()
-{
-    log(DebugLogLevel::info, QStringLiteral("Capture requested"), {{QStringLiteral("action"), QStringLiteral("scrolling")}});
-    reportFlowUnavailable(QStringLiteral("scrolling"), strings_.text(AppStringKey::scrolling));
 }
 
 } // namespace tavrinox

@@ -7,6 +7,7 @@
 #include "app/capture/FrontmostApplicationRestorer.h"
 #include "app/capture/ScreenCaptureKitService.h"
 #include "app/capture/ScreenCaptureWorkflowController.h"
+#include "app/capture/scrolling/ScrollingCaptureProgressController.h"
 #include "app/capture/selection/ScreenshotOverlayController.h"
 #include "app/color/ColorPickerOverlayController.h"
 #include "app/output/CaptureFlowSteps.h"
@@ -53,6 +54,7 @@ void AppState::setUpCaptureFlows()
     };
     captureFlowSteps_ = std::make_unique<CaptureFlowSteps>(*appSettingsStore_, *services_.userDefaults,
                                                            *frozenScreenCaptureService_, std::move(hooks));
+    setUpScrollingCapture();
 }
 
 void AppState::endCaptureFlows()
@@ -60,6 +62,9 @@ void AppState::endCaptureFlows()
     // A suspended flow resumes into a stopped task and ends without touching this object.
     if (captureTask_) {
         captureTask_->cancel();
+    }
+    if (scrollingCaptureTask_) {
+        scrollingCaptureTask_->cancel();
     }
     if (overlayController_) {
         overlayController_->cancelActiveSession();
@@ -118,12 +123,30 @@ void AppState::startCapture(CaptureAction action)
 
 QUuid AppState::beginCaptureSession()
 {
+    return tavrinox::beginCaptureSession(captureTaskSession_, captureSessionParticipants());
+}
+
+CaptureSessionParticipants AppState::captureSessionParticipants()
+{
     CaptureSessionParticipants participants;
     participants.cancelCaptureTask = [this] {
         if (captureTask_) {
             captureTask_->cancel();
         }
     };
+    participants.cancelScrollingCaptureTask = [this] {
+        if (scrollingCaptureTask_) {
+            scrollingCaptureTask_->cancel();
+            scrollingCaptureTask_.reset();
+        }
+    };
+    participants.clearScrollingCaptureState = [this] {
+        scrollingCaptureSessionID_.reset();
+        scrollingCaptureControl_.reset();
+    };
+    if (scrollingCaptureProgressController_) {
+        participants.dismissScrollingProgress = [this] { scrollingCaptureProgressController_->dismiss(); };
+    }
     if (overlayController_) {
         participants.cancelSelectionOverlay = [this] { overlayController_->cancelActiveSession(); };
     }
@@ -139,7 +162,7 @@ QUuid AppState::beginCaptureSession()
             }
         };
     }
-    return tavrinox::beginCaptureSession(captureTaskSession_, participants);
+    return participants;
 }
 
 CaptureSessionCheck AppState::captureSessionCheck(QUuid sessionID, std::stop_token stopToken)

@@ -40,13 +40,14 @@ TEST(ScrollingFrameAnalyzer, SampleGeometryOfWorkedSizes)
 {
     struct Case { int width; int height; ScrollingSampleGeometry expected; };
     const Case cases[] = {
-        {1200, 800, {96, 64, 2, 44}},
+        // Sample rows up to the limit whatever the width: a sample row stays a few frame rows.
+        {1200, 800, {96, 360, 2, 251}},
         {400, 3000, {96, 360, 2, 251}},
-        {1920, 1080, {96, 54, 2, 37}},
+        {1920, 1080, {96, 360, 2, 251}},
+        {600, 120, {96, 120, 2, 84}},
         {40, 2, {40, 2, 1, 1}},
         {48, 100, {48, 100, 1, 70}},
         {49, 100, {49, 100, 2, 70}},
-        {3000, 10, {96, 2, 2, 1}},
         {1, 1000, {1, 360, 1, 251}},
     };
     for (const Case& c : cases) {
@@ -76,10 +77,17 @@ TEST(ScrollingFrameAnalyzer, FindsKnownShifts)
     const QImage previous = scrolledFrame(content, 0, 800);
     struct Case { int scrolled; int expectedOffset; double maximumScore; };
     const Case cases[] = {
-        {125, 125, 1e-9},  // exactly 10 thumbnail rows
-        {250, 250, 1e-9},
-        {25, 25, 1e-9},
-        {500, 500, 1e-9},
+        // Sample rows stand for 2.22 frame rows: every shift is measured to the frame row.
+        {125, 125, 0.045},
+        {250, 250, 0.045},
+        {25, 25, 0.045},
+        {500, 500, 0.045},
+        {37, 37, 0.045},
+        {10, 10, 0.045},  // 4.5 sample rows
+        {131, 131, 0.045},
+        {7, 7, 0.045},
+        {200, 200, 1e-9},  // exactly 90 sample rows
+
     };
     for (const Case& c : cases) {
         const ScrollingFrameAnalysis result = kAnalyzer.analyze(previous, scrolledFrame(content, c.scrolled, 800));
@@ -116,9 +124,10 @@ TEST(ScrollingFrameAnalyzer, ReadsCommonCaptureFormatsAlike)
     const QImage current = scrolledFrame(content, 250, 800);
     for (const QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied,
                                         QImage::Format_RGBX8888, QImage::Format_RGB888}) {
-        EXPECT_EQ(kAnalyzer.analyze(previous.convertToFormat(format), current.convertToFormat(format)),
-                  ScrollingFrameAnalysis::shifted(250, 0))
-            << format;
+        const ScrollingFrameAnalysis result =
+            kAnalyzer.analyze(previous.convertToFormat(format), current.convertToFormat(format));
+        EXPECT_EQ(result.kind, ScrollingFrameAnalysis::Kind::shifted) << format;
+        EXPECT_EQ(result.verticalOffset, 250) << format;
     }
 }
 

@@ -93,11 +93,12 @@ TEST(AppStateErrorHandling, RecoveryActions)
 
         state.performRecoveryAction(c.action);
 
-        if (c.action == AppRecoveryAction::captureRegion) {
-            // The region capture it starts reports on its own (here: no screen to freeze).
+        if (c.action == AppRecoveryAction::captureRegion || c.action == AppRecoveryAction::captureScrollingRegion) {
+            // The capture it starts reports on its own (here: no screen to freeze).
             const auto probe = h.entry("Screen capture permission probe");
             ASSERT_TRUE(probe);
-            EXPECT_EQ(probe->metadata.value("context"), "region");
+            EXPECT_EQ(probe->metadata.value("context"),
+                      c.action == AppRecoveryAction::captureRegion ? "region" : "scrolling");
         } else {
             EXPECT_EQ(state.pendingRecoveryAction().has_value(), c.keepsButton);
         }
@@ -138,23 +139,7 @@ TEST(AppStateErrorHandling, RecheckClearsTheButtonOnceScreenCaptureIsGranted)
 
 TEST(AppStateCaptureFlows, FlowsNotBuiltYetSayHowOnTheStatusLine)
 {
-    struct Case {
-        const char* name;
-        std::function<void(AppState&)> run;
-        const char* english;
-    };
-    const Case cases[] = {
-        {"scrolling", [](AppState& s) { s.captureScrollingRegion(); }, "Scrolling is not available yet."},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        AppStateHarness h = english();
-        AppState& state = h.build();
-        c.run(state);
-        const auto entry = h.entry("Flow not available");
-        ASSERT_TRUE(entry);
-        EXPECT_EQ(state.lastStatus(), c.english);
-    }
+    EXPECT_EQ(captureFlowUnavailableText("OCR", AppLanguage::english), "OCR is not available yet.");
     EXPECT_EQ(captureFlowUnavailableText("OCR", AppLanguage::japanese), "OCR はまだ利用できません。");
     EXPECT_EQ(captureFlowUnavailableText("OCR", AppLanguage::spanish), "OCR: aún no está disponible.");
 }

@@ -1,0 +1,144 @@
+#include "app/capture/scrolling/ScrollingCaptureProgressController.h"
+
+#include "app/capture/CaptureExclusionRegistry.h"
+#include "app/capture/FrozenScreenCapture.h"
+#include "app/capture/overlay/OverlayDismissal.h"
+#include "app/capture/scrolling/ScrollingCaptureTexts.h"
+#include "app/output/CaptureLogMetadata.h"
+#include "platform/FloatingWindowHints.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QScreen>
+
+namespace tavrinox {
+
+namespace {
+const QString kExclusionOwner = QStringLiteral("scrollingCaptureProgress");
+constexpr int kTopMargin = 24;
+} // namespace
+
+ScrollingCaptureProgressController::ScrollingCaptureProgressController(
+    GlobalHotkeyRegistrar& registrar, std::shared_ptr<FloatingWindowHints> hints,
+    std::shared_ptr<CaptureExclusionRegistry> exclusions, QObject* parent)
+    : QObject(parent), escapeKeyMonitor_(registrar), hints_(std::move(hints)), exclusions_(std::move(exclusions))
+{
+}
+
+ScrollingCaptureProgressController::~ScrollingCaptureProgressController()
+{
+    dismiss();
+}
+
+std::optional<QPoint> ScrollingCaptureProgressController::panelOrigin(const Rect& region)
+{
+    const QList<WindowSystemScreen> screens = currentWindowSystemScreens();
+    const QList<QScreen*> toolkitScreens = QGuiApplication::screens();
+    QScreen* screen = nullptr;
+    if (!screens.isEmpty() && screens.size() == toolkitScreens.size()) {
+        const Rect r = region.standardized();
+        const double desktopTop = desktopUnionFrame(screens).maxY();
+        const Rect windowSystem = Rect(r.minX(), desktopTop - r.maxY(), r.width(), r.height()).integral();
+        if (const std::optional<qsizetype> index = screenWithLargestOverlap(windowSystem, screens)) {
+            screen = toolkitScreens[*index];
+        }
+    }
+    if (!screen) {
+        screen = QGuiApplication::primaryScreen();
+    }
+    if (!screen) {
+        return std::nullopt;
+    }
+    const QRect visible = screen->availableGeometry();
+    return QPoint(visible.center().x() + 1 - ScrollingCaptureProgressPanel::kWidth / 2, visible.top() + kTopMargin);
+}
+
+void ScrollingCaptureProgressController::show(const AppStrings& strings, const Rect& near,
+                                              std::function<void()> onCancel, std::function<void()> onFinish)
+{
+    dismiss();
+    strings_ = strings;
+    onCancel_ = std::move(onCancel);
+    onFinish_ = std::move(onFinish);
+
+    const bool translucent = hints_ && hints_->translucencyComposited();
+    auto* panel = new ScrollingCaptureProgressPanel(strings.language, translucent);
+    connect(panel, &ScrollingCaptureProgressPanel::finishRequested, this, &ScrollingCaptureProgressController::requestFinish);
+    connect(panel, &ScrollingCaptureProgressPanel::cancelRequested, this, &ScrollingCaptureProgressController::requestCancel);
+    if (const std::optional<QPoint> origin = panelOrigin(near)) {
+        panel->move(*origin);
+    }
+    if (hints_) {
+        hints_->prepareFloating(panel->winId());
+    }
+    panel->show();
+    panel->raise();
+    if (hints_) {
+        hints_->requestFloating(panel->winId());
+    }
+    panel_ = panel;
+    if (exclusions_) {
+        exclusions_->setExcludedWindows(kExclusionOwner, {windowNumber()});
+    }
+
+    QPointer<ScrollingCaptureProgressController> self(this);
+    escapeKeyMonitor_.start([self] {
+        if (self && self->onCancel_) {
+            const std::function<void()> cancel = self->onCancel_;
+            cancel();
+        }
+    });
+}
+
+void ScrollingCaptureProgressController::update(int frameCount, int outputHeight, int maximumOutputHeight,
+                                                ScrollingCaptureProgressPhase phase)
+{
+    if (!panel_) {
+        return;
+    }
+    panel_->detailLabel()->setText(
+        scrollingProgressDetail(phase, frameCount, outputHeight, maximumOutputHeight, strings_.language));
+    panel_->progressBar()->setMaximum(maximumOutputHeight);
+    panel_->progressBar()->setValue(std::clamp(outputHeight, 0, maximumOutputHeight));
+}
+
+void ScrollingCaptureProgressController::requestFinish()
+{
+    if (onFinish_) {
+        const std::function<void()> finish = onFinish_;
+        finish();
+    }
+}
+
+void ScrollingCaptureProgressController::requestCancel()
+{
+    if (onCancel_) {
+        const std::function<void()> cancel = onCancel_;
+        cancel();
+    }
+}
+
+void ScrollingCaptureProgressController::dismiss()
+{
+    escapeKeyMonitor_.stop();
+    onCancel_ = nullptr;
+    onFinish_ = nullptr;
+    if (exclusions_) {
+        exclusions_->setExcludedWindows(kExclusionOwner, {});
+    }
+    if (panel_) {
+        QPointer<ScrollingCaptureProgressPanel> panel = panel_;
+        panel_ = nullptr;
+        panel->disconnect(this);
+        dismissOverlayWindows({panel.data()}, false);
+        panel->deleteLater();
+    }
+}
+
+std::uint32_t ScrollingCaptureProgressController::windowNumber() const
+{
+    return panel_ ? std::uint32_t(panel_->winId()) : 0;
+}
+
+} // namespace tavrinox

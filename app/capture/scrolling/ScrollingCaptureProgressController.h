@@ -1,0 +1,66 @@
+#pragma once
+
+// Owns the progress panel of the one running scrolling capture: shows it at the top centre of
+// the screen that holds most of the region, feeds it progress, runs Finish and Cancel (and
+// Escape, through the overlay Escape monitor) and takes it away. While shown, the panel is
+// listed in the capture exclusions. One instance for the life of the process; GUI thread only.
+
+#include "app/capture/overlay/OverlayEscapeKeyMonitor.h"
+#include "app/capture/scrolling/ScrollingCaptureProgressPanel.h"
+#include "app/capture/scrolling/ScrollingCaptureTypes.h"
+#include "app/foundation/localization/AppStrings.h"
+#include "core/geometry/Geometry.h"
+#include "platform/GlobalHotkeyRegistrar.h"
+#include "platform/ScreenCaptureProvider.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QRect>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace tavrinox {
+
+class CaptureExclusionRegistry;
+class FloatingWindowHints;
+
+class ScrollingCaptureProgressController : public QObject {
+    Q_OBJECT
+public:
+    // The registrar must outlive the controller; hints and exclusions may be absent.
+    ScrollingCaptureProgressController(GlobalHotkeyRegistrar& registrar, std::shared_ptr<FloatingWindowHints> hints,
+                                       std::shared_ptr<CaptureExclusionRegistry> exclusions, QObject* parent = nullptr);
+    ~ScrollingCaptureProgressController() override;
+
+    // `near`: the selected region in capture coordinates.
+    void show(const AppStrings& strings, const Rect& near, std::function<void()> onCancel,
+              std::function<void()> onFinish);
+    void update(int frameCount, int outputHeight, int maximumOutputHeight, ScrollingCaptureProgressPhase phase);
+    void requestFinish();
+    void requestCancel();
+    // Safe at any time.
+    void dismiss();
+
+    ScrollingCaptureProgressPanel* panel() const { return panel_; }
+    // The panel's window number; 0 while hidden.
+    std::uint32_t windowNumber() const;
+    const OverlayEscapeKeyMonitor& escapeKeyMonitor() const { return escapeKeyMonitor_; }
+
+    // Top left of the panel in toolkit coordinates, centred 24 below the top of the available
+    // area of the screen holding most of the region (capture coordinates); none without screens.
+    static std::optional<QPoint> panelOrigin(const Rect& region);
+
+private:
+    QPointer<ScrollingCaptureProgressPanel> panel_;
+    std::function<void()> onCancel_;
+    std::function<void()> onFinish_;
+    OverlayEscapeKeyMonitor escapeKeyMonitor_;
+    std::shared_ptr<FloatingWindowHints> hints_;
+    std::shared_ptr<CaptureExclusionRegistry> exclusions_;
+    AppStrings strings_;
+};
+
+} // namespace tavrinox

@@ -1,0 +1,255 @@
+// The scrolling capture as the user sees it: every other capture ends, the user picks a region
+// on the frozen screen, the focus goes back to the application being scrolled, the progress
+// panel shows while the loop runs, and the joined image goes to the same hand-off as every
+// other capture. Only the newest scrolling session may touch the state.
+
+#include "app/foundation/state/AppState.h"
+
+#include "app/capture/FrontmostApplicationRestorer.h"
+#include "app/capture/ScreenCaptureKitCaptureError.h"
+#include "app/capture/ScreenCaptureKitService.h"
+#include "app/capture/scrolling/ScrollingCaptureProgressController.h"
+#include "app/capture/scrolling/ScrollingCaptureService.h"
+#include "app/capture/scrolling/ScrollingCaptureTexts.h"
+#include "app/capture/scrolling/ScrollingFrameGrabber.h"
+#include "app/capture/selection/ScreenshotOverlayController.h"
+#include "app/output/CaptureFlowSteps.h"
+#include "app/output/CaptureLogMetadata.h"
+#include "app/output/CaptureTask.h"
+
+namespace tavrinox {
+
+namespace {
+
+constexpr int kRestoreAttempts = 40;
+constexpr std::chrono::nanoseconds kRestoreDelay{25'000'000};
+
+bool isTaskCancellation(const std::exception_ptr& error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const TaskCancelledError&) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+// Throws TaskCancelledError when the state is gone, the task stopped or a newer session began.
+void ensureScrollingCaptureSessionActive(const QPointer<AppState>& self, const QUuid& sessionID,
+                                         const std::stop_token& stopToken)
+{
+    if (!self || stopToken.stop_requested() || !self->isScrollingCaptureSessionActive(sessionID)) {
+        throw TaskCancelledError();
+    }
+}
+
+} // namespace
+
+void AppState::setUpScrollingCapture()
+{
+    QPointer<AppState> self(this);
+    // The pause goes through the capture integrations so that tests can replace the clock.
+    auto sleep = [self](std::chrono::nanoseconds duration, std::stop_token stopToken) -> QCoro::Task<> {
+        if (!self) {
+            throw TaskCancelledError();
+        }
+        return self->captureIntegrations_.sleep ? self->captureIntegrations_.sleep(duration, stopToken)
+                                                : cancellableSleep(duration, stopToken);
+    };
+    scrollingCaptureService_ = std::make_unique<ScrollingCaptureService>(
+        ScrollingCaptureConfiguration{}, makeScrollingFrameGrabber(*screenCaptureService_), std::move(sleep));
+    scrollingCaptureProgressController_ = std::make_unique<ScrollingCaptureProgressController>(
+        *services_.hotkeyRegistrar, services_.floatingWindowHints, captureExclusions_);
+}
+
+void AppState::startScrollingCapture()
+{
+    // Ends every other capture; the region flows can no longer act.
+    CaptureSessionParticipants participants = captureSessionParticipants();
+    participants.cancelCaptureTask = [this] {
+        if (captureTask_) {
+            captureTask_->cancel();
+            captureTask_.reset();
+        }
+    };
+    tavrinox::beginCaptureSession(captureTaskSession_, participants);
+    captureTaskSession_.activeID.reset();
+
+    setLastStatus(strings_.text(AppStringKey::scrolling));
+    log(DebugLogLevel::info, QStringLiteral("Capture requested"), {{QStringLiteral("action"), QStringLiteral("scrolling")}});
+    std::optional<RunningApplication> app;
+    if (frontmostApplicationRestorer_) {
+        app = frontmostApplicationRestorer_->rememberFrontmostApplication();
+    }
+
+    const QUuid id = QUuid::createUuid();
+    auto control = std::make_shared<ScrollingCaptureControl>();
+    scrollingCaptureSessionID_ = id;
+    scrollingCaptureControl_ = control;
+    QPointer<AppState> self(this);
+    std::shared_ptr<CaptureTask> task = CaptureTask::start([self, id, app, control](std::stop_token stopToken) {
+        return runScrollingCaptureFlow(self, id, app, control, stopToken);
+    });
+    if (isScrollingCaptureSessionActive(id) && !task->isFinished()) {
+        scrollingCaptureTask_ = std::move(task);
+    } else if (!isScrollingCaptureSessionActive(id)) {
+        task->cancel();
+    }
+}
+
+QCoro::Task<> AppState::runScrollingCaptureFlow(QPointer<AppState> self, QUuid sessionID,
+                                                std::optional<RunningApplication> previousApplication,
+                                                std::shared_ptr<ScrollingCaptureControl> control,
+                                                std::stop_token stopToken)
+{
+    if (!self) {
+        co_return;
+    }
+    std::exception_ptr failure;
+    try {
+        self->probeScreenCapturePermission(QStringLiteral("scrolling"));
+        if (!self->captureFlowSteps_ || !self->overlayController_ || !self->scrollingCaptureService_) {
+            throw ScreenCaptureKitCaptureError::captureFailed(QStringLiteral("No screen-capture service is available."));
+        }
+        QCoro::Task<FrozenScreenCapture> freezing =
+            self->captureFlowSteps_->captureFrozenScreen(QStringLiteral("scrolling-selection"));
+        const FrozenScreenCapture frozen = co_await freezing;
+        ensureScrollingCaptureSessionActive(self, sessionID, stopToken);
+        QCoro::Task<RegionSelection> picking = self->overlayController_->selectRegion(self->strings_, frozen);
+        const RegionSelection selection = co_await picking;
+        ensureScrollingCaptureSessionActive(self, sessionID, stopToken);
+
+        const Rect captureRect = selection.captureRect;
+        self->setSelectedRegion(captureRect);
+        self->log(DebugLogLevel::info, QStringLiteral("Scrolling region selected"), rectLogMetadata(captureRect));
+        self->overlayController_->dismissIfIdle();
+
+        if (self->frontmostApplicationRestorer_) {
+            QCoro::Task<bool> restoring = self->frontmostApplicationRestorer_->restore(
+                previousApplication, kRestoreAttempts, kRestoreDelay, stopToken);
+            co_await restoring;
+            ensureScrollingCaptureSessionActive(self, sessionID, stopToken);
+        }
+
+        self->setLastStatus(scrollingWhileScrollingStatus(self->strings_.language));
+        ScrollingCaptureProgressController& panel = *self->scrollingCaptureProgressController_;
+        panel.show(
+            self->strings_, captureRect,
+            [self, sessionID] {
+                if (self) {
+                    self->cancelScrollingCapture(sessionID);
+                }
+            },
+            [self, sessionID] {
+                if (self) {
+                    self->requestScrollingCaptureFinish(sessionID);
+                }
+            });
+        QList<std::uint32_t> excluded;
+        if (const std::uint32_t panelWindow = panel.windowNumber()) {
+            excluded.append(panelWindow);
+        }
+        auto progress = [self, sessionID](int frameCount, int outputHeight, int maximum,
+                                          ScrollingCaptureProgressPhase phase) {
+            if (self) {
+                self->reportScrollingCaptureProgress(frameCount, outputHeight, maximum, phase, sessionID);
+            }
+        };
+        QCoro::Task<ScrollingCaptureResult> capturing =
+            self->scrollingCaptureService_->capture(captureRect, excluded, control, progress, stopToken);
+        const ScrollingCaptureResult result = co_await capturing;
+
+        if (self && self->isScrollingCaptureSessionActive(sessionID)) {
+            self->scrollingCaptureProgressController_->dismiss();
+            LogMetadata metadata = imageSizeLogMetadata(result.image);
+            metadata.insert(QStringLiteral("frameCount"), QString::number(result.frameCount));
+            metadata.insert(QStringLiteral("stopReason"), stopReasonName(result.stopReason));
+            self->log(DebugLogLevel::info, QStringLiteral("Scrolling capture succeeded"), metadata);
+            if (const std::optional<QString> message = self->scrollingCaptureStopMessage(result.stopReason)) {
+                self->setLastStatus(*message);
+            }
+            const Rect r = captureRect.standardized();
+            const double desktopTop = desktopUnionFrame(currentWindowSystemScreens()).maxY();
+            const Rect windowSystemRect = Rect(r.minX(), desktopTop - r.maxY(), r.width(), r.height()).integral();
+            const Rect placement = placementFrame(result.image, windowSystemRect);
+            CaptureSessionCheck sessionCheck = [self, sessionID, stopToken] {
+                ensureScrollingCaptureSessionActive(self, sessionID, stopToken);
+            };
+            QCoro::Task<> handOff = self->handOffCapturedImage(result.image, QStringLiteral("scrolling"), placement, 0,
+                                                               true, {}, sessionCheck, stopToken);
+            co_await handOff;
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self) {
+        co_return;
+    }
+    if (failure && self->isScrollingCaptureSessionActive(sessionID)) {
+        if (isTaskCancellation(failure)) {
+            self->setLastStatus(scrollingStoppedStatus(self->strings_.language));
+            self->log(DebugLogLevel::info, QStringLiteral("Scrolling capture cancelled"));
+        } else {
+            if (self->overlayController_) {
+                self->overlayController_->dismissIfIdle();
+            }
+            self->handleError(failure);
+        }
+    }
+    self->finishScrollingCapture(sessionID, previousApplication);
+}
+
+void AppState::finishScrollingCapture(QUuid sessionID, const std::optional<RunningApplication>& previousApplication)
+{
+    if (!isScrollingCaptureSessionActive(sessionID)) {
+        return;
+    }
+    if (scrollingCaptureProgressController_) {
+        scrollingCaptureProgressController_->dismiss();
+    }
+    ApplicationWorkspace* workspace = services_.applicationWorkspace.get();
+    if (previousApplication && workspace && !workspace->isTerminated(*previousApplication)) {
+        workspace->activate(*previousApplication);
+    }
+    scrollingCaptureTask_.reset();
+    scrollingCaptureSessionID_.reset();
+    scrollingCaptureControl_.reset();
+}
+
+void AppState::requestScrollingCaptureFinish(QUuid sessionID)
+{
+    if (!isScrollingCaptureSessionActive(sessionID)) {
+        return;
+    }
+    if (scrollingCaptureControl_) {
+        scrollingCaptureControl_->isFinishRequested = true;
+    }
+    setLastStatus(scrollingFinishingStatus(strings_.language));
+}
+
+void AppState::cancelScrollingCapture(QUuid sessionID)
+{
+    if (!isScrollingCaptureSessionActive(sessionID)) {
+        return;
+    }
+    if (scrollingCaptureTask_) {
+        scrollingCaptureTask_->cancel();
+    }
+    setLastStatus(scrollingStoppingStatus(strings_.language));
+}
+
+void AppState::reportScrollingCaptureProgress(int frameCount, int outputHeight, int maximumOutputHeight,
+                                              ScrollingCaptureProgressPhase phase, QUuid sessionID)
+{
+    if (isScrollingCaptureSessionActive(sessionID) && scrollingCaptureProgressController_) {
+        scrollingCaptureProgressController_->update(frameCount, outputHeight, maximumOutputHeight, phase);
+    }
+}
+
+std::optional<QString> AppState::scrollingCaptureStopMessage(ScrollingCaptureStopReason reason) const
+{
+    return scrollingStopMessage(reason, strings_.language);
+}
+
+} // namespace tavrinox

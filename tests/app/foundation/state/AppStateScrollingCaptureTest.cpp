@@ -1,0 +1,255 @@
+// The scrolling capture workflow of AppState over fakes: the real selection overlay on the
+// offscreen screen, a fake desktop whose picked region scrolls between polls, and the outputs.
+
+#include "app/foundation/state/AppState.h"
+
+#include "app/capture/scrolling/ScrollingCaptureProgressController.h"
+#include "app/capture/selection/ScreenshotOverlayController.h"
+#include "app/capture/selection/ScreenshotOverlayView.h"
+#include "app/capture/selection/ScreenshotOverlayWindow.h"
+#include "core/image/Bitmap.h"
+#include "core/shortcuts/KeyCode.h"
+#include "tests/app/foundation/state/AppStateHarness.h"
+#include "tests/support/Eventually.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace tavrinox {
+namespace {
+
+using test::AppStateHarness;
+
+// The picked region: 300 x 250 at (100, 100) in capture coordinates.
+const QRect kRegion(100, 100, 300, 250);
+
+QImage page(int height)
+{
+    QImage image = makeBitmap(kRegion.width(), height);
+    for (int y = 0; y < height; ++y) {
+        auto* line = reinterpret_cast<quint32*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            std::uint32_t h = std::uint32_t(x / 16) * 73856093u ^ std::uint32_t(y / 10) * 19349663u;
+            h ^= h >> 13;
+            h *= 0x5bd1e995u;
+            line[x] = h | 0xFF000000u;
+        }
+    }
+    return image;
+}
+
+class ScrollingCaptureFlow : public ::testing::Test {
+public:
+    void SetUp() override
+    {
+        h = std::make_unique<AppStateHarness>(UserDefaults::Values{{"general.language.v1", QStringLiteral("english")}});
+        QScreen* screen = QGuiApplication::primaryScreen();
+        ASSERT_NE(screen, nullptr);
+        const QSize size = screen->geometry().size();
+        const Rect frame(0, 0, size.width(), size.height());
+        FakeScreenCaptureProvider& p = *h->fakes.provider;
+        p.screenList = {WindowSystemScreen{5, frame, 1}};
+        p.screenDisplayIDs.insert(screen->name(), 5);
+        p.content.displays = {CaptureDisplay{5, frame, 1}};
+        p.desktopFrame = frame;
+        p.desktop = makeBitmap(size.width(), size.height());
+        p.desktop.fill(Qt::darkGray);
+        scrollTo(0);
+        h->fakes.workspace->frontmost = RunningApplication{555, 9, QStringLiteral("Terminal")};
+
+        AppState& state = h->build();
+        QDir().mkpath(state.saveDirectory());
+        CaptureIntegrations integrations;
+        integrations.playSound = [] {};
+        integrations.sleep = [this](std::chrono::nanoseconds, std::stop_token stop) -> QCoro::Task<> {
+            ++sleeps;
+            if (onSleep) {
+                onSleep(sleeps);
+            }
+            QCoro::Task<> tick = cancellableSleep(std::chrono::milliseconds(1), stop);
+            co_await tick;
+        };
+        state.setCaptureIntegrations(integrations);
+    }
+    void TearDown() override { h->state.reset(); }
+
+    void scrollTo(int top)
+    {
+        QPainter painter(&h->fakes.provider->desktop);
+        painter.drawImage(kRegion.topLeft(), document, QRect(0, top, kRegion.width(), kRegion.height()));
+    }
+
+    AppState& state() { return *h->state; }
+    ScreenshotOverlayController& overlay() { return *state().overlayController(); }
+    ScrollingCaptureProgressController& progress() { return *state().scrollingCaptureProgressController(); }
+    ScreenshotOverlayView* view()
+    {
+        return overlay().windows().isEmpty() ? nullptr : overlay().windows().first()->contentView();
+    }
+    [[nodiscard]] bool overlayShown()
+    {
+        return test::waitUntil([&] { return view() != nullptr && overlay().sessions().activeSession(); });
+    }
+    void drag(QPoint from, QPoint to)
+    {
+        QTest::mousePress(view(), Qt::LeftButton, {}, from);
+        QMouseEvent move(QEvent::MouseMove, QPointF(to), view()->mapToGlobal(QPointF(to)), Qt::NoButton,
+                         Qt::LeftButton, {});
+        QCoreApplication::sendEvent(view(), &move);
+        QTest::mouseRelease(view(), Qt::LeftButton, {}, to);
+    }
+    void pickRegion(QRect region = kRegion)
+    {
+        ASSERT_TRUE(overlayShown());
+        drag(region.topLeft(), region.topLeft() + QPoint(region.width(), region.height()));
+    }
+    [[nodiscard]] bool panelShown()
+    {
+        return test::waitUntil([&] { return progress().panel() != nullptr; });
+    }
+    [[nodiscard]] bool ended()
+    {
+        return test::waitUntil([&] { return !state().scrollingCaptureSessionID(); }, std::chrono::seconds(10));
+    }
+    QStringList savedFiles() const
+    {
+        return QDir(h->state->saveDirectory()).entryList(QDir::Files | QDir::Hidden);
+    }
+
+    const QImage document = page(4000);
+    std::unique_ptr<AppStateHarness> h;
+    int sleeps = 0;
+    std::function<void(int)> onSleep;
+};
+
+TEST_F(ScrollingCaptureFlow, FinishHandsTheJoinedImageToTheOutputs)
+{
+    // The content scrolls by 60 rows at the 3rd pause and by 45 more at the 8th.
+    onSleep = [this](int n) {
+        if (n == 3) {
+            scrollTo(60);
+        } else if (n == 8) {
+            scrollTo(105);
+        }
+    };
+    QStringList statuses;
+    QObject::connect(&state(), &AppState::lastStatusChanged, [&] { statuses.append(state().lastStatus()); });
+    state().startScrollingCapture();
+    EXPECT_EQ(state().lastStatus(), "Scrolling");
+    ASSERT_TRUE(h->entry("Capture requested"));
+    pickRegion();
+    ASSERT_TRUE(panelShown());
+    EXPECT_EQ(state().lastStatus(), "Scroll manually, then click Finish");
+    ASSERT_TRUE(test::waitUntil([&] { return progress().panel()->progressBar()->value() == 355; }));
+    EXPECT_EQ(progress().panel()->detailLabel()->text(), "Scroll manually, then click Finish  ·  355 / 32768 px");
+    progress().requestFinish();
+    ASSERT_TRUE(ended());
+
+    const std::optional<DebugLogEntry> succeeded = h->entry("Scrolling capture succeeded");
+    ASSERT_TRUE(succeeded);
+    EXPECT_EQ(succeeded->metadata.value("frameCount"), "3");
+    EXPECT_EQ(succeeded->metadata.value("stopReason"), "finishedByUser");
+    EXPECT_EQ(succeeded->metadata.value("imageHeight"), "355");
+    EXPECT_TRUE(statuses.contains("Finishing scrolling capture…"));
+    EXPECT_EQ(state().lastPinSourceImage().convertToFormat(QImage::Format_RGB32),
+              document.copy(0, 0, kRegion.width(), 355).convertToFormat(QImage::Format_RGB32));
+    EXPECT_EQ(savedFiles().size(), 1);
+    EXPECT_EQ(progress().panel(), nullptr);
+    ASSERT_FALSE(h->fakes.workspace->activations.isEmpty());
+    EXPECT_EQ(h->fakes.workspace->activations.last().name, "Terminal");
+    const std::optional<DebugLogEntry> selected = h->entry("Scrolling region selected");
+    ASSERT_TRUE(selected);
+    EXPECT_EQ(selected->metadata.value("width"), "300");
+}
+
+TEST_F(ScrollingCaptureFlow, CancelAndEscapeStopTheCaptureWithoutOutput)
+{
+    struct Case {
+        const char* name;
+        std::function<void(ScrollingCaptureFlow&)> stop;
+    };
+    const Case cases[] = {
+        {"Cancel", [](ScrollingCaptureFlow& t) { t.progress().requestCancel(); }},
+        {"Escape", [](ScrollingCaptureFlow& t) { t.h->fakes.hotkeys->press(KeyCode::escape, 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList statuses;
+        const auto connection =
+            QObject::connect(&state(), &AppState::lastStatusChanged, [&] { statuses.append(state().lastStatus()); });
+        state().startScrollingCapture();
+        pickRegion();
+        ASSERT_TRUE(panelShown());
+        c.stop(*this);
+        ASSERT_TRUE(ended());
+        QObject::disconnect(connection);
+        EXPECT_TRUE(statuses.contains("Stopping scrolling capture…"));
+        EXPECT_EQ(state().lastStatus(), "Scrolling capture stopped");
+        EXPECT_TRUE(h->entry("Scrolling capture cancelled"));
+        EXPECT_FALSE(h->entry("Scrolling capture succeeded"));
+        EXPECT_EQ(progress().panel(), nullptr);
+        EXPECT_TRUE(savedFiles().isEmpty());
+    }
+}
+
+TEST_F(ScrollingCaptureFlow, FailuresEndThroughTheErrorHandler)
+{
+    {
+        SCOPED_TRACE("Escape in the selection overlay");
+        state().startScrollingCapture();
+        ASSERT_TRUE(overlayShown());
+        h->fakes.hotkeys->press(KeyCode::escape, 0);
+        ASSERT_TRUE(ended());
+        EXPECT_EQ(progress().panel(), nullptr);
+        EXPECT_FALSE(h->entry("Scrolling region selected"));
+    }
+    {
+        SCOPED_TRACE("a region under 10 x 10");
+        state().startScrollingCapture();
+        pickRegion(QRect(200, 200, 6, 6));
+        ASSERT_TRUE(ended());
+        EXPECT_EQ(state().lastStatus(), "The selected area is too small. Choose a larger scrolling region.");
+        EXPECT_EQ(progress().panel(), nullptr);
+        EXPECT_TRUE(savedFiles().isEmpty());
+    }
+}
+
+TEST_F(ScrollingCaptureFlow, ANewCaptureEndsTheRunningOneQuietly)
+{
+    state().startScrollingCapture();
+    pickRegion();
+    ASSERT_TRUE(panelShown());
+    const QUuid first = *state().scrollingCaptureSessionID();
+
+    // A second scrolling capture: the old panel goes at once, the new one comes after its pick.
+    state().startScrollingCapture();
+    EXPECT_EQ(progress().panel(), nullptr);
+    EXPECT_EQ(state().lastStatus(), "Scrolling");
+    ASSERT_TRUE(state().scrollingCaptureSessionID());
+    EXPECT_NE(*state().scrollingCaptureSessionID(), first);
+    pickRegion();
+    ASSERT_TRUE(panelShown());
+
+    // A region capture ends the scrolling one without a trace of it on the status line.
+    state().startCapture(CaptureAction::region);
+    EXPECT_FALSE(state().scrollingCaptureSessionID());
+    EXPECT_EQ(progress().panel(), nullptr);
+    EXPECT_EQ(state().lastStatus(), "Region");
+    ASSERT_TRUE(overlayShown());
+    h->fakes.hotkeys->press(KeyCode::escape, 0);
+    ASSERT_TRUE(test::waitUntil([&] { return !state().isCaptureRunning(); }));
+    EXPECT_FALSE(h->entry("Scrolling capture cancelled"));
+}
+
+} // namespace
+} // namespace tavrinox

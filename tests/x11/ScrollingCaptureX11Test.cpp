@@ -1,0 +1,209 @@
+// The scrolling capture on real X11 scrolls: a window of this test shows a long document of
+// numbered lines, xdotool turns the mouse wheel over it at two speeds, and the joined image must
+// be the document's own rendering, row for row, with no row repeated or missing.
+
+#include "app/capture/CaptureExclusionRegistry.h"
+#include "app/capture/ScreenCaptureKitService.h"
+#include "app/capture/scrolling/ScrollingCaptureProgressController.h"
+#include "app/capture/scrolling/ScrollingCaptureService.h"
+#include "app/capture/scrolling/ScrollingFrameGrabber.h"
+#include "app/foundation/concurrency/TaskCancellation.h"
+#include "platform/linux/X11FloatingWindowHints.h"
+#include "platform/linux/X11GlobalHotkeyRegistrar.h"
+#include "platform/linux/X11ScreenCaptureProvider.h"
+#include "tests/support/AwaitTask.h"
+#include "tests/support/Eventually.h"
+
+#include <QGuiApplication>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QProcess>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+namespace tavrinox {
+namespace {
+
+constexpr int kDocumentWidth = 600;
+constexpr int kDocumentHeight = 6000;
+constexpr int kLineHeight = 20;
+constexpr int kViewportHeight = 480;
+// Three lines per wheel notch: 39 rows, never a whole number of thumbnail rows.
+constexpr int kSingleStep = 13;
+
+// Numbered lines with a coloured marker per line; drawn without antialiasing so that the window
+// and the reference rendering agree to the pixel.
+void paintDocument(QPainter& painter, const QRect& area)
+{
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(13);
+    font.setStyleStrategy(QFont::NoAntialias);
+    painter.setFont(font);
+    const int first = std::max(0, area.top() / kLineHeight);
+    const int last = std::min(kDocumentHeight / kLineHeight - 1, area.bottom() / kLineHeight);
+    for (int line = first; line <= last; ++line) {
+        const QRect row(0, line * kLineHeight, kDocumentWidth, kLineHeight);
+        painter.fillRect(row, line % 2 ? QColor(244, 244, 244) : QColor(255, 255, 255));
+        const std::uint32_t h = std::uint32_t(line) * 2654435761u;
+        painter.fillRect(QRect(4, row.top() + 3, 10, kLineHeight - 6), QColor::fromRgb(h | 0xFF000000u));
+        painter.setPen(Qt::black);
+        painter.drawText(row.adjusted(22, 0, 0, 0), Qt::AlignVCenter,
+                         QStringLiteral("Line %1  The quick brown fox jumps over the lazy dog %2")
+                             .arg(line, 4, 10, QLatin1Char('0'))
+                             .arg(line * 7919 % 10007));
+    }
+}
+
+class DocumentView : public QWidget {
+public:
+    DocumentView() { setFixedSize(kDocumentWidth, kDocumentHeight); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QPainter painter(this);
+        paintDocument(painter, event->rect());
+    }
+};
+
+QImage documentRendering()
+{
+    QImage image(kDocumentWidth, kDocumentHeight, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    paintDocument(painter, image.rect());
+    return image;
+}
+
+// Runs the event loop for a while.
+void pump(int milliseconds)
+{
+    test::waitUntil([] { return false; }, std::chrono::milliseconds(milliseconds));
+}
+
+void wheelDown(int notches)
+{
+    QProcess::startDetached(QStringLiteral("xdotool"),
+                            {QStringLiteral("click"), QStringLiteral("--repeat"), QString::number(notches),
+                             QStringLiteral("--delay"), QStringLiteral("15"), QStringLiteral("5")});
+}
+
+class ScrollingCaptureX11 : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+        area.setWindowTitle(QStringLiteral("Scrolling document"));
+        area.setFrameShape(QFrame::NoFrame);
+        area.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        area.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        area.setWidget(new DocumentView);
+        area.verticalScrollBar()->setSingleStep(kSingleStep);
+        area.resize(kDocumentWidth, kViewportHeight);
+        area.move(300, 260);
+        area.show();
+        ASSERT_TRUE(test::waitUntil([&] { return area.windowHandle() && area.windowHandle()->isExposed(); }));
+        pump(300);
+        const QPoint topLeft = area.viewport()->mapToGlobal(QPoint(0, 0));
+        region = Rect(topLeft.x(), topLeft.y(), kDocumentWidth, kViewportHeight);
+        const QPoint centre = topLeft + QPoint(kDocumentWidth / 2, kViewportHeight / 2);
+        QProcess::execute(QStringLiteral("xdotool"),
+                          {QStringLiteral("mousemove"), QString::number(centre.x()), QString::number(centre.y())});
+        pump(100);
+    }
+
+    // Scrolls `steps` times by `notches` every `intervalMs`, then asks to finish once the last
+    // scroll has had time to be stitched.
+    ScrollingCaptureResult captureWhileScrolling(int steps, int notches, int intervalMs,
+                                                 QList<std::uint32_t> excluded = {})
+    {
+        ScrollingCaptureService service(ScrollingCaptureConfiguration{}, makeScrollingFrameGrabber(capture),
+                                        [](std::chrono::nanoseconds d, std::stop_token t) { return cancellableSleep(d, t); });
+        auto control = std::make_shared<ScrollingCaptureControl>();
+        for (int i = 0; i < steps; ++i) {
+            QTimer::singleShot(400 + i * intervalMs, &area, [notches] { wheelDown(notches); });
+        }
+        QTimer::singleShot(400 + steps * intervalMs + 1500, &area, [control] { control->isFinishRequested = true; });
+        std::stop_source stop;
+        return test::awaitTask(service.capture(region, excluded, control, {}, stop.get_token()));
+    }
+
+    void expectDocumentRows(const ScrollingCaptureResult& result)
+    {
+        const int scrolled = area.verticalScrollBar()->value();
+        std::printf("scrolled %d rows, joined %d rows from %d frames\n", scrolled, result.image.height(),
+                    result.frameCount);
+        EXPECT_GT(result.frameCount, 2);
+        ASSERT_EQ(result.image.height(), kViewportHeight + scrolled) << "rows repeated or missing";
+        const QImage joined = result.image.convertToFormat(QImage::Format_RGB32);
+        int mismatches = 0;
+        for (int y = 0; y < joined.height() && mismatches < 5; ++y) {
+            const auto* a = reinterpret_cast<const QRgb*>(joined.constScanLine(y));
+            const auto* b = reinterpret_cast<const QRgb*>(document.constScanLine(y));
+            for (int x = 0; x < kDocumentWidth; ++x) {
+                if ((a[x] & 0xFFFFFF) != (b[x] & 0xFFFFFF)) {
+                    ADD_FAILURE() << "row " << y << " differs from the document at column " << x;
+                    ++mismatches;
+                    break;
+                }
+            }
+        }
+    }
+
+    QScrollArea area;
+    Rect region;
+    const QImage document = documentRendering();
+    ScreenCaptureKitService capture{std::make_shared<X11ScreenCaptureProvider>()};
+};
+
+TEST_F(ScrollingCaptureX11, SlowWheelScrollsJoinToTheDocument)
+{
+    // One notch (39 rows) at a time, each settling before the next.
+    expectDocumentRows(captureWhileScrolling(10, 1, 450));
+}
+
+TEST_F(ScrollingCaptureX11, ScrollsHalfwayBetweenSampleRowsJoinToTheDocument)
+{
+    // Two notches (78 rows) at a time: 58.5 sample rows of 480 / 360 frame rows each.
+    expectDocumentRows(captureWhileScrolling(6, 2, 500));
+}
+
+TEST_F(ScrollingCaptureX11, FastWheelBurstsJoinToTheDocument)
+{
+    // Four notches in 60 ms (156 rows) per burst, with the progress panel shown and left out.
+    X11GlobalHotkeyRegistrar registrar;
+    ScrollingCaptureProgressController panel(registrar, std::make_shared<X11FloatingWindowHints>(),
+                                             std::make_shared<CaptureExclusionRegistry>());
+    panel.show(AppStrings{AppLanguage::english}, region, [] {}, [] {});
+    pump(200);
+    expectDocumentRows(captureWhileScrolling(6, 4, 500, {panel.windowNumber()}));
+    panel.dismiss();
+}
+
+TEST_F(ScrollingCaptureX11, ClosingTheScrolledWindowEndsWithAClearError)
+{
+    ScrollingCaptureService service(ScrollingCaptureConfiguration{}, makeScrollingFrameGrabber(capture),
+                                    [](std::chrono::nanoseconds d, std::stop_token t) { return cancellableSleep(d, t); });
+    auto control = std::make_shared<ScrollingCaptureControl>();
+    QTimer::singleShot(400, &area, [] { wheelDown(1); });
+    QTimer::singleShot(1200, &area, [this] { area.close(); });
+    // Safety net: the capture must end on its own long before this.
+    QTimer::singleShot(15000, &area, [control] { control->isFinishRequested = true; });
+    std::stop_source stop;
+    try {
+        const ScrollingCaptureResult result =
+            test::awaitTask(service.capture(region, {}, control, {}, stop.get_token()));
+        ADD_FAILURE() << "joined " << result.frameCount << " frames after the window closed";
+    } catch (const ScrollingCaptureServiceError& error) {
+        EXPECT_EQ(error.code(), ScrollingCaptureServiceError::Code::couldNotAlignFrames);
+    }
+}
+
+} // namespace
+} // namespace tavrinox
