@@ -3,6 +3,7 @@
 #include "app/color/DesignedColorPage.h"
 #include "app/foundation/state/AppState.h"
 #include "app/ui/mainwindow/PlaceholderPage.h"
+#include "app/ui/settings/DesignedPermissionsPage.h"
 
 namespace tavrinox {
 
@@ -10,6 +11,9 @@ QWidget* makeDetailPage(AppNavigationSection section, AppState& state)
 {
     if (section == AppNavigationSection::color) {
         return new DesignedColorPage(state);
+    }
+    if (section == AppNavigationSection::permissions) {
+        return new DesignedPermissionsPage(state);
     }
     auto* page = new PlaceholderPage(section, state.language());
     QObject::connect(&state, &AppState::stringsChanged, page, [page, &state] { page->setLanguage(state.language()); });

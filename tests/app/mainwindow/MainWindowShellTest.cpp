@@ -4,7 +4,8 @@
 #include "app/ui/mainwindow/ContentView.h"
 #include "app/ui/mainwindow/MainWindowSidebar.h"
 #include "app/ui/mainwindow/NavigationSelection.h"
-#include "app/ui/mainwindow/OnboardingPlaceholder.h"
+#include "app/permissions/onboarding/OnboardingFlow.h"
+#include "app/permissions/onboarding/OnboardingView.h"
 #include "app/ui/mainwindow/PlaceholderPage.h"
 #include "app/ui/mainwindow/SidebarItems.h"
 #include "app/ui/mainwindow/SidebarRow.h"
@@ -149,7 +150,7 @@ TEST_F(MainWindowShell, OnboardingTakesTheWholeTallerContentUntilItEnds)
     EXPECT_EQ(view->size(), ContentView::kOnboardingSize);
     EXPECT_FALSE(view->sidebar()->isVisibleTo(view.get()));
 
-    view->onboarding()->continueRequested();
+    view->onboarding()->flow().finishOnboarding();
     EXPECT_FALSE(state->isOnboardingPresented());
     EXPECT_FALSE(view->showsOnboarding());
     EXPECT_EQ(view->size(), ContentView::kSize);
