@@ -110,6 +110,10 @@ void PermissionFlowButton::paintEvent(QPaintEvent*)
     if (isDown()) {
         painter.setOpacity(0.7);
     }
+    if (hooks_.customLabel) {
+        hooks_.customLabel(painter, rect(), state_);
+        return;
+    }
     const qreal symbol = SystemSymbol::side(kSymbolSize);
     const QRectF symbolBox(8, (height() - symbol) / 2, symbol, symbol);
     SystemSymbol::paint(painter, state_.systemImage, symbolBox, kSymbolSize, QFont::Normal, currentSymbolColor());

@@ -11,6 +11,8 @@
 #include <QRect>
 #include <QStringList>
 
+#include <QPainter>
+
 #include <functional>
 #include <optional>
 
@@ -44,6 +46,8 @@ public:
         // The pointer in global coordinates; QCursor::pos() when not given.
         std::function<QPoint()> mouseLocation;
         std::optional<SystemPrompt> systemPrompt;
+        // Draws the whole label in place of the symbol and title.
+        std::function<void(QPainter&, const QRect&, const PermissionFlowButtonState&)> customLabel;
     };
 
     PermissionFlowButton(QString pane, QStringList suggestedApplications, Hooks hooks,

@@ -166,6 +166,16 @@ void OnboardingFlow::finishWithoutLaunchAtLogin() { showCompletion(); }
 
 void OnboardingFlow::finishOnboarding() { state_.completeOnboarding(); }
 
+void OnboardingFlow::reset()
+{
+    if (isPerformingAction_) {
+        endAction(currentAction_);
+    }
+    showsCompletion_ = false;
+    actionMessage_.reset();
+    emit changed();
+}
+
 void OnboardingFlow::useCurrentSaveLocation() { state_.advanceOnboarding(); }
 
 QString OnboardingFlow::defaultCaptureMethod() const

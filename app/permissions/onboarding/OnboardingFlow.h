@@ -55,6 +55,8 @@ public:
     void finishWithoutLaunchAtLogin();
     // The completion screen's button.
     void finishOnboarding();
+    // Back to the steps, as a newly opened setup starts (after a restart of onboarding).
+    void reset();
     // "Use current location": keeps the save folder and moves on.
     void useCurrentSaveLocation();
 

@@ -84,6 +84,11 @@ OnboardingView::OnboardingView(AppState& state, QWidget* parent)
         connect(&state_, signal, this, &OnboardingView::refreshShortcutSection);
     }
     connect(flow_, &OnboardingFlow::changed, this, &OnboardingView::refreshChrome);
+    connect(&state_, &AppState::isOnboardingPresentedChanged, this, [this] {
+        if (state_.isOnboardingPresented()) {
+            showSteps();
+        }
+    });
     connect(flow_, &OnboardingFlow::defaultCaptureMethodChanged, this, &OnboardingView::refreshTiles);
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState appState) {
         // A permission changed elsewhere is noticed when the user comes back.
@@ -136,6 +141,9 @@ void OnboardingView::buildFrame()
     stageLayout_ = new QVBoxLayout(stage);
     stageLayout_->setContentsMargins(0, 20, 0, 20);
     stageLayout_->setSpacing(0);
+    // The card sits between these two, centred in the height left by the header and footer.
+    stageLayout_->addStretch(1);
+    stageLayout_->addStretch(1);
     rows->addWidget(stage, 1);
 
     auto* footer = new QWidget;
@@ -211,7 +219,7 @@ void OnboardingView::rebuildCard(bool crossFade)
 
     auto* card = new QWidget;
     card->setObjectName(QStringLiteral("tavrinox.onboarding.card.") + rawValue(step));
-    card->setMaximumWidth(kMainColumnMaxWidth);
+    card->setFixedWidth(kMainColumnMaxWidth);
     auto* stack = new QVBoxLayout(card);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(20);
@@ -260,7 +268,7 @@ void OnboardingView::rebuildCard(bool crossFade)
     }
     stack->addLayout(actions);
 
-    stageLayout_->addWidget(card, 1, Qt::AlignCenter);
+    stageLayout_->insertWidget(1, card, 0, Qt::AlignHCenter);
     card_ = card;
     refreshShortcutSection();
     refreshTiles();
@@ -590,6 +598,21 @@ void OnboardingView::showCompletionView()
         confetti_->lower();  // the bottom layer: the burst plays behind the texts
     }
     pages_->setCurrentWidget(completion_);
+}
+
+void OnboardingView::showSteps()
+{
+    // The completion screen is built anew for the next celebration.
+    confetti_ = nullptr;
+    finish_ = nullptr;
+    pages_->removeWidget(completion_);
+    completion_->deleteLater();
+    completion_ = new QWidget;
+    completion_->setObjectName(QStringLiteral("tavrinox.onboarding.completion"));
+    pages_->addWidget(completion_);
+    pages_->setCurrentWidget(column_);
+    flow_->reset();
+    scheduleRebuild();
 }
 
 void OnboardingView::startKeyPulse()

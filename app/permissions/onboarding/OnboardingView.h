@@ -93,6 +93,7 @@ private:
     void refreshChrome();
     void refreshHeader();
     void showCompletionView();
+    void showSteps();
     void startKeyPulse();
 
     AppState& state_;

@@ -105,6 +105,20 @@ TEST(PermissionFlowButton, PressStartsTheGuidanceFromUnderThePointer)
     EXPECT_EQ(h.opened[0].source, QRect(384, 284, 32, 32));
 }
 
+TEST(PermissionFlowButton, ACustomLabelDrawsTheWholeLabel)
+{
+    ButtonHarness h;
+    std::optional<PermissionFlowButtonState> drawn;
+    PermissionFlowButton::Hooks hooks = h.hooks();
+    hooks.customLabel = [&](QPainter&, const QRect&, const PermissionFlowButtonState& state) { drawn = state; };
+    PermissionFlowButton button(QStringLiteral("screenRecording"), {}, hooks);
+    button.resize(120, 30);
+    button.show();
+    button.grab();
+    ASSERT_TRUE(drawn.has_value());
+    EXPECT_EQ(*drawn, PermissionFlowButtonState::standard(Authorization::granted));
+}
+
 TEST(PermissionFlowButton, PanesWithTheirOwnPromptAskOnceThenOpenThePane)
 {
     ButtonHarness h;
@@ -123,12 +137,16 @@ TEST(PermissionFlowButton, PanesWithTheirOwnPromptAskOnceThenOpenThePane)
     ASSERT_TRUE(pending);
     EXPECT_TRUE(h.opened.isEmpty());
     // The answer comes from another thread and is applied on the button's own.
+    QList<QString> shown;
+    QObject::connect(&button, &PermissionFlowButton::buttonStateChanged,
+                     [&] { shown.append(button.buttonState().titleKey); });
     QThread* answering = QThread::create([answer = pending] { answer(Authorization::granted); });
     answering->start();
     answering->wait();
     delete answering;
-    ASSERT_TRUE(test::eventuallyEqual([&] { return button.currentTitle(); }, QStringLiteral("Granted")));
-    ASSERT_EQ(h.opened.size(), 1);
+    ASSERT_TRUE(test::eventuallyEqual([&] { return h.opened.size(); }, qsizetype(1)));
+    // Shown before the pane opened (a later return to the application may refresh it again).
+    EXPECT_EQ(shown.value(0), QStringLiteral("permission_flow.button.granted"));
     EXPECT_TRUE(h.opened[0].applications.isEmpty());
     EXPECT_FALSE(h.opened[0].source.has_value());
 

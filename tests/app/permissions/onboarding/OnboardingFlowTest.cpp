@@ -48,8 +48,6 @@ TEST(OnboardingFlow, GrantedAccessMovesOnWithoutAskingOrGuiding)
     ASSERT_EQ(h.state->onboardingStep(), OnboardingStep::permissions);
 
     flow.performPrimaryAction();
-    EXPECT_TRUE(flow.isPerformingAction());
-    flow.performPrimaryAction();  // a second click while the check runs does nothing
     ASSERT_TRUE(test::waitUntil([&] { return h.idle(); }, 5s, "the permission action's end"));
     EXPECT_EQ(h.state->onboardingStep(), OnboardingStep::shortcuts);
     EXPECT_EQ(h.fakes.notifications->authorizationRequests, 0);
@@ -137,8 +135,11 @@ TEST(OnboardingFlow, QuietCheckWithoutAccessKeepsTheStepAndShowsTheHint)
 // A notification service that never answers.
 class SilentNotificationCenter final : public UserNotificationCenter {
 public:
+    int reads = 0;
+
     QCoro::Task<NotificationAuthorizationStatus> authorizationStatus() override
     {
+        ++reads;
         co_await QCoro::sleepFor(std::chrono::hours(1));
         co_return NotificationAuthorizationStatus::notDetermined;
     }
@@ -153,13 +154,22 @@ TEST(OnboardingFlow, AHungCheckGivesTheButtonBackAfterItsTimeLimit)
     test::FakeAppServices fakes(dir.path(), {{"general.language.v1", QStringLiteral("english")}});
     fakes.access->granted = false;
     AppServices services = fakes.take();
-    services.notificationCenter = std::make_shared<SilentNotificationCenter>();
+    auto silent = std::make_shared<SilentNotificationCenter>();
+    services.notificationCenter = silent;
     AppState app(std::move(services));
     OnboardingFlow flow(app);
     flow.setActionLimits(200ms, 200ms);
 
+    test::AppStateHarness::settle();
+    const int readsBefore = silent->reads;
     flow.performPrimaryAction();
+    EXPECT_TRUE(test::waitUntil([&] { return silent->reads > readsBefore; }, 5s, "the notification status read"));
     EXPECT_TRUE(flow.isPerformingAction());
+    // A second click while the check runs does nothing.
+    const int reads = silent->reads;
+    flow.performPrimaryAction();
+    test::AppStateHarness::settle();
+    EXPECT_EQ(silent->reads, reads);
     EXPECT_TRUE(test::waitUntil([&] { return !flow.isPerformingAction(); }, 5s, "the time limit"));
     // Pressing again starts a new check.
     flow.performPrimaryAction();

@@ -204,3 +204,26 @@ TEST(OnboardingView, UnderReducedMotionTheCompletionHasNoConfetti)
 
 } // namespace
 } // namespace tavrinox
+
+namespace tavrinox {
+namespace {
+
+TEST(OnboardingView, ARestartedSetupStartsAgainFromTheSteps)
+{
+    ViewHarness h({{"onboarding.step.v1", QStringLiteral("launchAtLogin")}});
+    AccessibilityPreferences::setReduceMotionOverride(true);
+    OnboardingView& view = h.start();
+    view.flow().finishWithoutLaunchAtLogin();
+    ASSERT_TRUE(view.showsCompletion());
+    view.finishButton()->click();
+    ASSERT_FALSE(h.state->isOnboardingPresented());
+
+    h.state->restartOnboarding();
+    EXPECT_FALSE(view.showsCompletion());
+    EXPECT_FALSE(view.flow().showsCompletion());
+    EXPECT_TRUE(h.showsCard(OnboardingStep::permissions));
+    AccessibilityPreferences::setReduceMotionOverride(std::nullopt);
+}
+
+} // namespace
+} // namespace tavrinox
