@@ -1,7 +1,8 @@
 // A first start of the real program with no settings: the main window opens on the setup, at
-// the setup's fixed size.
+// the setup's fixed size (620 × 780 below the window's menu bar).
 
 #include <QRegularExpression>
+#include <QSize>
 
 #include <gtest/gtest.h>
 
@@ -21,16 +22,16 @@ TEST(OnboardingFirstStartX11, EmptySettingsOpenTheSetupWindow)
     ASSERT_TRUE(waitUntil([] { return !visibleMainWindows().isEmpty(); }, 10s, "the main window to show"))
         << program.output().toStdString();
     const QString window = visibleMainWindows().constFirst();
-    QString size;
-    waitUntil(
-        [&] {
-            const auto geometry = commandOutput(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), window});
-            const auto match = QRegularExpression(QStringLiteral("Geometry: (\\d+x\\d+)")).match(geometry.value_or(QString()));
-            size = match.hasMatch() ? match.captured(1) : QString();
-            return size == QLatin1String("620x780");
-        },
-        5s);
-    EXPECT_EQ(size, QStringLiteral("620x780"));
+    QSize size;
+    const auto isSetupSize = [&] {
+        const auto geometry = commandOutput(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), window});
+        const auto match =
+            QRegularExpression(QStringLiteral("Geometry: (\\d+)x(\\d+)")).match(geometry.value_or(QString()));
+        size = match.hasMatch() ? QSize(match.captured(1).toInt(), match.captured(2).toInt()) : QSize();
+        // The menu bar sits above the content; the main window without the setup is 700 high.
+        return size.width() == 620 && size.height() >= 780 && size.height() < 820;
+    };
+    EXPECT_TRUE(waitUntil(isSetupSize, 5s)) << size.width() << "x" << size.height();
     program.stop();
 }
 

@@ -12,15 +12,16 @@ struct ModifierCap {
     const char* label;
     const char* name;
     qreal width;
+    bool showsName;  // "Alt" on the cap says it all
 };
 
 // The keys as a PC keyboard names them: Alt for the option bit, Super for the command bit
 // (the recorder stores Qt's Alt and Meta there).
 const ModifierCap kModifierCaps[] = {
-    {ShortcutModifiers::control, "Ctrl", "Control", 62},
-    {ShortcutModifiers::option, "Alt", "Alt", 58},
-    {ShortcutModifiers::shift, "\u21E7", "Shift", 52},
-    {ShortcutModifiers::command, "\u2756", "Super", 70},
+    {ShortcutModifiers::control, "Ctrl", "Control", 62, true},
+    {ShortcutModifiers::option, "Alt", "Alt", 58, false},
+    {ShortcutModifiers::shift, "\u21E7", "Shift", 52, true},
+    {ShortcutModifiers::command, "\u2756", "Super", 70, true},
 };
 
 } // namespace
@@ -47,7 +48,9 @@ QList<ShortcutVisualKey> keyboardVisualKeys(const Shortcut& shortcut)
     int id = 0;
     for (const ModifierCap& cap : kModifierCaps) {
         if (shortcut.modifiers.contains(cap.member)) {
-            keys.append({id, QString::fromUtf8(cap.label), QString::fromUtf8(cap.name), cap.width, false});
+            const std::optional<QString> name =
+                cap.showsName ? std::optional<QString>(QString::fromUtf8(cap.name)) : std::nullopt;
+            keys.append({id, QString::fromUtf8(cap.label), name, cap.width, false});
         }
         ++id;
     }

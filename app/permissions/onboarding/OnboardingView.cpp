@@ -366,8 +366,9 @@ QWidget* OnboardingView::buildShortcutsBody()
     const AppLanguage language = state_.language();
     auto* body = new QWidget;
     auto* stack = new QVBoxLayout(body);
-    stack->setContentsMargins(18, 18, 18, 18);
-    stack->setSpacing(16);
+    // Tighter than the other bodies: this one holds two blocks, and the card must fit the window.
+    stack->setContentsMargins(14, 14, 14, 14);
+    stack->setSpacing(10);
 
     auto* chooser = new QVBoxLayout;
     chooser->setSpacing(10);
@@ -386,7 +387,7 @@ QWidget* OnboardingView::buildShortcutsBody()
     stack->addWidget(divider());
 
     auto* recorderBlock = new QVBoxLayout;
-    recorderBlock->setSpacing(8);
+    recorderBlock->setSpacing(6);
     recorderBlock->addWidget(new OnboardingInfoRow(OnboardingTexts::recorderTitle.in(language), QStringLiteral("keyboard")));
     recorderBlock->addWidget(wrappingLabel(OnboardingTexts::recorderHelp.in(language), TavrinoxFont::footnote(),
                                            TavrinoxColor::textSecondary()));

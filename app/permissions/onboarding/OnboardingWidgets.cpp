@@ -44,6 +44,8 @@ OnboardingInfoRow::OnboardingInfoRow(const QString& text, const QString& systemI
     text_ = new TokenLabel(text, TavrinoxFont::rowTitle(), TavrinoxColor::textPrimary());
     text_->setWordWrap(true);
     text_->setAlignment(Qt::AlignCenter);
+    // A wrapping label asks for little width; give it its one-line width while that fits.
+    text_->setMinimumWidth(qMin(QFontMetrics(TavrinoxFont::rowTitle()).horizontalAdvance(text) + 2, 340));
     row->addWidget(text_, 0, Qt::AlignVCenter);
     row->addStretch(1);
     setAccessibleName(text);

@@ -106,6 +106,13 @@ QSize SymbolLabelButton::sizeHint() const
     return {base.width() + qCeil(SystemSymbol::side(kButtonSymbolSize)) + kButtonSymbolGap, base.height()};
 }
 
+QSize SymbolLabelButton::minimumSizeHint() const
+{
+    const int ellipsis = QFontMetrics(font()).horizontalAdvance(QStringLiteral("…"));
+    return {2 * horizontalPadding(kind()) + qCeil(SystemSymbol::side(kButtonSymbolSize)) + kButtonSymbolGap + ellipsis,
+            sizeHint().height()};
+}
+
 void SymbolLabelButton::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -267,7 +274,9 @@ QWidget* DesignedPermissionsPage::permissionRow(const QString& objectName, const
     layout->addWidget(new DesignedIcon(systemImage), 0, Qt::AlignVCenter);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(4);
-    texts->addWidget(label(title, TavrinoxFont::rowTitle(), TavrinoxColor::textPrimary()));
+    auto* titleLabel = label(title, TavrinoxFont::rowTitle(), TavrinoxColor::textPrimary());
+    titleLabel->setMinimumWidth(qMin(QFontMetrics(TavrinoxFont::rowTitle()).horizontalAdvance(title) + 2, 150));
+    texts->addWidget(titleLabel);
     auto* detailLabel = label(detail, TavrinoxFont::caption(), TavrinoxColor::textSecondary());
     detailLabel->setObjectName(QStringLiteral("detail"));
     detailLabel->setMaximumHeight(2 * QFontMetrics(TavrinoxFont::caption()).lineSpacing() + 2);

@@ -26,7 +26,8 @@ public:
     SymbolLabelButton(const QString& title, const QString& systemImage, QWidget* parent = nullptr);
     const QString& systemImage() const { return systemImage_; }
     QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
+    // Shrinks to an elided title before the row overflows.
+    QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

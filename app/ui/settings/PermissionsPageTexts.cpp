@@ -8,8 +8,7 @@ const LocalizedText subtitle{"Desktop session permissions", "桌面会话权限"
 const LocalizedText screenRecordingDetail{"Used to capture screen content", "用于捕获屏幕内容",
                                           "画面内容の撮影に使用します", "Se usa para capturar la pantalla",
                                           "화면 내용을 캡처하는 데 사용됩니다"};
-const LocalizedText openSettingsButton{"Open desktop settings", "前往桌面设置", "デスクトップ設定を開く",
-                                       "Abrir ajustes del escritorio", "데스크톱 설정 열기"};
+const LocalizedText openSettingsButton{"Open Settings", "前往设置", "設定を開く", "Abrir Ajustes", "설정 열기"};
 const LocalizedText notificationsTitle{"Notifications", "通知", "通知", "Notificaciones", "알림"};
 const LocalizedText notificationsDetail{"Used to show copy and save completion alerts", "用于显示复制和保存完成提示",
                                         "コピーと保存完了の通知に使用します", "Se usa para avisos de copia y guardado",
@@ -32,8 +31,7 @@ const LocalizedText setupDetail{"Return to Tavrinox and recheck the permission s
                                 "완료 후 Tavrinox로 돌아와 권한 상태를 다시 확인하세요."};
 const LocalizedText recheckPermissions{"Recheck permissions", "重新检查权限", "権限を再確認", "Comprobar permisos",
                                        "권한 다시 확인"};
-const LocalizedText step1Title{"Open desktop settings", "打开桌面设置", "デスクトップ設定を開く",
-                               "Abrir ajustes del escritorio", "데스크톱 설정 열기"};
+const LocalizedText step1Title{"Open Settings", "打开设置", "設定を開く", "Abrir Ajustes", "설정 열기"};
 const LocalizedText step1Detail{"Click the button on the permission row.", "点击权限项的按钮。",
                                 "権限行のボタンをクリックします。", "Haz clic en el botón de la fila de permiso.",
                                 "권한 행의 버튼을 클릭하세요."};

@@ -33,7 +33,7 @@ TEST(DesignedPermissionsPage, NotificationRowByStatus)
     const Case cases[] = {
         {0, false, "Optional", "info.circle.fill", "Request notification access", "arrow.up.right",
          Page::NotificationButtonAction::requestAccess},
-        {1, false, "Optional", "info.circle.fill", "Open desktop settings", "arrow.up.right",
+        {1, false, "Optional", "info.circle.fill", "Open Settings", "arrow.up.right",
          Page::NotificationButtonAction::openSettings},
         {2, true, "Allowed", "checkmark.circle.fill", "Recheck", "arrow.clockwise",
          Page::NotificationButtonAction::requestAccess},
@@ -61,7 +61,7 @@ TEST(DesignedPermissionsPage, ScreenAndFolderRows)
 {
     const PermissionRowLook granted = Page::screenRecordingLook(true, AppLanguage::english);
     EXPECT_EQ(granted.statusText, "Allowed");
-    EXPECT_EQ(granted.buttonTitle, "Open desktop settings");
+    EXPECT_EQ(granted.buttonTitle, "Open Settings");
     EXPECT_EQ(granted.buttonSymbol, "arrow.clockwise");
     const PermissionRowLook missing = Page::screenRecordingLook(false, AppLanguage::japanese);
     EXPECT_EQ(missing.statusText, QString::fromUtf8("設定が必要"));

@@ -211,6 +211,7 @@ namespace {
 TEST(OnboardingView, ARestartedSetupStartsAgainFromTheSteps)
 {
     ViewHarness h({{"onboarding.step.v1", QStringLiteral("launchAtLogin")}});
+    h.fakes.access->granted = false;  // so the restart stays on the first step
     AccessibilityPreferences::setReduceMotionOverride(true);
     OnboardingView& view = h.start();
     view.flow().finishWithoutLaunchAtLogin();
