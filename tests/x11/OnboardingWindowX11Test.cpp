@@ -1,6 +1,6 @@
 // The setup window inside a real X session, driven by xdotool: the four steps walked with
 // clicks, the capture method chosen, a shortcut recorded through the real recorder, the
-// session's notification server seen by the permission step, the login item written.
+// session's notification server seen by the permission step, the login item registered.
 
 #include <QDir>
 #include <QFile>
@@ -15,6 +15,7 @@
 #include "app/permissions/onboarding/OnboardingFlow.h"
 #include "app/permissions/onboarding/OnboardingView.h"
 #include "app/ui/components/DesignedTiles.h"
+#include "platform/LoginItemService.h"
 #include "platform/fake/FakeFolderPicker.h"
 #include "platform/fake/FakeScreenCaptureAccess.h"
 #include "platform/fake/FakeScreenCaptureProvider.h"
@@ -35,9 +36,12 @@ bool click(QWidget* widget)
     if (!widget) {
         return false;
     }
-    const QPoint centre = widget->mapToGlobal(widget->rect().center());
-    return xdotool({QStringLiteral("mousemove"), QString::number(centre.x()), QString::number(centre.y()),
-                    QStringLiteral("click"), QStringLiteral("1")});
+    // Relative to the X window itself, whatever frame the window manager put around it.
+    QWidget* window = widget->window();
+    const QPoint centre = widget->mapTo(window, widget->rect().center());
+    return xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), QString::number(window->winId()),
+                    QString::number(centre.x()), QString::number(centre.y())}) &&
+           xdotool({QStringLiteral("click"), QStringLiteral("1")});
 }
 
 TEST(OnboardingWindowX11, WalksTheFourStepsWithRealClicksAndKeys)
@@ -79,7 +83,12 @@ TEST(OnboardingWindowX11, WalksTheFourStepsWithRealClicksAndKeys)
     // owns org.freedesktop.Notifications, so posting is allowed and nothing is asked), then
     // the guidance opens and the relaunch is awaited.
     ASSERT_TRUE(click(view.primaryButton()));
-    ASSERT_TRUE(test::waitUntil([&] { return guidance == 1; }, 10s, "the guidance request"));
+    ASSERT_TRUE(test::waitUntil([&] { return guidance == 1; }, 10s, "the guidance request"))
+        << "visible " << view.primaryButton()->isVisible()
+        << app.lastStatus().toStdString() << " step " << int(app.onboardingStep()) << " performing "
+        << view.flow().isPerformingAction() << " at " << view.primaryButton()->mapToGlobal(QPoint()).x() << ","
+        << view.primaryButton()->mapToGlobal(QPoint()).y() << " window " << view.geometry().x() << ","
+        << view.geometry().y();
     EXPECT_TRUE(test::eventuallyEqual([&] { return app.notificationAuthorizationStatus(); },
                                       NotificationAuthorizationStatus::authorized));
     EXPECT_TRUE(app.onboardingPermissionRestartPending());
@@ -121,7 +130,7 @@ TEST(OnboardingWindowX11, WalksTheFourStepsWithRealClicksAndKeys)
                                              view.finishButton()->isVisible(); },
                                 5s, "the completion screen"));
     EXPECT_TRUE(app.launchAtLogin());
-    EXPECT_FALSE(QDir(temp.file("config/autostart")).entryList({QStringLiteral("*.desktop")}).isEmpty());
+    EXPECT_EQ(app.services().loginItem->status(), LoginItemStatus::enabled);
     ASSERT_TRUE(click(view.finishButton()));
     ASSERT_TRUE(test::waitUntil([&] { return !app.isOnboardingPresented(); }, 5s, "onboarding to end"));
     EXPECT_TRUE(app.services().userDefaults->boolForKey("onboarding.completed.v1"));

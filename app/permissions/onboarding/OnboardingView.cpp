@@ -71,14 +71,21 @@ OnboardingView::OnboardingView(AppState& state, QWidget* parent)
         refreshHeader();
         scheduleRebuild();
     });
+    // Updated in place: a card rebuilt under the pointer would swallow the click in progress.
     connect(&state_, &AppState::permissionSnapshotChanged, this, [this] {
         refreshChrome();
-        if (state_.onboardingStep() == OnboardingStep::permissions) {
+        refreshPermissionHero();
+    });
+    connect(&state_, &AppState::onboardingPermissionRestartPendingChanged, this, [this] {
+        if (cardStep_ == OnboardingStep::permissions) {
             scheduleRebuild();
         }
     });
-    connect(&state_, &AppState::onboardingPermissionRestartPendingChanged, this, &OnboardingView::scheduleRebuild);
-    connect(&state_, &AppState::saveDirectoryChanged, this, &OnboardingView::scheduleRebuild);
+    connect(&state_, &AppState::saveDirectoryChanged, this, [this] {
+        if (cardStep_ == OnboardingStep::saveLocation) {
+            scheduleRebuild();
+        }
+    });
     for (auto signal : {&AppState::shortcutsChanged, &AppState::shortcutReportsChanged,
                         &AppState::shortcutUpdateErrorsChanged, &AppState::hotkeyProbeMessagesChanged}) {
         connect(&state_, signal, this, &OnboardingView::refreshShortcutSection);
@@ -295,12 +302,9 @@ QWidget* OnboardingView::buildHero(OnboardingStep step)
     row->setContentsMargins(0, 0, 0, 0);
     switch (step) {
     case OnboardingStep::permissions: {
-        const bool granted = state_.permissionSnapshot().screenCaptureGranted;
-        permissionHero_ = granted ? new SymbolView(QStringLiteral("checkmark.shield.fill"), 58, QFont::DemiBold,
-                                                   TavrinoxColor::success())
-                                  : new SymbolView(QStringLiteral("lock.shield"), 58, QFont::DemiBold,
-                                                   TavrinoxColor::accent());
+        permissionHero_ = new SymbolView(QStringLiteral("lock.shield"), 58, QFont::DemiBold, TavrinoxColor::accent());
         permissionHero_->setObjectName(QStringLiteral("tavrinox.onboarding.permissionHero"));
+        refreshPermissionHero();
         row->addWidget(permissionHero_, 0, Qt::AlignCenter);
         break;
     }
@@ -477,6 +481,18 @@ QWidget* OnboardingView::buildLaunchAtLoginBody()
     stack->addWidget(wrappingLabel(OnboardingTexts::launchExplanation.in(language), TavrinoxFont::body(),
                                    TavrinoxColor::textSecondary()));
     return body;
+}
+
+void OnboardingView::refreshPermissionHero()
+{
+    if (!permissionHero_) {
+        return;
+    }
+    if (state_.permissionSnapshot().screenCaptureGranted) {
+        permissionHero_->setSymbol(QStringLiteral("checkmark.shield.fill"), TavrinoxColor::success());
+    } else {
+        permissionHero_->setSymbol(QStringLiteral("lock.shield"), TavrinoxColor::accent());
+    }
 }
 
 void OnboardingView::refreshShortcutSection()

@@ -88,6 +88,7 @@ private:
     QWidget* buildLaunchAtLoginBody();
     QWidget* buildRecorderRow();
     void refreshShortcutSection();
+    void refreshPermissionHero();
     void refreshRecorderCaps();
     void refreshTiles();
     void refreshChrome();

@@ -20,6 +20,13 @@ SymbolView::SymbolView(const QString& systemImage, qreal pointSize, QFont::Weigh
     setMinimumSize(side, side);
 }
 
+void SymbolView::setSymbol(const QString& systemImage, DynamicColor color)
+{
+    systemImage_ = systemImage;
+    color_ = std::move(color);
+    update();
+}
+
 QSize SymbolView::sizeHint() const
 {
     const int side = qCeil(SystemSymbol::side(pointSize_));

@@ -24,6 +24,7 @@ public:
 
     const QString& systemImage() const { return systemImage_; }
     QColor currentColor() const { return color_.resolve(this); }
+    void setSymbol(const QString& systemImage, DynamicColor color);
     QSize sizeHint() const override;
 
 protected:
