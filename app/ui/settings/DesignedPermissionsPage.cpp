@@ -340,6 +340,7 @@ QWidget* DesignedPermissionsPage::setupCard()
         stepTextsColumn->addWidget(stepTitle);
         stepTextsColumn->addWidget(label(detail->in(language), TavrinoxFont::caption(), TavrinoxColor::textSecondary()));
         stepRow->addLayout(stepTextsColumn, 1);
+        stepRow->setAlignment(stepTextsColumn, Qt::AlignVCenter);
         stepColumn->addWidget(step);
         ++number;
     }
