@@ -128,7 +128,7 @@ constexpr AppStringEntry kTable[] = {
     {AppStringKey::coreCapabilities, "Core Capabilities"},
     {AppStringKey::permissionRestartTitle, "What to do next"},
     {AppStringKey::onboardingPermissionReady, "Screen Recording permission is granted. Tap Continue to proceed."},
-    {AppStringKey::onboardingPermissionRestartHint, "After granting Screen Recording permission, quit and reopen Tavrinox. Setup will resume here."},
+    {AppStringKey::onboardingPermissionRestartHint, "To allow Screen Recording, log in to an X11 session and open Tavrinox again. Setup will resume here."},
     {AppStringKey::onboardingPermissionRequired, "Screen Recording permission is required before continuing."},
     {AppStringKey::setShortcut, "Set shortcut"},
     {AppStringKey::typeShortcut, "Type shortcut"},

@@ -127,7 +127,7 @@ constexpr AppStringEntry kTable[] = {
     {AppStringKey::coreCapabilities, "主な機能"},
     {AppStringKey::permissionRestartTitle, "次にすること"},
     {AppStringKey::onboardingPermissionReady, "画面収録の権限が許可されました。「続ける」をタップして進んでください。"},
-    {AppStringKey::onboardingPermissionRestartHint, "画面収録を許可した後、Tavrinox を終了して再度開いてください。設定はここから再開します。"},
+    {AppStringKey::onboardingPermissionRestartHint, "画面収録を許可するには、X11 セッションにログインして Tavrinox を再度開いてください。設定はここから再開します。"},
     {AppStringKey::onboardingPermissionRequired, "続行するには画面収録の権限が必要です。"},
     {AppStringKey::setShortcut, "ショートカットを設定"},
     {AppStringKey::typeShortcut, "ショートカットを入力"},

@@ -127,7 +127,7 @@ constexpr AppStringEntry kTable[] = {
     {AppStringKey::coreCapabilities, "핵심 기능"},
     {AppStringKey::permissionRestartTitle, "다음 단계"},
     {AppStringKey::onboardingPermissionReady, "화면 기록 권한이 허용되었습니다. 계속을 눌러 진행하세요."},
-    {AppStringKey::onboardingPermissionRestartHint, "화면 기록을 허용한 뒤 Tavrinox을 종료하고 다시 여세요. 설정이 여기서 계속됩니다."},
+    {AppStringKey::onboardingPermissionRestartHint, "화면 기록을 허용하려면 X11 세션에 로그인한 뒤 Tavrinox을 다시 여세요. 설정이 여기서 계속됩니다."},
     {AppStringKey::onboardingPermissionRequired, "계속하려면 화면 기록 권한이 필요합니다."},
     {AppStringKey::setShortcut, "단축키 설정"},
     {AppStringKey::typeShortcut, "단축키 입력"},

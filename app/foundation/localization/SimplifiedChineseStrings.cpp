@@ -127,7 +127,7 @@ constexpr AppStringEntry kTable[] = {
     {AppStringKey::coreCapabilities, "核心功能"},
     {AppStringKey::permissionRestartTitle, "接下来怎么做"},
     {AppStringKey::onboardingPermissionReady, "已授予屏幕录制权限。点击“继续”进入下一步。"},
-    {AppStringKey::onboardingPermissionRestartHint, "授权屏幕录制后，请完全退出并重新打开 Tavrinox。设置流程会继续停在权限申请页。"},
+    {AppStringKey::onboardingPermissionRestartHint, "要允许屏幕录制，请登录 X11 会话后再次打开 Tavrinox。设置流程会继续停在权限申请页。"},
     {AppStringKey::onboardingPermissionRequired, "继续之前需要授予屏幕录制权限。"},
     {AppStringKey::setShortcut, "设置快捷键"},
     {AppStringKey::typeShortcut, "输入快捷键"},

@@ -127,7 +127,7 @@ constexpr AppStringEntry kTable[] = {
     {AppStringKey::coreCapabilities, "Funciones principales"},
     {AppStringKey::permissionRestartTitle, "Qué hacer ahora"},
     {AppStringKey::onboardingPermissionReady, "El permiso de Grabación de pantalla está concedido. Pulsa Continuar para seguir."},
-    {AppStringKey::onboardingPermissionRestartHint, "Después de permitir la Grabación de pantalla, cierra Tavrinox y vuelve a abrirlo. La configuración continuará aquí."},
+    {AppStringKey::onboardingPermissionRestartHint, "Para permitir la Grabación de pantalla, inicia una sesión X11 y vuelve a abrir Tavrinox. La configuración continuará aquí."},
     {AppStringKey::onboardingPermissionRequired, "Se necesita el permiso de Grabación de pantalla para continuar."},
     {AppStringKey::setShortcut, "Configurar atajo"},
     {AppStringKey::typeShortcut, "Pulsa el atajo"},

@@ -8,10 +8,10 @@
 #include "app/foundation/design/TavrinoxColor.h"
 #include "app/foundation/program/VersionText.h"
 #include "app/foundation/state/AppState.h"
+#include "app/permissions/onboarding/OnboardingView.h"
 #include "app/ui/mainwindow/DetailPageFactory.h"
 #include "app/ui/mainwindow/MainWindowSidebar.h"
 #include "app/ui/mainwindow/NavigationSelection.h"
-#include "app/ui/mainwindow/OnboardingPlaceholder.h"
 #include "platform/UserDefaults.h"
 
 namespace tavrinox {
@@ -42,8 +42,7 @@ ContentView::ContentView(AppState& state, UserDefaults& defaults, QWidget* paren
     stack_ = new QStackedLayout(this);
     stack_->setContentsMargins(0, 0, 0, 0);
 
-    onboarding_ = new OnboardingPlaceholder(state.language());
-    connect(onboarding_, &OnboardingPlaceholder::continueRequested, this, [this] { state_.completeOnboarding(); });
+    onboarding_ = new OnboardingView(state);
     stack_->addWidget(onboarding_);
 
     sidebarLayout_ = new QWidget;
@@ -110,7 +109,6 @@ void ContentView::syncSection()
 void ContentView::syncLanguage()
 {
     sidebar_->setLanguage(state_.language());
-    onboarding_->setLanguage(state_.language());
 }
 
 void ContentView::applyAppearance()

@@ -16,7 +16,7 @@ namespace tavrinox {
 class AppState;
 class MainWindowSidebar;
 class NavigationSelection;
-class OnboardingPlaceholder;
+class OnboardingView;
 class UserDefaults;
 
 class ContentView : public QWidget {
@@ -32,7 +32,7 @@ public:
 
     bool showsOnboarding() const;
     MainWindowSidebar* sidebar() const { return sidebar_; }
-    OnboardingPlaceholder* onboarding() const { return onboarding_; }
+    OnboardingView* onboarding() const { return onboarding_; }
     // The page of the shown section.
     QWidget* detailPage() const { return detailPage_; }
     AppNavigationSection shownSection() const { return shownSection_; }
@@ -55,7 +55,7 @@ private:
     UserDefaults& defaults_;
     NavigationSelection* selection_;
     QStackedLayout* stack_;
-    OnboardingPlaceholder* onboarding_;
+    OnboardingView* onboarding_;
     QWidget* sidebarLayout_;
     MainWindowSidebar* sidebar_;
     QWidget* detailHost_;

@@ -7,6 +7,7 @@
 #include "app/ui/mainwindow/PlaceholderPage.h"
 #include "app/ui/settings/DesignedCapturePage.h"
 #include "app/ui/settings/DesignedGeneralPage.h"
+#include "app/ui/settings/DesignedPermissionsPage.h"
 
 namespace tavrinox {
 
@@ -27,13 +28,11 @@ QWidget* makeDetailPage(AppNavigationSection section, AppState& state)
     if (section == AppNavigationSection::capture) {
         return new DesignedCapturePage(state);
     }
+    if (section == AppNavigationSection::permissions) {
+        return new DesignedPermissionsPage(state);
+    }
     auto* page = new PlaceholderPage(section, state.language());
     QObject::connect(&state, &AppState::stringsChanged, page, [page, &state] { page->setLanguage(state.language()); });
-    if (section == AppNavigationSection::dashboard) {
-        page->setStatus(state.lastStatus());
-        QObject::connect(&state, &AppState::lastStatusChanged, page,
-                         [page, &state] { page->setStatus(state.lastStatus()); });
-    }
     return page;
 }
 

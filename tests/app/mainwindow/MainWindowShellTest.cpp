@@ -4,7 +4,8 @@
 #include "app/ui/mainwindow/ContentView.h"
 #include "app/ui/mainwindow/MainWindowSidebar.h"
 #include "app/ui/mainwindow/NavigationSelection.h"
-#include "app/ui/mainwindow/OnboardingPlaceholder.h"
+#include "app/permissions/onboarding/OnboardingFlow.h"
+#include "app/permissions/onboarding/OnboardingView.h"
 #include "app/ui/mainwindow/PlaceholderPage.h"
 #include "app/ui/components/DesignedPage.h"
 #include "app/ui/dashboard/DesignedDashboardPage.h"
@@ -152,7 +153,7 @@ TEST_F(MainWindowShell, OnboardingTakesTheWholeTallerContentUntilItEnds)
     EXPECT_EQ(view->size(), ContentView::kOnboardingSize);
     EXPECT_FALSE(view->sidebar()->isVisibleTo(view.get()));
 
-    view->onboarding()->continueRequested();
+    view->onboarding()->flow().finishOnboarding();
     EXPECT_FALSE(state->isOnboardingPresented());
     EXPECT_FALSE(view->showsOnboarding());
     EXPECT_EQ(view->size(), ContentView::kSize);

@@ -1,0 +1,230 @@
+// The setup window offscreen: which buttons each step has and when they are usable, the dots,
+// the step bodies' optional parts, the shortcut section and the completion screen.
+
+#include "app/permissions/onboarding/OnboardingView.h"
+
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+#include "app/foundation/design/AccessibilityPreferences.h"
+#include "app/foundation/design/TavrinoxButton.h"
+#include "app/foundation/design/TavrinoxMotion.h"
+#include "app/foundation/shortcuts/ShortcutRecorderView.h"
+#include "app/foundation/state/AppState.h"
+#include "app/permissions/onboarding/OnboardingConfetti.h"
+#include "app/permissions/onboarding/OnboardingFlow.h"
+#include "app/permissions/onboarding/OnboardingWidgets.h"
+#include "app/ui/components/ComponentSupport.h"
+#include "app/ui/components/DesignedTiles.h"
+#include "tests/app/foundation/state/AppStateHarness.h"
+#include "tests/support/Eventually.h"
+#include "tests/support/QtPrinters.h"
+
+namespace tavrinox {
+namespace {
+
+struct ViewHarness : test::AppStateHarness {
+    std::unique_ptr<OnboardingView> view;
+
+    explicit ViewHarness(UserDefaults::Values initial = {})
+        : AppStateHarness([&] {
+              initial.insert("general.language.v1", QStringLiteral("english"));
+              return initial;
+          }())
+    {
+    }
+    OnboardingView& start()
+    {
+        build();
+        view = std::make_unique<OnboardingView>(*state);
+        return *view;
+    }
+    // Waits for the card of `step` (cards are rebuilt after the event that changed the step).
+    bool showsCard(OnboardingStep step)
+    {
+        return test::waitUntil([&] { return view->cardStep() == step && view->card() && view->primaryButton(); });
+    }
+};
+
+TEST(OnboardingView, ButtonsAndDotsByStep)
+{
+    ViewHarness h;
+    h.fakes.access->granted = false;
+    OnboardingView& view = h.start();
+    h.state->refreshPermissionSnapshot();
+    ASSERT_TRUE(h.showsCard(OnboardingStep::permissions));
+    EXPECT_EQ(view.size(), QSize(620, 780));
+    EXPECT_EQ(view.counterLabel()->text(), "Step 1 of 4");
+    EXPECT_EQ(view.primaryButton()->text(), "Open Settings");
+    EXPECT_TRUE(view.backButton()->isInvisible());
+    EXPECT_FALSE(view.backButton()->isEnabled());
+    EXPECT_EQ(view.notNowButton(), nullptr);
+    EXPECT_EQ(view.permissionHero()->systemImage(), "lock.shield");
+    // Locked by position: only the first dot answers while capture is not granted.
+    EXPECT_TRUE(view.stepDot(OnboardingStep::permissions)->isEnabled());
+    EXPECT_TRUE(view.stepDot(OnboardingStep::permissions)->isCurrent());
+    for (OnboardingStep step : {OnboardingStep::shortcuts, OnboardingStep::saveLocation, OnboardingStep::launchAtLogin}) {
+        EXPECT_FALSE(view.stepDot(step)->isEnabled());
+        EXPECT_DOUBLE_EQ(view.stepDot(step)->currentOpacity(), 0.65);
+    }
+    EXPECT_EQ(view.stepDot(OnboardingStep::saveLocation)->objectName(), "tavrinox.onboarding.step.3");
+    EXPECT_EQ(view.stepDot(OnboardingStep::saveLocation)->accessibleName(), "Step 3");
+
+    h.fakes.access->granted = true;
+    h.state->refreshPermissionSnapshot();
+    ASSERT_TRUE(test::waitUntil([&] { return view.permissionHero() &&
+                                             view.permissionHero()->systemImage() == "checkmark.shield.fill"; }));
+    view.stepDot(OnboardingStep::launchAtLogin)->click();
+    ASSERT_TRUE(h.showsCard(OnboardingStep::launchAtLogin));
+    EXPECT_EQ(view.counterLabel()->text(), "Step 4 of 4");
+    ASSERT_NE(view.notNowButton(), nullptr);
+    EXPECT_FALSE(view.backButton()->isInvisible());
+    EXPECT_TRUE(view.backButton()->isEnabled());
+
+    view.backButton()->click();
+    ASSERT_TRUE(h.showsCard(OnboardingStep::saveLocation));
+    EXPECT_EQ(view.notNowButton(), nullptr);
+}
+
+TEST(OnboardingView, RestartHintOnlyWhileTheRelaunchIsAwaited)
+{
+    ViewHarness h({{"onboarding.permissionRestartPending.v1", true}});
+    h.fakes.access->granted = false;
+    OnboardingView& view = h.start();
+    ASSERT_TRUE(h.showsCard(OnboardingStep::permissions));
+    ASSERT_NE(view.restartHintLabel(), nullptr);
+    EXPECT_EQ(view.restartHintLabel()->text(), h.state->strings().text(AppStringKey::onboardingPermissionRestartHint));
+
+    h.state->completeOnboarding();
+    h.state->restartOnboarding();
+    EXPECT_TRUE(test::waitUntil([&] { return view.restartHintLabel() == nullptr; }));
+}
+
+TEST(OnboardingView, SaveLocationOffersTheCurrentFolderOnlyWithABookmark)
+{
+    ViewHarness h({{"onboarding.step.v1", QStringLiteral("saveLocation")}});
+    OnboardingView& view = h.start();
+    ASSERT_TRUE(h.showsCard(OnboardingStep::saveLocation));
+    EXPECT_EQ(view.useCurrentLocationButton(), nullptr);
+
+    const QString parent = h.dir.file("home/Docs");
+    ASSERT_TRUE(QDir().mkpath(parent));
+    h.fakes.picker->answer = parent;
+    view.primaryButton()->click();
+    // The folder was chosen and stored: the step moves on by itself.
+    ASSERT_TRUE(h.showsCard(OnboardingStep::launchAtLogin));
+    view.backButton()->click();
+    ASSERT_TRUE(h.showsCard(OnboardingStep::saveLocation));
+    ASSERT_NE(view.useCurrentLocationButton(), nullptr);
+    view.useCurrentLocationButton()->click();
+    EXPECT_TRUE(h.showsCard(OnboardingStep::launchAtLogin));
+    EXPECT_EQ(h.state->saveDirectory(), parent + "/Tavrinox");
+}
+
+TEST(OnboardingView, ShortcutSectionShowsMethodShortcutAndProblems)
+{
+    ViewHarness h({{"onboarding.step.v1", QStringLiteral("shortcuts")}, {"capture.defaultMethod.v1", "scrolling"}});
+    OnboardingView& view = h.start();
+    ASSERT_TRUE(h.showsCard(OnboardingStep::shortcuts));
+    // A method set elsewhere selects no tile.
+    for (CaptureAction action : {CaptureAction::region, CaptureAction::window, CaptureAction::fullDisplay}) {
+        ASSERT_NE(view.defaultCaptureTile(action), nullptr);
+        EXPECT_FALSE(view.defaultCaptureTile(action)->isSelected());
+    }
+    view.defaultCaptureTile(CaptureAction::window)->click();
+    EXPECT_EQ(h.fakes.defaults->stringForKey("capture.defaultMethod.v1"), QStringLiteral("window"));
+    EXPECT_TRUE(view.defaultCaptureTile(CaptureAction::window)->isSelected());
+    EXPECT_FALSE(view.defaultCaptureTile(CaptureAction::region)->isSelected());
+    EXPECT_EQ(view.defaultCaptureTile(CaptureAction::window)->objectName(), "tavrinox.onboarding.defaultCapture.window");
+
+    EXPECT_EQ(view.shortcutDescriptionLabel()->text(), "Control + Super + S");
+    EXPECT_EQ(view.keyboardVisual()->keys().size(), 3);
+    EXPECT_FALSE(view.shortcutStatusLabel()->isVisibleTo(&view));
+
+    // A shortcut the check refuses (no modifier): the danger line names why; nothing is stored.
+    view.shortcutRecorder()->onChange(Shortcut(KeyCode::k, QStringLiteral("K"), {}));
+    EXPECT_TRUE(test::waitUntil([&] { return view.shortcutStatusLabel()->isVisibleTo(&view); }));
+    EXPECT_FALSE(h.state->shortcuts().contains(QStringLiteral("region")) &&
+                 h.state->shortcuts().value(QStringLiteral("region")).keyLabel == "K");
+
+    const Shortcut accepted(KeyCode::k, QStringLiteral("K"), {ShortcutModifiers::control, ShortcutModifiers::shift});
+    view.shortcutRecorder()->onChange(accepted);
+    EXPECT_EQ(h.state->shortcuts().value(QStringLiteral("region")), accepted);
+    EXPECT_TRUE(test::eventuallyEqual([&] { return view.shortcutDescriptionLabel()->text(); },
+                                      QStringLiteral("Control + Shift + K")));
+    EXPECT_EQ(view.keyboardVisual()->keys().last().label, "K");
+}
+
+TEST(OnboardingView, KeyCapsPulseTogetherUnlessMotionIsReduced)
+{
+    ViewHarness h({{"onboarding.step.v1", QStringLiteral("shortcuts")}});
+    OnboardingView& view = h.start();
+    AccessibilityPreferences::setReduceMotionOverride(false);
+    view.show();
+    EXPECT_TRUE(view.keyPress().isAnimating());
+    view.hide();
+    AccessibilityPreferences::setReduceMotionOverride(true);
+    view.show();
+    EXPECT_FALSE(view.keyPress().isAnimating());
+    EXPECT_DOUBLE_EQ(view.keyPress().value(), 0);
+    view.hide();
+    AccessibilityPreferences::setReduceMotionOverride(std::nullopt);
+}
+
+TEST(OnboardingView, CompletionScreenEndsOnboarding)
+{
+    ViewHarness h({{"onboarding.step.v1", QStringLiteral("launchAtLogin")}});
+    AccessibilityPreferences::setReduceMotionOverride(false);
+    OnboardingView& view = h.start();
+    ASSERT_TRUE(h.showsCard(OnboardingStep::launchAtLogin));
+    view.primaryButton()->setEnabled(true);
+    view.flow().performPrimaryAction();  // the fake login item registers
+    EXPECT_TRUE(view.showsCompletion());
+    ASSERT_NE(view.confetti(), nullptr);
+    EXPECT_TRUE(test::waitUntil([&] { return view.confetti()->isFinished(); }, std::chrono::seconds(5)));
+    ASSERT_NE(view.finishButton(), nullptr);
+    EXPECT_EQ(view.finishButton()->text(), "Finish and open Tavrinox");
+    view.finishButton()->click();
+    EXPECT_FALSE(h.state->isOnboardingPresented());
+    AccessibilityPreferences::setReduceMotionOverride(std::nullopt);
+}
+
+TEST(OnboardingView, UnderReducedMotionTheCompletionHasNoConfetti)
+{
+    ViewHarness h({{"onboarding.step.v1", QStringLiteral("launchAtLogin")}});
+    AccessibilityPreferences::setReduceMotionOverride(true);
+    OnboardingView& view = h.start();
+    view.flow().finishWithoutLaunchAtLogin();
+    EXPECT_TRUE(view.showsCompletion());
+    EXPECT_EQ(view.confetti(), nullptr);
+    EXPECT_FALSE(h.state->launchAtLogin());
+    AccessibilityPreferences::setReduceMotionOverride(std::nullopt);
+}
+
+} // namespace
+} // namespace tavrinox
+
+namespace tavrinox {
+namespace {
+
+TEST(OnboardingView, ARestartedSetupStartsAgainFromTheSteps)
+{
+    ViewHarness h({{"onboarding.step.v1", QStringLiteral("launchAtLogin")}});
+    h.fakes.access->granted = false;  // so the restart stays on the first step
+    AccessibilityPreferences::setReduceMotionOverride(true);
+    OnboardingView& view = h.start();
+    view.flow().finishWithoutLaunchAtLogin();
+    ASSERT_TRUE(view.showsCompletion());
+    view.finishButton()->click();
+    ASSERT_FALSE(h.state->isOnboardingPresented());
+
+    h.state->restartOnboarding();
+    EXPECT_FALSE(view.showsCompletion());
+    EXPECT_FALSE(view.flow().showsCompletion());
+    EXPECT_TRUE(h.showsCard(OnboardingStep::permissions));
+    AccessibilityPreferences::setReduceMotionOverride(std::nullopt);
+}
+
+} // namespace
+} // namespace tavrinox

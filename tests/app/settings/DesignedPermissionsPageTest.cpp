@@ -1,0 +1,149 @@
+// The Permissions page: each row's badge and button for its state, what the buttons call, and
+// that the page follows AppState without being rebuilt by its host.
+
+#include "app/ui/settings/DesignedPermissionsPage.h"
+
+#include <QAbstractButton>
+
+#include <gtest/gtest.h>
+
+#include "app/foundation/state/AppState.h"
+#include "app/ui/components/ComponentSupport.h"
+#include "tests/app/foundation/state/AppStateHarness.h"
+#include "tests/support/Eventually.h"
+#include "tests/support/QtPrinters.h"
+
+namespace tavrinox {
+namespace {
+
+using Status = NotificationAuthorizationStatus;
+using Page = DesignedPermissionsPage;
+
+TEST(DesignedPermissionsPage, NotificationRowByStatus)
+{
+    struct Case {
+        int raw;
+        bool ready;
+        const char* status;
+        const char* symbol;
+        const char* button;
+        const char* buttonSymbol;
+        Page::NotificationButtonAction action;
+    };
+    const Case cases[] = {
+        {0, false, "Optional", "info.circle.fill", "Request notification access", "arrow.up.right",
+         Page::NotificationButtonAction::requestAccess},
+        {1, false, "Optional", "info.circle.fill", "Open Settings", "arrow.up.right",
+         Page::NotificationButtonAction::openSettings},
+        {2, true, "Allowed", "checkmark.circle.fill", "Recheck", "arrow.clockwise",
+         Page::NotificationButtonAction::requestAccess},
+        {3, true, "Allowed", "checkmark.circle.fill", "Recheck", "arrow.clockwise",
+         Page::NotificationButtonAction::requestAccess},
+        {4, true, "Allowed", "checkmark.circle.fill", "Recheck", "arrow.clockwise",
+         Page::NotificationButtonAction::requestAccess},
+        {7, false, "Optional", "info.circle.fill", "Request notification access", "arrow.up.right",
+         Page::NotificationButtonAction::requestAccess},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.raw);
+        const auto status = static_cast<Status>(c.raw);
+        const PermissionRowLook look = Page::notificationsLook(status, AppLanguage::english);
+        EXPECT_EQ(look.ready, c.ready);
+        EXPECT_EQ(look.statusText, c.status);
+        EXPECT_EQ(look.statusSymbol, c.symbol);
+        EXPECT_EQ(look.buttonTitle, c.button);
+        EXPECT_EQ(look.buttonSymbol, c.buttonSymbol);
+        EXPECT_EQ(Page::notificationButtonAction(status), c.action);
+    }
+}
+
+TEST(DesignedPermissionsPage, ScreenAndFolderRows)
+{
+    const PermissionRowLook granted = Page::screenRecordingLook(true, AppLanguage::english);
+    EXPECT_EQ(granted.statusText, "Allowed");
+    EXPECT_EQ(granted.buttonTitle, "Open Settings");
+    EXPECT_EQ(granted.buttonSymbol, "arrow.clockwise");
+    const PermissionRowLook missing = Page::screenRecordingLook(false, AppLanguage::japanese);
+    EXPECT_EQ(missing.statusText, QString::fromUtf8("設定が必要"));
+    EXPECT_EQ(missing.statusSymbol, "exclamationmark.circle.fill");
+    EXPECT_EQ(missing.buttonSymbol, "arrow.up.right");
+    EXPECT_EQ(Page::folderLook(false, AppLanguage::english).statusText, "Needs setup");
+    EXPECT_EQ(Page::folderLook(true, AppLanguage::english).buttonTitle, "Choose...");
+}
+
+QAbstractButton* rowButton(QWidget& page, const char* row)
+{
+    QWidget* found = page.findChild<QWidget*>(QString::fromLatin1(row));
+    return found ? found->findChild<QAbstractButton*>(QStringLiteral("action")) : nullptr;
+}
+
+QString rowStatus(QWidget& page, const char* row)
+{
+    QWidget* found = page.findChild<QWidget*>(QString::fromLatin1(row));
+    auto* label = found ? found->findChild<TokenLabel*>(QStringLiteral("statusText")) : nullptr;
+    return label ? label->text() : QString();
+}
+
+TEST(DesignedPermissionsPage, ButtonsCallTheirActionsAndThePageFollowsTheState)
+{
+    test::AppStateHarness h({{"general.language.v1", QStringLiteral("english")}});
+    h.fakes.access->granted = false;
+    h.fakes.notifications->status = Status::denied;
+    AppState& state = h.build();
+    int guidance = 0;
+    QObject::connect(&state, &AppState::permissionGuidanceRequested, [&] { ++guidance; });
+    int settingsOpened = 0;
+    Page::setOpenNotificationSettingsHandler([&] { ++settingsOpened; });
+    state.refreshNotificationAuthorizationStatus();
+    ASSERT_TRUE(test::eventuallyEqual([&] { return state.notificationAuthorizationStatus(); }, Status::denied));
+
+    Page page(state);
+    EXPECT_EQ(rowStatus(page, "tavrinox.permissions.screenRecording"), "Needs setup");
+    EXPECT_EQ(rowStatus(page, "tavrinox.permissions.notifications"), "Optional");
+    EXPECT_EQ(rowStatus(page, "tavrinox.permissions.folder"), "Needs setup");
+
+    rowButton(page, "tavrinox.permissions.screenRecording")->click();
+    EXPECT_EQ(guidance, 1);
+
+    // Denied: the desktop's notification settings, no request.
+    rowButton(page, "tavrinox.permissions.notifications")->click();
+    EXPECT_EQ(settingsOpened, 1);
+    EXPECT_EQ(h.fakes.notifications->authorizationRequests, 0);
+
+    // Recheck publishes the new snapshot and the page shows it.
+    h.fakes.access->granted = true;
+    page.findChild<QAbstractButton*>(QStringLiteral("tavrinox.permissions.recheck"))->click();
+    EXPECT_TRUE(test::eventuallyEqual([&] { return rowStatus(page, "tavrinox.permissions.screenRecording"); },
+                                      QStringLiteral("Allowed")));
+
+    // Not determined: the button asks.
+    h.fakes.notifications->status = Status::notDetermined;
+    state.refreshNotificationAuthorizationStatus();
+    ASSERT_TRUE(test::eventuallyEqual(
+        [&] {
+            auto* button = rowButton(page, "tavrinox.permissions.notifications");
+            return button ? button->text() : QString();
+        },
+        QStringLiteral("Request notification access")));
+    rowButton(page, "tavrinox.permissions.notifications")->click();
+    EXPECT_TRUE(test::eventuallyEqual([&] { return h.fakes.notifications->authorizationRequests; }, 1));
+    EXPECT_TRUE(test::eventuallyEqual([&] { return rowStatus(page, "tavrinox.permissions.notifications"); },
+                                      QStringLiteral("Allowed")));
+
+    // A chosen folder is used as it is (no app folder inside) and shown at once.
+    const QString folder = h.dir.file("home/Shots");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    h.fakes.picker->answer = folder;
+    rowButton(page, "tavrinox.permissions.folder")->click();
+    EXPECT_TRUE(test::eventuallyEqual([&] { return rowStatus(page, "tavrinox.permissions.folder"); },
+                                      QStringLiteral("Allowed")));
+    EXPECT_EQ(state.saveDirectory(), folder);
+
+    state.setLanguage(AppLanguage::spanish);
+    EXPECT_TRUE(test::eventuallyEqual([&] { return rowStatus(page, "tavrinox.permissions.folder"); },
+                                      QStringLiteral("Permitido")));
+    Page::setOpenNotificationSettingsHandler({});
+}
+
+} // namespace
+} // namespace tavrinox

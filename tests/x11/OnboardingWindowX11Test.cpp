@@ -1,0 +1,142 @@
+// The setup window inside a real X session, driven by xdotool: the four steps walked with
+// clicks, the capture method chosen, a shortcut recorded through the real recorder, the
+// session's notification server seen by the permission step, the login item registered.
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include "app/foundation/design/TavrinoxButton.h"
+#include "app/foundation/shortcuts/ShortcutRecorderView.h"
+#include "app/foundation/state/AppState.h"
+#include "app/permissions/onboarding/OnboardingFlow.h"
+#include "app/permissions/onboarding/OnboardingView.h"
+#include "app/ui/components/DesignedTiles.h"
+#include "platform/LoginItemService.h"
+#include "platform/fake/FakeFolderPicker.h"
+#include "platform/fake/FakeScreenCaptureAccess.h"
+#include "platform/fake/FakeScreenCaptureProvider.h"
+#include "tests/support/EnvironmentScope.h"
+#include "tests/support/Eventually.h"
+#include "tests/support/TempDir.h"
+
+using namespace std::chrono_literals;
+
+namespace tavrinox {
+namespace {
+
+bool xdotool(const QStringList& arguments) { return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0; }
+
+// A real pointer click in the middle of a widget.
+bool click(QWidget* widget)
+{
+    if (!widget) {
+        return false;
+    }
+    // Relative to the X window itself, whatever frame the window manager put around it.
+    QWidget* window = widget->window();
+    const QPoint centre = widget->mapTo(window, widget->rect().center());
+    return xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), QString::number(window->winId()),
+                    QString::number(centre.x()), QString::number(centre.y())}) &&
+           xdotool({QStringLiteral("click"), QStringLiteral("1")});
+}
+
+TEST(OnboardingWindowX11, WalksTheFourStepsWithRealClicksAndKeys)
+{
+    test::TempDir temp;
+    test::EnvironmentScope config("XDG_CONFIG_HOME"), state("XDG_STATE_HOME");
+    qputenv("XDG_CONFIG_HOME", temp.file("config").toUtf8());
+    qputenv("XDG_STATE_HOME", temp.file("state").toUtf8());
+
+    AppServices services = makeProgramAppServices(temp.file("config/settings.json"));
+    // The session grants screen access; these stand-ins let the test withhold it first.
+    auto access = std::make_shared<FakeScreenCaptureAccess>();
+    access->granted = false;
+    auto provider = std::make_shared<FakeScreenCaptureProvider>();
+    services.screenCaptureAccess = access;
+    services.screenCaptureProvider = provider;
+    auto picker = std::make_unique<FakeFolderPicker>();
+    const QString chosen = temp.file("Pictures");
+    ASSERT_TRUE(QDir().mkpath(chosen));
+    picker->answer = chosen;
+    services.folderPicker = std::move(picker);
+
+    AppState app(std::move(services));
+    app.setLanguage(AppLanguage::english);
+    int guidance = 0;
+    QObject::connect(&app, &AppState::permissionGuidanceRequested, [&] { ++guidance; });
+    OnboardingView view(app);
+    view.show();
+    view.activateWindow();
+    ASSERT_TRUE(test::waitUntil([&] { return view.isActiveWindow(); }, 5s, "the setup window to be active"));
+    const auto onCard = [&](OnboardingStep step) {
+        return test::waitUntil([&] { return view.cardStep() == step && view.primaryButton() &&
+                                            view.primaryButton()->isVisible() && view.primaryButton()->isEnabled(); },
+                               10s, "the step's card");
+    };
+    ASSERT_TRUE(onCard(OnboardingStep::permissions));
+
+    // Step 1 without access: the notification status comes from the session's server (dunst
+    // owns org.freedesktop.Notifications, so posting is allowed and nothing is asked), then
+    // the guidance opens and the relaunch is awaited.
+    ASSERT_TRUE(click(view.primaryButton()));
+    ASSERT_TRUE(test::waitUntil([&] { return guidance == 1; }, 10s, "the guidance request"))
+        << "visible " << view.primaryButton()->isVisible()
+        << app.lastStatus().toStdString() << " step " << int(app.onboardingStep()) << " performing "
+        << view.flow().isPerformingAction() << " at " << view.primaryButton()->mapToGlobal(QPoint()).x() << ","
+        << view.primaryButton()->mapToGlobal(QPoint()).y() << " window " << view.geometry().x() << ","
+        << view.geometry().y();
+    EXPECT_TRUE(test::eventuallyEqual([&] { return app.notificationAuthorizationStatus(); },
+                                      NotificationAuthorizationStatus::authorized));
+    EXPECT_TRUE(app.onboardingPermissionRestartPending());
+    EXPECT_EQ(app.onboardingStep(), OnboardingStep::permissions);
+
+    // Access arrives (an X11 session): the next press verifies it and moves on.
+    access->granted = true;
+    provider->content.displays.append(CaptureDisplay{1, Rect{0, 0, 1920, 1080}, 1});
+    ASSERT_TRUE(onCard(OnboardingStep::permissions));
+    ASSERT_TRUE(click(view.primaryButton()));
+    ASSERT_TRUE(onCard(OnboardingStep::shortcuts));
+    EXPECT_FALSE(app.onboardingPermissionRestartPending());
+
+    // Step 2: the chooser writes the capture method; the real recorder takes a key combination.
+    ASSERT_TRUE(click(view.defaultCaptureTile(CaptureAction::window)));
+    EXPECT_TRUE(test::eventuallyEqual(
+        [&] { return app.services().userDefaults->stringForKey("capture.defaultMethod.v1").value_or(QString()); },
+        QStringLiteral("window")));
+    ASSERT_TRUE(click(view.shortcutRecorder()->button()));
+    ASSERT_TRUE(test::waitUntil([&] { return view.shortcutRecorder()->keyCapture()->hasFocus(); }, 5s,
+                                "the recorder to listen"));
+    EXPECT_EQ(app.activeShortcutRecorderCount(), 1);
+    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+shift+k")}));
+    const Shortcut recorded(KeyCode::k, QStringLiteral("K"), {ShortcutModifiers::control, ShortcutModifiers::shift});
+    EXPECT_TRUE(test::eventuallyEqual([&] { return app.shortcuts().value(QStringLiteral("region")); }, recorded));
+    EXPECT_EQ(app.activeShortcutRecorderCount(), 0);
+    ASSERT_TRUE(test::waitUntil([&] { return !view.shortcutRecorder()->isRecording(); }, 5s, "the recording's end"));
+    ASSERT_TRUE(click(view.primaryButton()));
+    ASSERT_TRUE(onCard(OnboardingStep::saveLocation));
+
+    // Step 3: the folder panel's choice gets a Tavrinox folder.
+    ASSERT_TRUE(click(view.primaryButton()));
+    ASSERT_TRUE(onCard(OnboardingStep::launchAtLogin));
+    EXPECT_EQ(app.saveDirectory(), chosen + "/Tavrinox");
+
+    // Step 4: the login item is written into the session's autostart folder.
+    ASSERT_TRUE(click(view.primaryButton()));
+    ASSERT_TRUE(test::waitUntil([&] { return view.showsCompletion() && view.finishButton() &&
+                                             view.finishButton()->isVisible(); },
+                                5s, "the completion screen"));
+    EXPECT_TRUE(app.launchAtLogin());
+    EXPECT_EQ(app.services().loginItem->status(), LoginItemStatus::enabled);
+    ASSERT_TRUE(click(view.finishButton()));
+    ASSERT_TRUE(test::waitUntil([&] { return !app.isOnboardingPresented(); }, 5s, "onboarding to end"));
+    EXPECT_TRUE(app.services().userDefaults->boolForKey("onboarding.completed.v1"));
+    EXPECT_EQ(app.services().userDefaults->stringForKey("selectedNavigationSection"), QStringLiteral("dashboard"));
+    app.setLaunchAtLogin(false);
+}
+
+} // namespace
+} // namespace tavrinox
