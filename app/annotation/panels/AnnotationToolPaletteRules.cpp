@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/annotation/AnnotationEditorModel.h"
+#include "app/annotation/AnnotationSidePanelHeight.h"
 #include "app/annotation/panels/AnnotationPanelTexts.h"
 
 namespace tavrinox {
@@ -97,18 +98,8 @@ AnnotationEditingStripState annotationEditingStripState(const AnnotationEditorMo
 
 double annotationSidePanelHeight(const AnnotationEditorModel& model)
 {
-    const Mode mode = model.interactionMode();
-    if (mode == Mode::deleteAnnotations ||
-        (model.inputs().isSelectionEditable && mode == Mode::adjustSelection)) {
-        return 164;
-    }
-    switch (model.selectedTool()) {
-    case AnnotationTool::mosaic:
-        return model.selectedMosaicMode() == AnnotationMosaicMode::smear ? 320 : 448;
-    case AnnotationTool::number: return 468;
-    case AnnotationTool::text: return 530;
-    default: return 508;
-    }
+    return annotationSidePanelHeight(model.interactionMode(), model.inputs().isSelectionEditable, model.selectedTool(),
+                                     model.selectedMosaicMode());
 }
 
 AnnotationSliderRange annotationSizeRange(const AnnotationEditorModel& model)

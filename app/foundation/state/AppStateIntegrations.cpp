@@ -6,6 +6,7 @@
 
 #include "app/capture/CaptureExclusionRegistry.h"
 #include "app/capture/selection/ScreenshotOverlayController.h"
+#include "app/annotation/panels/StandardAnnotationEditorPanels.h"
 #include "app/capture/selection/ScreenshotOverlayError.h"
 #include "app/foundation/state/AnnotationCaptureEditor.h"
 #include "app/output/ExportPreferences.h"
@@ -58,8 +59,7 @@ void AppState::setUpProgramIntegrations()
     // The capture flows count the overlay's cancellation as the user's.
     editor.cancellationError = [] { return std::make_exception_ptr(ScreenshotOverlayError::cancelled()); };
     editor.hotkeyRegistrar = services_.hotkeyRegistrar.get();
-    // The editor's tool palette and text-recognition panel join here through
-    // `editor.panels` (AnnotationEditorPanelFactories); until then it shows its action palette.
+    editor.panels = standardAnnotationEditorPanels();
     integrations.editor = std::make_shared<AnnotationCaptureEditor>(std::move(editor));
 
     programCaptureIntegrations_ = integrations;
