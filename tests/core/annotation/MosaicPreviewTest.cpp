@@ -71,7 +71,7 @@ TEST(MosaicPreview, BudgetIsSharedByTheCopiesOfARequest)
     EXPECT_EQ(MosaicPreview::copySize({4000, 3000}, 3355443), QSize(2115, 1586));
     // Never enlarged.
     EXPECT_EQ(MosaicPreview::copySize({1000, 800}, 4194304), QSize(1000, 800));
-    EXPECT_EQ(MosaicPreview::copySize({1, 100000000}, 16), QSize(1, 400));
+    EXPECT_EQ(MosaicPreview::copySize({1, 100000000}, 16), QSize(1, 40000));  // a side never drops below 1
 }
 
 TEST(MosaicPreview, CopyHoldsSharpBlocksCentredOnTheImage)
