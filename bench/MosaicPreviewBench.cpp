@@ -130,9 +130,9 @@ int main(int argc, char** argv)
     while (surface.isPreparing() || surface.pixelatedSources().size() < 2) {
         QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
     }
-    std::vector<double> frames;
-    const int paintsBefore = editor.paints;
-    for (int run = 0; run < 3; ++run) {
+    const auto dragFrames = [&editor] {
+        std::vector<double> frames;
+        for (int run = 0; run < 2; ++run) {
         editor.model.setInteractionMode(AnnotationInteractionMode::adjustSelection);
         const Point grab{1600, 1150};
         editor.model.pointerPressed(grab);
@@ -147,15 +147,24 @@ int main(int argc, char** argv)
         const double sign = run % 2 ? -1 : 1;
         editor.model.pointerReleased({grab.x + sign * 400, grab.y + sign * 200});
         QApplication::processEvents();
-    }
+        }
+        return frames;
+    };
+    const std::vector<double> frames = dragFrames();
+    // The same drag with no annotation at all, for comparison.
+    editor.model.clearAnnotations();
+    QApplication::processEvents();
+    const std::vector<double> plainFrames = dragFrames();
 
     const Summary preview = summarise(toPreview);
     const Summary frame = summarise(frames);
     std::printf("3840x2160 frozen screen, mosaic layer\n");
     std::printf("new smear mosaic to pixelated preview: median %.1f ms, p99 %.1f ms (%d runs)\n", preview.median,
                 preview.p99, runs);
-    std::printf("selection drag with 3 mosaics: median %.2f ms, p99 %.2f ms per frame (%zu frames, %d paints)\n",
-                frame.median, frame.p99, frames.size(), editor.paints - paintsBefore);
+    const Summary plain = summarise(plainFrames);
+    std::printf("selection drag with 3 mosaics: median %.2f ms, p99 %.2f ms per frame (%zu frames)\n", frame.median,
+                frame.p99, frames.size());
+    std::printf("the same drag without annotations: median %.2f ms, p99 %.2f ms per frame\n", plain.median, plain.p99);
     std::printf("load average before: %s, after: %s\n", qPrintable(loadBefore), qPrintable(loadAverage()));
     return 0;
 }

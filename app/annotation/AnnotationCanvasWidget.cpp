@@ -6,12 +6,14 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/annotation/AnnotationOverlayChrome.h"
 #include "app/foundation/design/TavrinoxColor.h"
 #include "core/annotation/AnnotationCanvasPainter.h"
 #include "core/annotation/AnnotationRenderer.h"
+#include "core/annotation/MosaicPreview.h"
 
 namespace tavrinox {
 
@@ -199,13 +201,37 @@ QRegion AnnotationCanvasWidget::selectionChangeRegion(const std::optional<Rect>&
         region += AnnotationOverlayChrome::selectionFrameBounds(edges).toAlignedRect();
     }
     region += QRegion(toQ(*from).toAlignedRect()).xored(QRegion(toQ(*to).toAlignedRect()));
-    // A capture shown in the selection, or mosaics over it, move with it: repaint both whole.
-    const bool contentMoves = (!model_.inputs().image.isNull() &&
-                               model_.inputs().presentation.testFlag(Option::capturePreview)) ||
-                              mosaicSurface_.hasMosaics();
-    if (contentMoves) {
+    // A capture shown in the selection moves with it: repaint both whole. Mosaics move with it
+    // too: repaint where they were and where they are.
+    const bool captureMoves = !model_.inputs().image.isNull() &&
+                              model_.inputs().presentation.testFlag(Option::capturePreview);
+    if (captureMoves) {
         region += QRegion(toQ(*from).toAlignedRect().adjusted(-band, -band, band, band));
         region += QRegion(toQ(*to).toAlignedRect().adjusted(-band, -band, band, band));
+    } else if (mosaicSurface_.hasMosaics()) {
+        region += mosaicViewBounds(*from);
+        region += mosaicViewBounds(*to);
+    }
+    return region;
+}
+
+// Where the mosaics lie in view points with the selection at `selection`.
+QRegion AnnotationCanvasWidget::mosaicViewBounds(const Rect& selection) const
+{
+    const AnnotationEditorInputs& in = model_.inputs();
+    const Rect screen = in.screenFrame.standardized();
+    Size pixels{double(in.image.width()), double(in.image.height())};
+    if (in.image.isNull() && !in.screenSnapshot.isNull() && screen.width() > 0 && screen.height() > 0) {
+        pixels = {std::max(1.0, selection.width() * in.screenSnapshot.width() / screen.width()),
+                  std::max(1.0, selection.height() * in.screenSnapshot.height() / screen.height())};
+    }
+    if (!(pixels.width > 0) || !(pixels.height > 0)) {
+        return QRegion(toQ(selection).toAlignedRect());
+    }
+    const AnnotationViewMapping mapping{selection, pixels};
+    QRegion region;
+    for (const ScreenshotAnnotation& a : mosaicSurface_.annotations()) {
+        region += toQ(mapping.viewRect(MosaicPreview::bounds(a))).toAlignedRect().adjusted(-2, -2, 2, 2);
     }
     return region;
 }
@@ -251,7 +277,12 @@ void AnnotationCanvasWidget::syncAnnotationLayer()
         return;
     }
     const bool full = layer_.isNull() || !sameMapping(mapping, layerMapping_);
-    const bool hadDrawn = !drawn_.isEmpty();
+    // Mosaics live in the mosaic layer: they never need this layer cleared or repainted.
+    const auto paintsHere = [](const QHash<QUuid, Drawn>& drawn) {
+        return std::any_of(drawn.cbegin(), drawn.cend(),
+                           [](const Drawn& d) { return d.value.tool != AnnotationTool::mosaic; });
+    };
+    const bool hadDrawn = paintsHere(drawn_);
     if (full) {
         if (layer_.isNull()) {
             layer_ = newLayer();
@@ -287,10 +318,11 @@ void AnnotationCanvasWidget::syncAnnotationLayer()
     }
     drawn_ = std::move(next);
     if (full) {
-        if (!drawn_.isEmpty()) {
+        const bool drawsHere = paintsHere(drawn_);
+        if (drawsHere) {
             repaintLayer(QRectF(QPointF(0, 0), QSizeF(size())));
         }
-        if (hadDrawn || !drawn_.isEmpty()) {
+        if (hadDrawn || drawsHere) {
             update();  // everything drawn moved with the selection
         }
         syncMosaicSurface();

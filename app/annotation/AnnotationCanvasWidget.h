@@ -60,6 +60,7 @@ private:
     void repaintLayer(const QRectF& area);
     void syncMosaicSurface();
     QRectF mosaicSourceTarget() const;
+    QRegion mosaicViewBounds(const Rect& selection) const;
     void syncTextField();
     QRectF draftBounds() const;
     QRectF chromeBounds() const;

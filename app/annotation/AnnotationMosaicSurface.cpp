@@ -1,6 +1,7 @@
 #include "app/annotation/AnnotationMosaicSurface.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/annotation/MosaicPreview.h"
 
@@ -127,11 +128,49 @@ QCoro::Task<> AnnotationMosaicSurface::prepare(QImage source, std::vector<int> s
         co_return;  // the inputs changed meanwhile
     }
     for (auto& [size, copy] : copies) {
+        if (copy.format() != QImage::Format_ARGB32_Premultiplied) {
+            copy.convertTo(QImage::Format_ARGB32_Premultiplied);  // what the drawing reads
+        }
         self->pixelatedSources_.insert_or_assign(size, std::move(copy));
     }
     self->preparing_ = false;
     emit self->needsFullDisplay();
 }
+
+namespace {
+
+// The part of a stretched copy under `target` (painter coordinates, whole points), at the
+// device's resolution, sampled without smoothing so blocks stay sharp. A plain loop over rows
+// is several times faster than a scaled, clipped image draw.
+QImage stretchedTile(const QImage& copy, const QRectF& sourceTarget, const QRect& target, qreal dpr)
+{
+    const int width = std::max(1, int(std::ceil(target.width() * dpr)));
+    const int height = std::max(1, int(std::ceil(target.height() * dpr)));
+    QImage tile(width, height, QImage::Format_ARGB32_Premultiplied);
+    if (tile.isNull()) {
+        return tile;
+    }
+    tile.setDevicePixelRatio(dpr);
+    const double sx = copy.width() / sourceTarget.width();
+    const double sy = copy.height() / sourceTarget.height();
+    std::vector<int> columns(static_cast<std::size_t>(width));
+    for (int x = 0; x < width; ++x) {
+        const double point = target.left() + (x + 0.5) / dpr - sourceTarget.left();
+        columns[std::size_t(x)] = std::clamp(int(std::floor(point * sx)), 0, copy.width() - 1);
+    }
+    for (int y = 0; y < height; ++y) {
+        const double point = target.top() + (y + 0.5) / dpr - sourceTarget.top();
+        const int row = std::clamp(int(std::floor(point * sy)), 0, copy.height() - 1);
+        const auto* in = reinterpret_cast<const quint32*>(copy.constScanLine(row));
+        auto* out = reinterpret_cast<quint32*>(tile.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            out[x] = in[columns[std::size_t(x)]];
+        }
+    }
+    return tile;
+}
+
+} // namespace
 
 void AnnotationMosaicSurface::draw(QPainter& painter, const QTransform& imageToView, const QRectF& sourceTarget) const
 {
@@ -140,37 +179,61 @@ void AnnotationMosaicSurface::draw(QPainter& painter, const QTransform& imageToV
     }
     const bool clipped = painter.hasClipping();
     const QRectF clipBox = clipped ? painter.clipBoundingRect() : QRectF();
+    const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     for (const ScreenshotAnnotation& a : annotations_) {
         if (a.tool != AnnotationTool::mosaic) {
             continue;
         }
         const Rect b = MosaicPreview::bounds(a);
-        const QRectF box = imageToView.mapRect(QRectF(b.origin.x, b.origin.y, b.size.width, b.size.height))
-                               .intersected(sourceTarget);
-        if (box.isEmpty() || (clipped && !box.intersects(clipBox))) {
+        QRectF box = imageToView.mapRect(QRectF(b.origin.x, b.origin.y, b.size.width, b.size.height))
+                         .intersected(sourceTarget);
+        if (clipped) {
+            box = box.intersected(clipBox);
+        }
+        if (box.isEmpty()) {
             continue;
         }
-        const QPainterPath shape = MosaicPreview::shape(a);
+        const QPainterPath shape = imageToView.map(MosaicPreview::shape(a));
         if (shape.isEmpty()) {
             continue;
         }
-        painter.save();
-        painter.setClipPath(imageToView.map(shape), Qt::IntersectClip);
         const auto copy = pixelatedSources_.find(MosaicPreview::blockSize(a.style.lineWidth));
-        if (MosaicPreview::isPixelated(a) && copy != pixelatedSources_.end()) {
-            // Only the part under the shape is stretched back, without smoothing: blocks stay sharp.
-            const QImage& image = copy->second;
-            const double sx = image.width() / sourceTarget.width();
-            const double sy = image.height() / sourceTarget.height();
-            const QRectF target = box.toAlignedRect().intersected(sourceTarget.toAlignedRect());
-            const QRectF from((target.left() - sourceTarget.left()) * sx, (target.top() - sourceTarget.top()) * sy,
-                              target.width() * sx, target.height() * sy);
-            painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-            painter.drawImage(target, image, from);
-        } else {
-            painter.fillRect(box.toAlignedRect(), MosaicPreview::coverColor(a.style));
+        if (!MosaicPreview::isPixelated(a) || copy == pixelatedSources_.end()) {
+            painter.fillPath(shape, MosaicPreview::coverColor(a.style));
+            continue;
         }
-        painter.restore();
+        const QRect target = box.toAlignedRect();
+        QImage tile = stretchedTile(copy->second, sourceTarget, target, dpr);
+        if (tile.isNull()) {
+            continue;
+        }
+        // Only what lies under the shape stays, with antialiased edges.
+        QImage mask(tile.size(), QImage::Format_Alpha8);
+        mask.setDevicePixelRatio(dpr);
+        mask.fill(0);
+        {
+            QPainter shapePainter(&mask);
+            shapePainter.setRenderHint(QPainter::Antialiasing, true);
+            shapePainter.translate(-target.topLeft());
+            shapePainter.fillPath(shape, Qt::black);
+        }
+        for (int y = 0; y < tile.height(); ++y) {
+            auto* pixels = reinterpret_cast<quint32*>(tile.scanLine(y));
+            const uchar* alpha = mask.constScanLine(y);
+            for (int x = 0; x < tile.width(); ++x) {
+                const uint a = alpha[x];
+                if (a == 0) {
+                    pixels[x] = 0;
+                } else if (a != 255) {
+                    // Premultiplied: every channel scales with the coverage.
+                    const quint32 p = pixels[x];
+                    const quint32 rb = (((p & 0x00ff00ffu) * a + 0x00800080u) >> 8) & 0x00ff00ffu;
+                    const quint32 ag = ((((p >> 8) & 0x00ff00ffu) * a + 0x00800080u)) & 0xff00ff00u;
+                    pixels[x] = rb | ag;
+                }
+            }
+        }
+        painter.drawImage(target.topLeft(), tile);
     }
 }
 

@@ -25,6 +25,7 @@ QCoro::Task<std::map<int, QImage>> MosaicPreviewWorker::pixelatedImages(QImage s
             throwIfCancelled(isCancelled);
             QImage copy = MosaicPreview::pixelatedCopy(source, size, pixelBudget, isCancelled);
             if (!copy.isNull()) {
+                copy.convertTo(QImage::Format_ARGB32_Premultiplied);  // the layer draws from this format
                 copies.emplace(size, std::move(copy));
             }
         }
