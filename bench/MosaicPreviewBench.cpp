@@ -133,20 +133,20 @@ int main(int argc, char** argv)
     const auto dragFrames = [&editor] {
         std::vector<double> frames;
         for (int run = 0; run < 2; ++run) {
-        editor.model.setInteractionMode(AnnotationInteractionMode::adjustSelection);
-        const Point grab{1600, 1150};
-        editor.model.pointerPressed(grab);
-        for (int i = 1; i <= 200; ++i) {
+            editor.model.setInteractionMode(AnnotationInteractionMode::adjustSelection);
+            const Point grab{1600, 1150};
+            editor.model.pointerPressed(grab);
+            for (int i = 1; i <= 200; ++i) {
+                const double sign = run % 2 ? -1 : 1;
+                QElapsedTimer timer;
+                timer.start();
+                editor.model.pointerMoved({grab.x + sign * i * 2.0, grab.y + sign * i});
+                editor.repaint();
+                frames.push_back(double(timer.nsecsElapsed()) / 1e6);
+            }
             const double sign = run % 2 ? -1 : 1;
-            QElapsedTimer timer;
-            timer.start();
-            editor.model.pointerMoved({grab.x + sign * i * 2.0, grab.y + sign * i});
-            editor.repaint();
-            frames.push_back(double(timer.nsecsElapsed()) / 1e6);
-        }
-        const double sign = run % 2 ? -1 : 1;
-        editor.model.pointerReleased({grab.x + sign * 400, grab.y + sign * 200});
-        QApplication::processEvents();
+            editor.model.pointerReleased({grab.x + sign * 400, grab.y + sign * 200});
+            QApplication::processEvents();
         }
         return frames;
     };
