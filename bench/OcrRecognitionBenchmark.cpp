@@ -4,7 +4,11 @@
 // the first recognition of each engine. Targets: under 300 ms warm for the on-device engine, and
 // an error rate on Latin interface text no worse than twice the system recogniser's.
 //
-//   build/bench/OcrRecognitionBenchmark [runs]
+//   build/bench/OcrRecognitionBenchmark [runs] [--settings=threads:4,spin:0,arena:0,pattern:0,opt:all]
+//                                         [--no-system]
+// Without --settings the program's own onnxruntime settings are used; "--settings=default" is
+// onnxruntime's defaults (threads 0 = one per core, spinning, arena and memory pattern on).
+// Run each setting in its own process: the memory figure is the process's.
 
 #include "app/ocr/NativePaddleOCRRuntime.h"
 #include "app/ocr/OnnxRuntimeBackend.h"
@@ -19,6 +23,7 @@
 #include <QFont>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QStringList>
 
 #include <algorithm>
 #include <cstdio>
@@ -142,6 +147,56 @@ T await(QCoro::Task<T> task)
     return std::move(*value);
 }
 
+QString loadAverage()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    if (!file.open(QIODevice::ReadOnly)) {
+        return QStringLiteral("unknown");
+    }
+    return QString::fromLatin1(file.readAll()).section(u' ', 0, 2);
+}
+
+// "threads:4,spin:0,arena:0,pattern:0,opt:all" over the program's settings; "default" for
+// onnxruntime's own defaults.
+OnnxSessionSettings parseSettings(const QString& text)
+{
+    OnnxSessionSettings settings;
+    if (text == QLatin1String("default")) {
+        return {0, true, true, true, OnnxSessionSettings::GraphOptimization::all};
+    }
+    for (const QString& item : text.split(u',', Qt::SkipEmptyParts)) {
+        const QString key = item.section(u':', 0, 0);
+        const QString value = item.section(u':', 1);
+        if (key == QLatin1String("threads")) {
+            settings.intraOpThreads = value.toInt();
+        } else if (key == QLatin1String("spin")) {
+            settings.allowSpinning = value == QLatin1String("1");
+        } else if (key == QLatin1String("arena")) {
+            settings.memoryArena = value == QLatin1String("1");
+        } else if (key == QLatin1String("pattern")) {
+            settings.memoryPattern = value == QLatin1String("1");
+        } else if (key == QLatin1String("opt")) {
+            settings.graphOptimization = value == QLatin1String("basic")      ? OnnxSessionSettings::GraphOptimization::basic
+                                         : value == QLatin1String("extended") ? OnnxSessionSettings::GraphOptimization::extended
+                                                                              : OnnxSessionSettings::GraphOptimization::all;
+        }
+    }
+    return settings;
+}
+
+QString describe(const OnnxSessionSettings& s)
+{
+    const char* opt = s.graphOptimization == OnnxSessionSettings::GraphOptimization::basic      ? "basic"
+                      : s.graphOptimization == OnnxSessionSettings::GraphOptimization::extended ? "extended"
+                                                                                                : "all";
+    return QStringLiteral("threads:%1,spin:%2,arena:%3,pattern:%4,opt:%5")
+        .arg(s.intraOpThreads)
+        .arg(int(s.allowSpinning))
+        .arg(int(s.memoryArena))
+        .arg(int(s.memoryPattern))
+        .arg(QLatin1String(opt));
+}
+
 struct Figures {
     double medianMs = 0;
     double cer = 0;
@@ -172,9 +227,21 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication app(argc, argv);
-    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 10;
+    int runs = 10;
+    OnnxSessionSettings settings;
+    bool withSystem = true;
+    for (const QString& argument : QApplication::arguments().mid(1)) {
+        if (argument.startsWith(QLatin1String("--settings="))) {
+            settings = parseSettings(argument.mid(11));
+        } else if (argument == QLatin1String("--no-system")) {
+            withSystem = false;
+        } else {
+            runs = std::max(1, argument.toInt());
+        }
+    }
     const QImage image = screenshot();
     const QString truth = kLines.join(u'\n');
+    const QString loadBefore = loadAverage();
 
     const double startMb = residentMegabytes();
     const auto model = resolveVerifiedModelRoot({QStringLiteral(TAVRINOX_BUILD_MODEL_DIR)});
@@ -182,32 +249,38 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "model folder %s fails its check\n", TAVRINOX_BUILD_MODEL_DIR);
         return 1;
     }
-    NativePaddleOCRRuntime runtime(std::make_unique<OnnxRuntimeBackend>());
+    NativePaddleOCRRuntime runtime(std::make_unique<OnnxRuntimeBackend>(QStringLiteral("libonnxruntime.so.1"), settings));
     QElapsedTimer first;
     first.start();
     const QString firstText = await(runtime.recognize(image, model));
     const double firstMs = double(first.nsecsElapsed()) / 1e6;
     const double paddleMb = residentMegabytes();
     const Figures paddle = measure(runs, [&] { return await(runtime.recognize(image, model)); });
+    const double paddleAfterMb = residentMegabytes();
 
-    TesseractTextRecognizer tesseract;
-    const QStringList languages{QStringLiteral("en-US")};
-    QElapsedTimer tesseractFirst;
-    tesseractFirst.start();
-    tesseract.recognizeText(image, languages);
-    const double tesseractFirstMs = double(tesseractFirst.nsecsElapsed()) / 1e6;
-    const double bothMb = residentMegabytes();
-    const Figures system = measure(runs, [&] { return tesseract.recognizeText(image, languages); });
-
+    std::printf("onnxruntime settings: %s\n", qPrintable(describe(settings)));
     std::printf("1920x1080, 12 lines of 14 px text, median of %d warm runs\n", runs);
-    std::printf("%-32s %12s %12s\n", "", "PP-OCRv4", "Tesseract");
-    std::printf("%-32s %12.1f %12.1f\n", "warm recognition (ms)", paddle.medianMs, system.medianMs);
-    std::printf("%-32s %11.2f%% %11.2f%%\n", "character error rate", paddle.cer * 100, system.cer * 100);
-    std::printf("%-32s %12.1f %12.1f\n", "first call incl. load (ms)", firstMs, tesseractFirstMs);
-    std::printf("%-32s %12.1f %12.1f\n", "resident memory added (MB)", paddleMb - startMb, bothMb - paddleMb);
-    std::printf("resident memory before any engine: %.1f MB, after both: %.1f MB\n", startMb, bothMb);
-    std::printf("\n--- PP-OCRv4 ---\n%s\n--- Tesseract ---\n%s\n--- truth ---\n%s\n", qPrintable(paddle.text),
-                qPrintable(system.text), qPrintable(truth));
+    std::printf("%-36s %12s\n", "", "PP-OCRv4");
+    std::printf("%-36s %12.1f\n", "warm recognition (ms)", paddle.medianMs);
+    std::printf("%-36s %11.2f%%\n", "character error rate", paddle.cer * 100);
+    std::printf("%-36s %12.1f\n", "first call incl. load (ms)", firstMs);
+    std::printf("%-36s %12.1f\n", "memory added after first call (MB)", paddleMb - startMb);
+    std::printf("%-36s %12.1f\n", "memory added after all runs (MB)", paddleAfterMb - startMb);
+    if (withSystem) {
+        TesseractTextRecognizer tesseract;
+        const QStringList languages{QStringLiteral("en-US")};
+        QElapsedTimer tesseractFirst;
+        tesseractFirst.start();
+        tesseract.recognizeText(image, languages);
+        const double tesseractFirstMs = double(tesseractFirst.nsecsElapsed()) / 1e6;
+        const double bothMb = residentMegabytes();
+        const Figures system = measure(runs, [&] { return tesseract.recognizeText(image, languages); });
+        std::printf("Tesseract: warm %.1f ms, error rate %.2f%%, first call %.1f ms, memory added %.1f MB\n",
+                    system.medianMs, system.cer * 100, tesseractFirstMs, bothMb - paddleAfterMb);
+        std::printf("\n--- Tesseract ---\n%s\n", qPrintable(system.text));
+    }
+    std::printf("load average before: %s, after: %s\n", qPrintable(loadBefore), qPrintable(loadAverage()));
+    std::printf("\n--- PP-OCRv4 ---\n%s\n--- truth ---\n%s\n", qPrintable(paddle.text), qPrintable(truth));
     Q_UNUSED(firstText);
     return 0;
 }

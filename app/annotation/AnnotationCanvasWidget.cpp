@@ -6,13 +6,14 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/annotation/AnnotationOverlayChrome.h"
 #include "app/foundation/design/TavrinoxColor.h"
 #include "core/annotation/AnnotationCanvasPainter.h"
 #include "core/annotation/AnnotationRenderer.h"
-#include "core/image/Bitmap.h"
+#include "core/annotation/MosaicPreview.h"
 
 namespace tavrinox {
 
@@ -82,8 +83,9 @@ QCursor AnnotationCanvasWidget::cursorFor(AnnotationPointerShape shape)
     return Qt::ArrowCursor;
 }
 
-AnnotationCanvasWidget::AnnotationCanvasWidget(AnnotationEditorModel& model, QWidget* parent)
-    : QWidget(parent), model_(model)
+AnnotationCanvasWidget::AnnotationCanvasWidget(AnnotationEditorModel& model, QWidget* parent,
+                                               MosaicPreviewWorker* mosaicWorker)
+    : QWidget(parent), model_(model), mosaicSurface_(mosaicWorker ? *mosaicWorker : MosaicPreviewWorker::shared())
 {
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
@@ -98,6 +100,16 @@ AnnotationCanvasWidget::AnnotationCanvasWidget(AnnotationEditorModel& model, QWi
     connect(textField_, &QLineEdit::textEdited, this, [this](const QString& text) { model_.setTextEntryText(text); });
     connect(textField_, &QLineEdit::returnPressed, this, [this] { model_.commitTextEntry(); });
     connect(&model_, &AnnotationEditorModel::changed, this, &AnnotationCanvasWidget::onModelChanged);
+    connect(&mosaicSurface_, &AnnotationMosaicSurface::needsDisplay, this, [this](const Rect& imageRect) {
+        if (const std::optional<AnnotationViewMapping> mapping = model_.mapping()) {
+            update(toQ(mapping->viewRect(imageRect)).toAlignedRect().adjusted(-2, -2, 2, 2));
+        }
+    });
+    connect(&mosaicSurface_, &AnnotationMosaicSurface::needsFullDisplay, this, [this] {
+        if (const std::optional<AnnotationViewMapping> mapping = model_.mapping()) {
+            update(toQ(mapping->display).toAlignedRect().adjusted(-1, -1, 1, 1));
+        }
+    });
     invalidateAll();
 }
 
@@ -116,13 +128,10 @@ void AnnotationCanvasWidget::invalidateAll()
 {
     rebuildBase();
     lastSelection_ = model_.localSelection();
-    mosaicSource_ = QImage();
-    mosaicSourceValid_ = false;
     drawn_.clear();
     layerMapping_.reset();
     layer_ = QImage();
     syncAnnotationLayer();
-    rebuildMosaicLayer();
     syncTextField();
     update();
 }
@@ -192,47 +201,68 @@ QRegion AnnotationCanvasWidget::selectionChangeRegion(const std::optional<Rect>&
         region += AnnotationOverlayChrome::selectionFrameBounds(edges).toAlignedRect();
     }
     region += QRegion(toQ(*from).toAlignedRect()).xored(QRegion(toQ(*to).toAlignedRect()));
-    // A capture shown in the selection, or mosaics over it, move with it: repaint both whole.
-    const bool contentMoves = (!model_.inputs().image.isNull() &&
-                               model_.inputs().presentation.testFlag(Option::capturePreview)) ||
-                              !mosaics_.isNull();
-    if (contentMoves) {
+    // A capture shown in the selection moves with it: repaint both whole. Mosaics move with it
+    // too: repaint where they were and where they are.
+    const bool captureMoves = !model_.inputs().image.isNull() &&
+                              model_.inputs().presentation.testFlag(Option::capturePreview);
+    if (captureMoves) {
         region += QRegion(toQ(*from).toAlignedRect().adjusted(-band, -band, band, band));
         region += QRegion(toQ(*to).toAlignedRect().adjusted(-band, -band, band, band));
+    } else if (mosaicSurface_.hasMosaics()) {
+        region += mosaicViewBounds(*from);
+        region += mosaicViewBounds(*to);
     }
     return region;
 }
 
-const QImage& AnnotationCanvasWidget::currentMosaicSource()
+// Where the mosaics lie in view points with the selection at `selection`.
+QRegion AnnotationCanvasWidget::mosaicViewBounds(const Rect& selection) const
 {
-    if (!mosaicSourceValid_) {
-        mosaicSource_ = mosaicSource();
-        mosaicSourceValid_ = true;
+    const AnnotationEditorInputs& in = model_.inputs();
+    const Rect screen = in.screenFrame.standardized();
+    Size pixels{double(in.image.width()), double(in.image.height())};
+    if (in.image.isNull() && !in.screenSnapshot.isNull() && screen.width() > 0 && screen.height() > 0) {
+        pixels = {std::max(1.0, selection.width() * in.screenSnapshot.width() / screen.width()),
+                  std::max(1.0, selection.height() * in.screenSnapshot.height() / screen.height())};
     }
-    return mosaicSource_;
+    if (!(pixels.width > 0) || !(pixels.height > 0)) {
+        return QRegion(toQ(selection).toAlignedRect());
+    }
+    const AnnotationViewMapping mapping{selection, pixels};
+    QRegion region;
+    for (const ScreenshotAnnotation& a : mosaicSurface_.annotations()) {
+        region += toQ(mapping.viewRect(MosaicPreview::bounds(a))).toAlignedRect().adjusted(-2, -2, 2, 2);
+    }
+    return region;
 }
 
-QImage AnnotationCanvasWidget::mosaicSource() const
+// The source of the mosaic layer: the capture, or else this screen's whole frozen image, which
+// is pixelated once and shown under the selection wherever it moves.
+QRectF AnnotationCanvasWidget::mosaicSourceTarget() const
 {
     const AnnotationEditorInputs& in = model_.inputs();
     if (!in.image.isNull()) {
-        return in.image;
+        const std::optional<AnnotationViewMapping> mapping = model_.mapping();
+        return mapping ? toQ(mapping->display) : QRectF();
     }
-    const std::optional<Rect> selection = model_.localSelection();
-    const Size pixels = model_.imagePixelSize();
-    if (!selection || in.screenSnapshot.isNull() || !(pixels.width >= 1) || !(pixels.height >= 1)) {
-        return {};
+    return in.screenSnapshot.isNull() ? QRectF() : QRectF(QPointF(0, 0), QSizeF(size()));
+}
+
+void AnnotationCanvasWidget::syncMosaicSurface()
+{
+    const AnnotationEditorInputs& in = model_.inputs();
+    std::vector<ScreenshotAnnotation> mosaics;
+    if (in.presentation.testFlag(Option::annotationCanvas) && model_.mapping()) {
+        for (const EditableAnnotation& a : model_.annotations()) {
+            if (a.value.tool == AnnotationTool::mosaic) {
+                mosaics.push_back(a.value);
+            }
+        }
+        if (model_.draft() && model_.draft()->tool == AnnotationTool::mosaic) {
+            mosaics.push_back(*model_.draft());
+        }
     }
-    const Rect screen = in.screenFrame.standardized();
-    const double sx = in.screenSnapshot.width() / std::max(1.0, screen.width());
-    const double sy = in.screenSnapshot.height() / std::max(1.0, screen.height());
-    const QRect crop = QRectF(selection->minX() * sx, selection->minY() * sy, selection->width() * sx,
-                              selection->height() * sy)
-                           .toAlignedRect()
-                           .intersected(in.screenSnapshot.rect());
-    const QSize target(int(std::lround(pixels.width)), int(std::lround(pixels.height)));
-    QImage cropped = in.screenSnapshot.copy(crop);
-    return cropped.size() == target ? cropped : cropped.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    mosaicSurface_.update(in.image.isNull() ? in.screenSnapshot : in.image, std::move(mosaics));
 }
 
 void AnnotationCanvasWidget::syncAnnotationLayer()
@@ -243,10 +273,16 @@ void AnnotationCanvasWidget::syncAnnotationLayer()
         drawn_.clear();
         layer_ = QImage();
         layerMapping_ = mapping;
+        syncMosaicSurface();
         return;
     }
     const bool full = layer_.isNull() || !sameMapping(mapping, layerMapping_);
-    const bool hadDrawn = !drawn_.isEmpty();
+    // Mosaics live in the mosaic layer: they never need this layer cleared or repainted.
+    const auto paintsHere = [](const QHash<QUuid, Drawn>& drawn) {
+        return std::any_of(drawn.cbegin(), drawn.cend(),
+                           [](const Drawn& d) { return d.value.tool != AnnotationTool::mosaic; });
+    };
+    const bool hadDrawn = paintsHere(drawn_);
     if (full) {
         if (layer_.isNull()) {
             layer_ = newLayer();
@@ -259,7 +295,6 @@ void AnnotationCanvasWidget::syncAnnotationLayer()
     const std::optional<QUuid> hidden = model_.textEntry().editingAnnotationID;
     QRectF damage;
     QHash<QUuid, Drawn> next;
-    bool mosaicsChanged = false;
     for (const EditableAnnotation& a : model_.annotations()) {
         if (hidden && a.id == *hidden) {
             continue;
@@ -270,12 +305,8 @@ void AnnotationCanvasWidget::syncAnnotationLayer()
             continue;
         }
         Drawn entry{a.value, AnnotationCanvasPainter::paintedBounds(a.value, *mapping).value_or(QRectF())};
-        if (a.value.tool == AnnotationTool::mosaic) {
-            mosaicsChanged = true;
-        }
         if (old != drawn_.constEnd()) {
             damage = damage.united(old->bounds);
-            mosaicsChanged = mosaicsChanged || old->value.tool == AnnotationTool::mosaic;
         }
         damage = damage.united(entry.bounds);
         next.insert(a.id, std::move(entry));
@@ -283,28 +314,25 @@ void AnnotationCanvasWidget::syncAnnotationLayer()
     for (auto it = drawn_.constBegin(); it != drawn_.constEnd(); ++it) {
         if (!next.contains(it.key())) {
             damage = damage.united(it->bounds);
-            mosaicsChanged = mosaicsChanged || it->value.tool == AnnotationTool::mosaic;
         }
     }
     drawn_ = std::move(next);
     if (full) {
-        if (!drawn_.isEmpty()) {
+        const bool drawsHere = paintsHere(drawn_);
+        if (drawsHere) {
             repaintLayer(QRectF(QPointF(0, 0), QSizeF(size())));
         }
-        if (hadDrawn || !drawn_.isEmpty()) {
+        if (hadDrawn || drawsHere) {
             update();  // everything drawn moved with the selection
         }
-        rebuildMosaicLayer();
+        syncMosaicSurface();
         return;
     }
     if (!damage.isEmpty()) {
         repaintLayer(damage);
         update(damage.toAlignedRect().adjusted(-1, -1, 1, 1));
     }
-    if (mosaicsChanged) {
-        rebuildMosaicLayer();
-        update(toQ(mapping->display).toAlignedRect());
-    }
+    syncMosaicSurface();
 }
 
 void AnnotationCanvasWidget::repaintLayer(const QRectF& area)
@@ -324,31 +352,6 @@ void AnnotationCanvasWidget::repaintLayer(const QRectF& area)
             continue;
         }
         AnnotationCanvasPainter::drawAnnotation(painter, a.value, *layerMapping_);
-    }
-}
-
-void AnnotationCanvasWidget::rebuildMosaicLayer()
-{
-    std::vector<ScreenshotAnnotation> mosaics;
-    for (const EditableAnnotation& a : model_.annotations()) {
-        if (a.value.tool == AnnotationTool::mosaic && drawn_.contains(a.id)) {
-            mosaics.push_back(a.value);
-        }
-    }
-    if (mosaics.empty() || currentMosaicSource().isNull()) {
-        mosaics_ = QImage();
-        return;
-    }
-    const QImage& source = currentMosaicSource();
-    mosaics_ = QImage(source.size(), kBitmapFormat);
-    if (mosaics_.isNull()) {
-        return;  // too large to hold: mosaics show in the output only
-    }
-    mosaics_.fill(Qt::transparent);
-    try {
-        AnnotationRenderer().draw(mosaics_, QPoint(0, 0), source, mosaics);
-    } catch (const AnnotationRendererError&) {
-        mosaics_ = QImage();
     }
 }
 
@@ -389,8 +392,6 @@ QRectF AnnotationCanvasWidget::brushBounds() const
 void AnnotationCanvasWidget::onModelChanged(AnnotationEditorChanges changes)
 {
     if (changes.testFlag(Change::selectionFrame)) {
-        mosaicSource_ = QImage();
-        mosaicSourceValid_ = false;
         syncAnnotationLayer();
         const std::optional<Rect> selection = model_.localSelection();
         update(selectionChangeRegion(lastSelection_, selection));
@@ -399,6 +400,9 @@ void AnnotationCanvasWidget::onModelChanged(AnnotationEditorChanges changes)
         syncAnnotationLayer();
     }
     if (changes & (Change::draft | Change::selectionFrame)) {
+        if (changes.testFlag(Change::draft)) {
+            syncMosaicSurface();
+        }
         const QRectF bounds = draftBounds();
         update(lastDraftBounds_.united(bounds).toAlignedRect());
         lastDraftBounds_ = bounds;
@@ -456,68 +460,36 @@ void AnnotationCanvasWidget::syncTextField()
     }
 }
 
-void AnnotationCanvasWidget::drawMosaics(QPainter& painter, const QRect& area)
+void AnnotationCanvasWidget::drawMosaics(QPainter& painter)
 {
     const std::optional<AnnotationViewMapping> mapping = model_.mapping();
-    if (mosaics_.isNull() || !mapping) {
+    if (!mosaicSurface_.hasMosaics() || !mapping || !(mapping->imageSize.width > 0) || !(mapping->imageSize.height > 0)) {
         return;
     }
-    const QRectF target = toQ(mapping->display);
-    const QRectF visible = target.intersected(area);
-    if (visible.isEmpty()) {
-        return;
-    }
-    const double sx = mosaics_.width() / target.width();
-    const double sy = mosaics_.height() / target.height();
-    const QRectF source((visible.left() - target.left()) * sx, (visible.top() - target.top()) * sy,
-                        visible.width() * sx, visible.height() * sy);
-    painter.drawImage(visible, mosaics_, source);
+    const Rect& d = mapping->display;
+    const QTransform imageToView(d.width() / mapping->imageSize.width, 0, 0, -d.height() / mapping->imageSize.height,
+                                 d.minX(), d.minY() + d.height());
+    painter.save();
+    painter.setClipRect(toQ(d), Qt::IntersectClip);
+    mosaicSurface_.draw(painter, imageToView, mosaicSourceTarget());
+    painter.restore();
 }
 
-void AnnotationCanvasWidget::drawDraft(QPainter& painter, const QRect& area)
+void AnnotationCanvasWidget::drawDraft(QPainter& painter)
 {
     const std::optional<ScreenshotAnnotation>& draft = model_.draft();
     const std::optional<AnnotationViewMapping> mapping = model_.mapping();
     if (!draft || !mapping) {
         return;
     }
-    if (draft->tool != AnnotationTool::mosaic) {
+    if (draft->tool != AnnotationTool::mosaic) {  // a mosaic draft is the mosaic layer's
         AnnotationCanvasPainter::drawAnnotation(painter, *draft, *mapping);
-        return;
     }
-    // A mosaic being drawn: pixelate just its own area through the renderer.
-    if (currentMosaicSource().isNull()) {
-        return;
-    }
-    const QRectF view = draftBounds().intersected(toQ(mapping->display)).intersected(area);
-    if (view.isEmpty()) {
-        return;
-    }
-    const double sx = mosaicSource_.width() / mapping->display.width();
-    const double sy = mosaicSource_.height() / mapping->display.height();
-    const QRect pixels = QRectF((view.left() - mapping->display.minX()) * sx, (view.top() - mapping->display.minY()) * sy,
-                                view.width() * sx, view.height() * sy)
-                             .toAlignedRect()
-                             .intersected(mosaicSource_.rect());
-    if (pixels.isEmpty()) {
-        return;
-    }
-    QImage piece(pixels.size(), kBitmapFormat);
-    piece.fill(Qt::transparent);
-    try {
-        AnnotationRenderer().draw(piece, pixels.topLeft(), mosaicSource_, {*draft});
-    } catch (const AnnotationRendererError&) {
-        return;
-    }
-    painter.drawImage(QRectF(mapping->display.minX() + pixels.left() / sx, mapping->display.minY() + pixels.top() / sy,
-                             pixels.width() / sx, pixels.height() / sy),
-                      piece);
 }
 
 void AnnotationCanvasWidget::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    const QRect area = event->rect();
     const QRegion region = event->region();
     painter.setClipRegion(region);
     // Layers are copied only where the region needs them, not over its bounding rectangle.
@@ -534,8 +506,8 @@ void AnnotationCanvasWidget::paintEvent(QPaintEvent* event)
             blit(layer_);
         }
         if (model_.inputs().presentation.testFlag(Option::annotationCanvas)) {
-            drawMosaics(painter, area);
-            drawDraft(painter, area);
+            drawMosaics(painter);
+            drawDraft(painter);
         }
         const std::optional<Rect> selection = model_.localSelection();
         if (model_.inputs().presentation.testFlag(Option::selectionFrame)) {

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "app/annotation/AnnotationEditorModel.h"
+#include "app/annotation/AnnotationMosaicSurface.h"
 
 class QLineEdit;
 
@@ -16,16 +17,20 @@ namespace tavrinox {
 // One screen's editor surface: paints the frozen screen, the dimming, the capture, the
 // annotations, the draft and the chrome from the model, and forwards pointer and key events
 // to it. Committed annotations live in a cached layer at device resolution that is repainted
-// only where the document changed; the draft and the chrome are drawn live, and only the
-// rectangles they touched are repainted.
+// only where the document changed; mosaics come from the mosaic layer above it, which
+// pixelates the source once per block size off the GUI thread; the draft and the chrome are
+// drawn live, and only the rectangles they touched are repainted.
 class AnnotationCanvasWidget : public QWidget {
     Q_OBJECT
 public:
-    explicit AnnotationCanvasWidget(AnnotationEditorModel& model, QWidget* parent = nullptr);
+    // `mosaicWorker` defaults to the shared worker.
+    explicit AnnotationCanvasWidget(AnnotationEditorModel& model, QWidget* parent = nullptr,
+                                    MosaicPreviewWorker* mosaicWorker = nullptr);
     ~AnnotationCanvasWidget() override;
 
     AnnotationEditorModel& model() { return model_; }
     QLineEdit* textField() const { return textField_; }
+    const AnnotationMosaicSurface& mosaicSurface() const { return mosaicSurface_; }
     // The cursor for a pointer shape; the move cursor is drawn once and kept.
     static QCursor cursorFor(AnnotationPointerShape shape);
 
@@ -51,32 +56,30 @@ private:
     void rebuildBase();
     void drawSelectionBackdrop(QPainter& painter);
     QRegion selectionChangeRegion(const std::optional<Rect>& from, const std::optional<Rect>& to) const;
-    const QImage& currentMosaicSource();
     void syncAnnotationLayer();
     void repaintLayer(const QRectF& area);
-    void rebuildMosaicLayer();
+    void syncMosaicSurface();
+    QRectF mosaicSourceTarget() const;
+    QRegion mosaicViewBounds(const Rect& selection) const;
     void syncTextField();
     QRectF draftBounds() const;
     QRectF chromeBounds() const;
     QRectF brushBounds() const;
-    void drawDraft(QPainter& painter, const QRect& area);
-    void drawMosaics(QPainter& painter, const QRect& area);
-    QImage mosaicSource() const;
+    void drawDraft(QPainter& painter);
+    void drawMosaics(QPainter& painter);
     QImage newLayer() const;
 
     AnnotationEditorModel& model_;
     QLineEdit* textField_ = nullptr;
     QImage base_;     // frozen screen (and the full veil of a window capture)
     QImage layer_;    // committed annotations except mosaics
-    QImage mosaics_;  // committed mosaics, in image pixels
-    QImage mosaicSource_;  // made when a mosaic first needs it
+    AnnotationMosaicSurface mosaicSurface_;
     QHash<QUuid, Drawn> drawn_;
     std::optional<AnnotationViewMapping> layerMapping_;
     QRectF lastDraftBounds_;
     QRectF lastChromeBounds_;
     QRectF lastBrushBounds_;
     std::optional<Rect> lastSelection_;
-    bool mosaicSourceValid_ = false;
 };
 
 } // namespace tavrinox

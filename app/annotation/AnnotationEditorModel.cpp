@@ -1135,6 +1135,25 @@ void AnnotationEditorModel::startTextRecognition()
     runTextRecognition();  // runs on by itself; it checks that the model still exists
 }
 
+void AnnotationEditorModel::closeTextRecognitionPanel()
+{
+    if (!isOCRPanelVisible_ && !ocrErrorMessage_) {
+        return;
+    }
+    isOCRPanelVisible_ = false;
+    ocrErrorMessage_.reset();
+    emitChanged(Change::textRecognition);
+}
+
+void AnnotationEditorModel::setRecognizedText(const QString& text)
+{
+    if (recognizedText_ == text) {
+        return;
+    }
+    recognizedText_ = text;
+    emitChanged(Change::textRecognition);
+}
+
 QCoro::Task<> AnnotationEditorModel::runTextRecognition()
 {
     QPointer<AnnotationEditorModel> self(this);

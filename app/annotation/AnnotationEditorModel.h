@@ -200,6 +200,11 @@ public:
     // Recognises the text of the selection and shows it (or the error) in the recognition panel;
     // nothing while a recognition runs.
     void startTextRecognition();
+    // Hides the recognition panel and drops its error; the text stays, and a running recognition
+    // still lands in it.
+    void closeTextRecognitionPanel();
+    // The panel's text area writes the user's edits back here.
+    void setRecognizedText(const QString& text);
     // Picks the annotation colour from the screen; nothing while a pick runs.
     void startColorSampling();
 

@@ -182,7 +182,17 @@ private:
     QStringList outputNames_;
 };
 
-std::shared_ptr<OnnxEnvironment> makeEnvironment(const OrtApi* api)
+GraphOptimizationLevel graphLevel(OnnxSessionSettings::GraphOptimization level)
+{
+    switch (level) {
+    case OnnxSessionSettings::GraphOptimization::basic: return ORT_ENABLE_BASIC;
+    case OnnxSessionSettings::GraphOptimization::extended: return ORT_ENABLE_EXTENDED;
+    case OnnxSessionSettings::GraphOptimization::all: break;
+    }
+    return ORT_ENABLE_ALL;
+}
+
+std::shared_ptr<OnnxEnvironment> makeEnvironment(const OrtApi* api, const OnnxSessionSettings& settings)
 {
     auto environment = std::make_shared<OnnxEnvironment>();
     environment->api = api;
@@ -192,7 +202,13 @@ std::shared_ptr<OnnxEnvironment> makeEnvironment(const OrtApi* api)
     OrtSessionOptions* options = nullptr;
     check(api, api->CreateSessionOptions(&options));
     environment->options = OrtHandle<OrtSessionOptions>(options, [api](OrtSessionOptions* o) { api->ReleaseSessionOptions(o); });
-    check(api, api->SetSessionGraphOptimizationLevel(options, ORT_ENABLE_ALL));
+    check(api, api->SetSessionGraphOptimizationLevel(options, graphLevel(settings.graphOptimization)));
+    check(api, api->SetSessionExecutionMode(options, ORT_SEQUENTIAL));
+    check(api, api->SetIntraOpNumThreads(options, settings.intraOpThreads));
+    check(api, api->AddSessionConfigEntry(options, "session.intra_op.allow_spinning", settings.allowSpinning ? "1" : "0"));
+    check(api, api->AddSessionConfigEntry(options, "session.inter_op.allow_spinning", settings.allowSpinning ? "1" : "0"));
+    check(api, settings.memoryArena ? api->EnableCpuMemArena(options) : api->DisableCpuMemArena(options));
+    check(api, settings.memoryPattern ? api->EnableMemPattern(options) : api->DisableMemPattern(options));
     OrtMemoryInfo* memory = nullptr;
     check(api, api->CreateCpuMemoryInfo(OrtArenaAllocator, OrtMemTypeDefault, &memory));
     environment->cpuMemory = OrtHandle<OrtMemoryInfo>(memory, [api](OrtMemoryInfo* m) { api->ReleaseMemoryInfo(m); });
@@ -201,7 +217,10 @@ std::shared_ptr<OnnxEnvironment> makeEnvironment(const OrtApi* api)
 
 } // namespace
 
-OnnxRuntimeBackend::OnnxRuntimeBackend(QString libraryName) : libraryName_(std::move(libraryName)) {}
+OnnxRuntimeBackend::OnnxRuntimeBackend(QString libraryName, OnnxSessionSettings settings)
+    : libraryName_(std::move(libraryName)), settings_(settings)
+{
+}
 
 PaddleOCRModelSessions OnnxRuntimeBackend::openSessions(const QByteArray& detectionModel, const QByteArray& recognitionModel)
 {
@@ -209,7 +228,7 @@ PaddleOCRModelSessions OnnxRuntimeBackend::openSessions(const QByteArray& detect
     if (library.api == nullptr) {
         throw TextRecognitionError::paddleOCRUnavailable(library.error);
     }
-    std::shared_ptr<OnnxEnvironment> environment = makeEnvironment(library.api);
+    std::shared_ptr<OnnxEnvironment> environment = makeEnvironment(library.api, settings_);
     PaddleOCRModelSessions sessions;
     sessions.environment = environment;
     sessions.detection = std::make_unique<OnnxSession>(environment, detectionModel);

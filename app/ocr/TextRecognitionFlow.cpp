@@ -5,6 +5,11 @@
 #include "platform/Pasteboard.h"
 #include "platform/PlatformError.h"
 
+#include <QTimer>
+
+#include <atomic>
+#include <memory>
+
 namespace tavrinox {
 
 namespace {
@@ -21,6 +26,37 @@ void stopUnlessCurrent(const CancellationCheck& isCurrent)
         throw CancellationError();
     }
 }
+
+// The service asks whether to stop from its own threads, while a session belongs to the GUI
+// thread: the answer is read here on the GUI thread and handed over in a flag.
+class CancellationRelay {
+public:
+    explicit CancellationRelay(const CancellationCheck& isCurrent)
+    {
+        if (!isCurrent) {
+            return;
+        }
+        flag_ = std::make_shared<std::atomic<bool>>(false);
+        timer_.setInterval(50);
+        QObject::connect(&timer_, &QTimer::timeout, [flag = flag_, isCurrent] {
+            if (!isCurrent()) {
+                flag->store(true);
+            }
+        });
+        timer_.start();
+    }
+    CancellationCheck check() const
+    {
+        if (!flag_) {
+            return {};
+        }
+        return [flag = flag_] { return flag->load(); };
+    }
+
+private:
+    std::shared_ptr<std::atomic<bool>> flag_;
+    QTimer timer_;
+};
 
 } // namespace
 
@@ -57,13 +93,10 @@ QCoro::Task<TextRecognitionFlow::Recognized> TextRecognitionFlow::recognizeImage
 {
     environment_.setStatus(status);
     // Cancellation inside the service means the same as a lost session here.
-    CancellationCheck cancelled;
-    if (isCurrent) {
-        cancelled = [isCurrent] { return !isCurrent(); };
-    }
+    const CancellationRelay relay(isCurrent);
     TextRecognitionOutcome outcome;
     try {
-        QCoro::Task<TextRecognitionOutcome> recognition = controller_.recognizeText(std::move(image), cancelled);
+        QCoro::Task<TextRecognitionOutcome> recognition = controller_.recognizeText(std::move(image), relay.check());
         outcome = co_await recognition;
     } catch (const TextRecognitionError& error) {
         stopUnlessCurrent(isCurrent);
@@ -120,11 +153,8 @@ QCoro::Task<> TextRecognitionFlow::recognizeSelection(QImage region, Cancellatio
 
 QCoro::Task<> TextRecognitionFlow::recognizeLatestCapture(QUrl fileURL, CancellationCheck isCurrent)
 {
-    CancellationCheck cancelled;
-    if (isCurrent) {
-        cancelled = [isCurrent] { return !isCurrent(); };
-    }
-    QCoro::Task<TextRecognitionOutcome> recognition = controller_.recognizeText(fileURL, cancelled);
+    const CancellationRelay relay(isCurrent);
+    QCoro::Task<TextRecognitionOutcome> recognition = controller_.recognizeText(fileURL, relay.check());
     TextRecognitionOutcome outcome;
     try {
         outcome = co_await recognition;

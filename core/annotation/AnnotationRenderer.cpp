@@ -363,10 +363,11 @@ private:
             const Rect area = r->standardized().intersection(bounds);
             if (s.mosaicMode == AnnotationMosaicMode::block) {
                 if (!area.isNull() && area.size.width > 0 && area.size.height > 0) {
+                    // A redaction: opaque whatever the colour's alpha, so nothing shows through.
                     const RGBAColor& cover = s.fill.alpha > 0 ? s.fill : s.stroke;
                     QPainterPath path;
                     path.addRect(toQRect(area));
-                    fillPath(path, colorWithAlpha(cover, cover.alpha));
+                    fillPath(path, colorWithAlpha(cover, 1));
                 }
                 return;
             }

@@ -5,6 +5,7 @@
 
 #include <QSize>
 
+#include <condition_variable>
 #include <mutex>
 #include <optional>
 #include <vector>
@@ -12,7 +13,7 @@
 namespace tavrinox {
 
 // Answers every request with `text`, or throws PlatformError(`error`) when one is set; keeps the
-// size and languages of each request.
+// size and languages of each request. While held, requests wait until released.
 class FakeTextRecognizer final : public TextRecognizer {
 public:
     struct Request {
@@ -22,8 +23,9 @@ public:
 
     QString recognizeText(const QImage& image, const QStringList& languages) override
     {
-        const std::lock_guard<std::mutex> guard(lock_);
+        std::unique_lock<std::mutex> guard(lock_);
         requests_.push_back({image.size(), languages});
+        released_.wait(guard, [this] { return !held_; });
         if (error_) {
             throw PlatformError(*error_);
         }
@@ -40,6 +42,19 @@ public:
         const std::lock_guard<std::mutex> guard(lock_);
         error_ = std::move(error);
     }
+    void hold()
+    {
+        const std::lock_guard<std::mutex> guard(lock_);
+        held_ = true;
+    }
+    void release()
+    {
+        {
+            const std::lock_guard<std::mutex> guard(lock_);
+            held_ = false;
+        }
+        released_.notify_all();
+    }
     std::vector<Request> requests() const
     {
         const std::lock_guard<std::mutex> guard(lock_);
@@ -48,6 +63,8 @@ public:
 
 private:
     mutable std::mutex lock_;
+    std::condition_variable released_;
+    bool held_ = false;
     QString text_;
     std::optional<QString> error_;
     std::vector<Request> requests_;

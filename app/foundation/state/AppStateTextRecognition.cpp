@@ -17,6 +17,7 @@
 #include "app/output/CaptureLogMetadata.h"
 #include "app/output/CaptureTask.h"
 #include "app/output/ExportPreferences.h"
+#include "app/output/flows/CaptureEditor.h"
 
 #include <QStringList>
 #include <QUrl>
@@ -160,6 +161,18 @@ QCoro::Task<QString> AppState::recognizeTextInAnnotationSelection(QPointer<AppSt
         throw TextRecognitionError::noTextFound(TextRecognitionError::Subject::image);
     }
     const QString label = context->sourceName + QStringLiteral("-ocr");
+    // The editor that asked: once it has closed (saved, copied, cancelled, replaced) the
+    // recognition is dropped and writes no status, which now belongs to the editor's output.
+    std::optional<QUuid> editorSession;
+    if (const std::shared_ptr<CaptureEditor>& editor = self->captureIntegrations_.editor) {
+        if (const std::shared_ptr<OverlayCancellableSession>& session = editor->sessions().activeSession()) {
+            editorSession = session->id();
+        }
+    }
+    const CancellationCheck isCurrent = [self, editorSession] {
+        const std::shared_ptr<CaptureEditor> editor = self ? self->captureIntegrations_.editor : nullptr;
+        return editor && editorSession && editor->sessions().isActive(*editorSession);
+    };
     QImage image;
     if (context->selection) {
         const Rect desktop = desktopUnionFrame(currentWindowSystemScreens());
@@ -188,7 +201,10 @@ QCoro::Task<QString> AppState::recognizeTextInAnnotationSelection(QPointer<AppSt
         }
         image = context->image;
     }
-    QCoro::Task<QString> recognition = self->textRecognitionFlow_->recognizeText(image, label, std::nullopt);
+    if (!isCurrent()) {
+        throw CancellationError();
+    }
+    QCoro::Task<QString> recognition = self->textRecognitionFlow_->recognizeText(image, label, std::nullopt, isCurrent);
     co_return co_await recognition;
 }
 

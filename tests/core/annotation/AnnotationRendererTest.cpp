@@ -175,6 +175,17 @@ TEST(AnnotationRenderer, BlockMosaicIsOpaqueAndUnderOtherMarks)
     EXPECT_EQ(at(strokeCover, 0, 0), qRgb(0, 0, 255));
     EXPECT_EQ(at(strokeCover, 14, 14), qRgb(0, 0, 255));
     EXPECT_EQ(at(strokeCover, 15, 15), qRgb(255, 255, 255));
+    // A half-transparent colour still hides everything under it: a redaction never shows through.
+    const QImage withText = render(image, {ScreenshotAnnotation::makeText("HHH", {5, 35}, style(kBlue, kNone, 0))});
+    for (const RGBAColor& half : {RGBAColor{1, 0, 0, 0.5}, RGBAColor{0, 0, 0, 0.5}}) {
+        const QImage halfCover = render(withText, {ScreenshotAnnotation::mosaic(Rect(0, 0, 60, 40), style(kBlue, half, 1))});
+        const QRgb expected = qRgb(int(half.red * 255), 0, 0);
+        for (int y = 0; y < halfCover.height(); ++y) {
+            for (int x = 0; x < halfCover.width(); ++x) {
+                ASSERT_EQ(halfCover.pixel(x, y), expected) << x << "," << y;
+            }
+        }
+    }
 }
 
 TEST(AnnotationRenderer, MosaicsOutsideTheImageDrawNothing)

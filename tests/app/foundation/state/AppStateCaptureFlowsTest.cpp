@@ -649,6 +649,51 @@ TEST_F(CaptureFlows, TheEditorOpensAfterARegionAndItsOutputsReachTheApplication)
     }
 }
 
+// The editor's text panel reads the selection through the recogniser; when the editor closes
+// while that runs (here: saved), the recognition is dropped and leaves the save's status and log
+// alone. An editor still open gets the text and the recognised-text status.
+TEST_F(CaptureFlows, AnEditorRecognitionOutlivedByItsEditorWritesNothing)
+{
+    for (const bool closeFirst : {true, false}) {
+        SCOPED_TRACE(closeFirst ? "editor saved while recognising" : "editor open");
+        fresh();
+        h->fakes.recognizer->setText(QStringLiteral(" Hello "));
+        h->fakes.recognizer->hold();
+        AppState& s = build(true);
+        auto* editor = dynamic_cast<AnnotationCaptureEditor*>(s.captureIntegrations().editor.get());
+        ASSERT_NE(editor, nullptr);
+        s.startCapture(CaptureAction::region);
+        ASSERT_TRUE(overlayShown());
+        drag(QPoint(40, 30), QPoint(140, 90));
+        ASSERT_TRUE(test::waitUntil([&] { return !editor->controller().windows().isEmpty(); }));
+        AnnotationEditorModel& model = editor->controller().windows().first()->model();
+        model.startTextRecognition();
+        ASSERT_TRUE(test::waitUntil([&] { return h->fakes.recognizer->requests().size() == 1; }));
+        EXPECT_EQ(s.lastStatus(), "Recognizing text in the screenshot...");
+        if (!closeFirst) {
+            h->fakes.recognizer->release();
+            ASSERT_TRUE(test::waitUntil([&] { return !model.isRecognizingText(); }));
+            EXPECT_EQ(model.recognizedText(), QStringLiteral("Hello"));
+            EXPECT_EQ(count("Overlay OCR recognized text"), 1);
+            EXPECT_EQ(s.lastStatus(), "Recognized text with system OCR (5 characters)");
+            model.finish(AnnotationEditorModel::Output::save);
+            ASSERT_TRUE(finished());
+            continue;
+        }
+        model.finish(AnnotationEditorModel::Output::save);
+        ASSERT_TRUE(finished());
+        ASSERT_EQ(savedFiles().size(), 1);
+        const QString saved = "Saved " + savedFiles().value(0);
+        EXPECT_EQ(s.lastStatus(), saved);
+        h->fakes.recognizer->release();
+        // The recogniser's answer arrives and is dropped.
+        EXPECT_FALSE(test::waitUntil([&] { return s.lastStatus() != saved; }, std::chrono::milliseconds(300)));
+        EXPECT_EQ(count("Overlay OCR recognized text"), 0);
+        EXPECT_EQ(count("Error handled"), 0);
+        EXPECT_FALSE(h->fakes.pasteboard->contents.contains(Pasteboard::textType()));
+    }
+}
+
 // Both recognition flows put the recogniser's trimmed text on the clipboard and report it; a
 // flow replaced by a newer capture while it recognises leaves no trace.
 TEST_F(CaptureFlows, RecognitionFlowsCopyTheRecognizedText)

@@ -1,0 +1,295 @@
+#include "app/annotation/AnnotationTextRecognitionPanel.h"
+
+#include <QAbstractButton>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include "app/annotation/AnnotationTextRecognitionTexts.h"
+#include "app/foundation/design/SystemSymbol.h"
+#include "app/foundation/design/TavrinoxBorder.h"
+#include "app/foundation/design/TavrinoxColor.h"
+#include "app/foundation/design/TavrinoxFont.h"
+#include "core/layout/OverlayPanelLayout.h"
+#include "platform/Pasteboard.h"
+
+namespace tavrinox {
+
+namespace {
+
+using Text = AnnotationTextRecognitionText;
+
+constexpr int kPadding = 10;
+constexpr qreal kPanelRadius = 20;
+
+// A small text button of the editor's panels: 11 px semibold label after an optional symbol,
+// 10 px insets, 34 px high, hover fill in a radius-8 outline; pressed it darkens and shrinks a
+// little.
+class PanelTextButton : public QAbstractButton {
+public:
+    PanelTextButton(const QString& text, QString symbol, QWidget* parent) : QAbstractButton(parent), symbol_(std::move(symbol))
+    {
+        setText(text);
+        setToolTip(text);
+        setAccessibleName(text);
+        setCursor(Qt::PointingHandCursor);
+        setFont(TavrinoxFont::systemFont(11, QFont::DemiBold));
+    }
+    QSize sizeHint() const override
+    {
+        const int iconWidth = symbol_.isEmpty() ? 0 : int(SystemSymbol::side(11)) + 5;
+        return {fontMetrics().horizontalAdvance(text()) + iconWidth + 20, 34};
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        const bool pressed = isDown() && isEnabled();
+        QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        if (pressed) {
+            const QPointF centre = box.center();
+            painter.translate(centre);
+            painter.scale(0.97, 0.97);
+            painter.translate(-centre);
+        }
+        painter.fillPath(continuousRoundedRect(box, 8),
+                         (pressed ? TavrinoxColor::pressedFill() : TavrinoxColor::hoverFill()).resolve(this));
+        TavrinoxBorder{8, TavrinoxColor::border().resolve(this), 1}.draw(painter, box);
+        const QColor ink = (isEnabled() ? TavrinoxColor::textPrimary() : TavrinoxColor::textTertiary()).resolve(this);
+        QRectF content = box.adjusted(10, 0, -10, 0);
+        if (!symbol_.isEmpty()) {
+            const qreal side = SystemSymbol::side(11);
+            SystemSymbol::paint(painter, symbol_, QRectF(content.left(), box.center().y() - side / 2, side, side), 11,
+                                QFont::DemiBold, ink);
+            content.setLeft(content.left() + side + 5);
+        }
+        painter.setPen(ink);
+        painter.setFont(font());
+        painter.drawText(content, Qt::AlignVCenter | Qt::AlignLeft,
+                         fontMetrics().elidedText(text(), Qt::ElideRight, int(content.width())));
+    }
+    void enterEvent(QEnterEvent* event) override
+    {
+        QAbstractButton::enterEvent(event);
+        update();
+    }
+
+private:
+    QString symbol_;
+};
+
+// A square icon button of the editor's panels: 32 x 32, the symbol in the secondary ink on the
+// hover fill in a radius-8 outline.
+class PanelIconButton : public QAbstractButton {
+public:
+    PanelIconButton(QString symbol, const QString& tooltip, const QString& accessibleName, QWidget* parent)
+        : QAbstractButton(parent), symbol_(std::move(symbol))
+    {
+        setToolTip(tooltip);
+        setAccessibleName(accessibleName);
+        setFixedSize(32, 32);
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        const bool pressed = isDown() && isEnabled();
+        const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        if (pressed) {
+            painter.translate(box.center());
+            painter.scale(0.94, 0.94);
+            painter.translate(-box.center());
+        }
+        painter.fillPath(continuousRoundedRect(box, 8),
+                         (pressed ? TavrinoxColor::pressedFill() : TavrinoxColor::hoverFill()).resolve(this));
+        TavrinoxBorder{8, TavrinoxColor::border().resolve(this), 1}.draw(painter, box);
+        const QColor ink = (isEnabled() ? TavrinoxColor::textSecondary() : TavrinoxColor::textTertiary()).resolve(this);
+        SystemSymbol::paint(painter, symbol_, QRectF(box.center() - QPointF(9, 9), QSizeF(18, 18)), 13, QFont::Normal, ink);
+    }
+
+private:
+    QString symbol_;
+};
+
+QString trimmedText(const QString& text) { return text.trimmed(); }
+
+} // namespace
+
+AnnotationTextRecognitionPanel::AnnotationTextRecognitionPanel(AnnotationEditorModel& model, Pasteboard* pasteboard,
+                                                               QWidget* parent)
+    : QWidget(parent), model_(model), pasteboard_(pasteboard)
+{
+    const AppLanguage language = model_.inputs().strings.language;
+    setFixedSize(panelSize);
+    setAttribute(Qt::WA_TranslucentBackground);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
+    column->setSpacing(10);
+
+    auto* header = new QHBoxLayout;
+    header->setSpacing(8);
+    auto* symbol = new QLabel(this);
+    symbol->setPixmap(QPixmap::fromImage(SystemSymbol::image(QStringLiteral("text.viewfinder"), 13, QFont::Medium,
+                                                             TavrinoxColor::textPrimary().resolve(this),
+                                                             devicePixelRatioF())));
+    auto* title = new QLabel(annotationTextRecognitionText(Text::title, language), this);
+    title->setFont(TavrinoxFont::systemFont(13, QFont::Medium));
+    closeButton_ = new PanelIconButton(QStringLiteral("xmark"), annotationTextRecognitionText(Text::closeTooltip, language),
+                                       annotationTextRecognitionText(Text::closeAccessibilityLabel, language), this);
+    header->addWidget(symbol);
+    header->addWidget(title);
+    header->addStretch(1);
+    header->addWidget(closeButton_);
+    column->addLayout(header);
+
+    body_ = new QStackedWidget(this);
+    body_->setFixedHeight(bodyHeight);
+    auto* recognizing = new QWidget(body_);
+    auto* recognizingRow = new QHBoxLayout(recognizing);
+    recognizingRow->setContentsMargins(0, 0, 0, 0);
+    recognizingRow->setSpacing(8);
+    auto* progress = new QProgressBar(recognizing);
+    progress->setRange(0, 0);  // indeterminate
+    progress->setTextVisible(false);
+    progress->setFixedSize(48, 8);
+    auto* recognizingLabel = new QLabel(annotationTextRecognitionText(Text::recognizing, language), recognizing);
+    recognizingLabel->setFont(TavrinoxFont::systemFont(11));
+    recognizingLabel->setStyleSheet(
+        QStringLiteral("color: %1;").arg(TavrinoxColor::textSecondary().resolve(this).name(QColor::HexArgb)));
+    recognizingRow->addStretch(1);
+    recognizingRow->addWidget(progress);
+    recognizingRow->addWidget(recognizingLabel);
+    recognizingRow->addStretch(1);
+    body_->addWidget(recognizing);
+
+    errorLabel_ = new QLabel(body_);
+    errorLabel_->setWordWrap(true);
+    errorLabel_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    errorLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    errorLabel_->setFont(TavrinoxFont::systemFont(11));
+    errorLabel_->setStyleSheet(QStringLiteral("color: %1;").arg(TavrinoxColor::danger().resolve(this).name(QColor::HexArgb)));
+    body_->addWidget(errorLabel_);
+
+    textArea_ = new QPlainTextEdit(body_);
+    textArea_->setFont(TavrinoxFont::monospaced());
+    textArea_->setStyleSheet(QStringLiteral("QPlainTextEdit { background: %1; border: 1px solid %2; border-radius: 8px;"
+                                            " padding: 6px; color: %3; }")
+                                 .arg(TavrinoxColor::hoverFill().resolve(this).name(QColor::HexArgb),
+                                      TavrinoxColor::border().resolve(this).name(QColor::HexArgb),
+                                      TavrinoxColor::textPrimary().resolve(this).name(QColor::HexArgb)));
+    body_->addWidget(textArea_);
+    column->addWidget(body_);
+
+    auto* actions = new QHBoxLayout;
+    actions->setSpacing(8);
+    copyButton_ = new PanelTextButton(annotationTextRecognitionText(Text::copyButton, language),
+                                      QStringLiteral("doc.on.doc"), this);
+    againButton_ = new PanelTextButton(annotationTextRecognitionText(Text::againButton, language),
+                                       QStringLiteral("arrow.clockwise"), this);
+    actions->addWidget(copyButton_);
+    actions->addWidget(againButton_);
+    actions->addStretch(1);
+    column->addLayout(actions);
+    column->addStretch(1);
+
+    connect(closeButton_, &QAbstractButton::clicked, this, &AnnotationTextRecognitionPanel::closePanel);
+    connect(copyButton_, &QAbstractButton::clicked, this, &AnnotationTextRecognitionPanel::copyText);
+    connect(againButton_, &QAbstractButton::clicked, this, &AnnotationTextRecognitionPanel::recognize);
+    connect(textArea_, &QPlainTextEdit::textChanged, this, [this] {
+        if (!syncing_) {
+            model_.setRecognizedText(textArea_->toPlainText());
+        }
+    });
+    connect(&model_, &AnnotationEditorModel::changed, this, [this](AnnotationEditorChanges changes) {
+        if (changes.testFlag(AnnotationEditorChange::textRecognition)) {
+            sync();
+        }
+    });
+    QWidget::setVisible(false);
+    sync();
+}
+
+void AnnotationTextRecognitionPanel::recognize() { model_.startTextRecognition(); }
+
+void AnnotationTextRecognitionPanel::closePanel()
+{
+    model_.closeTextRecognitionPanel();
+    emit closed();
+}
+
+void AnnotationTextRecognitionPanel::copyText()
+{
+    const QString text = trimmedText(model_.recognizedText());
+    if (text.isEmpty() || pasteboard_ == nullptr) {
+        return;
+    }
+    pasteboard_->clearContents();
+    pasteboard_->setString(text);
+}
+
+AnnotationTextRecognitionPanel::State AnnotationTextRecognitionPanel::state() const
+{
+    if (model_.isRecognizingText()) {
+        return State::recognizing;
+    }
+    return model_.ocrErrorMessage() ? State::error : State::text;
+}
+
+QPointF AnnotationTextRecognitionPanel::defaultCenter(const Rect& selection, const QSizeF& container)
+{
+    const Point centre = OverlayPanelLayout::sidePanelCenter(
+        selection, Size{double(panelSize.width()), double(panelSize.height())},
+        Rect(0, 0, container.width(), container.height()), 12, 14, std::nullopt);
+    return {centre.x, centre.y};
+}
+
+void AnnotationTextRecognitionPanel::sync()
+{
+    syncing_ = true;
+    const State current = state();
+    body_->setCurrentIndex(current == State::recognizing ? 0 : current == State::error ? 1 : 2);
+    errorLabel_->setText(model_.ocrErrorMessage().value_or(QString()));
+    if (textArea_->toPlainText() != model_.recognizedText()) {
+        textArea_->setPlainText(model_.recognizedText());
+    }
+    copyButton_->setEnabled(pasteboard_ != nullptr && !trimmedText(model_.recognizedText()).isEmpty());
+    againButton_->setEnabled(!model_.isRecognizingText());
+    syncing_ = false;
+    const bool shown = model_.isOCRPanelVisible() &&
+                       model_.inputs().presentation.testFlag(AnnotationOverlayPresentationOption::textRecognitionPanel);
+    if (shown == isHidden()) {
+        setVisible(shown);
+        emit shownChanged(shown);
+    }
+}
+
+void AnnotationTextRecognitionPanel::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    const QPainterPath shape = continuousRoundedRect(box, kPanelRadius);
+    painter.fillPath(shape, TavrinoxColor::panelBackground().resolve(this));
+    QColor separator = TavrinoxColor::border().resolve(this);
+    separator.setAlphaF(separator.alphaF() * 0.28f);
+    painter.strokePath(shape, QPen(separator, 1));
+    TavrinoxBorder{8, TavrinoxColor::border().resolve(this), 1}.draw(painter, box);
+}
+
+AnnotationTextRecognitionPanel* makeAnnotationTextRecognitionPanel(AnnotationEditorModel& model, Pasteboard* pasteboard,
+                                                                   QWidget* parent)
+{
+    return new AnnotationTextRecognitionPanel(model, pasteboard, parent);
+}
+
+} // namespace tavrinox

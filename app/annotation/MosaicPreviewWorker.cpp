@@ -1,0 +1,43 @@
+#include "app/annotation/MosaicPreviewWorker.h"
+
+#include "app/ocr/SerialExecutor.h"
+#include "core/annotation/MosaicPreview.h"
+
+namespace tavrinox {
+
+namespace {
+
+SerialExecutor& executor()
+{
+    static SerialExecutor serial;
+    return serial;
+}
+
+} // namespace
+
+QCoro::Task<std::map<int, QImage>> MosaicPreviewWorker::pixelatedImages(QImage source, std::vector<int> blockSizes,
+                                                                        qint64 pixelBudget, CancelFlag cancelled)
+{
+    QCoro::Task<std::map<int, QImage>> work = executor().run([source, blockSizes, pixelBudget, cancelled] {
+        const CancellationCheck isCancelled = [cancelled] { return cancelled && cancelled->load(); };
+        std::map<int, QImage> copies;
+        for (const int size : blockSizes) {
+            throwIfCancelled(isCancelled);
+            QImage copy = MosaicPreview::pixelatedCopy(source, size, pixelBudget, isCancelled);
+            if (!copy.isNull()) {
+                copy.convertTo(QImage::Format_ARGB32_Premultiplied);  // the layer draws from this format
+                copies.emplace(size, std::move(copy));
+            }
+        }
+        return copies;
+    });
+    co_return co_await work;
+}
+
+MosaicPreviewWorker& MosaicPreviewWorker::shared()
+{
+    static MosaicPreviewWorker worker;
+    return worker;
+}
+
+} // namespace tavrinox

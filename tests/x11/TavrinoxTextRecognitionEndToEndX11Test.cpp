@@ -1,0 +1,160 @@
+// The real program reads text off the screen: the tray menu's OCR item, a drag over a window that
+// shows known text, and the clipboard read back by another X client.
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QFont>
+#include <QPainter>
+#include <QProcess>
+#include <QWidget>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include "app/output/ExportPreferences.h"
+#include "tests/support/Eventually.h"
+#include "tests/x11/StatusNotifierWatcherStub.h"
+#include "tests/x11/TavrinoxProgramSupport.h"
+
+namespace tavrinox::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+const QString kShownText = QStringLiteral("Quarterly report ready");
+
+bool xdotool(const QStringList& arguments) { return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0; }
+
+// A window of the test process with one line of large dark text on white.
+class TextWindow : public QWidget {
+public:
+    TextWindow() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint)
+    {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setGeometry(300, 250, 640, 160);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), Qt::white);
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPixelSize(36);
+        painter.setFont(font);
+        painter.setPen(QColor(20, 20, 20));
+        painter.drawText(rect(), Qt::AlignCenter, kShownText);
+    }
+};
+
+class TavrinoxTextRecognitionEndToEndTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        watcher = std::make_unique<StatusNotifierWatcherStub>();
+        if (!watcher->publish()) {
+            GTEST_SKIP() << "a StatusNotifierWatcher already runs on this bus";
+        }
+        // The system recogniser: it reads clean interface text reliably and needs no model files.
+        program.writeSettings({{ExportPreferenceKeys::textRecognitionEngine, QStringLiteral("appleVision")},
+                               {QStringLiteral("general.language.v1"), QStringLiteral("english")}});
+        program.enableSilentLoginStart();
+        program.start();
+        ASSERT_TRUE(program.isRunning()) << program.output().toStdString();
+        ASSERT_TRUE(waitUntil([this] { return !watcher->registeredSenders().isEmpty(); }, 10s,
+                              "the program to register its tray item"))
+            << program.output().toStdString();
+    }
+    void TearDown() override
+    {
+        program.stop();
+        watcher.reset();
+    }
+
+    static QDBusMessage callProgram(const QString& service, const QString& path, const QString& method,
+                                    const QVariantList& arguments, const QString& interface)
+    {
+        QDBusMessage call = QDBusMessage::createMethodCall(service, path, interface, method);
+        call.setArguments(arguments);
+        return QDBusConnection::sessionBus().call(call, QDBus::BlockWithGui, 5000);
+    }
+
+    // Chooses the tray menu's item with this label the way a panel does; false when it is missing.
+    bool chooseTrayItem(const QString& label)
+    {
+        const QString service = watcher->registeredSenders().constLast();
+        const QDBusMessage menuPath =
+            callProgram(service, QStringLiteral("/StatusNotifierItem"), QStringLiteral("Get"),
+                        {QStringLiteral("org.kde.StatusNotifierItem"), QStringLiteral("Menu")},
+                        QStringLiteral("org.freedesktop.DBus.Properties"));
+        if (menuPath.type() != QDBusMessage::ReplyMessage || menuPath.arguments().isEmpty()) {
+            return false;
+        }
+        const QString path =
+            menuPath.arguments().constFirst().value<QDBusVariant>().variant().value<QDBusObjectPath>().path();
+        const QString menu = QStringLiteral("com.canonical.dbusmenu");
+        callProgram(service, path, QStringLiteral("AboutToShow"), {0}, menu);
+        const QDBusMessage layout = callProgram(service, path, QStringLiteral("GetLayout"), {0, -1, QStringList()}, menu);
+        if (layout.type() != QDBusMessage::ReplyMessage || layout.arguments().size() < 2) {
+            return false;
+        }
+        DBusMenuNode root;
+        layout.arguments().at(1).value<QDBusArgument>() >> root;
+        for (const DBusMenuNode& item : root.children) {
+            if (item.label() == label) {
+                callProgram(service, path, QStringLiteral("Event"),
+                            {item.id, QStringLiteral("clicked"), QVariant::fromValue(QDBusVariant(0)), 0u}, menu);
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // The program's mapped windows, as xdotool finds them.
+    qsizetype visibleWindows()
+    {
+        const auto found = commandOutput(QStringLiteral("xdotool"),
+                                         {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                          QStringLiteral("--pid"), QString::number(program.pid())});
+        return found ? found->split(QLatin1Char('\n'), Qt::SkipEmptyParts).size() : 0;
+    }
+
+    std::unique_ptr<StatusNotifierWatcherStub> watcher;
+    TavrinoxProcess program;
+};
+
+TEST_F(TavrinoxTextRecognitionEndToEndTest, DragOverTextPutsTheTextOnTheClipboard)
+{
+    TextWindow window;
+    window.show();
+    ASSERT_TRUE(waitUntil([&] { return window.isVisible() && window.windowHandle()->isExposed(); }, 5s,
+                          "the text window"));
+    const QRect shown = window.geometry();
+    const qsizetype windowsBefore = visibleWindows();
+
+    ASSERT_TRUE(chooseTrayItem(QStringLiteral("OCR")));
+    ASSERT_TRUE(waitUntil(
+        [this] { return program.debugLog().contains(QStringLiteral("Frozen screen capture succeeded context=selectionOCR")); },
+        10s, "the frozen screen"))
+        << program.debugLog().toStdString();
+    const QPoint from = shown.topLeft() + QPoint(10, 10);
+    const QPoint to = shown.bottomRight() - QPoint(10, 10);
+    // The picker takes the drag once its window follows the pointer.
+    ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(from.x()), QString::number(from.y())}));
+    ASSERT_TRUE(waitUntil([&] { return visibleWindows() > windowsBefore; }, 5s, "the region picker to show"));
+    ASSERT_TRUE(xdotool({QStringLiteral("mousedown"), QStringLiteral("1")}));
+    ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number((from.x() + to.x()) / 2),
+                         QString::number((from.y() + to.y()) / 2)}));
+    ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(to.x()), QString::number(to.y())}));
+    ASSERT_TRUE(xdotool({QStringLiteral("mouseup"), QStringLiteral("1")}));
+
+    ASSERT_TRUE(waitUntil([this] { return program.debugLog().contains(QStringLiteral("Selection OCR copied")); }, 60s,
+                          "the recognised text to be copied"))
+        << program.debugLog().toStdString();
+    const auto clipboard = commandOutput(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard"),
+                                                                   QStringLiteral("-o")});
+    ASSERT_TRUE(clipboard.has_value());
+    EXPECT_EQ(clipboard->simplified(), kShownText);
+}
+
+} // namespace
+} // namespace tavrinox::test
