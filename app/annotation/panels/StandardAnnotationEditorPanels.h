@@ -7,6 +7,9 @@
 
 namespace tavrinox {
 
-AnnotationEditorPanelFactories standardAnnotationEditorPanels();
+class Pasteboard;
+
+// `pasteboard` receives the recognised text the user copies; it must outlive every editor.
+AnnotationEditorPanelFactories standardAnnotationEditorPanels(Pasteboard* pasteboard);
 
 } // namespace tavrinox

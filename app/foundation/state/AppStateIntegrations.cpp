@@ -59,7 +59,7 @@ void AppState::setUpProgramIntegrations()
     // The capture flows count the overlay's cancellation as the user's.
     editor.cancellationError = [] { return std::make_exception_ptr(ScreenshotOverlayError::cancelled()); };
     editor.hotkeyRegistrar = services_.hotkeyRegistrar.get();
-    editor.panels = standardAnnotationEditorPanels();
+    editor.panels = standardAnnotationEditorPanels(services_.pasteboard.get());
     integrations.editor = std::make_shared<AnnotationCaptureEditor>(std::move(editor));
 
     programCaptureIntegrations_ = integrations;
