@@ -48,6 +48,17 @@ ShortcutRecordingKeycaps::ShortcutRecordingKeycaps(ShortcutRecordingKeycapsConfi
     refresh();
 }
 
+ShortcutRecordingKeycaps::~ShortcutRecordingKeycaps()
+{
+    // The recorder goes after this object's own parts: its last report must not touch them.
+    recorder_->onChange = nullptr;
+    recorder_->onRecordingChanged = [callback = onRecordingChanged](bool recording) {
+        if (callback) {
+            callback(recording);
+        }
+    };
+}
+
 void ShortcutRecordingKeycaps::setConfig(ShortcutRecordingKeycapsConfig config)
 {
     config_ = std::move(config);

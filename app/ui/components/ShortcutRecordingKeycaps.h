@@ -39,6 +39,8 @@ public:
     static Metrics metrics(bool isCompact);
 
     explicit ShortcutRecordingKeycaps(ShortcutRecordingKeycapsConfig config, QWidget* parent = nullptr);
+    // A recording still under way is reported as ended to the caller, not redrawn.
+    ~ShortcutRecordingKeycaps() override;
 
     // Takes the caller's current values; the recording state is kept.
     void setConfig(ShortcutRecordingKeycapsConfig config);

@@ -40,8 +40,11 @@ ShortcutActionRow::ShortcutActionRow(CaptureAction action, AppState& state, QWid
     row->addSpacing(10);
 
     keycaps_ = new ShortcutRecordingKeycaps({});
-    keycaps_->onChange = [this](const Shortcut& shortcut) { state_.updateShortcut(rawValue(action_), shortcut); };
-    keycaps_->onRecordingChanged = [this](bool recording) { state_.setShortcutRecording(recording); };
+    keycaps_->onChange = [state = &state_, id = rawValue(action)](const Shortcut& shortcut) {
+        state->updateShortcut(id, shortcut);
+    };
+    // Also called while the page goes away during a recording, so it holds nothing of the row.
+    keycaps_->onRecordingChanged = [state = &state_](bool recording) { state->setShortcutRecording(recording); };
     row->addWidget(keycaps_, 0, Qt::AlignVCenter);
     refresh();
 }

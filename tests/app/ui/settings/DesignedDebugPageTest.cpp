@@ -23,6 +23,19 @@ UserDefaults::Values initial(bool debug, const char* language = "english")
             {QStringLiteral("debug.mode.enabled.v1"), debug}};
 }
 
+// Widgets of a class without its own meta-object (findChildren would match every widget).
+template <typename T>
+QList<T*> all(const QWidget* root)
+{
+    QList<T*> found;
+    for (QWidget* widget : root->findChildren<QWidget*>()) {
+        if (auto* typed = dynamic_cast<T*>(widget)) {
+            found.append(typed);
+        }
+    }
+    return found;
+}
+
 void settle(DesignedDebugPage& page)
 {
     ASSERT_TRUE(test::waitUntil([&] { return !page.isRebuildScheduled(); }));
@@ -30,7 +43,7 @@ void settle(DesignedDebugPage& page)
 
 QString infoDetail(const DesignedDebugPage& page, const QString& title)
 {
-    for (DesignedInfoRow* row : page.page()->findChildren<DesignedInfoRow*>()) {
+    for (DesignedInfoRow* row : all<DesignedInfoRow>(page.page())) {
         if (row->titleLabel()->text() == title) {
             return row->detailLabel()->text();
         }
@@ -43,7 +56,7 @@ TEST(DesignedDebugPage, SwitchingDebugModeOnShowsTheLogAndTilesAndOffHidesThem)
     test::AppStateHarness h(initial(false));
     AppState& state = h.build();
     DesignedDebugPage page(state);
-    EXPECT_EQ(page.page()->findChildren<DesignedInfoRow*>().size(), 5);
+    EXPECT_EQ(all<DesignedInfoRow>(page.page()).size(), 5);
     EXPECT_NE(page.page()->findChild<QWidget*>("loggingOffCard"), nullptr);
     EXPECT_TRUE(page.page()->findChildren<DesignedActionTile*>().isEmpty());
     EXPECT_EQ(page.page()->findChild<QLabel*>("recentLogsText"), nullptr);

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <limits>
 
+#include "app/ui/components/ComponentSupport.h"
 #include "app/ui/components/DesignedCard.h"
 #include "app/ui/components/DesignedPage.h"
 #include "app/ui/components/DesignedRows.h"
@@ -36,7 +37,19 @@ UserDefaults::Values english(UserDefaults::Values extra = {})
 template <typename T>
 T* child(const ExportSettingsPage& page, const QString& name)
 {
-    return page.page()->findChild<T*>(name);
+    return dynamic_cast<T*>(page.page()->findChild<QWidget*>(name));
+}
+
+template <typename T>
+QList<T*> all(const QWidget* root)
+{
+    QList<T*> found;
+    for (QWidget* widget : root->findChildren<QWidget*>()) {
+        if (auto* typed = dynamic_cast<T*>(widget)) {
+            found.append(typed);
+        }
+    }
+    return found;
 }
 
 // Builds the page and lets a pending rebuild run.
@@ -52,7 +65,7 @@ TEST(ExportSettingsPage, FreshDefaultsShowTheSavedFolderTemplateAndSwitches)
     ExportSettingsPage page(state, false);
 
     EXPECT_EQ(page.page()->titleLabel()->text(), "Export");
-    QList<ExportInlineSelectionOption*> tiles = page.page()->findChildren<ExportInlineSelectionOption*>();
+    QList<ExportInlineSelectionOption*> tiles = all<ExportInlineSelectionOption>(page.page());
     ASSERT_EQ(tiles.size(), 3);
     EXPECT_TRUE(tiles[0]->isSelected());
     EXPECT_EQ(tiles[0]->text(), "Local folder");
@@ -63,7 +76,7 @@ TEST(ExportSettingsPage, FreshDefaultsShowTheSavedFolderTemplateAndSwitches)
     EXPECT_TRUE(child<QLabel>(page, "fileNameExample")->text().startsWith("Example: Tavrinox_"));
     EXPECT_TRUE(child<QLabel>(page, "fileNameExample")->text().endsWith(".png"));
     for (const QString& key : {Keys::copyToClipboard, Keys::saveToLocal, Keys::openAnnotation, Keys::showNotification}) {
-        EXPECT_TRUE(child<QAbstractButton>(page, "switch." + key)->isChecked()) << key;
+        EXPECT_TRUE(child<QAbstractButton>(page, "switch." + key)->isChecked()) << key.toStdString();
     }
     auto* format = child<DesignedMenuRow>(page, "exportFormatRow");
     EXPECT_EQ(format->menuButton()->text(), "PNG");
@@ -105,7 +118,7 @@ TEST(ExportSettingsPage, SandboxedShowsOnlyLocalWithoutRewritingTheStoredPreset)
     test::AppStateHarness h(english({{Keys::savePreset, QStringLiteral("desktop")}}));
     AppState& state = h.build();
     ExportSettingsPage page(state, true);
-    const QList<ExportInlineSelectionOption*> tiles = page.page()->findChildren<ExportInlineSelectionOption*>();
+    const QList<ExportInlineSelectionOption*> tiles = all<ExportInlineSelectionOption>(page.page());
     ASSERT_EQ(tiles.size(), 1);
     EXPECT_TRUE(tiles[0]->isSelected());
     EXPECT_EQ(page.saveLocationPath(), state.saveDirectoryDisplayPath());
@@ -231,7 +244,7 @@ TEST(ExportSettingsPage, SwitchesAndTheDisclosureAreStoredAndFollowChangesMadeEl
     ExportSettingsPage page(state, false);
     for (const QString& key : {Keys::copyToClipboard, Keys::saveToLocal, Keys::openAnnotation, Keys::showNotification}) {
         child<QAbstractButton>(page, "switch." + key)->click();
-        EXPECT_FALSE(h.fakes.defaults->boolForKey(key)) << key;
+        EXPECT_FALSE(h.fakes.defaults->boolForKey(key)) << key.toStdString();
         settle(page);
     }
     h.fakes.defaults->setBool(Keys::openAnnotation, true);  // the dashboard, for instance
