@@ -127,7 +127,10 @@ struct Run {
         DesignedPage* page = designedPageOf(view.detailPage());
         QWidget* measured = &view;
         if (page && page->widget()) {
-            const int height = std::max(page->height(), page->widget()->sizeHint().height());
+            QWidget* content = page->widget();
+            const int contentHeight = content->hasHeightForWidth() ? content->heightForWidth(page->viewport()->width())
+                                                                    : content->sizeHint().height();
+            const int height = std::max(page->height(), contentHeight);
             if (height > page->height()) {
                 QWidget* host = view.detailPage();
                 host->setFixedHeight(height);

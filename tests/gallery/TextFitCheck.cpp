@@ -43,7 +43,7 @@ bool hasOverlongWord(const QString& text, const QFont& font, qreal width)
     static const QRegularExpression spaces(QStringLiteral("\\s+"));
     for (const QString& word : text.split(spaces, Qt::SkipEmptyParts)) {
         // Text without spaces (Chinese, Japanese) breaks between any two characters.
-        if (word.size() > 1 && word.at(0).script() >= QChar::Script_Han) {
+        if (std::any_of(word.cbegin(), word.cend(), [](QChar c) { return c.unicode() >= 0x2E80; })) {
             continue;
         }
         if (metrics.horizontalAdvance(word) > width + kTolerance) {

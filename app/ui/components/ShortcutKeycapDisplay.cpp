@@ -1,6 +1,7 @@
 #include "app/ui/components/ShortcutKeycapDisplay.h"
 
 #include <QHBoxLayout>
+#include <QTimer>
 
 #include "app/ui/components/KeycapPill.h"
 
@@ -13,7 +14,7 @@ ShortcutKeycapDisplay::ShortcutKeycapDisplay(std::optional<Shortcut> shortcut, c
     row_->setContentsMargins(0, 0, 0, 0);
     row_->setSpacing(kSpacing);
     row_->addStretch(1);  // caps keep to the trailing edge of a wider display
-    setContent(std::move(shortcut), recordingTitle, emptyTitle, isRecording);
+    setContent(std::move(shortcut), recordingTitle, emptyTitle, isRecording, false);
 }
 
 QStringList ShortcutKeycapDisplay::modifierTitles(ShortcutModifiers modifiers)
@@ -67,13 +68,31 @@ QStringList ShortcutKeycapDisplay::keycapTitles(const std::optional<Shortcut>& s
 }
 
 void ShortcutKeycapDisplay::setContent(std::optional<Shortcut> shortcut, const QString& recordingTitle,
-                                       const QString& emptyTitle, bool isRecording)
+                                       const QString& emptyTitle, bool isRecording, bool deferCaps)
 {
-    const QStringList titles = keycapTitles(shortcut, recordingTitle, emptyTitle, isRecording);
-    if (titles == titles_) {
+    titles_ = keycapTitles(shortcut, recordingTitle, emptyTitle, isRecording);
+    if (!deferCaps) {
+        syncCaps();
         return;
     }
-    titles_ = titles;
+    if (!syncScheduled_) {
+        syncScheduled_ = true;
+        QTimer::singleShot(0, this, [this] {
+            syncScheduled_ = false;
+            syncCaps();
+        });
+    }
+}
+
+void ShortcutKeycapDisplay::syncCaps()
+{
+    QStringList shown;
+    for (const KeycapPill* cap : keycaps()) {
+        shown << cap->title();
+    }
+    if (shown == titles_) {
+        return;
+    }
     for (KeycapPill* cap : keycaps()) {
         delete cap;
     }

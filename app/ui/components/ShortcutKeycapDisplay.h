@@ -32,14 +32,19 @@ public:
     // Arrow keys as arrows and "Escape" as "Esc" (exact, case-sensitive); other labels unchanged.
     static QString displayKeyLabel(const QString& keyLabel);
 
+    // The titles change at once; with `deferCaps` the caps follow at the next turn of the event
+    // loop (a recorder may report its end while the window around it is being torn down).
     void setContent(std::optional<Shortcut> shortcut, const QString& recordingTitle, const QString& emptyTitle,
-                    bool isRecording);
+                    bool isRecording, bool deferCaps = true);
     QStringList titles() const { return titles_; }
     QList<KeycapPill*> keycaps() const;
 
 private:
+    void syncCaps();
+
     QHBoxLayout* row_;
     QStringList titles_;
+    bool syncScheduled_ = false;
 };
 
 } // namespace tavrinox

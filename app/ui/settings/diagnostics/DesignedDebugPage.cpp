@@ -193,6 +193,7 @@ DesignedPage* DesignedDebugPage::buildPage()
         rowLayout->setSpacing(14);
         rowLayout->addWidget(new DesignedIcon(QStringLiteral("doc.text.magnifyingglass")), 0, Qt::AlignVCenter);
         QWidget* texts = column(4);
+        texts->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         auto* title = new TokenLabel(Texts::loggingOffTitle.in(language), TavrinoxFont::rowTitle(),
                                      TavrinoxColor::textPrimary());
         title->setWordWrap(true);
@@ -201,7 +202,7 @@ DesignedPage* DesignedDebugPage::buildPage()
         detail->setWordWrap(true);
         texts->layout()->addWidget(title);
         texts->layout()->addWidget(detail);
-        rowLayout->addWidget(texts, 1);
+        rowLayout->addWidget(texts, 1, Qt::AlignVCenter);
         auto* enable = new TavrinoxButton(TavrinoxButton::Kind::secondary, Texts::enableDebugMode.in(language));
         enable->setObjectName(QStringLiteral("enableDebugMode"));
         enable->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);

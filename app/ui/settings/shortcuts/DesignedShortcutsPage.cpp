@@ -24,11 +24,16 @@ ShortcutActionRow::ShortcutActionRow(CaptureAction action, AppState& state, QWid
 {
     setObjectName(QStringLiteral("shortcutRow.") + rawValue(action));
     setMinimumHeight(66);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(16, 14, 16, 14);
     row->setSpacing(10);
 
-    auto* texts = new QVBoxLayout;
+    // The texts sit in a widget of their own so the row grows with their wrapped height.
+    auto* textBlock = new QWidget;
+    textBlock->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    auto* texts = new QVBoxLayout(textBlock);
+    texts->setContentsMargins(0, 0, 0, 0);
     texts->setSpacing(3);
     title_ = new TokenLabel(QString(), TavrinoxFont::rowTitle(), TavrinoxColor::textPrimary());
     title_->setWordWrap(true);
@@ -36,7 +41,7 @@ ShortcutActionRow::ShortcutActionRow(CaptureAction action, AppState& state, QWid
     message_->setWordWrap(true);
     texts->addWidget(title_);
     texts->addWidget(message_);
-    row->addLayout(texts, 1);
+    row->addWidget(textBlock, 1, Qt::AlignVCenter);
     row->addSpacing(10);
 
     keycaps_ = new ShortcutRecordingKeycaps({});
@@ -80,19 +85,26 @@ DesignedShortcutsPage::Parts DesignedShortcutsPage::makeParts(AppState& state)
     Parts parts;
     auto* card = new DesignedCard(0, 0, std::nullopt);
 
+    // The hint beside the icon, the recheck button below it: its label is long in some languages.
     auto* header = new QWidget;
     header->setMinimumHeight(64);
     auto* headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(16, 12, 16, 12);
     headerRow->setSpacing(14);
-    headerRow->addWidget(new DesignedIcon(QStringLiteral("keyboard")), 0, Qt::AlignVCenter);
+    headerRow->addWidget(new DesignedIcon(QStringLiteral("keyboard")), 0, Qt::AlignTop);
+    auto* hintBlock = new QWidget;
+    hintBlock->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    auto* hintLayout = new QVBoxLayout(hintBlock);
+    hintLayout->setContentsMargins(0, 0, 0, 0);
+    hintLayout->setSpacing(10);
     parts.hint = new TokenLabel(QString(), TavrinoxFont::footnote(), TavrinoxColor::textSecondary());
     parts.hint->setWordWrap(true);
-    headerRow->addWidget(parts.hint, 1);
+    hintLayout->addWidget(parts.hint);
     auto* recheck = new SettingsSymbolButton(QStringLiteral("arrow.clockwise"), QString());
     recheck->setObjectName(QStringLiteral("recheckConflicts"));
     parts.recheck = recheck;
-    headerRow->addWidget(recheck, 0, Qt::AlignVCenter);
+    hintLayout->addWidget(recheck, 0, Qt::AlignLeft);
+    headerRow->addWidget(hintBlock, 1, Qt::AlignVCenter);
     card->addContent(header);
 
     for (std::size_t i = 0; i < kAllCaptureActions.size(); ++i) {
