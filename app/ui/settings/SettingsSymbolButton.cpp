@@ -65,8 +65,9 @@ void SettingsSymbolButton::paintEvent(QPaintEvent*)
     painter.setFont(font());
     painter.setPen(color);
     const QRectF label(start + symbol + kGap, 0, width() - start - symbol - kGap - kPadding, height());
-    painter.drawText(label, Qt::AlignLeft | Qt::AlignVCenter,
-                     QFontMetrics(font()).elidedText(text(), Qt::ElideRight, int(label.width())));
+    // Rounding of the symbol's side must not elide a label that fits.
+    painter.drawText(label.adjusted(0, 0, 2, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                     QFontMetrics(font()).elidedText(text(), Qt::ElideRight, int(std::ceil(label.width())) + 2));
 }
 
 } // namespace tavrinox

@@ -20,6 +20,7 @@
 #include "app/ui/components/DesignedSection.h"
 #include "app/ui/components/DesignedTiles.h"
 #include "app/ui/components/TavrinoxScrollConfiguration.h"
+#include "app/ui/settings/WrappedTextBlock.h"
 #include "app/ui/settings/diagnostics/DiagnosticsPageTexts.h"
 #include "core/logging/LogMetadataSanitizer.h"
 
@@ -192,17 +193,16 @@ DesignedPage* DesignedDebugPage::buildPage()
         rowLayout->setContentsMargins(0, 0, 0, 0);
         rowLayout->setSpacing(14);
         rowLayout->addWidget(new DesignedIcon(QStringLiteral("doc.text.magnifyingglass")), 0, Qt::AlignVCenter);
-        QWidget* texts = column(4);
-        texts->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        auto* texts = new WrappedTextBlock(4);
         auto* title = new TokenLabel(Texts::loggingOffTitle.in(language), TavrinoxFont::rowTitle(),
                                      TavrinoxColor::textPrimary());
         title->setWordWrap(true);
         auto* detail = new TokenLabel(Texts::loggingOffDetail.in(language), TavrinoxFont::caption(),
                                       TavrinoxColor::textSecondary());
         detail->setWordWrap(true);
-        texts->layout()->addWidget(title);
-        texts->layout()->addWidget(detail);
-        rowLayout->addWidget(texts, 1, Qt::AlignVCenter);
+        texts->addWidget(title);
+        texts->addWidget(detail);
+        rowLayout->addWidget(texts, 1);
         auto* enable = new TavrinoxButton(TavrinoxButton::Kind::secondary, Texts::enableDebugMode.in(language));
         enable->setObjectName(QStringLiteral("enableDebugMode"));
         enable->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);

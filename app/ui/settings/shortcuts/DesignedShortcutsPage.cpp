@@ -13,6 +13,7 @@
 #include "app/ui/components/DesignedSection.h"
 #include "app/ui/components/ShortcutRecordingKeycaps.h"
 #include "app/ui/settings/SettingsSymbolButton.h"
+#include "app/ui/settings/WrappedTextBlock.h"
 #include "app/ui/settings/shortcuts/ShortcutsPageTexts.h"
 
 namespace tavrinox {
@@ -29,19 +30,15 @@ ShortcutActionRow::ShortcutActionRow(CaptureAction action, AppState& state, QWid
     row->setContentsMargins(16, 14, 16, 14);
     row->setSpacing(10);
 
-    // The texts sit in a widget of their own so the row grows with their wrapped height.
-    auto* textBlock = new QWidget;
-    textBlock->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    auto* texts = new QVBoxLayout(textBlock);
-    texts->setContentsMargins(0, 0, 0, 0);
-    texts->setSpacing(3);
+    // The texts sit in a block of their own so the row grows with their wrapped height.
+    auto* texts = new WrappedTextBlock(3);
     title_ = new TokenLabel(QString(), TavrinoxFont::rowTitle(), TavrinoxColor::textPrimary());
     title_->setWordWrap(true);
     message_ = new TokenLabel(QString(), TavrinoxFont::caption(), TavrinoxColor::textSecondary());
     message_->setWordWrap(true);
     texts->addWidget(title_);
     texts->addWidget(message_);
-    row->addWidget(textBlock, 1, Qt::AlignVCenter);
+    row->addWidget(texts, 1, Qt::AlignVCenter);
     row->addSpacing(10);
 
     keycaps_ = new ShortcutRecordingKeycaps({});
@@ -92,19 +89,15 @@ DesignedShortcutsPage::Parts DesignedShortcutsPage::makeParts(AppState& state)
     headerRow->setContentsMargins(16, 12, 16, 12);
     headerRow->setSpacing(14);
     headerRow->addWidget(new DesignedIcon(QStringLiteral("keyboard")), 0, Qt::AlignTop);
-    auto* hintBlock = new QWidget;
-    hintBlock->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    auto* hintLayout = new QVBoxLayout(hintBlock);
-    hintLayout->setContentsMargins(0, 0, 0, 0);
-    hintLayout->setSpacing(10);
+    auto* hintLayout = new WrappedTextBlock(10);
     parts.hint = new TokenLabel(QString(), TavrinoxFont::footnote(), TavrinoxColor::textSecondary());
     parts.hint->setWordWrap(true);
     hintLayout->addWidget(parts.hint);
     auto* recheck = new SettingsSymbolButton(QStringLiteral("arrow.clockwise"), QString());
     recheck->setObjectName(QStringLiteral("recheckConflicts"));
     parts.recheck = recheck;
-    hintLayout->addWidget(recheck, 0, Qt::AlignLeft);
-    headerRow->addWidget(hintBlock, 1, Qt::AlignVCenter);
+    hintLayout->addWidget(recheck, Qt::AlignLeft);
+    headerRow->addWidget(hintLayout, 1);
     card->addContent(header);
 
     for (std::size_t i = 0; i < kAllCaptureActions.size(); ++i) {
