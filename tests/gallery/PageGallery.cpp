@@ -58,6 +58,7 @@ QList<Variant> variantsOf(AppNavigationSection section)
         return {{QStringLiteral("default"), {}, {}},
                 {QStringLiteral("jpg-expanded"),
                  {{QStringLiteral("export.format.v1"), QStringLiteral("jpg")},
+                  {QStringLiteral("export.pngDefaultMigration.v1"), true},
                   {QStringLiteral("ui.export.advancedExpanded.v1"), true},
                   {QStringLiteral("export.saveToLocal.v1"), false}},
                  {}},
