@@ -20,7 +20,7 @@
 #include "app/ui/components/DesignedSection.h"
 #include "app/ui/components/DesignedTiles.h"
 #include "app/ui/components/TavrinoxScrollConfiguration.h"
-#include "app/ui/settings/WrappedTextBlock.h"
+#include "app/ui/components/WrappedTextBlock.h"
 #include "app/ui/settings/diagnostics/DiagnosticsPageTexts.h"
 #include "core/logging/LogMetadataSanitizer.h"
 

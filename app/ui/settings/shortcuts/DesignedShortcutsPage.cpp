@@ -13,7 +13,7 @@
 #include "app/ui/components/DesignedSection.h"
 #include "app/ui/components/ShortcutRecordingKeycaps.h"
 #include "app/ui/settings/SettingsSymbolButton.h"
-#include "app/ui/settings/WrappedTextBlock.h"
+#include "app/ui/components/WrappedTextBlock.h"
 #include "app/ui/settings/shortcuts/ShortcutsPageTexts.h"
 
 namespace tavrinox {

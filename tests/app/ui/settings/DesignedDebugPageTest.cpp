@@ -121,9 +121,10 @@ TEST(DesignedDebugPage, JapaneseTitlesKeepTheReleaseWord)
     EXPECT_EQ(page.page()->titleLabel()->text(), "診断");
     EXPECT_EQ(page.page()->subtitleLabel()->text(), "診断");
     EXPECT_EQ(infoDetail(page, "実行モード"), "Release");
-    state.setLanguage(AppLanguage::korean);
+    // English last: the interface language also sets the process locale for later tests.
+    state.setLanguage(AppLanguage::english);
     settle(page);
-    EXPECT_EQ(page.page()->titleLabel()->text(), "진단");
+    EXPECT_EQ(page.page()->titleLabel()->text(), "Diagnostics");
 }
 
 } // namespace

@@ -263,6 +263,7 @@ TEST(ExportSettingsPage, SwitchesAndTheDisclosureAreStoredAndFollowChangesMadeEl
     state.setLanguage(AppLanguage::spanish);
     settle(page);
     EXPECT_EQ(page.page()->titleLabel()->text(), "Exportar");
+    state.setLanguage(AppLanguage::english);
 }
 
 TEST(ExportSettingsPage, LegacyDeviceFrameIsCarriedOverOnlyWhileTheNewKeyIsAbsent)

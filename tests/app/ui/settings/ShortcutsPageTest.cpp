@@ -142,6 +142,7 @@ TEST(DesignedShortcutsPage, ALanguageSwitchRelabelsEveryRowWhileARowKeepsRecordi
     EXPECT_TRUE(region->keycaps()->isRecording());
     EXPECT_EQ(region->keycaps()->display()->titles(), QStringList{"新しいショートカットを押す"});
     EXPECT_EQ(page.recheckButton()->text(), "競合を再確認");
+    state.setLanguage(AppLanguage::english);
 }
 
 } // namespace

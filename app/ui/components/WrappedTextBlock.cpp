@@ -1,4 +1,4 @@
-#include "app/ui/settings/WrappedTextBlock.h"
+#include "app/ui/components/WrappedTextBlock.h"
 
 #include <QResizeEvent>
 #include <QVBoxLayout>
