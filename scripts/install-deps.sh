@@ -10,7 +10,7 @@ packages=(
   libx11-dev libxcb1-dev libxcb-shm0-dev libxcb-composite0-dev libxcb-xfixes0-dev
   libxcb-randr0-dev libxcb-keysyms1-dev libxcb-ewmh-dev libxcb-icccm4-dev libxcb-xkb-dev libcanberra-dev
   libtesseract-dev tesseract-ocr-eng tesseract-ocr-spa tesseract-ocr-chi-sim tesseract-ocr-jpn
-  tesseract-ocr-kor fonts-wqy-microhei
+  tesseract-ocr-kor fonts-wqy-microhei fonts-noto-cjk
   xvfb xauth x11-utils x11-xserver-utils x11-apps xcompmgr xdotool xclip imagemagick
   openbox trayer dunst dbus-daemon dbus-bin dbus-x11
 )

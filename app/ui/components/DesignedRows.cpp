@@ -10,6 +10,7 @@
 #include "app/foundation/design/SystemSymbol.h"
 #include "app/foundation/design/TavrinoxBorder.h"
 #include "app/foundation/design/TavrinoxFont.h"
+#include "app/ui/components/WrappedTextBlock.h"
 #include "app/foundation/design/TavrinoxMotion.h"
 #include "app/ui/components/ComponentSupport.h"
 #include "app/ui/components/DesignedIcon.h"
@@ -37,15 +38,11 @@ DesignedRowBase::DesignedRowBase(const QString& title, const QString& systemImag
     icon_ = new DesignedIcon(systemImage);
     row->addWidget(icon_, 0, Qt::AlignVCenter);
 
-    auto* texts = new QVBoxLayout;
-    texts->setContentsMargins(0, 0, 0, 0);
-    texts->setSpacing(textSpacing);
+    // A detail that wraps keeps all its lines beside a trailing control.
+    auto* textBlock = new WrappedTextBlock(textSpacing);
     title_ = new TokenLabel(title, TavrinoxFont::rowTitle(), TavrinoxColor::textPrimary());
-    texts->addWidget(title_);
-    texts->addWidget(detail);
-    auto* textBlock = new QWidget;
-    textBlock->setLayout(texts);
-    textBlock->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    textBlock->addWidget(title_);
+    textBlock->addWidget(detail);
     row->addWidget(textBlock, 1, Qt::AlignVCenter);
     if (trailing) {
         row->addWidget(trailing, 0, Qt::AlignVCenter);

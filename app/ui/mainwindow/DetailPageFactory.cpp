@@ -4,36 +4,29 @@
 #include "app/foundation/state/AppState.h"
 #include "app/ui/about/DesignedAboutPage.h"
 #include "app/ui/dashboard/DesignedDashboardPage.h"
-#include "app/ui/mainwindow/PlaceholderPage.h"
 #include "app/ui/settings/DesignedCapturePage.h"
 #include "app/ui/settings/DesignedGeneralPage.h"
 #include "app/ui/settings/DesignedPermissionsPage.h"
+#include "app/ui/settings/diagnostics/DesignedDebugPage.h"
+#include "app/ui/settings/export/ExportSettingsPage.h"
+#include "app/ui/settings/shortcuts/DesignedShortcutsPage.h"
 
 namespace tavrinox {
 
 QWidget* makeDetailPage(AppNavigationSection section, AppState& state)
 {
-    if (section == AppNavigationSection::color) {
-        return new DesignedColorPage(state);
+    switch (section) {
+    case AppNavigationSection::dashboard: return new DesignedDashboardPage(state);
+    case AppNavigationSection::general: return new DesignedGeneralPage(state);
+    case AppNavigationSection::capture: return new DesignedCapturePage(state);
+    case AppNavigationSection::shortcuts: return new DesignedShortcutsPage(state);
+    case AppNavigationSection::export_: return new ExportSettingsPage(state);
+    case AppNavigationSection::color: return new DesignedColorPage(state);
+    case AppNavigationSection::permissions: return new DesignedPermissionsPage(state);
+    case AppNavigationSection::debug: return new DesignedDebugPage(state);
+    case AppNavigationSection::about: return new DesignedAboutPage(state);
     }
-    if (section == AppNavigationSection::dashboard) {
-        return new DesignedDashboardPage(state);
-    }
-    if (section == AppNavigationSection::about) {
-        return new DesignedAboutPage(state);
-    }
-    if (section == AppNavigationSection::general) {
-        return new DesignedGeneralPage(state);
-    }
-    if (section == AppNavigationSection::capture) {
-        return new DesignedCapturePage(state);
-    }
-    if (section == AppNavigationSection::permissions) {
-        return new DesignedPermissionsPage(state);
-    }
-    auto* page = new PlaceholderPage(section, state.language());
-    QObject::connect(&state, &AppState::stringsChanged, page, [page, &state] { page->setLanguage(state.language()); });
-    return page;
+    return new DesignedDashboardPage(state);
 }
 
 } // namespace tavrinox

@@ -1,7 +1,6 @@
 #pragma once
 
-// Builds the page of a sidebar section, anew each time the section is shown. Sections whose page
-// is not part of this version get an honest placeholder; each later page replaces its entry.
+// Builds the page of a sidebar section, anew each time the section is shown.
 
 #include "core/navigation/AppNavigation.h"
 

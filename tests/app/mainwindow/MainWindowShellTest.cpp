@@ -6,9 +6,9 @@
 #include "app/ui/mainwindow/NavigationSelection.h"
 #include "app/permissions/onboarding/OnboardingFlow.h"
 #include "app/permissions/onboarding/OnboardingView.h"
-#include "app/ui/mainwindow/PlaceholderPage.h"
 #include "app/ui/components/DesignedPage.h"
 #include "app/ui/dashboard/DesignedDashboardPage.h"
+#include "app/ui/settings/diagnostics/DesignedDebugPage.h"
 #include "app/ui/mainwindow/SidebarItems.h"
 #include "app/ui/mainwindow/SidebarRow.h"
 #include "tests/support/Eventually.h"
@@ -114,10 +114,9 @@ TEST_F(MainWindowShell, ClickingARowWritesOnlyAChangeAndReplacesThePage)
     EXPECT_EQ(fakes->defaults->stringForKey(kSelectedNavigationSectionKey), QStringLiteral("debug"));
     EXPECT_EQ(view->shownSection(), AppNavigationSection::debug);
     EXPECT_EQ(selectedRows(), QList<AppNavigationSection>{AppNavigationSection::debug});
-    auto* page = dynamic_cast<PlaceholderPage*>(view->detailPage());
+    auto* page = dynamic_cast<DesignedDebugPage*>(view->detailPage());
     ASSERT_NE(page, nullptr);
-    EXPECT_EQ(page->section(), AppNavigationSection::debug);
-    EXPECT_EQ(page->titleLabel()->text(), QStringLiteral("Diagnostics"));
+    EXPECT_EQ(page->page()->titleLabel()->text(), QStringLiteral("Diagnostics"));
 
     // Another part selects by writing the key; the window follows at once.
     fakes->defaults->setString(kSelectedNavigationSectionKey, QStringLiteral("about"));

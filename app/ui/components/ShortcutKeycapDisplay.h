@@ -1,0 +1,50 @@
+#pragma once
+
+// A global shortcut as a row of key caps: its modifiers, then its key; or one placeholder cap
+// while recording or when no shortcut is set. Modifier caps carry the names printed on PC
+// keyboards ("Ctrl", "Alt", "Shift", "Super"), the same in every language.
+
+#include <QStringList>
+#include <QWidget>
+
+#include <optional>
+
+#include "core/shortcuts/Shortcut.h"
+
+class QHBoxLayout;
+
+namespace tavrinox {
+
+class KeycapPill;
+
+class ShortcutKeycapDisplay : public QWidget {
+public:
+    static constexpr int kSpacing = 8;
+
+    ShortcutKeycapDisplay(std::optional<Shortcut> shortcut, const QString& recordingTitle, const QString& emptyTitle,
+                          bool isRecording, QWidget* parent = nullptr);
+
+    // Recording wins, then the shortcut's caps, then the empty title.
+    static QStringList keycapTitles(const std::optional<Shortcut>& shortcut, const QString& recordingTitle,
+                                    const QString& emptyTitle, bool isRecording);
+    // The caps of the modifiers present, in the order control, option (Alt), shift, command (Super).
+    static QStringList modifierTitles(ShortcutModifiers modifiers);
+    // Arrow keys as arrows and "Escape" as "Esc" (exact, case-sensitive); other labels unchanged.
+    static QString displayKeyLabel(const QString& keyLabel);
+
+    // The titles change at once; with `deferCaps` the caps follow at the next turn of the event
+    // loop (a recorder may report its end while the window around it is being torn down).
+    void setContent(std::optional<Shortcut> shortcut, const QString& recordingTitle, const QString& emptyTitle,
+                    bool isRecording, bool deferCaps = true);
+    QStringList titles() const { return titles_; }
+    QList<KeycapPill*> keycaps() const;
+
+private:
+    void syncCaps();
+
+    QHBoxLayout* row_;
+    QStringList titles_;
+    bool syncScheduled_ = false;
+};
+
+} // namespace tavrinox

@@ -1,0 +1,31 @@
+#pragma once
+
+// The Diagnostics page: the debug-mode switch, a few runtime facts (version, save folder name,
+// the log file with its path redacted, build kind, screen-recording permission) and, while
+// debug mode is on, the recent log lines with four actions. It is built anew whenever AppState
+// publishes a change or the debug-mode setting changes; it does not follow the log itself, so
+// new lines show at the next rebuild.
+
+#include "app/ui/settings/RebuiltPageHost.h"
+
+namespace tavrinox {
+
+class AppState;
+
+class DesignedDebugPage : public RebuiltPageHost {
+public:
+    explicit DesignedDebugPage(AppState& state, QWidget* parent = nullptr);
+    ~DesignedDebugPage() override;
+
+    // The log file's path as the page shows it: redacted like a log value of a path key.
+    static QString displayedLogFilePath(const QString& path);
+
+private:
+    DesignedPage* buildPage();
+    void setDebugMode(bool enabled);
+
+    AppState& state_;
+    int observer_ = 0;
+};
+
+} // namespace tavrinox

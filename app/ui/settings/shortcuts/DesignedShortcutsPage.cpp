@@ -1,0 +1,159 @@
+#include "app/ui/settings/shortcuts/DesignedShortcutsPage.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "app/foundation/design/TavrinoxColor.h"
+#include "app/foundation/design/TavrinoxFont.h"
+#include "app/foundation/state/AppState.h"
+#include "app/ui/components/ComponentSupport.h"
+#include "app/ui/components/DesignedCard.h"
+#include "app/ui/components/DesignedIcon.h"
+#include "app/ui/components/DesignedSection.h"
+#include "app/ui/components/ShortcutRecordingKeycaps.h"
+#include "app/ui/settings/SettingsSymbolButton.h"
+#include "app/ui/components/WrappedTextBlock.h"
+#include "app/ui/settings/shortcuts/ShortcutsPageTexts.h"
+
+namespace tavrinox {
+
+namespace Texts = ShortcutsPageTexts;
+
+ShortcutActionRow::ShortcutActionRow(CaptureAction action, AppState& state, QWidget* parent)
+    : QWidget(parent), action_(action), state_(state)
+{
+    setObjectName(QStringLiteral("shortcutRow.") + rawValue(action));
+    setMinimumHeight(66);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(16, 14, 16, 14);
+    row->setSpacing(10);
+
+    // The texts sit in a block of their own so the row grows with their wrapped height.
+    auto* texts = new WrappedTextBlock(3);
+    title_ = new TokenLabel(QString(), TavrinoxFont::rowTitle(), TavrinoxColor::textPrimary());
+    title_->setWordWrap(true);
+    message_ = new TokenLabel(QString(), TavrinoxFont::caption(), TavrinoxColor::textSecondary());
+    message_->setWordWrap(true);
+    texts->addWidget(title_);
+    texts->addWidget(message_);
+    row->addWidget(texts, 1, Qt::AlignVCenter);
+    row->addSpacing(10);
+
+    keycaps_ = new ShortcutRecordingKeycaps({});
+    keycaps_->onChange = [state = &state_, id = rawValue(action)](const Shortcut& shortcut) {
+        state->updateShortcut(id, shortcut);
+    };
+    // Also called while the page goes away during a recording, so it holds nothing of the row.
+    keycaps_->onRecordingChanged = [state = &state_](bool recording) { state->setShortcutRecording(recording); };
+    row->addWidget(keycaps_, 0, Qt::AlignVCenter);
+    refresh();
+}
+
+void ShortcutActionRow::refresh()
+{
+    const AppStrings& strings = state_.strings();
+    const QString id = rawValue(action_);
+    const QString title = Texts::rowTitle(action_, strings);
+    const Texts::RowMessage message =
+        Texts::rowMessage(id, state_.shortcuts(), state_.shortcutUpdateErrors(), state_.hotkeyProbeMessages(),
+                          state_.shortcutReports(), strings);
+    title_->setText(title);
+    message_->setText(message.text);
+    message_->setColorRole(message.isError ? TavrinoxColor::danger() : TavrinoxColor::textSecondary());
+
+    ShortcutRecordingKeycapsConfig config;
+    if (const auto found = state_.shortcuts().constFind(id); found != state_.shortcuts().cend()) {
+        config.shortcut = *found;
+    }
+    config.isCompact = true;
+    config.recordingTitle = Texts::recordingKeycap.in(strings.language);
+    config.recordingButtonTitle = Texts::recordingButton.in(strings.language);
+    config.emptyTitle = strings.text(AppStringKey::setShortcut);
+    config.changeTitle = Texts::changeButton.in(strings.language);
+    config.accessibilityTitle = Texts::rowAccessibilityTitle(title, strings.language);
+    config.accessibilityHint = message.text;
+    keycaps_->setConfig(std::move(config));
+}
+
+DesignedShortcutsPage::Parts DesignedShortcutsPage::makeParts(AppState& state)
+{
+    Parts parts;
+    auto* card = new DesignedCard(0, 0, std::nullopt);
+
+    // The hint beside the icon, the recheck button below it: its label is long in some languages.
+    auto* header = new QWidget;
+    header->setMinimumHeight(64);
+    auto* headerRow = new QHBoxLayout(header);
+    headerRow->setContentsMargins(16, 12, 16, 12);
+    headerRow->setSpacing(14);
+    headerRow->addWidget(new DesignedIcon(QStringLiteral("keyboard")), 0, Qt::AlignTop);
+    auto* hintLayout = new WrappedTextBlock(10);
+    parts.hint = new TokenLabel(QString(), TavrinoxFont::footnote(), TavrinoxColor::textSecondary());
+    parts.hint->setWordWrap(true);
+    hintLayout->addWidget(parts.hint);
+    auto* recheck = new SettingsSymbolButton(QStringLiteral("arrow.clockwise"), QString());
+    recheck->setObjectName(QStringLiteral("recheckConflicts"));
+    parts.recheck = recheck;
+    hintLayout->addWidget(recheck, Qt::AlignLeft);
+    headerRow->addWidget(hintLayout, 1);
+    card->addContent(header);
+
+    for (std::size_t i = 0; i < kAllCaptureActions.size(); ++i) {
+        auto* row = new ShortcutActionRow(kAllCaptureActions[i], state);
+        parts.rows.append(row);
+        card->addContent(row);
+        if (i + 1 < kAllCaptureActions.size()) {
+            card->addContent(new DesignedDivider);
+        }
+    }
+    parts.section = new DesignedSection(QString(), card);
+    return parts;
+}
+
+DesignedShortcutsPage::DesignedShortcutsPage(AppState& state, QWidget* parent)
+    : DesignedShortcutsPage(state, makeParts(state), parent)
+{
+}
+
+DesignedShortcutsPage::DesignedShortcutsPage(AppState& state, Parts parts, QWidget* parent)
+    : DesignedPage(QString(), QString(), parts.section, parent), state_(state), section_(parts.section),
+      hint_(parts.hint), recheck_(parts.recheck), rows_(parts.rows)
+{
+    connect(recheck_, &QAbstractButton::clicked, &state_, &AppState::refreshShortcutReports);
+    for (auto signal : {&AppState::shortcutsChanged, &AppState::shortcutReportsChanged,
+                        &AppState::hotkeyProbeMessagesChanged, &AppState::shortcutUpdateErrorsChanged,
+                        &AppState::stringsChanged}) {
+        connect(&state_, signal, this, &DesignedShortcutsPage::refresh);
+    }
+    refresh();
+}
+
+ShortcutActionRow* DesignedShortcutsPage::row(CaptureAction action) const
+{
+    for (ShortcutActionRow* row : rows_) {
+        if (row->action() == action) {
+            return row;
+        }
+    }
+    return nullptr;
+}
+
+void DesignedShortcutsPage::refresh()
+{
+    const AppStrings& strings = state_.strings();
+    const QString title = strings.text(AppStringKey::shortcuts);
+    titleLabel()->setText(title);
+    if (subtitleLabel()) {
+        subtitleLabel()->setText(Texts::subtitle.in(strings.language));
+    }
+    section_->titleLabel()->setText(title);
+    hint_->setText(Texts::headerHint.in(strings.language));
+    recheck_->setText(strings.text(AppStringKey::recheckConflicts));
+    for (ShortcutActionRow* row : rows_) {
+        row->refresh();
+    }
+}
+
+} // namespace tavrinox

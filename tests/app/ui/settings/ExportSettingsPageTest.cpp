@@ -1,0 +1,297 @@
+#include "app/ui/settings/export/ExportSettingsPage.h"
+
+#include <QAbstractButton>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "app/ui/components/ComponentSupport.h"
+#include "app/ui/components/DesignedCard.h"
+#include "app/ui/components/DesignedPage.h"
+#include "app/ui/components/DesignedRows.h"
+#include "app/ui/settings/export/ExportPageControls.h"
+#include "tests/app/foundation/state/AppStateHarness.h"
+#include "tests/support/AwaitTask.h"
+#include "tests/support/Eventually.h"
+#include "tests/support/QtPrinters.h"
+
+namespace tavrinox {
+namespace {
+
+namespace Keys = ExportPreferenceKeys;
+
+UserDefaults::Values english(UserDefaults::Values extra = {})
+{
+    extra.insert(QStringLiteral("general.language.v1"), QStringLiteral("english"));
+    return extra;
+}
+
+template <typename T>
+T* child(const ExportSettingsPage& page, const QString& name)
+{
+    return dynamic_cast<T*>(page.page()->findChild<QWidget*>(name));
+}
+
+template <typename T>
+QList<T*> all(const QWidget* root)
+{
+    QList<T*> found;
+    for (QWidget* widget : root->findChildren<QWidget*>()) {
+        if (auto* typed = dynamic_cast<T*>(widget)) {
+            found.append(typed);
+        }
+    }
+    return found;
+}
+
+// Builds the page and lets a pending rebuild run.
+void settle(ExportSettingsPage& page)
+{
+    ASSERT_TRUE(test::waitUntil([&] { return !page.isRebuildScheduled(); }));
+}
+
+TEST(ExportSettingsPage, FreshDefaultsShowTheSavedFolderTemplateAndSwitches)
+{
+    test::AppStateHarness h(english());
+    AppState& state = h.build();
+    ExportSettingsPage page(state, false);
+
+    EXPECT_EQ(page.page()->titleLabel()->text(), "Export");
+    QList<ExportInlineSelectionOption*> tiles = all<ExportInlineSelectionOption>(page.page());
+    ASSERT_EQ(tiles.size(), 3);
+    EXPECT_TRUE(tiles[0]->isSelected());
+    EXPECT_EQ(tiles[0]->text(), "Local folder");
+    EXPECT_EQ(tiles[0]->detail(), QFileInfo(state.saveDirectory()).fileName());
+    EXPECT_FALSE(tiles[1]->isSelected() || tiles[2]->isSelected());
+    EXPECT_EQ(page.saveLocationPath(), state.saveDirectoryDisplayPath());
+    EXPECT_EQ(child<QLineEdit>(page, "filenameTemplate")->text(), "Tavrinox_{date}_{time}");
+    EXPECT_TRUE(child<QLabel>(page, "fileNameExample")->text().startsWith("Example: Tavrinox_"));
+    EXPECT_TRUE(child<QLabel>(page, "fileNameExample")->text().endsWith(".png"));
+    for (const QString& key : {Keys::copyToClipboard, Keys::saveToLocal, Keys::openAnnotation, Keys::showNotification}) {
+        EXPECT_TRUE(child<QAbstractButton>(page, "switch." + key)->isChecked()) << key.toStdString();
+    }
+    auto* format = child<DesignedMenuRow>(page, "exportFormatRow");
+    EXPECT_EQ(format->menuButton()->text(), "PNG");
+    EXPECT_EQ(format->detailLabel()->text(), "Transparent");
+    EXPECT_EQ(child<QWidget>(page, "qualitySection"), nullptr);
+}
+
+TEST(ExportSettingsPage, PresetTilesStoreTheirPresetAndTheOpenButtonOpensWhereCapturesGo)
+{
+    test::AppStateHarness h(english());
+    AppState& state = h.build();
+    ExportSettingsPage page(state, false);
+    child<QAbstractButton>(page, "savePreset.desktop")->click();
+    settle(page);
+    EXPECT_EQ(h.fakes.defaults->stringForKey(Keys::savePreset), "desktop");
+    EXPECT_EQ(page.saveLocationPath(), "~/Desktop");
+    EXPECT_TRUE(child<ExportInlineSelectionOption>(page, "savePreset.desktop")->isSelected());
+
+    child<QAbstractButton>(page, "openSaveFolder")->click();
+    EXPECT_EQ(h.fakes.folderOpener->opened, QStringList{h.dir.path() + "/home/Desktop"});
+
+    // A folder that cannot be opened is reported, and the page still shows the stored preset.
+    h.fakes.folderOpener->succeeds = false;
+    child<QAbstractButton>(page, "openSaveFolder")->click();
+    EXPECT_TRUE(state.pendingRecoveryAction().has_value() || !state.lastStatus().isEmpty());
+    settle(page);
+    EXPECT_TRUE(child<ExportInlineSelectionOption>(page, "savePreset.desktop")->isSelected());
+    EXPECT_EQ(h.fakes.defaults->stringForKey(Keys::savePreset), "desktop");
+
+    h.fakes.folderOpener->succeeds = true;
+    child<QAbstractButton>(page, "savePreset.local")->click();
+    settle(page);
+    child<QAbstractButton>(page, "openSaveFolder")->click();
+    EXPECT_EQ(h.fakes.folderOpener->opened.last(), state.saveDirectory());
+}
+
+TEST(ExportSettingsPage, SandboxedShowsOnlyLocalWithoutRewritingTheStoredPreset)
+{
+    test::AppStateHarness h(english({{Keys::savePreset, QStringLiteral("desktop")}}));
+    AppState& state = h.build();
+    ExportSettingsPage page(state, true);
+    const QList<ExportInlineSelectionOption*> tiles = all<ExportInlineSelectionOption>(page.page());
+    ASSERT_EQ(tiles.size(), 1);
+    EXPECT_TRUE(tiles[0]->isSelected());
+    EXPECT_EQ(page.saveLocationPath(), state.saveDirectoryDisplayPath());
+    EXPECT_EQ(h.fakes.defaults->stringForKey(Keys::savePreset), "desktop");
+}
+
+TEST(ExportSettingsPage, CancellingTheFolderChooserKeepsThePresetAndAChoiceSelectsLocal)
+{
+    test::AppStateHarness h(english({{Keys::savePreset, QStringLiteral("downloads")}}));
+    AppState& state = h.build();
+    ExportSettingsPage page(state, false);
+    const QString before = state.saveDirectory();
+
+    h.fakes.picker->answer = std::nullopt;
+    test::awaitTask(page.chooseSaveFolder());
+    EXPECT_EQ(state.saveDirectory(), before);
+    EXPECT_EQ(h.fakes.defaults->stringForKey(Keys::savePreset), "downloads");
+
+    const QString chosen = h.dir.path() + "/home/Chosen";
+    QDir().mkpath(chosen);
+    h.fakes.picker->answer = chosen;
+    test::awaitTask(page.chooseSaveFolder());
+    EXPECT_EQ(state.saveDirectory(), chosen);
+    EXPECT_EQ(h.fakes.defaults->stringForKey(Keys::savePreset), "local");
+    settle(page);
+    EXPECT_EQ(page.saveLocationPath(), "~/Chosen");
+}
+
+TEST(ExportSettingsPage, TokensResetAndEditsStoreTheTemplateAsTyped)
+{
+    test::AppStateHarness h(english({{Keys::filenameTemplate, QString()}}));
+    AppState& state = h.build();
+    ExportSettingsPage page(state, false);
+    EXPECT_EQ(child<QLineEdit>(page, "filenameTemplate")->text(), "");
+    EXPECT_TRUE(child<QLabel>(page, "fileNameExample")->text().startsWith("Example: Tavrinox_"));
+
+    child<QAbstractButton>(page, "token.{date}")->click();
+    EXPECT_EQ(h.fakes.defaults->stringForKey(Keys::filenameTemplate), "Tavrinox_{date}");
+    child<QAbstractButton>(page, "token.{time}")->click();
+    child<QAbstractButton>(page, "token.{time}")->click();
+    EXPECT_EQ(h.fakes.defaults->stringForKey(Keys::filenameTemplate), "Tavrinox_{date}_{time}_{time}");
+    settle(page);
+    EXPECT_EQ(child<QLineEdit>(page, "filenameTemplate")->text(), "Tavrinox_{date}_{time}_{time}");
+
+    // Typing stores each edit; the field is not rebuilt under the cursor, the example follows.
+    QLineEdit* field = child<QLineEdit>(page, "filenameTemplate");
+    field->clear();
+    QTest::keyClicks(field, "shot ");
+    EXPECT_EQ(h.fakes.defaults->stringForKey(Keys::filenameTemplate), "shot ");
+    settle(page);
+    EXPECT_EQ(child<QLineEdit>(page, "filenameTemplate"), field);
+    EXPECT_EQ(child<QLabel>(page, "fileNameExample")->text(), "Example: shot.png");
+    child<QAbstractButton>(page, "token.{source}")->click();
+    EXPECT_EQ(h.fakes.defaults->stringForKey(Keys::filenameTemplate), "shot {source}");
+
+    child<QAbstractButton>(page, "resetFilenameTemplate")->click();
+    EXPECT_EQ(h.fakes.defaults->stringForKey(Keys::filenameTemplate), "Tavrinox_{date}_{time}");
+}
+
+TEST(ExportSettingsPage, FormatMenuAndQualityStoreWhatTheUserChose)
+{
+    test::AppStateHarness h(english({{ExportPageKeys::advancedExpanded, true}}));
+    AppState& state = h.build();
+    ExportSettingsPage page(state, false);
+
+    QMenu menu;
+    child<DesignedMenuRow>(page, "exportFormatRow")->menuButton()->fillMenu(menu);
+    ASSERT_EQ(menu.actions().size(), 4);
+    menu.actions()[1]->trigger();  // JPG
+    settle(page);
+    EXPECT_EQ(h.fakes.defaults->stringForKey(Keys::format), "jpg");
+    auto* format = child<DesignedMenuRow>(page, "exportFormatRow");
+    EXPECT_EQ(format->menuButton()->text(), "JPG");
+    EXPECT_EQ(format->detailLabel()->colorRole().resolve(format), TavrinoxColor::warning().resolve(format));
+    ASSERT_NE(child<QWidget>(page, "qualitySection"), nullptr);
+    EXPECT_EQ(child<QLabel>(page, "qualityPercent")->text(), "90%");
+
+    // The keyboard changes the stored quality at once, like a press that ends.
+    auto* slider = child<WindowSafeSlider>(page, "qualitySlider");
+    QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+    QCoreApplication::sendEvent(slider, &right);
+    EXPECT_DOUBLE_EQ(h.fakes.defaults->doubleForKey(Keys::jpgQuality), 0.91);
+    EXPECT_EQ(child<QLabel>(page, "qualityPercent")->text(), "91%");
+
+    // A press changes only the draft until it ends.
+    slider->resize(300, 24);
+    bool began = false;
+    const auto editing = slider->onEditingChanged;
+    slider->onEditingChanged = [&](bool on) {
+        began = began || on;
+        editing(on);
+    };
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(150, 12), slider->mapToGlobal(QPointF(150, 12)),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(slider, &press);
+    EXPECT_TRUE(began);
+    const double draft = page.draftCompressionQuality();
+    EXPECT_NE(draft, 0.91);
+    EXPECT_DOUBLE_EQ(h.fakes.defaults->doubleForKey(Keys::jpgQuality), 0.91);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(150, 12), slider->mapToGlobal(QPointF(150, 12)),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(slider, &release);
+    EXPECT_DOUBLE_EQ(h.fakes.defaults->doubleForKey(Keys::jpgQuality), draft);
+
+    // A change made elsewhere shows at once; a value that is no number reads as a dash.
+    h.fakes.defaults->setDouble(Keys::jpgQuality, 0.58);
+    EXPECT_EQ(child<QLabel>(page, "qualityPercent")->text(), "58%");
+    h.fakes.defaults->setDouble(Keys::jpgQuality, std::numeric_limits<double>::quiet_NaN());
+    EXPECT_EQ(child<QLabel>(page, "qualityPercent")->text(), "—");
+
+    menu.clear();
+    child<DesignedMenuRow>(page, "exportFormatRow")->menuButton()->fillMenu(menu);
+    menu.actions()[3]->trigger();  // PDF
+    settle(page);
+    EXPECT_EQ(child<QWidget>(page, "qualitySection"), nullptr);
+    EXPECT_EQ(child<DesignedMenuRow>(page, "exportFormatRow")->detailLabel()->text(), "Document sharing");
+}
+
+TEST(ExportSettingsPage, SwitchesAndTheDisclosureAreStoredAndFollowChangesMadeElsewhere)
+{
+    test::AppStateHarness h(english());
+    AppState& state = h.build();
+    ExportSettingsPage page(state, false);
+    for (const QString& key : {Keys::copyToClipboard, Keys::saveToLocal, Keys::openAnnotation, Keys::showNotification}) {
+        child<QAbstractButton>(page, "switch." + key)->click();
+        EXPECT_FALSE(h.fakes.defaults->boolForKey(key)) << key.toStdString();
+        settle(page);
+    }
+    h.fakes.defaults->setBool(Keys::openAnnotation, true);  // the dashboard, for instance
+    settle(page);
+    EXPECT_TRUE(child<QAbstractButton>(page, "switch." + Keys::openAnnotation)->isChecked());
+
+    auto* disclosure = child<DesignedDisclosureCard>(page, "moreExportOptions");
+    EXPECT_FALSE(disclosure->isExpanded());
+    disclosure->headerButton()->click();
+    EXPECT_TRUE(h.fakes.defaults->boolForKey(ExportPageKeys::advancedExpanded));
+    h.fakes.defaults->setString(Keys::format, QStringLiteral("gif"));
+    settle(page);
+    EXPECT_EQ(child<DesignedMenuRow>(page, "exportFormatRow")->menuButton()->text(), "PNG");
+    EXPECT_EQ(h.fakes.defaults->stringForKey(Keys::format), "gif");
+
+    state.setLanguage(AppLanguage::spanish);
+    settle(page);
+    EXPECT_EQ(page.page()->titleLabel()->text(), "Exportar");
+    state.setLanguage(AppLanguage::english);
+}
+
+TEST(ExportSettingsPage, LegacyDeviceFrameIsCarriedOverOnlyWhileTheNewKeyIsAbsent)
+{
+    const struct {
+        std::optional<bool> legacy;
+        std::optional<QString> frame;
+        std::optional<QString> expected;
+    } cases[] = {
+        {true, std::nullopt, QStringLiteral("macBook")},
+        {true, QStringLiteral("none"), QStringLiteral("none")},
+        {false, std::nullopt, std::nullopt},
+        {std::nullopt, std::nullopt, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        UserDefaults::Values initial;
+        if (c.legacy) {
+            initial.insert(Keys::legacyMacFrame, *c.legacy);
+        }
+        if (c.frame) {
+            initial.insert(Keys::deviceFrame, *c.frame);
+        }
+        InMemoryUserDefaults defaults(initial);
+        ExportSettingsPage::migrateLegacyDeviceFrame(defaults);
+        EXPECT_EQ(defaults.stringForKey(Keys::deviceFrame), c.expected);
+        EXPECT_EQ(defaults.object(Keys::legacyMacFrame).has_value(), c.legacy.has_value());
+    }
+}
+
+} // namespace
+} // namespace tavrinox
