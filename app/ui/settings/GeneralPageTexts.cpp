@@ -17,22 +17,22 @@ const LocalizedText textRecognition{"Text recognition", "文字识别", "文字�
 const LocalizedText ocrEngine{"OCR engine", "OCR 引擎", "OCR エンジン", "Motor OCR", "OCR 엔진"};
 const LocalizedText engineNote{
     "System OCR uses Tesseract, covers Chinese, English, Japanese, Korean, Spanish, and more, and is the default "
-    "stable path. PP-OCRv6 tiny is a bundled lightweight local model focused on Chinese and mixed Chinese/English "
+    "stable path. PP-OCRv4 is a bundled lightweight local model focused on Chinese and mixed Chinese/English "
     "screenshots, where it is often a better fit for Chinese text recognition; if its model is unavailable, "
     "recognition fails, or no text is found, Tavrinox falls back to system OCR. Neither mode uploads images.",
-    "系统 OCR 使用 Tesseract，覆盖中文、英文、日文、韩文、西班牙语等更多语言，是默认稳定路径。PP-OCRv6 tiny "
+    "系统 OCR 使用 Tesseract，覆盖中文、英文、日文、韩文、西班牙语等更多语言，是默认稳定路径。PP-OCRv4 "
     "是随应用打包的本地轻量模型，更偏向中文和中英文混排截图，在中文识别场景下通常会有更适合的效果；模型不可用、识别失败或"
     "未找到文字时会自动回退到系统 OCR。两种方式都不会上传图片。",
     "システム OCR は Tesseract を使用し、中国語、英語、日本語、韓国語、スペイン語など幅広い言語に対応する既定の安定した方式"
-    "です。PP-OCRv6 tiny はアプリに同梱された軽量ローカルモデルで、中国語および中英混在のスクリーンショットに向いており、中"
+    "です。PP-OCRv4 はアプリに同梱された軽量ローカルモデルで、中国語および中英混在のスクリーンショットに向いており、中"
     "国語認識ではより適した結果になることがあります。モデルが使えない、認識に失敗する、または文字が見つからない場合はシステム"
     " OCR に自動で戻ります。どちらも画像をアップロードしません。",
     "El OCR del sistema usa Tesseract, cubre chino, inglés, japonés, coreano, español y más idiomas, y es la ruta "
-    "estable predeterminada. PP-OCRv6 tiny es un modelo local ligero incluido con la app, orientado a capturas en chino "
+    "estable predeterminada. PP-OCRv4 es un modelo local ligero incluido con la app, orientado a capturas en chino "
     "y chino/inglés, donde suele encajar mejor para reconocer texto chino; si el modelo no está disponible, falla o no "
     "encuentra texto, Tavrinox vuelve al OCR del sistema. Ningún modo sube imágenes.",
     "시스템 OCR은 Tesseract를 사용하며 중국어, 영어, 일본어, 한국어, 스페인어 등 더 많은 언어를 지원하는 기본 안정 "
-    "경로입니다. PP-OCRv6 tiny는 앱에 포함된 가벼운 로컬 모델로, 중국어 및 중국어/영어 혼합 스크린샷에 더 초점을 맞추며 "
+    "경로입니다. PP-OCRv4는 앱에 포함된 가벼운 로컬 모델로, 중국어 및 중국어/영어 혼합 스크린샷에 더 초점을 맞추며 "
     "중국어 인식에서는 보통 더 적합한 결과를 기대할 수 있습니다. 모델을 사용할 수 없거나 인식이 실패하거나 텍스트를 찾지 "
     "못하면 시스템 OCR로 자동 전환됩니다. 두 방식 모두 이미지를 업로드하지 않습니다."};
 const LocalizedText interfaceAppearance{"Interface appearance", "界面外观", "画面の外観", "Apariencia de la interfaz",
