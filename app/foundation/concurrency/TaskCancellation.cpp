@@ -25,4 +25,15 @@ QCoro::Task<> cancellableSleep(std::chrono::nanoseconds duration, std::stop_toke
     }
 }
 
+bool isTaskCancellation(const std::exception_ptr& error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const TaskCancelledError&) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
 } // namespace tavrinox

@@ -3,6 +3,7 @@
 
 #include "app/foundation/state/AppState.h"
 
+#include "app/foundation/concurrency/TaskCancellation.h"
 #include "app/capture/ScreenCaptureKitCaptureError.h"
 #include "app/capture/ScreenCaptureWorkflowController.h"
 #include "app/foundation/state/CaptureEditingContext.h"
@@ -21,19 +22,7 @@
 
 namespace tavrinox {
 
-
 namespace {
-
-bool isTaskCancellation(const std::exception_ptr& error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const TaskCancelledError&) {
-        return true;
-    } catch (...) {
-        return false;
-    }
-}
 
 QString imageSide(int pixels) { return QString::number(pixels); }
 

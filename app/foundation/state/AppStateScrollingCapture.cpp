@@ -5,6 +5,7 @@
 
 #include "app/foundation/state/AppState.h"
 
+#include "app/foundation/concurrency/TaskCancellation.h"
 #include "app/capture/FrontmostApplicationRestorer.h"
 #include "app/capture/ScreenCaptureKitCaptureError.h"
 #include "app/capture/ScreenCaptureKitService.h"
@@ -23,17 +24,6 @@ namespace {
 
 constexpr int kRestoreAttempts = 40;
 constexpr std::chrono::nanoseconds kRestoreDelay{25'000'000};
-
-bool isTaskCancellation(const std::exception_ptr& error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const TaskCancelledError&) {
-        return true;
-    } catch (...) {
-        return false;
-    }
-}
 
 // Throws TaskCancelledError when the state is gone, the task stopped or a newer session began.
 void ensureScrollingCaptureSessionActive(const QPointer<AppState>& self, const QUuid& sessionID,
