@@ -532,14 +532,19 @@ struct X11ScreenCaptureProvider::Impl {
         return r && r->type != XCB_ATOM_NONE;
     }
 
-    // The application window inside a top-level frame, searched a few levels down.
+    // The application window inside a top-level frame, searched a few levels down. Without a
+    // window manager nobody sets WM_STATE: a top-level window naming its application is then
+    // the application's window itself.
     xcb_window_t clientOf(xcb_window_t frame, const QSet<xcb_window_t>& clients) const
     {
         QList<xcb_window_t> level{frame};
         for (int depth = 0; depth < 3 && !level.isEmpty(); ++depth) {
             QList<xcb_window_t> next;
             for (xcb_window_t w : level) {
-                if (clients.isEmpty() ? hasProperty(w, atomWmState) : clients.contains(w)) {
+                const bool isClient = !clients.isEmpty() ? clients.contains(w)
+                                                         : hasProperty(w, atomWmState) ||
+                                                               (depth == 0 && hasProperty(w, XCB_ATOM_WM_CLASS));
+                if (isClient) {
                     return w;
                 }
                 next += children(w);

@@ -195,16 +195,9 @@ public:
         return std::nullopt;
     }
 
-    // Our tray icon inside the tray host's window, once the host has embedded it.
-    std::optional<xcb_window_t> embeddedTrayIcon() const
-    {
-        const auto tray = findInSubtree(root_, QStringLiteral("trayer"));
-        if (!tray) {
-            return std::nullopt;
-        }
-        // The host's own top-level window may sit in a window-manager frame; search from there.
-        return findInSubtree(*tray, QStringLiteral("Tavrinox"));
-    }
+    // Our tray icon inside the tray host's window, once the host has embedded it. The host owns
+    // several windows of its class (the panel among them, in a window-manager frame or not).
+    std::optional<xcb_window_t> embeddedTrayIcon() const { return trayIconBelow(root_); }
 
     // Centre of a window in root coordinates.
     std::optional<QPoint> centre(xcb_window_t window) const
@@ -226,6 +219,20 @@ public:
     }
 
 private:
+    std::optional<xcb_window_t> trayIconBelow(xcb_window_t top) const
+    {
+        for (const xcb_window_t child : children(top)) {
+            if (windowClass(child).contains(QStringLiteral("trayer"))) {
+                if (const auto icon = findInSubtree(child, QStringLiteral("Tavrinox"))) {
+                    return icon;
+                }
+            } else if (const auto icon = trayIconBelow(child)) {
+                return icon;
+            }
+        }
+        return std::nullopt;
+    }
+
     xcb_connection_t* connection_;
     xcb_window_t root_ = 0;
 };
