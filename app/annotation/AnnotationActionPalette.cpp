@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "app/annotation/AnnotationPanelTexts.h"
+#include "app/annotation/panels/AnnotationButtonStyles.h"
 #include "app/foundation/design/SystemSymbol.h"
 #include "app/foundation/design/TavrinoxFont.h"
 
@@ -19,7 +20,6 @@ constexpr qreal kSeparatorWidth = 0.5;
 constexpr qreal kSeparatorHeight = 20;
 constexpr qreal kSidebarSpacing = 6;
 constexpr qreal kButtonHeight = 40;
-constexpr qreal kDisabledOpacity = 0.46;
 
 struct LabelMetrics {
     qreal symbolPointSize;
@@ -91,16 +91,15 @@ void AnnotationActionButton::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing, true);
-    if (!isEnabled()) {
-        painter.setOpacity(kDisabledOpacity);
-    }
-    if (isDown() && isEnabled()) {
+    const AnnotationStripButtonLook look = annotationStripButtonLook(isEnabled(), isDown());
+    painter.setOpacity(look.opacity);
+    if (look.background) {
         painter.save();
         const QPainterPath capsule = capsuleIn(*this);
         if (!capsule.isEmpty()) {
             painter.setClipPath(capsule);
         }
-        painter.fillRect(rect(), TavrinoxColor::pressedFill().resolve(this));
+        painter.fillRect(rect(), look.background->resolve(this));
         painter.restore();
     }
     const LabelMetrics m = metricsFor(form_);

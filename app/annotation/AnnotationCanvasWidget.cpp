@@ -129,6 +129,7 @@ void AnnotationCanvasWidget::invalidateAll()
     rebuildBase();
     lastSelection_ = model_.localSelection();
     drawn_.clear();
+    layerPaints_ = false;
     layerMapping_.reset();
     layer_ = QImage();
     syncAnnotationLayer();
@@ -271,6 +272,7 @@ void AnnotationCanvasWidget::syncAnnotationLayer()
     const bool shows = model_.inputs().presentation.testFlag(Option::annotationCanvas);
     if (!mapping || !shows) {
         drawn_.clear();
+        layerPaints_ = false;
         layer_ = QImage();
         layerMapping_ = mapping;
         syncMosaicSurface();
@@ -317,6 +319,7 @@ void AnnotationCanvasWidget::syncAnnotationLayer()
         }
     }
     drawn_ = std::move(next);
+    layerPaints_ = paintsHere(drawn_);
     if (full) {
         const bool drawsHere = paintsHere(drawn_);
         if (drawsHere) {
@@ -502,7 +505,7 @@ void AnnotationCanvasWidget::paintEvent(QPaintEvent* event)
     blit(base_);
     drawSelectionBackdrop(painter);
     if (model_.localSelection()) {
-        if (!layer_.isNull() && !drawn_.isEmpty()) {
+        if (!layer_.isNull() && layerPaints_) {
             blit(layer_);
         }
         if (model_.inputs().presentation.testFlag(Option::annotationCanvas)) {

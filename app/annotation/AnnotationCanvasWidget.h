@@ -75,6 +75,8 @@ private:
     QImage layer_;    // committed annotations except mosaics
     AnnotationMosaicSurface mosaicSurface_;
     QHash<QUuid, Drawn> drawn_;
+    // Whether the layer holds anything: mosaics alone leave it clear, and a clear layer is not blended.
+    bool layerPaints_ = false;
     std::optional<AnnotationViewMapping> layerMapping_;
     QRectF lastDraftBounds_;
     QRectF lastChromeBounds_;

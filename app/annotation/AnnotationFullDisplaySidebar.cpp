@@ -17,6 +17,7 @@
 #include <cmath>
 
 #include "app/annotation/AnnotationActionPalette.h"
+#include "app/annotation/panels/AnnotationPanelChrome.h"
 #include "app/foundation/design/SystemSymbol.h"
 #include "app/foundation/design/TavrinoxBorder.h"
 #include "app/foundation/design/TavrinoxColor.h"
@@ -27,7 +28,6 @@ namespace tavrinox {
 namespace {
 
 constexpr int kPadding = 10;
-constexpr qreal kCornerRadius = 20;
 
 // The header's two symbols: the sidebar mark on the left, the grip on the right.
 class SidebarHeader : public QWidget {
@@ -187,11 +187,7 @@ bool AnnotationFullDisplaySidebar::eventFilter(QObject* watched, QEvent* event)
 void AnnotationFullDisplaySidebar::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    const QRectF bounds = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    const QPainterPath shape = continuousRoundedRect(bounds, kCornerRadius);
-    painter.fillPath(shape, TavrinoxColor::panelBackground().resolve(this));
-    painter.strokePath(shape, QPen(TavrinoxColor::border().withOpacity(0.28).resolve(this), 1));
+    AnnotationPanelChrome::paint(painter, rect(), this);
 }
 
 } // namespace tavrinox

@@ -29,6 +29,7 @@ void AnnotationMosaicSurface::update(const QImage& source, std::vector<Screensho
         cancelPreparation();
         source_ = source;
         pixelatedSources_.clear();
+        shapeMasks_.clear();
         emit needsFullDisplay();
     }
     annotations_ = std::move(annotations);
@@ -55,6 +56,7 @@ void AnnotationMosaicSurface::clear()
     source_ = QImage();
     annotations_.clear();
     pixelatedSources_.clear();
+    shapeMasks_.clear();
     emit needsFullDisplay();
 }
 
@@ -172,6 +174,54 @@ QImage stretchedTile(const QImage& copy, const QRectF& sourceTarget, const QRect
 
 } // namespace
 
+const AnnotationMosaicSurface::ShapeMask& AnnotationMosaicSurface::shapeMask(std::size_t index,
+                                                                             const QTransform& imageToView,
+                                                                             const QRectF& sourceTarget, qreal dpr,
+                                                                             QRect& target) const
+{
+    const ScreenshotAnnotation& a = annotations_[index];
+    if (shapeMasks_.size() != annotations_.size()) {
+        shapeMasks_.assign(annotations_.size(), {});
+    }
+    ShapeMask& cached = shapeMasks_[index];
+    const QPointF translation(imageToView.dx(), imageToView.dy());
+    if (!cached.mask.isNull() && cached.shiftable && cached.dpr == dpr && cached.scaleX == imageToView.m11() &&
+        cached.scaleY == imageToView.m22() && cached.annotation == a) {
+        const QPointF shift = translation - cached.translation;
+        const QPoint whole = shift.toPoint();
+        const QRect moved = cached.target.translated(whole);
+        // Only a whole-point shift keeps every device pixel of the mask, and only inside the source.
+        if (QPointF(whole) == shift && sourceTarget.contains(QRectF(moved))) {
+            target = moved;
+            return cached;
+        }
+    }
+    cached = {};
+    const Rect b = MosaicPreview::bounds(a);
+    const QRectF whole = imageToView.mapRect(QRectF(b.origin.x, b.origin.y, b.size.width, b.size.height));
+    const QRectF box = whole.intersected(sourceTarget);
+    target = box.toAlignedRect();
+    const QPainterPath shape = imageToView.map(MosaicPreview::shape(a));
+    if (box.isEmpty() || shape.isEmpty()) {
+        return cached;
+    }
+    QImage mask(std::max(1, int(std::ceil(target.width() * dpr))), std::max(1, int(std::ceil(target.height() * dpr))),
+                QImage::Format_Alpha8);
+    if (mask.isNull()) {
+        return cached;
+    }
+    mask.setDevicePixelRatio(dpr);
+    mask.fill(0);
+    {
+        QPainter shapePainter(&mask);
+        shapePainter.setRenderHint(QPainter::Antialiasing, true);
+        shapePainter.translate(-target.topLeft());
+        shapePainter.fillPath(shape, Qt::black);
+    }
+    cached = {a, imageToView.m11(), imageToView.m22(), translation, dpr, target, std::move(mask), box == whole};
+    return cached;
+}
+
 void AnnotationMosaicSurface::draw(QPainter& painter, const QTransform& imageToView, const QRectF& sourceTarget) const
 {
     if (source_.isNull() || sourceTarget.isEmpty()) {
@@ -180,7 +230,8 @@ void AnnotationMosaicSurface::draw(QPainter& painter, const QTransform& imageToV
     const bool clipped = painter.hasClipping();
     const QRectF clipBox = clipped ? painter.clipBoundingRect() : QRectF();
     const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-    for (const ScreenshotAnnotation& a : annotations_) {
+    for (std::size_t i = 0; i < annotations_.size(); ++i) {
+        const ScreenshotAnnotation& a = annotations_[i];
         if (a.tool != AnnotationTool::mosaic) {
             continue;
         }
@@ -193,42 +244,36 @@ void AnnotationMosaicSurface::draw(QPainter& painter, const QTransform& imageToV
         if (box.isEmpty()) {
             continue;
         }
-        const QPainterPath shape = imageToView.map(MosaicPreview::shape(a));
-        if (shape.isEmpty()) {
-            continue;
-        }
         const auto copy = pixelatedSources_.find(MosaicPreview::blockSize(a.style.lineWidth));
         if (!MosaicPreview::isPixelated(a) || copy == pixelatedSources_.end()) {
-            painter.fillPath(shape, MosaicPreview::coverColor(a.style));
+            const QPainterPath shape = imageToView.map(MosaicPreview::shape(a));
+            if (!shape.isEmpty()) {
+                painter.fillPath(shape, MosaicPreview::coverColor(a.style));
+            }
             continue;
         }
-        const QRect target = box.toAlignedRect();
+        QRect target;
+        const ShapeMask& shape = shapeMask(i, imageToView, sourceTarget, dpr, target);
+        if (shape.mask.isNull()) {
+            continue;
+        }
         QImage tile = stretchedTile(copy->second, sourceTarget, target, dpr);
-        if (tile.isNull()) {
+        if (tile.isNull() || tile.size() != shape.mask.size()) {
             continue;
         }
         // Only what lies under the shape stays, with antialiased edges.
-        QImage mask(tile.size(), QImage::Format_Alpha8);
-        mask.setDevicePixelRatio(dpr);
-        mask.fill(0);
-        {
-            QPainter shapePainter(&mask);
-            shapePainter.setRenderHint(QPainter::Antialiasing, true);
-            shapePainter.translate(-target.topLeft());
-            shapePainter.fillPath(shape, Qt::black);
-        }
         for (int y = 0; y < tile.height(); ++y) {
             auto* pixels = reinterpret_cast<quint32*>(tile.scanLine(y));
-            const uchar* alpha = mask.constScanLine(y);
+            const uchar* alpha = shape.mask.constScanLine(y);
             for (int x = 0; x < tile.width(); ++x) {
-                const uint a = alpha[x];
-                if (a == 0) {
+                const uint coverage = alpha[x];
+                if (coverage == 0) {
                     pixels[x] = 0;
-                } else if (a != 255) {
+                } else if (coverage != 255) {
                     // Premultiplied: every channel scales with the coverage.
                     const quint32 p = pixels[x];
-                    const quint32 rb = (((p & 0x00ff00ffu) * a + 0x00800080u) >> 8) & 0x00ff00ffu;
-                    const quint32 ag = ((((p >> 8) & 0x00ff00ffu) * a + 0x00800080u)) & 0xff00ff00u;
+                    const quint32 rb = (((p & 0x00ff00ffu) * coverage + 0x00800080u) >> 8) & 0x00ff00ffu;
+                    const quint32 ag = ((((p >> 8) & 0x00ff00ffu) * coverage + 0x00800080u)) & 0xff00ff00u;
                     pixels[x] = rb | ag;
                 }
             }

@@ -56,7 +56,24 @@ private:
     QCoro::Task<> prepare(QImage source, std::vector<int> sizes, qint64 budget, quint64 generation,
                           MosaicPreviewWorker::CancelFlag cancelled);
 
+    // A mosaic's shape rasterised at device pixels. A selection drag moves the mosaics by whole
+    // points many times a second; the shape is then only shifted, not filled again.
+    struct ShapeMask {
+        ScreenshotAnnotation annotation;
+        qreal scaleX = 0;
+        qreal scaleY = 0;
+        QPointF translation;
+        qreal dpr = 0;
+        QRect target;
+        QImage mask;
+        bool shiftable = false;  // not cut by the source's edge
+    };
+    // The mask of mosaic `index` under `imageToView`, and where it lies (whole points).
+    const ShapeMask& shapeMask(std::size_t index, const QTransform& imageToView, const QRectF& sourceTarget,
+                               qreal dpr, QRect& target) const;
+
     MosaicPreviewWorker& worker_;
+    mutable std::vector<ShapeMask> shapeMasks_;
     QImage source_;
     std::vector<ScreenshotAnnotation> annotations_;
     std::map<int, QImage> pixelatedSources_;

@@ -11,6 +11,7 @@
 #include "app/annotation/AnnotationFullDisplaySidebar.h"
 #include "app/annotation/AnnotationPanelTexts.h"
 #include "app/annotation/AnnotationSidePanelHeight.h"
+#include "app/annotation/panels/AnnotationPanelChrome.h"
 #include "app/foundation/design/TavrinoxColor.h"
 #include "core/layout/AnnotationPanelPlacement.h"
 
@@ -62,7 +63,7 @@ AnnotationPanelHost::AnnotationPanelHost(AnnotationEditorModel& model, QWidget* 
             sidebar_ = new AnnotationFullDisplaySidebar(model_, make(factories.toolPaletteSections, model_, nullptr),
                                                         container);
             keepFocusOffControls(sidebar_);
-            addShadow(sidebar_, 36, 10);
+            AnnotationPanelChrome::addShadow(sidebar_);
             connect(sidebar_, &AnnotationFullDisplaySidebar::dragChanged, this, [this](QPointF translation) {
                 const Rect c = this->container();
                 const double h = Placement::fullDisplaySidebarHeight(sidePanelHeight(), c.height());
@@ -86,6 +87,7 @@ AnnotationPanelHost::AnnotationPanelHost(AnnotationEditorModel& model, QWidget* 
             makePanel(Kind::actions, actions);
         }
         if (QWidget* ocr = make(factories.textRecognitionPanel, model_, nullptr)) {
+            AnnotationPanelChrome::addShadow(ocr);
             makePanel(Kind::ocr, ocr);
         }
     }

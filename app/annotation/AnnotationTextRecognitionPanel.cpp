@@ -10,8 +10,9 @@
 #include <QVBoxLayout>
 
 #include "app/annotation/AnnotationTextRecognitionTexts.h"
+#include "app/annotation/panels/AnnotationButtonStyles.h"
+#include "app/annotation/panels/AnnotationPanelChrome.h"
 #include "app/foundation/design/SystemSymbol.h"
-#include "app/foundation/design/TavrinoxBorder.h"
 #include "app/foundation/design/TavrinoxColor.h"
 #include "app/foundation/design/TavrinoxFont.h"
 #include "core/layout/OverlayPanelLayout.h"
@@ -24,101 +25,14 @@ namespace {
 using Text = AnnotationTextRecognitionText;
 
 constexpr int kPadding = 10;
-constexpr qreal kPanelRadius = 20;
 
-// A small text button of the editor's panels: 11 px semibold label after an optional symbol,
-// 10 px insets, 34 px high, hover fill in a radius-8 outline; pressed it darkens and shrinks a
-// little.
-class PanelTextButton : public QAbstractButton {
-public:
-    PanelTextButton(const QString& text, QString symbol, QWidget* parent) : QAbstractButton(parent), symbol_(std::move(symbol))
-    {
-        setText(text);
-        setToolTip(text);
-        setAccessibleName(text);
-        setCursor(Qt::PointingHandCursor);
-        setFont(TavrinoxFont::systemFont(11, QFont::DemiBold));
-    }
-    QSize sizeHint() const override
-    {
-        const int iconWidth = symbol_.isEmpty() ? 0 : int(SystemSymbol::side(11)) + 5;
-        return {fontMetrics().horizontalAdvance(text()) + iconWidth + 20, 34};
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing, true);
-        const bool pressed = isDown() && isEnabled();
-        QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        if (pressed) {
-            const QPointF centre = box.center();
-            painter.translate(centre);
-            painter.scale(0.97, 0.97);
-            painter.translate(-centre);
-        }
-        painter.fillPath(continuousRoundedRect(box, 8),
-                         (pressed ? TavrinoxColor::pressedFill() : TavrinoxColor::hoverFill()).resolve(this));
-        TavrinoxBorder{8, TavrinoxColor::border().resolve(this), 1}.draw(painter, box);
-        const QColor ink = (isEnabled() ? TavrinoxColor::textPrimary() : TavrinoxColor::textTertiary()).resolve(this);
-        QRectF content = box.adjusted(10, 0, -10, 0);
-        if (!symbol_.isEmpty()) {
-            const qreal side = SystemSymbol::side(11);
-            SystemSymbol::paint(painter, symbol_, QRectF(content.left(), box.center().y() - side / 2, side, side), 11,
-                                QFont::DemiBold, ink);
-            content.setLeft(content.left() + side + 5);
-        }
-        painter.setPen(ink);
-        painter.setFont(font());
-        painter.drawText(content, Qt::AlignVCenter | Qt::AlignLeft,
-                         fontMetrics().elidedText(text(), Qt::ElideRight, int(content.width())));
-    }
-    void enterEvent(QEnterEvent* event) override
-    {
-        QAbstractButton::enterEvent(event);
-        update();
-    }
-
-private:
-    QString symbol_;
-};
-
-// A square icon button of the editor's panels: 32 x 32, the symbol in the secondary ink on the
-// hover fill in a radius-8 outline.
-class PanelIconButton : public QAbstractButton {
-public:
-    PanelIconButton(QString symbol, const QString& tooltip, const QString& accessibleName, QWidget* parent)
-        : QAbstractButton(parent), symbol_(std::move(symbol))
-    {
-        setToolTip(tooltip);
-        setAccessibleName(accessibleName);
-        setFixedSize(32, 32);
-        setCursor(Qt::PointingHandCursor);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing, true);
-        const bool pressed = isDown() && isEnabled();
-        const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        if (pressed) {
-            painter.translate(box.center());
-            painter.scale(0.94, 0.94);
-            painter.translate(-box.center());
-        }
-        painter.fillPath(continuousRoundedRect(box, 8),
-                         (pressed ? TavrinoxColor::pressedFill() : TavrinoxColor::hoverFill()).resolve(this));
-        TavrinoxBorder{8, TavrinoxColor::border().resolve(this), 1}.draw(painter, box);
-        const QColor ink = (isEnabled() ? TavrinoxColor::textSecondary() : TavrinoxColor::textTertiary()).resolve(this);
-        SystemSymbol::paint(painter, symbol_, QRectF(box.center() - QPointF(9, 9), QSizeF(18, 18)), 13, QFont::Normal, ink);
-    }
-
-private:
-    QString symbol_;
-};
+AnnotationTextButton* textButton(const QString& symbol, const QString& text, QWidget* parent)
+{
+    auto* button = new AnnotationTextButton(symbol, text, parent);
+    button->setToolTip(text);
+    button->setAccessibleName(text);
+    return button;
+}
 
 QString trimmedText(const QString& text) { return text.trimmed(); }
 
@@ -144,8 +58,9 @@ AnnotationTextRecognitionPanel::AnnotationTextRecognitionPanel(AnnotationEditorM
                                                              devicePixelRatioF())));
     auto* title = new QLabel(annotationTextRecognitionText(Text::title, language), this);
     title->setFont(TavrinoxFont::systemFont(13, QFont::Medium));
-    closeButton_ = new PanelIconButton(QStringLiteral("xmark"), annotationTextRecognitionText(Text::closeTooltip, language),
-                                       annotationTextRecognitionText(Text::closeAccessibilityLabel, language), this);
+    closeButton_ = new AnnotationIconButton(QStringLiteral("xmark"),
+                                            annotationTextRecognitionText(Text::closeTooltip, language), this);
+    closeButton_->setAccessibleName(annotationTextRecognitionText(Text::closeAccessibilityLabel, language));
     header->addWidget(symbol);
     header->addWidget(title);
     header->addStretch(1);
@@ -192,10 +107,9 @@ AnnotationTextRecognitionPanel::AnnotationTextRecognitionPanel(AnnotationEditorM
 
     auto* actions = new QHBoxLayout;
     actions->setSpacing(8);
-    copyButton_ = new PanelTextButton(annotationTextRecognitionText(Text::copyButton, language),
-                                      QStringLiteral("doc.on.doc"), this);
-    againButton_ = new PanelTextButton(annotationTextRecognitionText(Text::againButton, language),
-                                       QStringLiteral("arrow.clockwise"), this);
+    copyButton_ = textButton(QStringLiteral("doc.on.doc"), annotationTextRecognitionText(Text::copyButton, language), this);
+    againButton_ =
+        textButton(QStringLiteral("arrow.clockwise"), annotationTextRecognitionText(Text::againButton, language), this);
     actions->addWidget(copyButton_);
     actions->addWidget(againButton_);
     actions->addStretch(1);
@@ -276,14 +190,7 @@ void AnnotationTextRecognitionPanel::sync()
 void AnnotationTextRecognitionPanel::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    const QPainterPath shape = continuousRoundedRect(box, kPanelRadius);
-    painter.fillPath(shape, TavrinoxColor::panelBackground().resolve(this));
-    QColor separator = TavrinoxColor::border().resolve(this);
-    separator.setAlphaF(separator.alphaF() * 0.28f);
-    painter.strokePath(shape, QPen(separator, 1));
-    TavrinoxBorder{8, TavrinoxColor::border().resolve(this), 1}.draw(painter, box);
+    AnnotationPanelChrome::paint(painter, rect(), this);
 }
 
 AnnotationTextRecognitionPanel* makeAnnotationTextRecognitionPanel(AnnotationEditorModel& model, Pasteboard* pasteboard,

@@ -66,12 +66,18 @@ Point AnnotationPanelPlacement::toolPaletteCenter(const Rect& selection, Float p
     const Rect keepClear = bar.insetBy(-actionBarGap, -actionBarGap);
     const Rect palette = OverlayPanelLayout::frame(p, size);
     if (palette.intersects(keepClear)) {
-        if (bar.midY() >= p.y) {
-            p.y = bar.minY() - actionBarGap - paletteHeight / 2;
-        } else {
-            p.y = bar.maxY() + actionBarGap + paletteHeight / 2;
+        const Point above = OverlayPanelLayout::clampedCenter(
+            {p.x, bar.minY() - actionBarGap - paletteHeight / 2}, size, container, margin);
+        const Point below = OverlayPanelLayout::clampedCenter(
+            {p.x, bar.maxY() + actionBarGap + paletteHeight / 2}, size, container, margin);
+        const bool barBelow = bar.midY() >= p.y;
+        p = barBelow ? above : below;
+        // A tall palette clamped back onto the bar would hide its buttons: the other side, when
+        // the palette fits there.
+        const Point other = barBelow ? below : above;
+        if (OverlayPanelLayout::frame(p, size).intersects(bar) && !OverlayPanelLayout::frame(other, size).intersects(bar)) {
+            p = other;
         }
-        p = OverlayPanelLayout::clampedCenter(p, size, container, margin);
     }
     return p;
 }

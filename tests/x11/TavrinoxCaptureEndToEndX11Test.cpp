@@ -15,6 +15,8 @@
 
 #include "app/foundation/AppSettingsStore.h"
 #include "app/output/ExportPreferences.h"
+#include "core/annotation/AnnotationTool.h"
+#include "core/layout/AnnotationPanelPlacement.h"
 #include "tests/support/Eventually.h"
 #include "tests/support/GeometryPrinters.h"
 #include "tests/support/QtPrinters.h"
@@ -372,6 +374,55 @@ protected:
         ASSERT_TRUE(xdotool({QStringLiteral("click"), QStringLiteral("1")}));
     }
 
+    // The centre of a tool's button in the tool palette beside a selection; the palette is as
+    // high as the style panel the current tool shows.
+    static QPoint toolButton(const QRect& region, AnnotationTool tool, Float height)
+    {
+        const QRect screen = QGuiApplication::primaryScreen()->virtualGeometry();
+        const Rect container{0, 0, Float(screen.width()), Float(screen.height())};
+        const Rect selection{Float(region.x()), Float(region.y()), Float(region.width()), Float(region.height())};
+        const Point centre = AnnotationPanelPlacement::toolPaletteCenter(selection, height, container, std::nullopt, true);
+        // The grid: the selection adjustment first, then the tools, five to a row of 36.4-point cells
+        // 6 points apart, inside 10 points of padding.
+        const int index = 1 + int(std::find(kAllAnnotationTools.begin(), kAllAnnotationTools.end(), tool) -
+                                    kAllAnnotationTools.begin());
+        const double left = centre.x - AnnotationPanelPlacement::toolPaletteWidth / 2 + 10;
+        const double top = centre.y - height / 2 + 10;
+        const double cell = (206 - 4 * 6) / 5.0;
+        return QPoint(int(left + (index % 5) * (cell + 6) + cell / 2), int(top + (index / 5) * (32 + 6) + 16));
+    }
+
+    void drag(QPoint from, QPoint to)
+    {
+        ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(from.x()), QString::number(from.y())}));
+        QTest::qWait(150);
+        ASSERT_TRUE(xdotool({QStringLiteral("mousedown"), QStringLiteral("1")}));
+        for (int step = 1; step <= 8; ++step) {
+            const QPoint at = from + (to - from) * step / 8;
+            ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())}));
+            QTest::qWait(20);
+        }
+        ASSERT_TRUE(xdotool({QStringLiteral("mouseup"), QStringLiteral("1")}));
+        QTest::qWait(150);
+    }
+
+    // The arrow in the default black along its shaft, the text changing pixels inside its box and
+    // the region as frozen away from both.
+    static void expectAnnotated(const QImage& image, const QImage& frozen, QPoint arrowFrom, QPoint arrowTo,
+                                const QRect& textBox)
+    {
+        for (const double t : {0.2, 0.4, 0.6}) {
+            const QPoint at = arrowFrom + (arrowTo - arrowFrom) * t;
+            const QRgb pixel = image.pixel(at);
+            EXPECT_LE(std::max({qRed(pixel), qGreen(pixel), qBlue(pixel)}), 24)
+                << "the arrow's shaft at " << at.x() << "," << at.y();
+        }
+        EXPECT_GT(differingPixels(image.copy(textBox), frozen.copy(textBox)), 40) << "the text";
+        for (const QPoint away : {QPoint(300, 200), QPoint(20, 210), QPoint(300, 10), QPoint(200, 180)}) {
+            EXPECT_EQ(image.pixel(away), frozen.pixel(away)) << "the frozen region at " << away.x() << "," << away.y();
+        }
+    }
+
     QImage clipboardImage()
     {
         const auto bytes = commandBytes(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard"),
@@ -425,6 +476,55 @@ TEST_F(TavrinoxEditorEndToEndTest, RegionOpensTheEditorWhoseSaveCopyAndReturnKey
         "the copy by the Return key"))
         << program.debugLog().toStdString();
     EXPECT_EQ(savedFiles().size(), 1);
+}
+
+// Draws with the tool palette: an arrow and a text, then Save and Copy output them where they
+// were drawn, over the region left as it was elsewhere.
+TEST_F(TavrinoxEditorEndToEndTest, ArrowAndTextFromTheToolPaletteAreSavedAndCopiedWhereTheyWereDrawn)
+{
+    PatternWindow pattern(QRect(300, 200, 420, 320));
+    const auto frame = showPattern(pattern);
+    ASSERT_TRUE(frame);
+    const QRect region(frame->topLeft() + QPoint(40, 30), QSize(320, 220));
+    const QImage expected = rootWindowPixels().copy(region);
+    const QPoint arrowFrom(40, 160), arrowTo(260, 60);  // in the region
+    const QRect textBox(40, 20, 120, 50);               // where the text goes, generously
+
+    const auto drawArrowAndText = [&] {
+        click(toolButton(region, AnnotationTool::arrow, 164));  // adjusting the selection: no style panel
+        drag(region.topLeft() + arrowFrom, region.topLeft() + arrowTo);
+        click(toolButton(region, AnnotationTool::text, 508));  // below the arrow's style panel
+        click(region.topLeft() + textBox.topLeft() + QPoint(6, 14));
+        QTest::qWait(300);
+        ASSERT_TRUE(xdotool({QStringLiteral("type"), QStringLiteral("Tavrinox")}));
+        QTest::qWait(300);
+    };
+
+    captureRegionIntoTheEditor(region, expected, 0);
+    drawArrowAndText();
+    if (!qEnvironmentVariableIsEmpty("TAVRINOX_TEST_SCREENSHOT")) {
+        QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"),
+                                                    qEnvironmentVariable("TAVRINOX_TEST_SCREENSHOT")});
+    }
+    click(actionButton(region, 0));
+    ASSERT_TRUE(waitUntil(
+        [this] { return savedFiles().size() == 1 && program.debugLog().contains(QStringLiteral("Annotated capture saved")); },
+        10s, "the annotated capture saved"))
+        << program.debugLog().toStdString();
+    const QImage saved =
+        QImage(QDir(saveFolder.path()).filePath(savedFiles().constFirst())).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(saved.size(), region.size());
+    expectAnnotated(saved, expected, arrowFrom, arrowTo, textBox);
+
+    captureRegionIntoTheEditor(region, expected, 1);
+    drawArrowAndText();
+    click(actionButton(region, 3));
+    ASSERT_TRUE(waitUntil([&] { return program.debugLog().contains(QStringLiteral("Annotated capture copied")); }, 10s,
+                          "the copy"))
+        << program.debugLog().toStdString();
+    const QImage copied = clipboardImage();
+    ASSERT_EQ(copied.size(), region.size());
+    expectAnnotated(copied, expected, arrowFrom, arrowTo, textBox);
 }
 
 } // namespace

@@ -32,14 +32,19 @@ void AnnotationPanelChrome::paint(QPainter& painter, const QRectF& bounds, const
     painter.restore();
 }
 
+void AnnotationPanelChrome::addShadow(QWidget* panel)
+{
+    auto* shadow = new QGraphicsDropShadowEffect(panel);
+    shadow->setBlurRadius(kShadowRadius * 2);
+    shadow->setOffset(0, kShadowOffsetY);
+    shadow->setColor(TavrinoxColor::shadow().resolve(panel));
+    panel->setGraphicsEffect(shadow);
+}
+
 AnnotationPanelCard::AnnotationPanelCard(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_StyledBackground, false);
-    auto* shadow = new QGraphicsDropShadowEffect(this);
-    shadow->setBlurRadius(AnnotationPanelChrome::kShadowRadius * 2);
-    shadow->setOffset(0, AnnotationPanelChrome::kShadowOffsetY);
-    shadow->setColor(TavrinoxColor::shadow().resolve(this));
-    setGraphicsEffect(shadow);
+    AnnotationPanelChrome::addShadow(this);
 }
 
 void AnnotationPanelCard::paintEvent(QPaintEvent*)

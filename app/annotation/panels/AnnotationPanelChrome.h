@@ -18,6 +18,8 @@ inline constexpr qreal kShadowOffsetY = 10;
 // Fill, inner border and outer border of a panel filling `bounds` (the shadow is the card's
 // graphics effect).
 void paint(QPainter& painter, const QRectF& bounds, const QWidget* widget);
+// Gives `panel` the chrome's soft shadow as its graphics effect.
+void addShadow(QWidget* panel);
 } // namespace AnnotationPanelChrome
 
 // A panel background: children are laid out inside it; it paints the chrome behind them and

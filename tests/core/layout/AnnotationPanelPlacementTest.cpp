@@ -69,6 +69,9 @@ TEST(AnnotationPanelPlacement, ToolPaletteKeepsClearOfTheActionBar)
     // the palette, so the palette's bottom goes 8 points above the bar.
     EXPECT_EQ(P::toolPaletteCenter(selection, 508, kScreen, std::nullopt, false), (Point{373, 500}));
     EXPECT_EQ(P::toolPaletteCenter(selection, 508, kScreen, std::nullopt, true), (Point{373, 708 - 8 - 254}));
+    // A palette too tall to stand above the bar goes below it rather than over its buttons.
+    const Rect low(340, 230, 320, 220);  // the bar: y 458 to 502
+    EXPECT_EQ(P::toolPaletteCenter(low, 530, Rect(0, 0, 1920, 1080), std::nullopt, true).y, 502 + 8 + 265);
     // A bar far from the palette leaves it in place.
     EXPECT_EQ(P::toolPaletteCenter(Rect(500, 100, 800, 300), 164, kScreen, std::nullopt, true), (Point{373, 250}));
     // During an adjustment the side chosen at its start stays, though the left has no room now.
