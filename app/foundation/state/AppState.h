@@ -441,6 +441,7 @@ private:
     void setUpPinnedPanels();
     void setUpPermissionGuidance();
     void openScreenRecordingGuide(const PermissionGuidanceRequest& request);
+    void followScreenCaptureGrant();
     void setUpProgramIntegrations();
     void setUpTextRecognition();
     // Starts a flow as the one capture task of session `id`.
@@ -514,6 +515,8 @@ private:
     OnboardingStep onboardingStep_ = OnboardingStep::permissions;
     bool isOnboardingPresented_ = true;
     bool onboardingPermissionRestartPending_ = false;
+    // The last snapshot's answer, to see access arrive.
+    bool screenCaptureGranted_ = false;
     QString saveDirectory_;
     Rect selectedRegion_;
     QString lastStatus_;

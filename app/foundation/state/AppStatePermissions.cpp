@@ -44,6 +44,18 @@ void AppState::openScreenRecordingGuide(const PermissionGuidanceRequest& request
     guide.openScreenRecordingGuidance(source);
 }
 
+void AppState::followScreenCaptureGrant()
+{
+    const bool granted = permissionSnapshot().screenCaptureGranted;
+    const bool arrived = granted && !screenCaptureGranted_;
+    screenCaptureGranted_ = granted;
+    // Nothing needs a relaunch here: once access is seen, the panel asking for it would only
+    // stand in the way of what the user does next.
+    if (arrived && permissionWorkflow_) {
+        permissionWorkflow_->screenRecordingGuide().endScreenRecordingGuidance();
+    }
+}
+
 void AppState::probeScreenCapturePermission(const QString& context)
 {
     permissionStatusController_->probeScreenCapturePermission(context);
