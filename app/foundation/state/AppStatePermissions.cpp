@@ -19,9 +19,10 @@ void AppState::setUpPermissionGuidance()
     if (!services_.programLauncher) {
         return;
     }
-    PermissionFlowEnvironment environment;
-    environment.settings = std::make_shared<SystemSettings>(SystemSettings::sessionEnvironment(
+    systemSettings_ = std::make_shared<SystemSettings>(SystemSettings::sessionEnvironment(
         services_.programLauncher, services_.applicationWorkspace.get(), services_.screenCaptureProvider));
+    PermissionFlowEnvironment environment;
+    environment.settings = systemSettings_;
     environment.workspace = services_.applicationWorkspace.get();
     environment.windows = services_.screenCaptureProvider;
     environment.screenCaptureAccess = services_.screenCaptureAccess;
