@@ -8,8 +8,8 @@ QString AppPermissionError::description(Code code)
     case Code::screenCaptureDenied:
         break;
     }
-    return QStringLiteral("Screen Recording permission is required. Start Tavrinox in an X11 session (or one with "
-                          "XWayland), then quit and reopen the app.");
+    return QStringLiteral("Screen Recording permission is required. Log in to an X11 session (or one with "
+                          "XWayland) and open Tavrinox there.");
 }
 
 } // namespace tavrinox

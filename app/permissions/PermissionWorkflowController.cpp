@@ -10,6 +10,14 @@ void ScreenRecordingPermissionGuide::openScreenRecordingGuidance(const std::opti
     controller_->open(PermissionFlowPane::screenRecording, controller_->configuration().requiredAppURLs, sourceFrame);
 }
 
+void ScreenRecordingPermissionGuide::endScreenRecordingGuidance()
+{
+    if (controller_->currentPane() == PermissionFlowPane::screenRecording
+        && PermissionFlowController::activeController() == controller_.get()) {
+        controller_->endGuidance(false);
+    }
+}
+
 QUrl ownDesktopEntryURL()
 {
     const QString id = QGuiApplication::desktopFileName().isEmpty() ? QStringLiteral("tavrinox")

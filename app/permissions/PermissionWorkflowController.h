@@ -16,6 +16,8 @@ public:
     virtual void updateLocaleIdentifier(const std::optional<QString>& identifier) = 0;
     // `sourceFrame`: toolkit coordinates the guidance panel flies in from.
     virtual void openScreenRecordingGuidance(const std::optional<Rect>& sourceFrame) = 0;
+    // Access has just been granted: a guidance still shown for it has nothing left to ask.
+    virtual void endScreenRecordingGuidance() = 0;
 };
 
 class ScreenRecordingPermissionGuide final : public ScreenRecordingPermissionGuiding {
@@ -30,6 +32,7 @@ public:
         controller_->setLocaleIdentifier(identifier);
     }
     void openScreenRecordingGuidance(const std::optional<Rect>& sourceFrame) override;
+    void endScreenRecordingGuidance() override;
 
     PermissionFlowController& controller() { return *controller_; }
 

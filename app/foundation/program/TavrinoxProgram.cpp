@@ -9,6 +9,7 @@
 #include "app/foundation/program/AppDelegate.h"
 #include "app/foundation/program/LaunchOptions.h"
 #include "app/foundation/program/LaunchRequest.h"
+#include "app/foundation/program/PermissionRoutes.h"
 #include "program/ProgramTaskbarPresence.h"
 #include "app/foundation/program/SingleInstance.h"
 #include "app/foundation/state/AppState.h"
@@ -45,6 +46,7 @@ int runTavrinoxProgram(int argc, char** argv)
 
     const std::unique_ptr<TaskbarPresence> taskbar = makeProgramTaskbarPresence();
     AppState& state = AppState::shared();
+    routePermissionSettings(state);
     AppDelegate delegate(state, options, *taskbar);
     QObject::connect(&instance, &SingleInstance::requestsReceived, &delegate, &AppDelegate::handleLaunchRequests);
     delegate.applicationWillFinishLaunching();

@@ -160,14 +160,17 @@ AppState::AppState(AppServices services, AppStateOptions options, QObject* paren
         setPendingPermission(std::nullopt);
         setPendingRecoveryAction(std::nullopt);
     };
-    hooks.openGuidance = [this](const PermissionGuidanceRequest& request) {
-        emit permissionGuidanceRequested(request);
-        openScreenRecordingGuide(request);
-    };
+    hooks.openGuidance = [this](const PermissionGuidanceRequest& request) { emit permissionGuidanceRequested(request); };
     hooks.mouseLocation = services_.mouseLocation;
     setUpPermissionGuidance();
     permissionStatusController_ = std::make_unique<PermissionStatusController>(
         *services_.permissionService, *notificationDeliveryController_, *debugLogStore_, std::move(hooks));
+    // Every guidance request (the onboarding, the Permissions page, a recovery) reaches the one
+    // screen-recording guide; other listeners hear it after the guide has opened.
+    connect(this, &AppState::permissionGuidanceRequested, this, &AppState::openScreenRecordingGuide);
+    screenCaptureGranted_ = permissionStatusController_->permissionSnapshot().screenCaptureGranted;
+    connect(permissionStatusController_.get(), &PermissionStatusController::permissionSnapshotChanged, this,
+            &AppState::followScreenCaptureGrant);
     connect(permissionStatusController_.get(), &PermissionStatusController::permissionSnapshotChanged, this,
             &AppState::permissionSnapshotChanged);
     connect(permissionStatusController_.get(), &PermissionStatusController::notificationAuthorizationStatusChanged,

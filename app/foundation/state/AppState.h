@@ -208,6 +208,8 @@ public:
     PermissionStatusController& permissionStatusController() const { return *permissionStatusController_; }
     // The screen-capture guidance; none when the services offer no program launcher.
     PermissionWorkflowController* permissionWorkflowController() const { return permissionWorkflow_.get(); }
+    // The desktop's settings program, shared with the guidance; none without a program launcher.
+    const std::shared_ptr<SystemSettings>& systemSettings() const { return systemSettings_; }
     const AppErrorPresenter& appErrorPresenter() const { return appErrorPresenter_; }
     // Renders, saves and copies captures; created on first use.
     CaptureOutputPipeline& captureOutputPipeline();
@@ -441,6 +443,7 @@ private:
     void setUpPinnedPanels();
     void setUpPermissionGuidance();
     void openScreenRecordingGuide(const PermissionGuidanceRequest& request);
+    void followScreenCaptureGrant();
     void setUpProgramIntegrations();
     void setUpTextRecognition();
     // Starts a flow as the one capture task of session `id`.
@@ -478,6 +481,7 @@ private:
     std::unique_ptr<FrontmostApplicationRestorer> frontmostApplicationRestorer_;
     std::unique_ptr<NotificationDeliveryController> notificationDeliveryController_;
     std::unique_ptr<PermissionStatusController> permissionStatusController_;
+    std::shared_ptr<SystemSettings> systemSettings_;
     std::unique_ptr<PermissionWorkflowController> permissionWorkflow_;
     std::unique_ptr<SecurityScopedBookmarkStore> saveDirectoryBookmarkStore_;
     std::unique_ptr<LaunchAtLoginController> launchAtLoginController_;
@@ -514,6 +518,8 @@ private:
     OnboardingStep onboardingStep_ = OnboardingStep::permissions;
     bool isOnboardingPresented_ = true;
     bool onboardingPermissionRestartPending_ = false;
+    // The last snapshot's answer, to see access arrive.
+    bool screenCaptureGranted_ = false;
     QString saveDirectory_;
     Rect selectedRegion_;
     QString lastStatus_;

@@ -19,9 +19,10 @@ void AppState::setUpPermissionGuidance()
     if (!services_.programLauncher) {
         return;
     }
-    PermissionFlowEnvironment environment;
-    environment.settings = std::make_shared<SystemSettings>(SystemSettings::sessionEnvironment(
+    systemSettings_ = std::make_shared<SystemSettings>(SystemSettings::sessionEnvironment(
         services_.programLauncher, services_.applicationWorkspace.get(), services_.screenCaptureProvider));
+    PermissionFlowEnvironment environment;
+    environment.settings = systemSettings_;
     environment.workspace = services_.applicationWorkspace.get();
     environment.windows = services_.screenCaptureProvider;
     environment.screenCaptureAccess = services_.screenCaptureAccess;
@@ -42,6 +43,18 @@ void AppState::openScreenRecordingGuide(const PermissionGuidanceRequest& request
     ScreenRecordingPermissionGuiding& guide = permissionWorkflow_->screenRecordingGuide();
     guide.updateLocaleIdentifier(request.localeIdentifier);
     guide.openScreenRecordingGuidance(source);
+}
+
+void AppState::followScreenCaptureGrant()
+{
+    const bool granted = permissionSnapshot().screenCaptureGranted;
+    const bool arrived = granted && !screenCaptureGranted_;
+    screenCaptureGranted_ = granted;
+    // Nothing needs a relaunch here: once access is seen, the panel asking for it would only
+    // stand in the way of what the user does next.
+    if (arrived && permissionWorkflow_) {
+        permissionWorkflow_->screenRecordingGuide().endScreenRecordingGuidance();
+    }
 }
 
 void AppState::probeScreenCapturePermission(const QString& context)

@@ -165,8 +165,11 @@ void PermissionFlowController::open(PermissionFlowPane pane, const QList<QUrl>& 
     addSuggestedApps(suggestedAppURLs);
 
     const bool hasSettings = environment_.settings && environment_.settings->isAvailable();
-    if (environment_.settings) {
-        environment_.settings->open(settingsURL(pane));
+    const bool settingsStarted = environment_.settings && environment_.settings->open(settingsURL(pane));
+    if (!settingsStarted) {
+        // No settings window will come to fly to: a panel parked at its launch point would sit
+        // under the pointer, over the very button the user pressed. It rests centred instead.
+        pendingLaunchSourceFrame_.reset();
     }
     std::optional<QString> notice;
     if (pane == PermissionFlowPane::screenRecording && environment_.screenCaptureAccess

@@ -31,6 +31,7 @@ QString gnomePanel(const SystemSettingsDestination& d)
     if (pane == Pane::vpn) return QStringLiteral("network");
     if (pane == Pane::accessibility) return QStringLiteral("universal-access");
     if (pane == Pane::loginItems || pane == Pane::extensions) return QStringLiteral("applications");
+    if (pane == Pane::notifications) return QStringLiteral("notifications");
     return {};
 }
 
@@ -42,6 +43,7 @@ QString kdeModule(const SystemSettingsDestination& d)
     if (pane == Pane::wifi || pane == Pane::vpn) return QStringLiteral("kcm_networkmanagement");
     if (pane == Pane::accessibility) return QStringLiteral("kcm_access");
     if (pane == Pane::loginItems) return QStringLiteral("kcm_autostart");
+    if (pane == Pane::notifications) return QStringLiteral("kcm_notifications");
     return {};  // the program's start page
 }
 

@@ -70,6 +70,10 @@ SystemSettingsDestination SystemSettingsDestination::privacySecurity()
 {
     return plain(SettingsPaneIdentifier::privacySecurity);
 }
+SystemSettingsDestination SystemSettingsDestination::notifications()
+{
+    return plain(SettingsPaneIdentifier::notifications);
+}
 SystemSettingsDestination SystemSettingsDestination::privacySecurity(PrivacySecurityAnchor anchor)
 {
     return privacySecurity(rawValue(anchor));

@@ -40,6 +40,7 @@ struct SystemSettingsDestination {
     static SystemSettingsDestination privacySecurity();
     static SystemSettingsDestination privacySecurity(PrivacySecurityAnchor anchor);
     static SystemSettingsDestination privacySecurity(const QString& anchor);
+    static SystemSettingsDestination notifications();
 
     friend bool operator==(const SystemSettingsDestination&, const SystemSettingsDestination&) = default;
 };
@@ -60,6 +61,7 @@ inline const QString wifi = QStringLiteral("com.apple.wifi-settings-extension");
 inline const QString vpn = QStringLiteral("com.apple.NetworkExtensionSettingsUI.NESettingsUIExtension*vpn");
 inline const QString accessibility = QStringLiteral("com.apple.Accessibility-Settings.extension");
 inline const QString privacySecurity = QStringLiteral("com.apple.settings.PrivacySecurity.extension");
+inline const QString notifications = QStringLiteral("com.apple.Notifications-Settings.extension");
 } // namespace SettingsPaneIdentifier
 
 inline const QString kSystemSettingsScheme = QStringLiteral("x-apple.systempreferences:");

@@ -17,6 +17,7 @@
 #include "app/ui/components/DesignedIcon.h"
 #include "app/ui/components/DesignedPage.h"
 #include "app/ui/components/DesignedSection.h"
+#include "app/ui/components/WrappedTextBlock.h"
 #include "app/ui/settings/PermissionsPageTexts.h"
 
 namespace tavrinox {
@@ -64,6 +65,7 @@ QWidget* statusBadge(const QString& rowTitle, const PermissionRowLook& look, Dyn
     row->addWidget(new SymbolView(look.statusSymbol, 11, QFont::DemiBold, color));
     auto* text = new TokenLabel(look.statusText, TavrinoxFont::captionSemibold(), color);
     text->setObjectName(QStringLiteral("statusText"));
+    text->setMinimumWidth(text->sizeHint().width());
     row->addWidget(text);
     badge->setAccessibleName(rowTitle);
     badge->setAccessibleDescription(look.statusText);
@@ -106,12 +108,7 @@ QSize SymbolLabelButton::sizeHint() const
     return {base.width() + qCeil(SystemSymbol::side(kButtonSymbolSize)) + kButtonSymbolGap, base.height()};
 }
 
-QSize SymbolLabelButton::minimumSizeHint() const
-{
-    const int ellipsis = QFontMetrics(font()).horizontalAdvance(QStringLiteral("…"));
-    return {2 * horizontalPadding(kind()) + qCeil(SystemSymbol::side(kButtonSymbolSize)) + kButtonSymbolGap + ellipsis,
-            sizeHint().height()};
-}
+QSize SymbolLabelButton::minimumSizeHint() const { return sizeHint(); }
 
 void SymbolLabelButton::paintEvent(QPaintEvent*)
 {
@@ -272,21 +269,24 @@ QWidget* DesignedPermissionsPage::permissionRow(const QString& objectName, const
     layout->setContentsMargins(16, 12, 16, 12);
     layout->setSpacing(14);
     layout->addWidget(new DesignedIcon(systemImage), 0, Qt::AlignVCenter);
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(4);
-    auto* titleLabel = label(title, TavrinoxFont::rowTitle(), TavrinoxColor::textPrimary());
-    titleLabel->setMinimumWidth(qMin(QFontMetrics(TavrinoxFont::rowTitle()).horizontalAdvance(title) + 2, 150));
-    texts->addWidget(titleLabel);
+    auto* texts = new WrappedTextBlock(4);
+    texts->addWidget(label(title, TavrinoxFont::rowTitle(), TavrinoxColor::textPrimary()));
     auto* detailLabel = label(detail, TavrinoxFont::caption(), TavrinoxColor::textSecondary());
     detailLabel->setObjectName(QStringLiteral("detail"));
-    detailLabel->setMaximumHeight(2 * QFontMetrics(TavrinoxFont::caption()).lineSpacing() + 2);
     texts->addWidget(detailLabel);
-    layout->addLayout(texts, 1);
-    layout->addWidget(statusBadge(title, look, statusColor(look, optionalWhenMissing)), 0, Qt::AlignVCenter);
+    layout->addWidget(texts, 1, Qt::AlignVCenter);
+
+    // Status and action stacked at the trailing edge: side by side they would leave the texts
+    // no room in the main window's column once a language lengthens either.
+    auto* trailing = new QVBoxLayout;
+    trailing->setSpacing(6);
+    trailing->addWidget(statusBadge(title, look, statusColor(look, optionalWhenMissing)), 0, Qt::AlignRight);
     auto* button = new SymbolLabelButton(look.buttonTitle, look.buttonSymbol);
     button->setObjectName(QStringLiteral("action"));
     connect(button, &QAbstractButton::clicked, this, [action = std::move(action)] { action(); });
-    layout->addWidget(button, 0, Qt::AlignVCenter);
+    trailing->addWidget(button, 0, Qt::AlignRight);
+    layout->addLayout(trailing);
+    layout->setAlignment(trailing, Qt::AlignVCenter);
     return row;
 }
 
@@ -300,13 +300,12 @@ QWidget* DesignedPermissionsPage::setupCard()
     headerRow->setContentsMargins(0, 0, 0, 0);
     headerRow->setSpacing(14);
     headerRow->addWidget(new DesignedIcon(QStringLiteral("lock")), 0, Qt::AlignVCenter);
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(5);
+    auto* texts = new WrappedTextBlock(5);
     texts->addWidget(label(PermissionsPageTexts::setupTitle.in(language), TavrinoxFont::rowTitle(),
                            TavrinoxColor::textPrimary()));
     texts->addWidget(label(PermissionsPageTexts::setupDetail.in(language), TavrinoxFont::caption(),
                            TavrinoxColor::textSecondary()));
-    headerRow->addLayout(texts, 1);
+    headerRow->addWidget(texts, 1, Qt::AlignVCenter);
     auto* recheck = new SymbolLabelButton(PermissionsPageTexts::recheckPermissions.in(language),
                                           QStringLiteral("arrow.clockwise"));
     recheck->setObjectName(QStringLiteral("tavrinox.permissions.recheck"));
@@ -357,13 +356,12 @@ QWidget* DesignedPermissionsPage::privacyCard()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(14);
     layout->addWidget(new DesignedIcon(QStringLiteral("shield.lefthalf.filled")), 0, Qt::AlignVCenter);
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(5);
+    auto* texts = new WrappedTextBlock(5);
     texts->addWidget(label(PermissionsPageTexts::privacyTitle.in(language), TavrinoxFont::rowTitle(),
                            TavrinoxColor::textPrimary()));
     texts->addWidget(label(PermissionsPageTexts::privacyBody.in(language), TavrinoxFont::caption(),
                            TavrinoxColor::textSecondary()));
-    layout->addLayout(texts, 1);
+    layout->addWidget(texts, 1, Qt::AlignVCenter);
     card->addContent(row);
     return card;
 }

@@ -26,7 +26,7 @@ public:
     SymbolLabelButton(const QString& title, const QString& systemImage, QWidget* parent = nullptr);
     const QString& systemImage() const { return systemImage_; }
     QSize sizeHint() const override;
-    // Shrinks to an elided title before the row overflows.
+    // Never narrower than its whole title.
     QSize minimumSizeHint() const override;
 
 protected:

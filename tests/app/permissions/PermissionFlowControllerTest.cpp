@@ -10,6 +10,8 @@
 #include "tests/support/TempDir.h"
 
 #include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -131,6 +133,32 @@ TEST(PermissionFlowController, OpeningAPanelPaneShowsThePanelAndTracksTheSetting
     f.showSettingsWindow({300, 150, 900, 600});  // moved
     EXPECT_TRUE(test::waitUntil([&] { return placed({300, 150, 900, 600}); }, 2s, "the move"));
     controller->endGuidance(false);
+}
+
+TEST(PermissionFlowController, WithoutASettingsWindowToComeThePanelRestsCentredNotUnderThePointer)
+{
+    struct Case {
+        const char* name;
+        QString desktop;
+        bool starts;
+    };
+    const Case cases[] = {
+        {"no settings program on this desktop", QString(), true},
+        {"the settings program fails to start", QStringLiteral("GNOME"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FlowFixture f;
+        f.launcher->starts = c.starts;
+        auto controller = f.controller({}, c.desktop);
+        controller->open(PermissionFlowPane::screenRecording, {}, Rect{100, 100, 32, 32});
+        EXPECT_EQ(controller->pendingLaunchSourceFrame(), std::nullopt);
+        ASSERT_NE(controller->panel(), nullptr);
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        EXPECT_LE(std::abs(controller->panel()->geometry().center().x() - area.center().x()), 1);
+        EXPECT_FALSE(controller->panel()->geometry().contains(QPoint(116, 116)));
+        controller->endGuidance(false);
+    }
 }
 
 TEST(PermissionFlowController, PaneWithoutPanelEndsAnotherControllersGuidanceWithoutReactivation)
