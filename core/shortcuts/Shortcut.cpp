@@ -14,22 +14,22 @@ const Shortcut Shortcut::defaultFullDisplayCapture{KeyCode::c, QStringLiteral("C
 const Shortcut Shortcut::defaultColorPicker{KeyCode::b, QStringLiteral("B"),
                                             ShortcutModifiers{ShortcutModifiers::control, ShortcutModifiers::command}};
 
-QStringList ShortcutModifiers::displaySymbols() const
+QStringList ShortcutModifiers::displayNames() const
 {
-    QStringList symbols;
+    QStringList names;
     if (contains(control)) {
-        symbols.append(QStringLiteral("\u2303"));
+        names.append(QStringLiteral("Ctrl"));
     }
     if (contains(option)) {
-        symbols.append(QStringLiteral("\u2325"));
+        names.append(QStringLiteral("Alt"));
     }
     if (contains(shift)) {
-        symbols.append(QStringLiteral("\u21E7"));
+        names.append(QStringLiteral("Shift"));
     }
     if (contains(command)) {
-        symbols.append(QStringLiteral("\u2318"));
+        names.append(QStringLiteral("Super"));
     }
-    return symbols;
+    return names;
 }
 
 ShortcutModifiers ShortcutModifiers::fromJson(const JsonValueReader& value)
@@ -43,7 +43,29 @@ ShortcutModifiers ShortcutModifiers::fromJson(const JsonValueReader& value)
     return ShortcutModifiers(value.toInteger());
 }
 
-QString Shortcut::displayString() const { return modifiers.displaySymbols().join(QString()) + keyLabel; }
+QString Shortcut::displayKeyLabel(const QString& keyLabel)
+{
+    if (keyLabel == QLatin1String("Left Arrow")) {
+        return QStringLiteral("\u2190");
+    }
+    if (keyLabel == QLatin1String("Right Arrow")) {
+        return QStringLiteral("\u2192");
+    }
+    if (keyLabel == QLatin1String("Up Arrow")) {
+        return QStringLiteral("\u2191");
+    }
+    if (keyLabel == QLatin1String("Down Arrow")) {
+        return QStringLiteral("\u2193");
+    }
+    if (keyLabel == QLatin1String("Escape")) {
+        return QStringLiteral("Esc");
+    }
+    return keyLabel;
+}
+
+QStringList Shortcut::displayKeys() const { return modifiers.displayNames() << displayKeyLabel(keyLabel); }
+
+QString Shortcut::displayString() const { return displayKeys().join(QLatin1Char('+')); }
 
 QJsonObject Shortcut::toJson() const
 {

@@ -30,8 +30,13 @@ struct Shortcut {
     static const Shortcut defaultFullDisplayCapture;
     static const Shortcut defaultColorPicker;
 
-    // Modifier symbols followed by the label, e.g. "⌃⌘S".
+    // The one shown form of a shortcut (stored values keep `keyLabel` as it is): the modifier
+    // names, then the key, as key caps show them one a cap...
+    QStringList displayKeys() const;
+    // ...and as running text shows them, joined with "+", e.g. "Ctrl+Super+S".
     QString displayString() const;
+    // Arrow keys as arrows and "Escape" as "Esc" (exact, case-sensitive); other labels unchanged.
+    static QString displayKeyLabel(const QString& keyLabel);
 
     // {"keyCode", "keyLabel", "modifiers"}; all three required when reading, the key code in
     // 0...65535.

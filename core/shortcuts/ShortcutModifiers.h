@@ -55,8 +55,9 @@ public:
     friend constexpr ShortcutModifiers operator&(ShortcutModifiers a, ShortcutModifiers b) { return a.intersect(b); }
     friend constexpr bool operator==(ShortcutModifiers, ShortcutModifiers) = default;
 
-    // "⌃", "⌥", "⇧", "⌘" for the members present, always in that order.
-    QStringList displaySymbols() const;
+    // The names printed on PC keyboards, "Ctrl", "Alt", "Shift", "Super", for the members
+    // present, always in that order and the same in every language.
+    QStringList displayNames() const;
 
     // A bare JSON integer: the raw value.
     QJsonValue toJson() const { return QJsonValue(rawValue_); }

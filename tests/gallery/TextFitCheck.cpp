@@ -11,7 +11,7 @@
 #include "app/ui/components/DesignedRows.h"
 #include "app/ui/components/DesignedTiles.h"
 #include "app/ui/components/KeycapPill.h"
-#include "app/ui/settings/SettingsSymbolButton.h"
+#include "app/ui/components/TavrinoxSymbolButton.h"
 #include "app/ui/settings/export/ExportPageControls.h"
 
 namespace tavrinox::gallery {
@@ -85,14 +85,14 @@ std::optional<QString> labelProblem(const QLabel* label)
 
 std::optional<QString> buttonProblem(const QAbstractButton* button)
 {
-    if (const auto* designed = dynamic_cast<const TavrinoxButton*>(button)) {
-        if (designed->isLabelElided()) {
+    if (const auto* symbol = dynamic_cast<const TavrinoxSymbolButton*>(button)) {
+        if (symbol->isLabelElided()) {
             return QStringLiteral("label elided");
         }
         return std::nullopt;
     }
-    if (const auto* symbol = dynamic_cast<const SettingsSymbolButton*>(button)) {
-        if (symbol->isLabelElided()) {
+    if (const auto* designed = dynamic_cast<const TavrinoxButton*>(button)) {
+        if (designed->isLabelElided()) {
             return QStringLiteral("label elided");
         }
         return std::nullopt;

@@ -26,13 +26,14 @@ QString rawValue(AppLanguage language);
 std::optional<AppLanguage> appLanguageFromRawValue(const QString& raw);
 
 // The concrete language to show; never `system`. `system` follows the first entry of
-// systemPreferredLanguages(), read anew on every call.
+// systemPreferredLanguages().
 AppLanguage resolvedLanguage(AppLanguage language);
 // Same rule over an explicit list of language identifiers such as "en-US" or "zh-Hans-CN".
 AppLanguage resolvedLanguage(AppLanguage language, const QStringList& preferredLanguages);
 
 // The user's preferred interface languages, most preferred first, as BCP 47 identifiers
-// (from the desktop locale: LANGUAGE, then LC_ALL / LC_MESSAGES / LANG).
+// (from the desktop locale: LANGUAGE, then LC_ALL / LC_MESSAGES / LANG, which Qt reads once per
+// process: changing them later has no effect).
 QStringList systemPreferredLanguages();
 
 inline size_t qHash(AppLanguage language, size_t seed = 0) noexcept

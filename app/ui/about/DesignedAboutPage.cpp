@@ -177,19 +177,6 @@ QWidget* infoRow(QWidget* leading, const QString& title, const QString& detail)
     return row;
 }
 
-// Rows stacked with a divider between each two.
-QWidget* dividedCard(const QList<QWidget*>& rows)
-{
-    auto* card = new DesignedCard(0, 0, std::nullopt);
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        if (i > 0) {
-            card->addContent(new DesignedDivider);
-        }
-        card->addContent(rows[i]);
-    }
-    return card;
-}
-
 } // namespace
 
 DesignedAboutPage::DesignedAboutPage(AppState& state, QWidget* parent)

@@ -123,6 +123,18 @@ private:
 
 } // namespace
 
+DesignedCard* dividedCard(const QList<QWidget*>& rows)
+{
+    auto* card = new DesignedCard(0, 0, std::nullopt);
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        if (i > 0) {
+            card->addContent(new DesignedDivider);
+        }
+        card->addContent(rows[i]);
+    }
+    return card;
+}
+
 DesignedCard::DesignedCard(qreal padding, qreal spacing, std::optional<qreal> minHeight, QWidget* content,
                            QWidget* parent)
     : QWidget(parent)

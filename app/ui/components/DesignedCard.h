@@ -35,6 +35,9 @@ private:
     QWidget* borderOverlay_;
 };
 
+// A card of rows with a divider between each two, none before the first or after the last.
+DesignedCard* dividedCard(const QList<QWidget*>& rows);
+
 // "Expanded" or "Collapsed" in the interface language (a concrete one, or system resolved now).
 QString disclosureAccessibilityValue(AppLanguage language, bool isExpanded);
 

@@ -2,12 +2,14 @@
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QLineEdit>
 #include <QMenu>
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include "app/foundation/state/AppState.h"
+#include "app/ui/components/DesignedPage.h"
 
 namespace tavrinox {
 namespace {
@@ -20,9 +22,13 @@ QAbstractScrollArea* scrollAreaOf(QWidget* content)
     return content ? content->findChild<QAbstractScrollArea*>() : nullptr;
 }
 
-// A control is found again in the new page by its kind and its accessible name.
+// A control is found again in the new page by its object name, else by its kind and its
+// accessible name.
 QString focusKey(const QWidget* widget)
 {
+    if (!widget->objectName().isEmpty()) {
+        return QStringLiteral("name|") + widget->objectName();
+    }
     return QString::fromLatin1(widget->metaObject()->className()) + QLatin1Char('|') + widget->accessibleName();
 }
 
@@ -55,6 +61,8 @@ ObservingPage::~ObservingPage()
 }
 
 UserDefaults& ObservingPage::defaults() const { return *state_.services().userDefaults; }
+
+DesignedPage* ObservingPage::page() const { return dynamic_cast<DesignedPage*>(content_); }
 
 void ObservingPage::scheduleRebuild()
 {
@@ -115,12 +123,16 @@ void ObservingPage::rebuildNow()
 {
     int scrollValue = 0;
     QString focused;
+    int cursor = -1;
     if (content_) {
         if (QAbstractScrollArea* area = scrollAreaOf(content_)) {
             scrollValue = area->verticalScrollBar()->value();
         }
         if (QWidget* focus = QApplication::focusWidget(); focus && content_->isAncestorOf(focus)) {
             focused = focusKey(focus);
+            if (auto* edit = qobject_cast<QLineEdit*>(focus)) {
+                cursor = edit->cursorPosition();
+            }
         }
     }
     QWidget* next = build();
@@ -155,6 +167,9 @@ void ObservingPage::rebuildNow()
         for (QWidget* widget : content_->findChildren<QWidget*>()) {
             if (widget->focusPolicy() != Qt::NoFocus && focusKey(widget) == focused) {
                 widget->setFocus(Qt::OtherFocusReason);
+                if (auto* edit = qobject_cast<QLineEdit*>(widget); edit && cursor >= 0) {
+                    edit->setCursorPosition(cursor);
+                }
                 break;
             }
         }

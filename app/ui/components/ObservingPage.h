@@ -3,8 +3,9 @@
 // The host of a main-window page that is drawn from AppState and the user's settings: it builds
 // the page once and again whenever an observed AppState signal fires or an observed settings key
 // changes, so a change made anywhere (tray menu, hot key, another page) shows at once. Rebuilds
-// are coalesced, keep the scroll position and the focused control, and wait while a menu or a
-// modal window of the page is open, so no control is deleted under its own handler.
+// are coalesced, keep the scroll position and the focused control (a text field also its cursor),
+// and wait while a menu or a modal window of the page is open, so no control is deleted under its
+// own handler.
 
 #include <QPointer>
 #include <QStringList>
@@ -19,6 +20,7 @@ class QVBoxLayout;
 namespace tavrinox {
 
 class AppState;
+class DesignedPage;
 class UserDefaults;
 
 class ObservingPage : public QWidget {
@@ -31,11 +33,14 @@ public:
     UserDefaults& defaults() const;
     // The page built last.
     QWidget* content() const { return content_; }
+    // The page built last as a designed page; null when it is not one.
+    DesignedPage* page() const;
     // Builds the page again at once (tests, and the first build).
     void rebuildNow();
     // Asks for a rebuild on the next turn of the event loop.
     void scheduleRebuild();
     int rebuildCount() const { return rebuildCount_; }
+    bool isRebuildScheduled() const { return scheduled_; }
 
     // Menu content that holds rebuilds back while its menu is open.
     std::function<void(QMenu&)> guardedMenu(std::function<void(QMenu&)> fill);

@@ -17,44 +17,6 @@ ShortcutKeycapDisplay::ShortcutKeycapDisplay(std::optional<Shortcut> shortcut, c
     setContent(std::move(shortcut), recordingTitle, emptyTitle, isRecording, false);
 }
 
-QStringList ShortcutKeycapDisplay::modifierTitles(ShortcutModifiers modifiers)
-{
-    QStringList titles;
-    if (modifiers.contains(ShortcutModifiers::control)) {
-        titles << QStringLiteral("Ctrl");
-    }
-    if (modifiers.contains(ShortcutModifiers::option)) {
-        titles << QStringLiteral("Alt");
-    }
-    if (modifiers.contains(ShortcutModifiers::shift)) {
-        titles << QStringLiteral("Shift");
-    }
-    if (modifiers.contains(ShortcutModifiers::command)) {
-        titles << QStringLiteral("Super");
-    }
-    return titles;
-}
-
-QString ShortcutKeycapDisplay::displayKeyLabel(const QString& keyLabel)
-{
-    if (keyLabel == QLatin1String("Left Arrow")) {
-        return QStringLiteral("←");
-    }
-    if (keyLabel == QLatin1String("Right Arrow")) {
-        return QStringLiteral("→");
-    }
-    if (keyLabel == QLatin1String("Up Arrow")) {
-        return QStringLiteral("↑");
-    }
-    if (keyLabel == QLatin1String("Down Arrow")) {
-        return QStringLiteral("↓");
-    }
-    if (keyLabel == QLatin1String("Escape")) {
-        return QStringLiteral("Esc");
-    }
-    return keyLabel;
-}
-
 QStringList ShortcutKeycapDisplay::keycapTitles(const std::optional<Shortcut>& shortcut, const QString& recordingTitle,
                                                 const QString& emptyTitle, bool isRecording)
 {
@@ -62,7 +24,7 @@ QStringList ShortcutKeycapDisplay::keycapTitles(const std::optional<Shortcut>& s
         return {recordingTitle};
     }
     if (shortcut) {
-        return modifierTitles(shortcut->modifiers) << displayKeyLabel(shortcut->keyLabel);
+        return shortcut->displayKeys();
     }
     return {emptyTitle};
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 // A global shortcut as a row of key caps: its modifiers, then its key; or one placeholder cap
-// while recording or when no shortcut is set. Modifier caps carry the names printed on PC
-// keyboards ("Ctrl", "Alt", "Shift", "Super"), the same in every language.
+// while recording or when no shortcut is set. The caps are `Shortcut::displayKeys()`, the same
+// names every shortcut text shows.
 
 #include <QStringList>
 #include <QWidget>
@@ -27,10 +27,6 @@ public:
     // Recording wins, then the shortcut's caps, then the empty title.
     static QStringList keycapTitles(const std::optional<Shortcut>& shortcut, const QString& recordingTitle,
                                     const QString& emptyTitle, bool isRecording);
-    // The caps of the modifiers present, in the order control, option (Alt), shift, command (Super).
-    static QStringList modifierTitles(ShortcutModifiers modifiers);
-    // Arrow keys as arrows and "Escape" as "Esc" (exact, case-sensitive); other labels unchanged.
-    static QString displayKeyLabel(const QString& keyLabel);
 
     // The titles change at once; with `deferCaps` the caps follow at the next turn of the event
     // loop (a recorder may report its end while the window around it is being torn down).

@@ -14,13 +14,35 @@ TavrinoxSymbolButton::TavrinoxSymbolButton(Kind kind, const QString& systemImage
     : TavrinoxButton(kind, text, parent), systemImage_(systemImage)
 {
     setAccessibleName(text);
+    if (text.isEmpty()) {
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    }
 }
 
 QSize TavrinoxSymbolButton::sizeHint() const
 {
     QSize size = TavrinoxButton::sizeHint();
+    if (text().isEmpty()) {
+        const int side = static_cast<int>(std::ceil(SystemSymbol::side(kSymbolPointSize))) + 2 * kSymbolOnlyPadding;
+        return {std::max(size.height(), side), size.height()};
+    }
     size.rwidth() += static_cast<int>(std::ceil(SystemSymbol::side(kSymbolPointSize))) + kGap;
     return size;
+}
+
+QSize TavrinoxSymbolButton::minimumSizeHint() const
+{
+    return text().isEmpty() ? sizeHint() : TavrinoxButton::minimumSizeHint();
+}
+
+qreal TavrinoxSymbolButton::availableTextWidth() const
+{
+    return std::max<qreal>(0, width() - 2.0 * horizontalPadding(kind()) - SystemSymbol::side(kSymbolPointSize) - kGap);
+}
+
+bool TavrinoxSymbolButton::isLabelElided() const
+{
+    return !text().isEmpty() && QFontMetricsF(font()).horizontalAdvance(text()) > availableTextWidth();
 }
 
 void TavrinoxSymbolButton::paintEvent(QPaintEvent*)
@@ -37,14 +59,18 @@ void TavrinoxSymbolButton::paintEvent(QPaintEvent*)
     painter.fillPath(continuousRoundedRect(bounds, kCornerRadius), currentFill());
     TavrinoxBorder{kCornerRadius, currentBorder(), 1}.drawInside(painter, bounds);
 
+    const QColor color = currentLabelColor();
+    if (text().isEmpty()) {
+        SystemSymbol::paint(painter, systemImage_, bounds, kSymbolPointSize, QFont::DemiBold, color);
+        return;
+    }
     // Symbol and text are centred together; the text gives way (elided) when space runs out.
     const qreal symbolSide = SystemSymbol::side(kSymbolPointSize);
     const QFontMetricsF metrics(font());
-    const qreal available = std::max<qreal>(0, bounds.width() - 2.0 * horizontalPadding(kind()) - symbolSide - kGap);
+    const qreal available = availableTextWidth();
     const QString shown = metrics.elidedText(text(), Qt::ElideRight, available);
     const qreal textWidth = std::min(available, metrics.horizontalAdvance(shown));
     const qreal left = bounds.center().x() - (symbolSide + kGap + textWidth) / 2;
-    const QColor color = currentLabelColor();
     SystemSymbol::paint(painter, systemImage_, QRectF(left, bounds.center().y() - symbolSide / 2, symbolSide, symbolSide),
                         kSymbolPointSize, QFont::DemiBold, color);
     painter.setFont(font());

@@ -66,32 +66,13 @@ private:
 QWidget* DesignedDashboardPage::buildAdvancedSettings()
 {
     const AppLanguage language = appState().strings().language;
-    const QString formatKey = ExportPreferenceKeys::format;
-    const QString stored = textSetting(formatKey, QStringLiteral("png"));
-
     auto* content = new QWidget;
     auto* layout = new QVBoxLayout(content);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    auto* formatRow = new DesignedMenuRow(
-        DashboardText::imageFormat.in(language), DashboardText::imageFormatDetail.in(language),
-        imageFormatMenuValue(stored), QStringLiteral("photo.on.rectangle"), TavrinoxColor::textSecondary(),
-        guardedMenu([this, formatKey](QMenu& menu) {
-            fillImageFormatMenu(menu, [this, formatKey](const QString& raw) { defaults().setString(formatKey, raw); });
-        }));
-    formatRow->setObjectName(QStringLiteral("dashboardImageFormatRow"));
-    layout->addWidget(formatRow);
-    if (showsJpgWarning(stored)) {
-        auto* warning = new TokenLabel(DashboardText::jpgWarning.in(language), TavrinoxFont::caption(),
-                                       TavrinoxColor::warning());
-        warning->setObjectName(QStringLiteral("dashboardJpgWarning"));
-        warning->setWordWrap(true);
-        auto* inset = new QWidget;
-        auto* insetLayout = new QVBoxLayout(inset);
-        insetLayout->setContentsMargins(16, 0, 16, 12);
-        insetLayout->addWidget(warning);
-        layout->addWidget(inset);
-    }
+    addImageFormatRow(*this, layout, language, DashboardText::imageFormat.in(language),
+                      DashboardText::imageFormatDetail.in(language), QStringLiteral("photo.on.rectangle"),
+                      QStringLiteral("dashboard"));
     layout->addWidget(new DesignedDivider);
     auto* cleanupRow = new DesignedMenuRow(
         DashboardText::cleanOldCaptures.in(language), DashboardText::cleanOldCapturesDetail.in(language),

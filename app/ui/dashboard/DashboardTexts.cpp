@@ -44,12 +44,6 @@ const LocalizedText imageFormat{"Image format", "图片格式", "画像形式", 
 const LocalizedText imageFormatDetail{"Default format for new captures.", "新截图的默认导出格式。",
                                       "新しい撮影の標準形式。", "Formato predeterminado para nuevas capturas.",
                                       "새 캡처의 기본 형식입니다."};
-const LocalizedText jpgWarning{
-    "JPG does not support transparency and may add white edges to window captures.",
-    "JPG 不支持透明，窗口截图可能出现白色边框。",
-    "JPG は透明に対応せず、ウィンドウ撮影に白い縁が出る場合があります。",
-    "JPG no admite transparencia y puede añadir bordes blancos a las ventanas.",
-    "JPG는 투명도를 지원하지 않아 창 캡처에 흰 테두리가 생길 수 있습니다."};
 const LocalizedText cleanOldCaptures{"Clean old captures", "清理旧截图", "古い撮影を整理",
                                      "Limpiar capturas antiguas", "오래된 캡처 정리"};
 const LocalizedText cleanOldCapturesDetail{"Confirmation is required before moving files to Trash.",

@@ -35,7 +35,6 @@ extern const LocalizedText moreSettings;
 extern const LocalizedText moreSettingsSummary;
 extern const LocalizedText imageFormat;
 extern const LocalizedText imageFormatDetail;
-extern const LocalizedText jpgWarning;
 extern const LocalizedText cleanOldCaptures;
 extern const LocalizedText cleanOldCapturesDetail;
 extern const LocalizedText choose;

@@ -96,11 +96,6 @@ bool DesignedDashboardPage::boolSetting(const QString& key, bool fallback) const
     return defaults().contains(key) ? defaults().boolForKey(key) : fallback;
 }
 
-QString DesignedDashboardPage::textSetting(const QString& key, const QString& fallback) const
-{
-    return defaults().stringForKey(key).value_or(fallback);
-}
-
 QString DesignedDashboardPage::onOff(bool on) const
 {
     return (on ? DashboardText::on : DashboardText::off).in(appState().strings().language);

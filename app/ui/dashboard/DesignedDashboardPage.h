@@ -49,7 +49,6 @@ private:
     void chooseCleanupPeriod(CaptureCleanupPeriod period);
     void finishCleanupConfirmation(bool confirmed);
     bool boolSetting(const QString& key, bool fallback) const;
-    QString textSetting(const QString& key, const QString& fallback) const;
     QString onOff(bool on) const;
 
     std::function<void()> onOpenShortcuts_;

@@ -20,12 +20,6 @@ const LocalizedText imageFormat{"Image format", "图片格式", "画像形式", 
 const LocalizedText imageFormatDetail{"Use this format for new captures.", "所有截图使用同一种导出格式。",
                                       "新しい撮影に使う形式。", "Usa este formato para nuevas capturas.",
                                       "새 캡처에 사용할 형식입니다."};
-const LocalizedText jpgWarning{
-    "JPG does not support transparency and may add white edges to window captures.",
-    "JPG 不支持透明，窗口截图可能出现白色边框。",
-    "JPG は透明に対応せず、ウィンドウ撮影に白い縁が出る場合があります。",
-    "JPG no admite transparencia y puede añadir bordes blancos a las ventanas.",
-    "JPG는 투명도를 지원하지 않아 창 캡처에 흰 테두리가 생길 수 있습니다."};
 const LocalizedText delay{"Capture delay", "延迟截图", "撮影の遅延", "Retraso de captura", "캡처 지연"};
 const LocalizedText delayDetail{"Allow time to prepare menus or hover states.", "给菜单或悬停状态留出准备时间。",
                                 "メニューやホバー状態を準備する時間を確保します。",

@@ -19,7 +19,6 @@ extern const LocalizedText moreOptions;
 extern const LocalizedText moreOptionsSummary;
 extern const LocalizedText imageFormat;
 extern const LocalizedText imageFormatDetail;
-extern const LocalizedText jpgWarning;
 extern const LocalizedText delay;
 extern const LocalizedText delayDetail;
 extern const LocalizedText includePointer;

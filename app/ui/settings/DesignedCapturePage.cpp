@@ -111,27 +111,8 @@ QWidget* DesignedCapturePage::buildMoreOptions()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    const QString formatKey = ExportPreferenceKeys::format;
-    const QString format = textSetting(formatKey, QStringLiteral("png"));
-    auto* formatRow = new DesignedMenuRow(
-        CaptureText::imageFormat.in(language), CaptureText::imageFormatDetail.in(language),
-        imageFormatMenuValue(format), QStringLiteral("photo"), TavrinoxColor::textSecondary(),
-        guardedMenu([this, formatKey](QMenu& menu) {
-            fillImageFormatMenu(menu, [this, formatKey](const QString& raw) { defaults().setString(formatKey, raw); });
-        }));
-    formatRow->setObjectName(QStringLiteral("captureImageFormatRow"));
-    layout->addWidget(formatRow);
-    if (showsJpgWarning(format)) {
-        auto* warning = new TokenLabel(CaptureText::jpgWarning.in(language), TavrinoxFont::caption(),
-                                       TavrinoxColor::warning());
-        warning->setObjectName(QStringLiteral("captureJpgWarning"));
-        warning->setWordWrap(true);
-        auto* inset = new QWidget;
-        auto* insetLayout = new QVBoxLayout(inset);
-        insetLayout->setContentsMargins(16, 0, 16, 12);
-        insetLayout->addWidget(warning);
-        layout->addWidget(inset);
-    }
+    addImageFormatRow(*this, layout, language, CaptureText::imageFormat.in(language),
+                      CaptureText::imageFormatDetail.in(language), QStringLiteral("photo"), QStringLiteral("capture"));
     layout->addWidget(new DesignedDivider);
 
     // The row shows the delay the capture will really wait, read by the same rule.

@@ -64,18 +64,6 @@ QWidget* cardNote(const QString& text)
     return box;
 }
 
-QWidget* dividedCard(const QList<QWidget*>& rows)
-{
-    auto* card = new DesignedCard(0, 0, std::nullopt);
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        if (i > 0) {
-            card->addContent(new DesignedDivider);
-        }
-        card->addContent(rows[i]);
-    }
-    return card;
-}
-
 // A checkable menu item that hands over its choice.
 void addChoice(QMenu& menu, const QString& label, bool current, std::function<void()> choose)
 {

@@ -7,9 +7,14 @@
 
 #include <functional>
 
+#include "app/foundation/localization/AppLanguage.h"
+
 class QMenu;
+class QVBoxLayout;
 
 namespace tavrinox {
+
+class ObservingPage;
 
 // "PNG", "JPG", "WEBP" or "PDF"; "PNG" for a text that names no format.
 QString imageFormatMenuValue(const QString& storedFormat);
@@ -17,5 +22,11 @@ QString imageFormatMenuValue(const QString& storedFormat);
 bool showsJpgWarning(const QString& storedFormat);
 // One item per format, labelled in upper case; choosing one hands over its raw value.
 void fillImageFormatMenu(QMenu& menu, const std::function<void(const QString& rawValue)>& choose);
+
+// Adds to `layout` the menu row of the stored export format (its menu writes the choice) and,
+// while JPG is chosen, the transparency warning below it. Object names: `namePrefix` +
+// "ImageFormatRow" and "JpgWarning".
+void addImageFormatRow(ObservingPage& page, QVBoxLayout* layout, AppLanguage language, const QString& title,
+                       const QString& detail, const QString& systemImage, const QString& namePrefix);
 
 } // namespace tavrinox

@@ -231,14 +231,14 @@ TEST_F(DashboardPage, ShortcutOverviewListsSevenActionsAndFollowsChanges)
         EXPECT_NE(inPage(*page, QStringLiteral("dashboardShortcutRow%1").arg(i)), nullptr) << i;
     }
     EXPECT_EQ(inPage(*page, QStringLiteral("dashboardShortcutRow7")), nullptr);
-    EXPECT_EQ(inPage(*page, "dashboardShortcutRow0")->accessibleName(), QStringLiteral("Default capture, ⌃⌘S"));
+    EXPECT_EQ(inPage(*page, "dashboardShortcutRow0")->accessibleName(), QStringLiteral("Default capture, Ctrl+Super+S"));
     EXPECT_EQ(inPage(*page, "dashboardShortcutRow6")->accessibleName(),
               title(CaptureAction::openRecentCapture, state->strings()) + QStringLiteral(", Set shortcut"));
 
     const Shortcut changed(Shortcut::defaultWindowCapture.keyCode, QStringLiteral("X"),
                            ShortcutModifiers::control | ShortcutModifiers::option);
     ASSERT_TRUE(changes([&] { state->updateShortcut(QStringLiteral("window"), changed); }));
-    EXPECT_EQ(inPage(*page, "dashboardShortcutRow1")->accessibleName(), QStringLiteral("Window, ⌃⌥X"));
+    EXPECT_EQ(inPage(*page, "dashboardShortcutRow1")->accessibleName(), QStringLiteral("Window, Ctrl+Alt+X"));
 
     // Edit shortcuts selects the Shortcuts section once; pressed again it writes nothing.
     int writes = 0;

@@ -38,10 +38,10 @@ TEST(DashboardShortcutOverview, KeycapTitleAndSpokenLabel)
 {
     const AppStrings english{AppLanguage::english};
     const Shortcut region(1, QStringLiteral("S"), ShortcutModifiers::control | ShortcutModifiers::command);
-    EXPECT_EQ(DashboardText::keycapText(region), QStringLiteral("⌃⌘S"));
+    EXPECT_EQ(DashboardText::keycapText(region), QStringLiteral("Ctrl+Super+S"));
     EXPECT_EQ(DashboardText::keycapText(std::nullopt), QStringLiteral("-"));
     EXPECT_EQ(DashboardText::shortcutAccessibilityLabel(QStringLiteral("Window"), region, english),
-              QStringLiteral("Window, ⌃⌘S"));
+              QStringLiteral("Window, Ctrl+Super+S"));
     EXPECT_EQ(DashboardText::shortcutAccessibilityLabel(QStringLiteral("Window"), std::nullopt, english),
               QStringLiteral("Window, Set shortcut"));
     // The region shortcut runs the default capture method.

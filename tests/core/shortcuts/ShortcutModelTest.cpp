@@ -30,29 +30,42 @@ TEST(ShortcutModifiers, SetAlgebraKeepsUnknownBits)
     const ShortcutModifiers unknown(16);
     EXPECT_EQ(unknown.rawValue(), 16);
     EXPECT_NE(unknown, ShortcutModifiers());
-    EXPECT_TRUE(unknown.displaySymbols().isEmpty());
+    EXPECT_TRUE(unknown.displayNames().isEmpty());
 }
 
-TEST(Shortcut, DisplayString)
+// Shown texts name the keys as PC keyboards print them; the stored label stays as it is.
+TEST(Shortcut, DisplayStringNamesPCKeys)
 {
     struct Case {
         qint64 modifiers;
         const char* label;
         const char* expected;
     } cases[] = {
-        {9, "S", "⌃⌘S"},
-        {15, "K", "⌃⌥⇧⌘K"},
+        {9, "S", "Ctrl+Super+S"},
+        {15, "K", "Ctrl+Alt+Shift+Super+K"},
         {0, "S", "S"},
         {16, "S", "S"},
-        {16 | 2, "Q", "⌥Q"},
-        {4, "1", "⇧1"},
+        {16 | 2, "Q", "Alt+Q"},
+        {4, "1", "Shift+1"},
+        {2 | 8, "Down Arrow", "Alt+Super+↓"},
+        {1, "Escape", "Ctrl+Esc"},
     };
     for (const Case& c : cases) {
         const Shortcut s(1, QString::fromUtf8(c.label), ShortcutModifiers(c.modifiers));
         EXPECT_EQ(s.displayString(), QString::fromUtf8(c.expected)) << c.modifiers;
+        EXPECT_EQ(s.keyLabel, QString::fromUtf8(c.label));
     }
-    EXPECT_EQ(ShortcutModifiers({ShortcutModifiers::command, ShortcutModifiers::control}).displaySymbols(),
-              (QStringList{QStringLiteral("⌃"), QStringLiteral("⌘")}));
+    EXPECT_EQ(ShortcutModifiers({ShortcutModifiers::command, ShortcutModifiers::control}).displayNames(),
+              (QStringList{QStringLiteral("Ctrl"), QStringLiteral("Super")}));
+    const struct {
+        const char* label;
+        const char* shown;
+    } labels[] = {{"Left Arrow", "←"}, {"Right Arrow", "→"}, {"Up Arrow", "↑"},
+                  {"Down Arrow", "↓"}, {"Escape", "Esc"},        {"escape", "escape"},
+                  {"Space", "Space"},       {"left arrow", "left arrow"}};
+    for (const auto& l : labels) {
+        EXPECT_EQ(Shortcut::displayKeyLabel(QString::fromUtf8(l.label)), QString::fromUtf8(l.shown));
+    }
 }
 
 TEST(Shortcut, DefaultsAndKeyCodes)
@@ -62,10 +75,10 @@ TEST(Shortcut, DefaultsAndKeyCodes)
         quint16 keyCode;
         const char* display;
     } cases[] = {
-        {Shortcut::defaultRegionCapture, 1, "⌃⌘S"},
-        {Shortcut::defaultWindowCapture, 7, "⌃⌘X"},
-        {Shortcut::defaultFullDisplayCapture, 8, "⌃⌘C"},
-        {Shortcut::defaultColorPicker, 11, "⌃⌘B"},
+        {Shortcut::defaultRegionCapture, 1, "Ctrl+Super+S"},
+        {Shortcut::defaultWindowCapture, 7, "Ctrl+Super+X"},
+        {Shortcut::defaultFullDisplayCapture, 8, "Ctrl+Super+C"},
+        {Shortcut::defaultColorPicker, 11, "Ctrl+Super+B"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.shortcut.keyCode, c.keyCode);

@@ -39,19 +39,6 @@ QWidget* column(int spacing)
     return widget;
 }
 
-// Cards separated by dividers, none before the first or after the last.
-DesignedCard* rowsCard(const QList<QWidget*>& rows)
-{
-    auto* card = new DesignedCard(0, 0, std::nullopt);
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        if (i > 0) {
-            card->addContent(new DesignedDivider);
-        }
-        card->addContent(rows[i]);
-    }
-    return card;
-}
-
 QWidget* logView(const QString& text)
 {
     auto* label = new QLabel(text);
@@ -83,21 +70,14 @@ QWidget* logView(const QString& text)
 } // namespace
 
 DesignedDebugPage::DesignedDebugPage(AppState& state, QWidget* parent)
-    : RebuiltPageHost([this] { return buildPage(); }, parent), state_(state)
+    : ObservingPage(state,
+                    {&AppState::stringsChanged, &AppState::saveDirectoryChanged, &AppState::permissionSnapshotChanged,
+                     &AppState::lastStatusChanged, &AppState::pendingRecoveryActionChanged},
+                    {DebugLogStore::enabledDefaultsKey()}, parent),
+      state_(state)
 {
-    for (auto signal : {&AppState::stringsChanged, &AppState::saveDirectoryChanged, &AppState::permissionSnapshotChanged,
-                        &AppState::lastStatusChanged, &AppState::pendingRecoveryActionChanged}) {
-        connect(&state_, signal, this, &RebuiltPageHost::scheduleRebuild);
-    }
-    observer_ = state_.services().userDefaults->addObserver([this](const QString& key) {
-        if (key == DebugLogStore::enabledDefaultsKey()) {
-            scheduleRebuild();
-        }
-    });
-    rebuild();
+    rebuildNow();
 }
-
-DesignedDebugPage::~DesignedDebugPage() { state_.services().userDefaults->removeObserver(observer_); }
 
 QString DesignedDebugPage::displayedLogFilePath(const QString& path)
 {
@@ -110,7 +90,7 @@ void DesignedDebugPage::setDebugMode(bool enabled)
     state_.services().userDefaults->setBool(DebugLogStore::enabledDefaultsKey(), enabled);
 }
 
-DesignedPage* DesignedDebugPage::buildPage()
+QWidget* DesignedDebugPage::build()
 {
     const AppStrings& strings = state_.strings();
     const AppLanguage language = strings.language;
@@ -129,7 +109,7 @@ DesignedPage* DesignedDebugPage::buildPage()
                                                        [this](const bool& on) { setDebugMode(on); }});
     toggle->setObjectName(QStringLiteral("debugModeToggle"));
     toggle->toggle()->setObjectName(QStringLiteral("debugModeSwitch"));
-    stack->addWidget(rowsCard({toggle}));
+    stack->addWidget(dividedCard({toggle}));
 
     const QString saveFolderName = QFileInfo(state_.saveDirectory()).fileName();
     auto* logFile = new DesignedInfoRow(strings.text(AppStringKey::logFile),
@@ -141,7 +121,7 @@ DesignedPage* DesignedDebugPage::buildPage()
                                                             : AppStringKey::notGranted),
                                            QStringLiteral("lock.shield"));
     permission->setObjectName(QStringLiteral("screenRecordingRow"));
-    stack->addWidget(rowsCard({
+    stack->addWidget(dividedCard({
         new DesignedInfoRow(strings.text(AppStringKey::appVersion), appVersionText(), QStringLiteral("app.badge")),
         new DesignedInfoRow(Texts::dataPath.in(language), saveFolderName, QStringLiteral("externaldrive")),
         logFile,
@@ -184,7 +164,7 @@ DesignedPage* DesignedDebugPage::buildPage()
             connect(button, &QAbstractButton::clicked, this, tile.action);
             rows.append(button);
         }
-        stack->addWidget(rowsCard(rows));
+        stack->addWidget(dividedCard(rows));
     } else {
         auto* card = new DesignedCard(16, 12, std::nullopt);
         card->setObjectName(QStringLiteral("loggingOffCard"));

@@ -6,26 +6,24 @@
 // publishes a change or the debug-mode setting changes; it does not follow the log itself, so
 // new lines show at the next rebuild.
 
-#include "app/ui/settings/RebuiltPageHost.h"
+#include "app/ui/components/ObservingPage.h"
 
 namespace tavrinox {
 
 class AppState;
 
-class DesignedDebugPage : public RebuiltPageHost {
+class DesignedDebugPage : public ObservingPage {
 public:
     explicit DesignedDebugPage(AppState& state, QWidget* parent = nullptr);
-    ~DesignedDebugPage() override;
 
     // The log file's path as the page shows it: redacted like a log value of a path key.
     static QString displayedLogFilePath(const QString& path);
 
 private:
-    DesignedPage* buildPage();
+    QWidget* build() override;
     void setDebugMode(bool enabled);
 
     AppState& state_;
-    int observer_ = 0;
 };
 
 } // namespace tavrinox

@@ -23,7 +23,7 @@
 #include "app/ui/components/DesignedPage.h"
 #include "app/ui/components/DesignedRows.h"
 #include "app/ui/components/DesignedSection.h"
-#include "app/ui/settings/SettingsSymbolButton.h"
+#include "app/ui/components/TavrinoxSymbolButton.h"
 #include "app/ui/settings/WrappingRow.h"
 #include "app/ui/settings/export/ExportPageControls.h"
 #include "app/ui/settings/export/ExportPageTexts.h"
@@ -120,7 +120,7 @@ bool isPageKey(const QString& key)
 } // namespace
 
 ExportSettingsPage::ExportSettingsPage(AppState& state, std::optional<bool> sandboxed, QWidget* parent)
-    : RebuiltPageHost([this] { return buildPage(); }, parent), state_(state),
+    : ObservingPage(state, {&AppState::stringsChanged, &AppState::saveDirectoryChanged}, {}, parent), state_(state),
       sandboxed_(sandboxed.value_or(isAppSandboxed()))
 {
     // Each time the page is shown: the draft starts from the stored quality, and the older
@@ -128,14 +128,10 @@ ExportSettingsPage::ExportSettingsPage(AppState& state, std::optional<bool> sand
     draftQuality_ = settings().storedCompressionQuality;
     migrateLegacyDeviceFrame(defaults());
     observer_ = defaults().addObserver([this](const QString& key) { settingChanged(key); });
-    connect(&state_, &AppState::stringsChanged, this, &RebuiltPageHost::scheduleRebuild);
-    connect(&state_, &AppState::saveDirectoryChanged, this, &RebuiltPageHost::scheduleRebuild);
-    rebuild();
+    rebuildNow();
 }
 
 ExportSettingsPage::~ExportSettingsPage() { defaults().removeObserver(observer_); }
-
-UserDefaults& ExportSettingsPage::defaults() const { return *state_.services().userDefaults; }
 
 void ExportSettingsPage::migrateLegacyDeviceFrame(UserDefaults& defaults)
 {
@@ -266,7 +262,7 @@ void ExportSettingsPage::settingChanged(const QString& key)
 
 // ---- Layout ---------------------------------------------------------------------------------
 
-DesignedPage* ExportSettingsPage::buildPage()
+QWidget* ExportSettingsPage::build()
 {
     templateField_ = nullptr;
     exampleLabel_ = nullptr;
@@ -315,14 +311,14 @@ QWidget* ExportSettingsPage::buildSaveLocationCard()
     path->setObjectName(QStringLiteral("saveLocationPath"));
     row->addWidget(path, 1);
     const QString openText = state_.strings().text(AppStringKey::openSaveFolder);
-    auto* open = new SettingsSymbolButton(QStringLiteral("folder"), QString());
+    auto* open = new TavrinoxSymbolButton(TavrinoxButton::Kind::secondary, QStringLiteral("folder"), QString());
     open->setObjectName(QStringLiteral("openSaveFolder"));
     open->setToolTip(openText);
     open->setAccessibleName(openText);
     connect(open, &QAbstractButton::clicked, this, &ExportSettingsPage::openSaveFolder);
     row->addWidget(open);
     const QString chooseText = state_.strings().text(AppStringKey::chooseFolder);
-    auto* choose = new SettingsSymbolButton(QStringLiteral("folder.badge.gearshape"), QString());
+    auto* choose = new TavrinoxSymbolButton(TavrinoxButton::Kind::secondary, QStringLiteral("folder.badge.gearshape"), QString());
     choose->setObjectName(QStringLiteral("chooseSaveFolder"));
     choose->setToolTip(chooseText);
     choose->setAccessibleName(chooseText);

@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "app/output/ExportPreferences.h"
-#include "app/ui/settings/RebuiltPageHost.h"
+#include "app/ui/components/ObservingPage.h"
 #include "app/ui/settings/export/ExportSettingsValues.h"
 
 #include <QCoro/QCoroTask>
@@ -24,7 +24,7 @@ class TokenLabel;
 class UserDefaults;
 class WindowSafeSlider;
 
-class ExportSettingsPage : public RebuiltPageHost {
+class ExportSettingsPage : public ObservingPage {
 public:
     // `sandboxed`: none reads the process environment.
     explicit ExportSettingsPage(AppState& state, std::optional<bool> sandboxed = std::nullopt,
@@ -55,7 +55,7 @@ public:
     void setDraftQuality(double quality);
 
 private:
-    DesignedPage* buildPage();
+    QWidget* build() override;
     QWidget* buildSaveLocationCard();
     QWidget* buildFileNameCard();
     QWidget* buildAfterCaptureCard();
@@ -64,7 +64,6 @@ private:
     void settingChanged(const QString& key);
     void storeQuality(double quality);
     void refreshQualityViews();
-    UserDefaults& defaults() const;
 
     AppState& state_;
     bool sandboxed_;

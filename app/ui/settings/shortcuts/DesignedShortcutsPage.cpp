@@ -12,7 +12,7 @@
 #include "app/ui/components/DesignedIcon.h"
 #include "app/ui/components/DesignedSection.h"
 #include "app/ui/components/ShortcutRecordingKeycaps.h"
-#include "app/ui/settings/SettingsSymbolButton.h"
+#include "app/ui/components/TavrinoxSymbolButton.h"
 #include "app/ui/components/WrappedTextBlock.h"
 #include "app/ui/settings/shortcuts/ShortcutsPageTexts.h"
 
@@ -93,7 +93,7 @@ DesignedShortcutsPage::Parts DesignedShortcutsPage::makeParts(AppState& state)
     parts.hint = new TokenLabel(QString(), TavrinoxFont::footnote(), TavrinoxColor::textSecondary());
     parts.hint->setWordWrap(true);
     hintLayout->addWidget(parts.hint);
-    auto* recheck = new SettingsSymbolButton(QStringLiteral("arrow.clockwise"), QString());
+    auto* recheck = new TavrinoxSymbolButton(TavrinoxButton::Kind::secondary, QStringLiteral("arrow.clockwise"), QString());
     recheck->setObjectName(QStringLiteral("recheckConflicts"));
     parts.recheck = recheck;
     hintLayout->addWidget(recheck, Qt::AlignLeft);

@@ -119,8 +119,8 @@ TEST_F(RecorderFixture, RecordsAKeyWithAllFourModifiers)
     // The recorder stores nothing; the host sets the shortcut back.
     EXPECT_EQ(recorder->title(), QStringLiteral("None"));
     recorder->setShortcut(changes.first());
-    EXPECT_EQ(recorder->button()->text(), QString::fromUtf8("⌃⌥⇧⌘K"));
-    EXPECT_EQ(recorder->button()->toolTip(), QString::fromUtf8("⌃⌥⇧⌘K"));
+    EXPECT_EQ(recorder->button()->text(), QString::fromUtf8("Ctrl+Alt+Shift+Super+K"));
+    EXPECT_EQ(recorder->button()->toolTip(), QString::fromUtf8("Ctrl+Alt+Shift+Super+K"));
 }
 
 TEST_F(RecorderFixture, EscapeCancelsAndPlainKeysRecord)
@@ -176,14 +176,14 @@ TEST_F(RecorderFixture, TitlesAndAccessibility)
 {
     const Shortcut shortcut(0x01, QStringLiteral("S"), {ShortcutModifiers::control, ShortcutModifiers::command});
     recorder->setShortcut(shortcut);
-    EXPECT_EQ(recorder->title(), QString::fromUtf8("⌃⌘S"));
-    EXPECT_EQ(recorder->button()->accessibleName(), QString::fromUtf8("⌃⌘S"));
+    EXPECT_EQ(recorder->title(), QString::fromUtf8("Ctrl+Super+S"));
+    EXPECT_EQ(recorder->button()->accessibleName(), QString::fromUtf8("Ctrl+Super+S"));
 
     recorder->setIdleTitle(QStringLiteral("Change"));
     recorder->setAccessibilityTitle(QStringLiteral("Region shortcut"));
     recorder->setAccessibilityHint(QStringLiteral("Click, then type"));
     EXPECT_EQ(recorder->button()->text(), QStringLiteral("Change"));
-    EXPECT_EQ(recorder->accessibilityValue(), QString::fromUtf8("⌃⌘S"));
+    EXPECT_EQ(recorder->accessibilityValue(), QString::fromUtf8("Ctrl+Super+S"));
     EXPECT_EQ(recorder->button()->accessibleName(), QStringLiteral("Region shortcut"));
     EXPECT_EQ(recorder->button()->accessibleDescription(), QStringLiteral("Click, then type"));
 

@@ -182,18 +182,15 @@ TEST(ShortcutConflictMessage, Texts)
     }
 }
 
+// The desktop's language is read by Qt once per process: a test that sets LANGUAGE leaves every
+// later test in that language, so this one takes the language the process already has.
 TEST(ShortcutConflictMessage, SystemLanguageFollowsThePreferredLanguage)
 {
-    const QByteArray saved = qgetenv("LANGUAGE");
-    qputenv("LANGUAGE", "ko_KR");
+    const AppLanguage preferred = resolvedLanguage(AppLanguage::system);
+    EXPECT_NE(preferred, AppLanguage::system);
     EXPECT_EQ(shortcutConflictMessage(ShortcutConflictSeverity::blocking, ShortcutConflictKind::duplicate,
                                       AppLanguage::system),
-              QString::fromUtf8("다른 Tavrinox 동작에서 이미 사용 중입니다."));
-    if (saved.isNull()) {
-        qunsetenv("LANGUAGE");
-    } else {
-        qputenv("LANGUAGE", saved);
-    }
+              shortcutConflictMessage(ShortcutConflictSeverity::blocking, ShortcutConflictKind::duplicate, preferred));
 }
 
 } // namespace

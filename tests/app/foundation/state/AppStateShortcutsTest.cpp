@@ -43,7 +43,7 @@ TEST(AppStateShortcuts, DuplicateIsRefusedAndLeavesEverythingAsItWas)
 
     state.updateShortcut("window", Shortcut::defaultRegionCapture);
 
-    const QString refusal = "Could not set shortcut ⌃⌘S: Already used by another Tavrinox action.";
+    const QString refusal = "Could not set shortcut Ctrl+Super+S: Already used by another Tavrinox action.";
     EXPECT_EQ(state.lastStatus(), refusal);
     EXPECT_EQ(state.shortcutUpdateErrors().value("window"), refusal);
     EXPECT_EQ(state.shortcuts(), before);
@@ -65,8 +65,8 @@ TEST(AppStateShortcuts, UpdatesStoreRegisterAndReport)
     };
     const Case cases[] = {
         {"control only is a warning", Shortcut(KeyCode::s, "S", {ShortcutModifiers::control}),
-         "Updated shortcut to ⌃S", true},
-        {"plain new combination", Shortcut(KeyCode::k, "K", kControlCommandSet), "Updated shortcut to ⌃⌘K", true},
+         "Updated shortcut to Ctrl+S", true},
+        {"plain new combination", Shortcut(KeyCode::k, "K", kControlCommandSet), "Updated shortcut to Ctrl+Super+K", true},
         {"no modifier is refused", Shortcut(KeyCode::k, "K", {}),
          "Could not set shortcut K: Global shortcuts must include at least one modifier.", false},
     };
@@ -91,7 +91,7 @@ TEST(AppStateShortcuts, CombinationHeldElsewhereIsStoredReportedAndClearedByTheN
 
     state.updateShortcut("region", Shortcut(KeyCode::k, "K", kControlCommandSet));
 
-    const QString failure = "Hotkey ⌃⌘K could not be registered: Could not register shortcut (error -9878). Try a "
+    const QString failure = "Hotkey Ctrl+Super+K could not be registered: Could not register shortcut (error -9878). Try a "
                             "different key combination.";
     EXPECT_EQ(state.lastStatus(), failure);
     EXPECT_EQ(state.shortcutUpdateErrors().value("region"), failure);
@@ -194,7 +194,7 @@ TEST(AppStateShortcuts, LanguageChangeRelabelsReadyAndShortcutTexts)
 
 TEST(ShortcutActionTexts, FiveLanguages)
 {
-    const QString d = QStringLiteral("⌃⌘S");
+    const QString d = QStringLiteral("Ctrl+Super+S");
     const QString r = QStringLiteral("R");
     const QString e = QStringLiteral("E");
     struct Case {
@@ -202,17 +202,17 @@ TEST(ShortcutActionTexts, FiveLanguages)
         QString refusal, stored, updated, failed;
     };
     const Case cases[] = {
-        {AppLanguage::english, "Could not set shortcut ⌃⌘S: R", "Shortcut saved but not registered: R",
-         "Updated shortcut to ⌃⌘S", "Hotkey ⌃⌘S could not be registered: E"},
-        {AppLanguage::simplifiedChinese, "无法设置快捷键 ⌃⌘S：R", "快捷键已保存，但未注册：R", "快捷键已更新为 ⌃⌘S",
-         "快捷键 ⌃⌘S 注册失败：E"},
-        {AppLanguage::japanese, "ショートカット ⌃⌘S を設定できません：R",
-         "ショートカットは保存されましたが登録されていません：R", "ショートカットを ⌃⌘S に更新しました",
-         "ショートカット ⌃⌘S を登録できませんでした: E"},
-        {AppLanguage::spanish, "No se pudo establecer el atajo ⌃⌘S: R", "Atajo guardado, pero no registrado: R",
-         "Atajo actualizado a ⌃⌘S", "No se pudo registrar el atajo ⌃⌘S: E"},
-        {AppLanguage::korean, "단축키 ⌃⌘S을 설정할 수 없음: R", "단축키가 저장되었지만 등록되지 않음: R",
-         "단축키가 ⌃⌘S(으)로 업데이트됨", "단축키 ⌃⌘S을 등록할 수 없습니다: E"},
+        {AppLanguage::english, "Could not set shortcut Ctrl+Super+S: R", "Shortcut saved but not registered: R",
+         "Updated shortcut to Ctrl+Super+S", "Hotkey Ctrl+Super+S could not be registered: E"},
+        {AppLanguage::simplifiedChinese, "无法设置快捷键 Ctrl+Super+S：R", "快捷键已保存，但未注册：R", "快捷键已更新为 Ctrl+Super+S",
+         "快捷键 Ctrl+Super+S 注册失败：E"},
+        {AppLanguage::japanese, "ショートカット Ctrl+Super+S を設定できません：R",
+         "ショートカットは保存されましたが登録されていません：R", "ショートカットを Ctrl+Super+S に更新しました",
+         "ショートカット Ctrl+Super+S を登録できませんでした: E"},
+        {AppLanguage::spanish, "No se pudo establecer el atajo Ctrl+Super+S: R", "Atajo guardado, pero no registrado: R",
+         "Atajo actualizado a Ctrl+Super+S", "No se pudo registrar el atajo Ctrl+Super+S: E"},
+        {AppLanguage::korean, "단축키 Ctrl+Super+S을 설정할 수 없음: R", "단축키가 저장되었지만 등록되지 않음: R",
+         "단축키가 Ctrl+Super+S(으)로 업데이트됨", "단축키 Ctrl+Super+S을 등록할 수 없습니다: E"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(rawValue(c.language).toStdString());

@@ -38,14 +38,6 @@ TEST(ShortcutKeycapDisplay, TitlesNameTheKeysAsPrintedOnPCKeyboards)
                                                       c.recording),
                   c.expected);
     }
-    const struct {
-        const char* label;
-        const char* shown;
-    } labels[] = {{"Left Arrow", "←"}, {"Right Arrow", "→"}, {"Up Arrow", "↑"}, {"Down Arrow", "↓"},
-                  {"Escape", "Esc"},  {"escape", "escape"}, {"Space", "Space"}, {"left arrow", "left arrow"}};
-    for (const auto& l : labels) {
-        EXPECT_EQ(ShortcutKeycapDisplay::displayKeyLabel(QString::fromUtf8(l.label)), QString::fromUtf8(l.shown));
-    }
 }
 
 TEST(KeycapPill, ShortCapsAreSquareAndLongerOnesPadded)
