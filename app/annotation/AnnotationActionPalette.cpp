@@ -149,14 +149,14 @@ AnnotationActionPalette::AnnotationActionPalette(AnnotationEditorModel& model, F
     setAttribute(Qt::WA_TranslucentBackground);
     const AppStrings& strings = model_.inputs().strings;
     const AppLanguage language = strings.language;
-    struct Spec {
+    struct ButtonEntry {
         Action action;
         QString title;
         QString tooltip;
         const char* symbol;
         std::optional<DynamicColor> tint;
     };
-    const Spec specs[] = {
+    const ButtonEntry entries[] = {
         {Action::save, strings.text(AppStringKey::save), strings.text(AppStringKey::save), "square.and.arrow.down", {}},
         {Action::pin, AnnotationPanelTexts::pinLabel(language), AnnotationPanelTexts::pinTooltip(language), "pin", {}},
         {Action::textRecognition, QStringLiteral("OCR"), AnnotationPanelTexts::textRecognitionActionTitle(language),
@@ -166,12 +166,12 @@ AnnotationActionPalette::AnnotationActionPalette(AnnotationEditorModel& model, F
         {Action::cancel, strings.text(AppStringKey::cancel), strings.text(AppStringKey::cancel), "xmark",
          TavrinoxColor::danger()},
     };
-    for (const Spec& spec : specs) {
-        auto* button = new AnnotationActionButton(form, QString::fromLatin1(spec.symbol), spec.tint, this);
-        button->setText(spec.title);
-        button->setToolTip(spec.tooltip);
-        button->setAccessibleName(spec.tooltip);
-        const Action action = spec.action;
+    for (const ButtonEntry& entry : entries) {
+        auto* button = new AnnotationActionButton(form, QString::fromLatin1(entry.symbol), entry.tint, this);
+        button->setText(entry.title);
+        button->setToolTip(entry.tooltip);
+        button->setAccessibleName(entry.tooltip);
+        const Action action = entry.action;
         connect(button, &QAbstractButton::clicked, this, [this, action] { perform(action); });
         buttons_[int(action)] = button;
     }
