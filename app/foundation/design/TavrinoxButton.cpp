@@ -131,9 +131,8 @@ bool TavrinoxButton::isLabelElided() const
     return QFontMetricsF(font()).horizontalAdvance(text()) * kMinimumTextScale > available;
 }
 
-void TavrinoxButton::paintEvent(QPaintEvent*)
+QRectF TavrinoxButton::paintBackground(QPainter& painter) const
 {
-    QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF bounds = rect();
     const qreal scale = currentScale();
@@ -144,6 +143,13 @@ void TavrinoxButton::paintEvent(QPaintEvent*)
     }
     painter.fillPath(continuousRoundedRect(bounds, kCornerRadius), currentFill());
     TavrinoxBorder{kCornerRadius, currentBorder(), 1}.drawInside(painter, bounds);
+    return bounds;
+}
+
+void TavrinoxButton::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const QRectF bounds = paintBackground(painter);
 
     const qreal textScale = labelScale();
     const qreal available = (bounds.width() - 2.0 * horizontalPadding(kind_)) / textScale;

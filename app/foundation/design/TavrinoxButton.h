@@ -10,6 +10,8 @@
 
 #include "app/foundation/design/TavrinoxColor.h"
 
+class QPainter;
+
 namespace tavrinox {
 
 class MotionValue;
@@ -54,6 +56,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // The pressed scale, fill and border every variant shares; returns the button's bounds.
+    QRectF paintBackground(QPainter& painter) const;
     bool hitButton(const QPoint& pos) const override;
     void changeEvent(QEvent* event) override;
 

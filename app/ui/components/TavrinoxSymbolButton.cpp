@@ -6,7 +6,6 @@
 #include <cmath>
 
 #include "app/foundation/design/SystemSymbol.h"
-#include "app/foundation/design/TavrinoxBorder.h"
 
 namespace tavrinox {
 
@@ -48,16 +47,7 @@ bool TavrinoxSymbolButton::isLabelElided() const
 void TavrinoxSymbolButton::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF bounds = rect();
-    const qreal scale = currentScale();
-    if (scale != 1.0) {
-        painter.translate(bounds.center());
-        painter.scale(scale, scale);
-        painter.translate(-bounds.center());
-    }
-    painter.fillPath(continuousRoundedRect(bounds, kCornerRadius), currentFill());
-    TavrinoxBorder{kCornerRadius, currentBorder(), 1}.drawInside(painter, bounds);
+    const QRectF bounds = paintBackground(painter);
 
     const QColor color = currentLabelColor();
     if (text().isEmpty()) {
