@@ -16,6 +16,7 @@ namespace {
 struct Collected {
     QMutex mutex;
     QList<FrozenScreenSnapshot> snapshots;
+    std::optional<QList<CaptureWindow>> windows;
     std::exception_ptr firstError;
 };
 
@@ -110,6 +111,17 @@ QCoro::Task<FrozenScreenCapture> FrozenScreenCaptureService::freezeDesktop(QList
             }
         }));
     }
+    // The window list goes with the images: a window pick offers and judges what they show.
+    children.append(QtConcurrent::run([service, excludingWindowIDs, collected] {
+        try {
+            QList<CaptureWindow> windows = service.provider()->shareableContent().windows;
+            windows.removeIf([&](const CaptureWindow& w) { return excludingWindowIDs.contains(w.windowID); });
+            QMutexLocker lock(&collected->mutex);
+            collected->windows = std::move(windows);
+        } catch (const std::exception&) {
+            // Without the list a pick reads it again and nothing is taken as fully shown.
+        }
+    }));
     for (QFuture<void>& child : children) {
         co_await child;
     }
@@ -117,7 +129,7 @@ QCoro::Task<FrozenScreenCapture> FrozenScreenCaptureService::freezeDesktop(QList
     if (collected->firstError) {
         std::rethrow_exception(collected->firstError);
     }
-    co_return FrozenScreenCapture{collected->snapshots};
+    co_return FrozenScreenCapture{collected->snapshots, collected->windows};
 }
 
 } // namespace tavrinox

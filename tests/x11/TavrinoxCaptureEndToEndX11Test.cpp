@@ -1,6 +1,7 @@
 // The real program captures through its hot keys: the file, the clipboard and the notification a
 // user gets, checked with tools that do not share the program's code.
 #include <QDir>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -9,6 +10,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -107,6 +109,52 @@ protected:
         painter.drawImage(0, 0, pattern);
     }
 };
+
+// Keeps the thread that owns the pattern busy for `busy` out of every `busy + idle`, as an
+// application that repaints late does: a part of the window uncovered meanwhile stays unpainted.
+class BusyLoop : public QObject {
+public:
+    BusyLoop(std::chrono::milliseconds busy, std::chrono::milliseconds idle) : busy_(busy), idle_(idle) { schedule(); }
+
+private:
+    void schedule()
+    {
+        QTimer::singleShot(idle_, this, [this] {
+            QElapsedTimer clock;
+            clock.start();
+            while (clock.elapsed() < busy_.count()) {
+            }
+            schedule();
+        });
+    }
+
+    std::chrono::milliseconds busy_;
+    std::chrono::milliseconds idle_;
+};
+
+// Gives the window a background that the X server fills in at once when a part of it is
+// uncovered, as most toolkits' windows have, and keeps it from repainting for 300 ms of every
+// 330 ms.
+BusyLoop repaintingLate(QWidget& window)
+{
+    X11Windows x11;
+    const std::uint32_t background = 0x2040a0;
+    xcb_change_window_attributes(x11.connection(), xcb_window_t(window.winId()), XCB_CW_BACK_PIXEL, &background);
+    xcb_flush(x11.connection());
+    return BusyLoop(300ms, 30ms);
+}
+
+// The pattern as the window paints it, for a frame of `size`.
+QImage expectedPattern(QSize size)
+{
+    QImage expected(size, QImage::Format_RGB32);
+    for (int y = 0; y < expected.height(); ++y) {
+        for (int x = 0; x < expected.width(); ++x) {
+            expected.setPixel(x, y, PatternWindow::colorAt(x, y));
+        }
+    }
+    return expected;
+}
 
 // Shows the pattern and waits until the screen shows it where the window manager put the window;
 // returns that frame in root coordinates.
@@ -213,6 +261,27 @@ protected:
         return screen;
     }
 
+    // Starts a window pick with its hot key and clicks the window under `at` once the overlay shows.
+    void pickWindowWithTheHotKey(QPoint at)
+    {
+        const qsizetype windowsBefore = visibleWindows();
+        pressCaptureHotKey(QStringLiteral("ctrl+super+x"), QStringLiteral("window-selection"));
+        ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())}));
+        ASSERT_TRUE(waitUntil([&] { return visibleWindows() > windowsBefore; }, 5s, "the selection overlay to show"));
+        ASSERT_TRUE(xdotool({QStringLiteral("click"), QStringLiteral("1")}));
+    }
+
+    // The saved window capture: the pattern window's own pixels inside the rounded corners and
+    // the edge line the capture keeps.
+    void expectSavedPattern(QSize frameSize)
+    {
+        const QImage saved = awaitSavedCapture().convertToFormat(QImage::Format_RGB32);
+        ASSERT_FALSE(saved.isNull());
+        ASSERT_EQ(saved.size(), frameSize);
+        const QRect inside = QRect(QPoint(0, 0), frameSize).adjusted(24, 24, -24, -24);
+        EXPECT_EQ(differingPixels(saved.copy(inside), expectedPattern(frameSize).copy(inside)), 0);
+    }
+
     QTemporaryDir saveFolder;
     TavrinoxProcess program;
 };
@@ -267,27 +336,20 @@ TEST_F(TavrinoxCaptureEndToEndTest, WindowPickedByAClickSavesItsContent)
     PatternWindow pattern(QRect(500, 300, 320, 240));
     const auto frame = showPattern(pattern);
     ASSERT_TRUE(frame);
-    const qsizetype windowsBefore = visibleWindows();
+    pickWindowWithTheHotKey(frame->center());
+    expectSavedPattern(frame->size());
+}
 
-    pressCaptureHotKey(QStringLiteral("ctrl+super+x"), QStringLiteral("window-selection"));
-    const QPoint centre = frame->center();
-    ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(centre.x()), QString::number(centre.y())}));
-    ASSERT_TRUE(waitUntil([&] { return visibleWindows() > windowsBefore; }, 5s, "the selection overlay to show"));
-    ASSERT_TRUE(xdotool({QStringLiteral("click"), QStringLiteral("1")}));
-
-    const QImage saved = awaitSavedCapture().convertToFormat(QImage::Format_RGB32);
-    ASSERT_FALSE(saved.isNull());
-    ASSERT_EQ(saved.size(), frame->size());
-    QImage expected(frame->size(), QImage::Format_RGB32);
-    for (int y = 0; y < expected.height(); ++y) {
-        for (int x = 0; x < expected.width(); ++x) {
-            expected.setPixel(x, y, PatternWindow::colorAt(x, y));
-        }
-    }
-    // The capture keeps the window's rounded corners and its edge line; inside them it is the
-    // window's own pixels.
-    const QRect inside = QRect(QPoint(0, 0), frame->size()).adjusted(24, 24, -24, -24);
-    EXPECT_EQ(differingPixels(saved.copy(inside), expected.copy(inside)), 0);
+// An application busy 300 ms of every 330 ms repaints long after the overlay has gone: the file
+// still holds what the user saw when picking.
+TEST_F(TavrinoxCaptureEndToEndTest, WindowThatRepaintsLateSavesWhatTheUserPicked)
+{
+    PatternWindow pattern(QRect(500, 300, 320, 240));
+    const auto frame = showPattern(pattern);
+    ASSERT_TRUE(frame);
+    const BusyLoop busy = repaintingLate(pattern);
+    pickWindowWithTheHotKey(frame->center());
+    expectSavedPattern(frame->size());
 }
 
 TEST_F(MultiMonitorCaptureEndToEndTest, RegionAcrossTheMonitorAboveKeepsThePartOnTheLargerShare)
@@ -309,6 +371,18 @@ TEST_F(MultiMonitorCaptureEndToEndTest, RegionAcrossTheMonitorAboveKeepsThePartO
     const QRect kept(from, QSize(200, 80));
     ASSERT_EQ(saved.size(), kept.size());
     EXPECT_EQ(differingPixels(saved, screenAfterCapture().copy(kept)), 0);
+}
+
+// A window across the edge of two monitors, repainting late: both parts as the user saw them.
+TEST_F(MultiMonitorCaptureEndToEndTest, WindowAcrossTwoMonitorsSavesBothPartsAsPicked)
+{
+    PatternWindow pattern(QRect(2100, 950, 320, 240));
+    const auto frame = showPattern(pattern);
+    ASSERT_TRUE(frame);
+    ASSERT_TRUE(frame->top() < 1080 && frame->bottom() >= 1080) << ::testing::PrintToString(*frame);
+    const BusyLoop busy = repaintingLate(pattern);
+    pickWindowWithTheHotKey(frame->center());
+    expectSavedPattern(frame->size());
 }
 
 TEST_F(MultiMonitorCaptureEndToEndTest, FullDisplayTakesTheMonitorUnderThePointer)

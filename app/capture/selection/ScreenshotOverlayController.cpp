@@ -103,7 +103,7 @@ void ScreenshotOverlayController::present(ScreenshotOverlayMode mode, const QUui
     activePresentationID_ = id;
     QList<WindowCandidate> candidates;
     if (mode == ScreenshotOverlayMode::window) {
-        candidates = windowCandidates();
+        candidates = windowCandidates(frozenCapture);
     }
 
     PerformanceSignposter& signposter = performanceSignposter();
@@ -273,16 +273,20 @@ QList<ScreenshotOverlayView*> ScreenshotOverlayController::views() const
     return result;
 }
 
-QList<WindowCandidate> ScreenshotOverlayController::windowCandidates() const
+QList<WindowCandidate> ScreenshotOverlayController::windowCandidates(
+    const std::optional<FrozenScreenCapture>& frozenCapture) const
 {
     QList<WindowSystemScreen> screens;
     for (const PanelScreen& screen : panelScreens()) {
         screens.append(screen.windowSystem);
     }
+    const std::int32_t ownProcess = std::int32_t(QCoreApplication::applicationPid());
+    if (frozenCapture && frozenCapture->windows) {
+        return tavrinox::windowCandidates(*frozenCapture->windows, desktopUnionFrame(screens), ownProcess);
+    }
     try {
         const ShareableContent content = provider_->shareableContent();
-        return tavrinox::windowCandidates(content.windows, desktopUnionFrame(screens),
-                                          std::int32_t(QCoreApplication::applicationPid()));
+        return tavrinox::windowCandidates(content.windows, desktopUnionFrame(screens), ownProcess);
     } catch (const std::exception&) {
         // An unreadable window list offers nothing; the pick can then only be cancelled.
         return {};

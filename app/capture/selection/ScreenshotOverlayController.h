@@ -70,8 +70,9 @@ public:
     void updateRegionDrag(const std::optional<Rect>& viewRect, ScreenshotOverlayView& view, const QUuid& sessionID);
     void cancel(const QUuid& sessionID);
 
-    // The pickable windows, front to back, without this process's own windows.
-    QList<WindowCandidate> windowCandidates() const;
+    // The pickable windows, front to back, without this process's own windows: from the list
+    // read with the frozen screen when it has one, else from the layer now.
+    QList<WindowCandidate> windowCandidates(const std::optional<FrozenScreenCapture>& frozenCapture) const;
     // The screens in the platform's order (primary first), then any the platform does not know.
     QList<PanelScreen> panelScreens() const;
 

@@ -174,6 +174,14 @@ public:
         QTest::mouseClick(view(), Qt::LeftButton, {}, at);
     }
     void pressEscape() { h->fakes.hotkeys->press(KeyCode::escape, 0); }
+    // A window in front over a corner of window 77, and a layer that reads windows' own content:
+    // only a new capture of 77 shows all of it.
+    void coverTheWindowsCorner()
+    {
+        FakeScreenCaptureProvider& p = *h->fakes.provider;
+        p.content.windows.prepend(CaptureWindow{78, Rect(300, 200, 100, 100), "Tip", "Tool", 4343});
+        p.windowContentValue = true;
+    }
     [[nodiscard]] bool finished()
     {
         return test::waitUntil([&] { return !state().isCaptureRunning(); });
@@ -253,8 +261,47 @@ TEST_F(CaptureFlows, EachFlowSavesCopiesAndReportsTheCapturedPixels)
     }
 }
 
+// The picked window as the frozen screen showed it, even when its application has painted
+// something else since; only a window partly covered there is read again, from its own content.
+TEST_F(CaptureFlows, APickedWindowComesFromTheFrozenScreenUnlessOnlyItsOwnContentShowsAllOfIt)
+{
+    struct Case {
+        const char* name;
+        bool covered;
+        bool ownContent;
+        bool live;
+    } cases[] = {
+        {"shown in full, screen reads", false, false, false},
+        {"shown in full, own content", false, true, false},
+        {"covered, screen reads", true, false, false},
+        {"covered, own content", true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh();
+        if (c.covered) {
+            coverTheWindowsCorner();
+        }
+        h->fakes.provider->windowContentValue = c.ownContent;
+        h->fakes.defaults->setBool("capture.windowShadow.v1", false);
+        AppState& s = build();
+        s.startCapture(CaptureAction::window);
+        ASSERT_TRUE(overlayShown());
+        const QImage frozen = h->fakes.provider->desktop.copy(100, 80, 240, 160);
+        h->fakes.provider->desktop.fill(QColor(20, 60, 200));  // the application repainted
+        clickWindowAt(QPoint(150, 120));
+        ASSERT_TRUE(finished());
+        const QImage expected = c.live ? h->fakes.provider->desktop.copy(100, 80, 240, 160) : frozen;
+        EXPECT_TRUE(samePixels(s.lastPinSourceImage(), expected));
+        EXPECT_EQ(count("Window taken from the frozen screen"), c.live ? 0 : 1);
+        EXPECT_EQ(count("ScreenCaptureKit window succeeded"), c.live ? 1 : 0);
+        EXPECT_EQ(savedFiles().size(), 1);
+    }
+}
+
 TEST_F(CaptureFlows, AWindowCaptureKeepsItsShadowRenderingOutOfThePin)
 {
+    coverTheWindowsCorner();
     AppState& s = build();
     s.startCapture(CaptureAction::window);
     ASSERT_TRUE(overlayShown());
@@ -435,6 +482,9 @@ TEST_F(CaptureFlows, FailuresGoToTheErrorHandlerWithTheOverlayGone)
         fresh();
         if (std::string(c.name) == "freeze fails") {
             h->fakes.provider->captureError = QStringLiteral("the X server went away");
+        }
+        if (c.action == CaptureAction::window) {
+            coverTheWindowsCorner();
         }
         AppState& s = build();
         if (std::string(c.name) == "save folder unusable") {
