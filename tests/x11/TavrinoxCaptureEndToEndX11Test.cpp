@@ -286,6 +286,69 @@ protected:
     TavrinoxProcess program;
 };
 
+// A capture chosen from a menu: the windows the menu covered are in the file as they were before
+// it opened, not the background they show until they repaint, nor the menu.
+TEST_F(TavrinoxCaptureEndToEndTest, FullDisplayFromTheTrayMenuKeepsTheWindowsUnderTheMenu)
+{
+    X11Windows x11;
+    std::optional<QPoint> icon;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const auto embedded = x11.embeddedTrayIcon();
+            return (icon = embedded ? x11.centre(*embedded) : std::nullopt).has_value();
+        },
+        10s, "the tray icon"));
+    // Below the tray at the top right, where its menu opens.
+    PatternWindow pattern(QRect(1300, 40, 620, 600));
+    const auto frame = showPattern(pattern);
+    ASSERT_TRUE(frame);
+    const BusyLoop busy = repaintingLate(pattern);
+    const qsizetype windowsBefore = visibleWindows();
+
+    ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(icon->x()), QString::number(icon->y()),
+                         QStringLiteral("click"), QStringLiteral("3")}));
+    ASSERT_TRUE(waitUntil([&] { return visibleWindows() > windowsBefore; }, 5s, "the tray menu to open"));
+    // Open Main Window, Open Settings, Open Save Folder, Region, Window, Full Display.
+    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down"),
+                         QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down"),
+                         QStringLiteral("Return")}));
+
+    const QImage saved = awaitSavedCapture().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(saved.size(), QGuiApplication::primaryScreen()->geometry().size());
+    EXPECT_EQ(differingPixels(saved.copy(*frame), expectedPattern(frame->size())), 0);
+    EXPECT_TRUE(program.debugLog().contains(QStringLiteral("frozenBeforeMenu=true")));
+}
+
+TEST_F(TavrinoxCaptureEndToEndTest, FullDisplayFromTheMainWindowsCaptureMenuShowsTheWindowAsItWas)
+{
+    ASSERT_EQ(program.runSecondStart({QStringLiteral("--open-main-window")}), 0);
+    ASSERT_TRUE(waitUntil([] { return !visibleMainWindows().isEmpty(); }, 10s, "the main window"));
+    X11Windows x11;
+    const xcb_window_t window = visibleMainWindows().constFirst().toUInt();
+    xcb_translate_coordinates_reply_t* origin = xcb_translate_coordinates_reply(
+        x11.connection(), xcb_translate_coordinates(x11.connection(), window, x11.root(), 0, 0), nullptr);
+    ASSERT_NE(origin, nullptr);
+    const QPoint client(origin->dst_x, origin->dst_y);
+    free(origin);
+    // The menu bar's Capture title sits at the window's top left.
+    const QPoint captureTitle = client + QPoint(30, 10);
+    ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(captureTitle.x()), QString::number(captureTitle.y())}));
+    // Where the open menu lies, below the menu bar.
+    const QRect underTheMenu(client + QPoint(0, 30), QSize(260, 160));
+    QImage before;
+    ASSERT_TRUE(waitUntil([&] { return !(before = rootWindowPixels()).isNull(); }, 5s, "the screen"));
+    const qsizetype windowsBefore = visibleWindows();
+    ASSERT_TRUE(xdotool({QStringLiteral("click"), QStringLiteral("1")}));
+    ASSERT_TRUE(waitUntil([&] { return visibleWindows() > windowsBefore; }, 5s, "the Capture menu to open"));
+    // Region, Window, Full Display.
+    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down"),
+                         QStringLiteral("Return")}));
+
+    const QImage saved = awaitSavedCapture().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(saved.size(), before.size());
+    EXPECT_EQ(differingPixels(saved.copy(underTheMenu), before.copy(underTheMenu)), 0);
+}
+
 // Runs in the session whose primary monitor (1920x1080+1920+1080) has one monitor above it
 // (+1920+0) and one to its left (+0+1080).
 class MultiMonitorCaptureEndToEndTest : public TavrinoxCaptureEndToEndTest {};

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/capture/FrozenScreenCapture.h"
 #include "app/foundation/program/LaunchOptions.h"
 #include "app/foundation/program/LaunchRequest.h"
 #include "app/foundation/program/LaunchRule.h"
@@ -63,12 +64,14 @@ public:
 
     StatusItemController* statusItem() const { return statusItem_.get(); }
     void installStatusItem();
-    void performStatusMenuCommand(StatusMenuCommand command);
-    void performSceneCommand(SceneCommand command);
+    // `screenBeforeMenu`: for capture commands, the screen as it was before their menu opened.
+    void performStatusMenuCommand(StatusMenuCommand command,
+                                  std::shared_ptr<const FrozenScreenCapture> screenBeforeMenu = nullptr);
+    void performSceneCommand(SceneCommand command, std::shared_ptr<const FrozenScreenCapture> screenBeforeMenu = nullptr);
 
 private:
     void mainWindowWillClose(MainWindow* window);
-    void requestCapture(CaptureAction action);
+    void requestCapture(CaptureAction action, std::shared_ptr<const FrozenScreenCapture> screenBeforeMenu);
     void activateMainWindow();
 
     AppState& state_;

@@ -66,7 +66,7 @@ QCoro::Task<> AppState::runWindowCaptureFlow(QUuid sessionID, std::stop_token st
     co_await delay;
     ensureFlowResumable(self, stopToken, sessionID);
     QCoro::Task<FrozenScreenCapture> freezing =
-        captureFlowSteps_->captureFrozenScreen(QStringLiteral("window-selection"));
+        captureFlowSteps_->captureFrozenScreen(QStringLiteral("window-selection"), takeScreenBeforeMenu(sessionID));
     const FrozenScreenCapture frozen = co_await freezing;
     ensureFlowResumable(self, stopToken, sessionID);
     QCoro::Task<WindowCandidate> picking = overlayController_->selectWindow(strings_, frozen, [self] {
@@ -146,7 +146,8 @@ QCoro::Task<> AppState::runFullDisplayCaptureFlow(QUuid sessionID, std::stop_tok
     QCoro::Task<> delay = captureFlowSteps_->waitForCaptureDelay(CaptureAction::fullDisplay, stopToken);
     co_await delay;
     ensureFlowResumable(self, stopToken, sessionID);
-    QCoro::Task<FrozenScreenCapture> freezing = captureFlowSteps_->captureFrozenScreen(QStringLiteral("fullDisplay"));
+    QCoro::Task<FrozenScreenCapture> freezing =
+        captureFlowSteps_->captureFrozenScreen(QStringLiteral("fullDisplay"), takeScreenBeforeMenu(sessionID));
     const FrozenScreenCapture frozen = co_await freezing;
     ensureFlowResumable(self, stopToken, sessionID);
 

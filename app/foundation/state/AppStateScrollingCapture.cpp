@@ -53,7 +53,7 @@ void AppState::setUpScrollingCapture()
         *services_.hotkeyRegistrar, services_.floatingWindowHints, captureExclusions_);
 }
 
-void AppState::startScrollingCapture()
+void AppState::startScrollingCapture(std::shared_ptr<const FrozenScreenCapture> screenBeforeMenu)
 {
     // Ends every other capture; the region flows can no longer act.
     CaptureSessionParticipants participants = captureSessionParticipants();
@@ -74,6 +74,10 @@ void AppState::startScrollingCapture()
     }
 
     const QUuid id = QUuid::createUuid();
+    screenBeforeMenu_.reset();
+    if (screenBeforeMenu) {
+        screenBeforeMenu_ = ScreenBeforeMenu{id, std::move(screenBeforeMenu)};
+    }
     auto control = std::make_shared<ScrollingCaptureControl>();
     scrollingCaptureSessionID_ = id;
     scrollingCaptureControl_ = control;
@@ -102,8 +106,8 @@ QCoro::Task<> AppState::runScrollingCaptureFlow(QPointer<AppState> self, QUuid s
         if (!self->captureFlowSteps_ || !self->overlayController_ || !self->scrollingCaptureService_) {
             throw ScreenCaptureKitCaptureError::captureFailed(QStringLiteral("No screen-capture service is available."));
         }
-        QCoro::Task<FrozenScreenCapture> freezing =
-            self->captureFlowSteps_->captureFrozenScreen(QStringLiteral("scrolling-selection"));
+        QCoro::Task<FrozenScreenCapture> freezing = self->captureFlowSteps_->captureFrozenScreen(
+            QStringLiteral("scrolling-selection"), self->takeScreenBeforeMenu(sessionID));
         const FrozenScreenCapture frozen = co_await freezing;
         ensureScrollingCaptureSessionActive(self, sessionID, stopToken);
         QCoro::Task<RegionSelection> picking = self->overlayController_->selectRegion(self->strings_, frozen);

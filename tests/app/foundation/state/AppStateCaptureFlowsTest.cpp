@@ -299,6 +299,48 @@ TEST_F(CaptureFlows, APickedWindowComesFromTheFrozenScreenUnlessOnlyItsOwnConten
     }
 }
 
+// A capture chosen from a menu starts from the screen frozen as the menu opened, not from what the
+// closing menu leaves on screen; without a menu, or with a delay, it freezes when it starts.
+TEST_F(CaptureFlows, ACaptureFromAMenuStartsFromTheScreenFrozenAsTheMenuOpened)
+{
+    struct Case {
+        const char* name;
+        std::optional<int> delay;
+        bool fromMenu;
+        bool usesMenuFreeze;
+    } cases[] = {
+        {"from a menu", std::nullopt, true, true},
+        {"from a hot key", std::nullopt, false, false},
+        {"from a menu with a delay", 1, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh();
+        if (c.delay) {
+            h->fakes.defaults->setInteger("capture.delay.v1", *c.delay);
+        }
+        AppState& s = build();
+        std::shared_ptr<const FrozenScreenCapture> beforeMenu;
+        if (c.fromMenu) {
+            beforeMenu = s.freezeScreenBeforeMenu();
+        }
+        EXPECT_EQ(beforeMenu != nullptr, c.usesMenuFreeze);
+        if (c.delay) {
+            continue;  // the screen after the delay is wanted: it is frozen then
+        }
+        const qsizetype callsBefore = h->fakes.provider->captureCalls().size();
+        // The menu, now gone, left the windows below unpainted.
+        h->fakes.provider->desktop.fill(Qt::black);
+        s.startCapture(CaptureAction::fullDisplay, beforeMenu);
+        ASSERT_TRUE(finished());
+        const QImage pattern = patternDesktop(screenSize);
+        EXPECT_EQ(samePixels(s.lastPinSourceImage(), pattern), c.usesMenuFreeze);
+        EXPECT_EQ(h->fakes.provider->captureCalls().size() == callsBefore, c.usesMenuFreeze);
+        EXPECT_EQ(h->entry("Frozen screen capture succeeded")->metadata.value("frozenBeforeMenu") == "true",
+                  c.usesMenuFreeze);
+    }
+}
+
 TEST_F(CaptureFlows, AWindowCaptureKeepsItsShadowRenderingOutOfThePin)
 {
     coverTheWindowsCorner();
