@@ -173,6 +173,12 @@ QCoro::Task<> AppState::runScrollingCaptureFlow(QPointer<AppState> self, QUuid s
             QCoro::Task<> handOff = self->handOffCapturedImage(result.image, QStringLiteral("scrolling"), placement, 0,
                                                                true, {}, sessionCheck, stopToken);
             co_await handOff;
+            if (result.stopReason == ScrollingCaptureStopReason::ambiguousShift && self
+                && self->isScrollingCaptureSessionActive(sessionID)) {
+                // The outputs' own status would hide that the image ends before where the user
+                // scrolled to.
+                self->setLastStatus(*self->scrollingCaptureStopMessage(result.stopReason));
+            }
         }
     } catch (...) {
         failure = std::current_exception();
