@@ -462,6 +462,37 @@ TEST_F(MultiMonitorCaptureEndToEndTest, FullDisplayTakesTheMonitorUnderThePointe
     EXPECT_EQ(differingPixels(saved, screenAfterCapture().copy(above)), 0);
 }
 
+// Runs in the multi-monitor session, with the editor.
+class MultiMonitorEditorEndToEndTest : public TavrinoxCaptureEndToEndTest {
+protected:
+    bool opensEditor() const override { return true; }
+};
+
+// A region dragged across two monitors: the editor shows only the part the file will hold, the
+// part on the monitor with most of it, and saves it.
+TEST_F(MultiMonitorEditorEndToEndTest, RegionAcrossMonitorsOpensTheEditorOnTheKeptPartOnly)
+{
+    PatternWindow pattern(QRect(2100, 950, 320, 240));
+    const auto frame = showPattern(pattern);
+    ASSERT_TRUE(frame);
+    const qsizetype windowsBefore = visibleWindows();
+    // 80 rows on the monitor above, 20 on the primary.
+    pressCaptureHotKey(QStringLiteral("ctrl+super+s"), QStringLiteral("region"));
+    const QPoint from(frame->left() + 40, 1000);
+    dragOverTheOverlay(from, from + QPoint(200, 100), windowsBefore);
+    ASSERT_TRUE(waitUntil([&] { return program.debugLog().contains(QStringLiteral("Annotation overlay presented")); },
+                          10s, "the editor"))
+        << program.debugLog().toStdString();
+    const QString log = program.debugLog();
+    const QString presented = log.mid(log.indexOf(QStringLiteral("Annotation overlay presented"))).section('\n', 0, 0);
+    EXPECT_TRUE(presented.contains(QStringLiteral("width=200")) && presented.contains(QStringLiteral("height=80")))
+        << presented.toStdString();
+    const QString selected = log.mid(log.indexOf(QStringLiteral("Region selected"))).section('\n', 0, 0);
+    EXPECT_TRUE(selected.contains(QStringLiteral("height=80")) && selected.contains(QStringLiteral("y=1000")))
+        << selected.toStdString();
+    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Escape")}));
+}
+
 // The editor opens after a region capture; its action palette sits below the selection, its
 // right edge on the selection's, five equal buttons: Save, Pin, OCR, Copy, Cancel.
 class TavrinoxEditorEndToEndTest : public TavrinoxCaptureEndToEndTest {

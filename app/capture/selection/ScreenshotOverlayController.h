@@ -95,7 +95,11 @@ private:
                                         const std::optional<FrozenScreenCapture>& frozenCapture);
     ScreenshotOverlayWindow* panelFor(QScreen* screen);
     void focusPanelUnderPointer();
-    void freezeRegionSelection(const Rect& viewRect, ScreenshotOverlayView& view);
+    // The answer stays on screen, on the screen that holds it (window-system coordinates).
+    void freezeRegionSelection(const Rect& appKitRect);
+    // The part of a rectangle (window-system coordinates) that a capture keeps: the share on the
+    // panel screen holding most of it.
+    std::optional<Rect> keptPart(const Rect& appKitRect) const;
     void screensChanged();
     QList<ScreenshotOverlayView*> views() const;
 

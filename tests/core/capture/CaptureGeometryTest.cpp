@@ -62,6 +62,29 @@ TEST(WindowVisibility, ShowsInFullOnlyOnOneDisplayAndUncovered)
     EXPECT_FALSE(WindowVisibility::showsInFull(window, {}, {}));
 }
 
+TEST(CaptureDisplaySelector, KeptPartIsTheShareOnTheBestDisplay)
+{
+    const QList<Rect> primaryAndAbove{Rect(0, 0, 1920, 1080), Rect(0, 1080, 1920, 1080)};
+    struct Case {
+        const char* name;
+        Rect rect;
+        std::optional<Rect> expected;
+    } cases[] = {
+        {"on one display", Rect(100, 100, 200, 100), Rect(100, 100, 200, 100)},
+        {"more above", Rect(100, 1060, 200, 100), Rect(100, 1080, 200, 80)},
+        {"more below", Rect(100, 1000, 200, 100), Rect(100, 1000, 200, 80)},
+        {"partly off every display", Rect(-50, 100, 100, 100), Rect(0, 100, 50, 100)},
+        {"on none", Rect(3000, 100, 10, 10), std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const std::optional<Rect> kept = CaptureDisplaySelector::keptPart(c.rect, primaryAndAbove);
+        EXPECT_EQ(kept.has_value(), c.expected.has_value()) << c.name;
+        if (kept && c.expected) {
+            EXPECT_TRUE(kept->equalTo(*c.expected)) << c.name;
+        }
+    }
+}
+
 TEST(CaptureDisplaySelector, LocalRect)
 {
     struct Case {
