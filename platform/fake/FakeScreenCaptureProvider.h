@@ -5,6 +5,8 @@
 #include <QMap>
 #include <QMutex>
 
+#include <functional>
+
 namespace tavrinox {
 
 // An in-memory desktop: one image in capture coordinates at one pixel per point, cut and
@@ -33,6 +35,8 @@ public:
     // Whether window captures stand for the window's own content (a compositor's) rather than
     // the screen; either way they are cut from `desktop`.
     bool windowContentValue = false;
+    // Runs on the capturing thread before each capture answers, e.g. to hold it until a test lets it go.
+    std::function<void()> beforeCapture;
 
     Capabilities capabilities() const override { return capabilitiesValue; }
     ShareableContent shareableContent() override;

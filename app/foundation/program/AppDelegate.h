@@ -23,6 +23,7 @@ namespace tavrinox {
 
 class AppState;
 class MainWindow;
+class OrderlyShutdown;
 class StatusItemController;
 class TaskbarPresence;
 
@@ -67,6 +68,8 @@ public:
     // `screenBeforeMenu`: for capture commands, the screen as it was before their menu opened.
     void performStatusMenuCommand(StatusMenuCommand command,
                                   std::shared_ptr<const FrozenScreenCapture> screenBeforeMenu = nullptr);
+    // Ends the program in order (see OrderlyShutdown); `reason` names the request in the log.
+    void requestQuit(const QString& reason);
     void performSceneCommand(SceneCommand command, std::shared_ptr<const FrozenScreenCapture> screenBeforeMenu = nullptr);
 
 private:
@@ -81,6 +84,7 @@ private:
     ActivationPolicy activationPolicy_ = ActivationPolicy::regular;
     std::unique_ptr<StatusItemController> statusItem_;
     std::unique_ptr<MainWindow> fallbackWindow_;
+    std::unique_ptr<OrderlyShutdown> shutdown_;
 };
 
 } // namespace tavrinox

@@ -111,11 +111,13 @@ QCoro::Task<> AppState::runWindowCaptureFlow(QUuid sessionID, std::stop_token st
             }
             throw;
         }
-        ensureFlowResumable(self, stopToken, sessionID);
         LogMetadata succeeded = imageSizeLogMetadata(captured);
         succeeded.insert(QStringLiteral("context"), QStringLiteral("window"));
         log(DebugLogLevel::info, QStringLiteral("ScreenCaptureKit window succeeded"), succeeded);
     }
+    ensureFlowResumable(self, stopToken, sessionID);
+    // The window is in hand: a newer capture no longer stops this one.
+    beginCaptureOutput(sessionID, QStringLiteral("window"));
 
     QCoro::Task<QImage> trimming =
         runUserInitiatedWork(stopToken, [captured] { return WindowCaptureRenderer::trimmingTransparentCanvas(captured); });
@@ -133,7 +135,7 @@ QCoro::Task<> AppState::runWindowCaptureFlow(QUuid sessionID, std::stop_token st
                 self->overlayController_->dismissIfIdle();
             }
         },
-        captureSessionCheck(sessionID, stopToken), stopToken);
+        sessionID, captureSessionCheck(sessionID, stopToken), stopToken);
     co_await handOff;
 }
 
@@ -146,6 +148,8 @@ QCoro::Task<> AppState::runFullDisplayCaptureFlow(QUuid sessionID, std::stop_tok
     QCoro::Task<> delay = captureFlowSteps_->waitForCaptureDelay(CaptureAction::fullDisplay, stopToken);
     co_await delay;
     ensureFlowResumable(self, stopToken, sessionID);
+    // Nothing more is asked of the user: a newer capture no longer stops this one.
+    beginCaptureOutput(sessionID, QStringLiteral("fullDisplay"));
     QCoro::Task<FrozenScreenCapture> freezing =
         captureFlowSteps_->captureFrozenScreen(QStringLiteral("fullDisplay"), takeScreenBeforeMenu(sessionID));
     const FrozenScreenCapture frozen = co_await freezing;
@@ -156,7 +160,7 @@ QCoro::Task<> AppState::runFullDisplayCaptureFlow(QUuid sessionID, std::stop_tok
     const QImage image = frozen.croppedImage(display, desktopUnionFrame(screens));
     checkCancellation(stopToken);
     QCoro::Task<> handOff = handOffCapturedImage(image, QStringLiteral("fullDisplay"), display, 0, true, {},
-                                                 captureSessionCheck(sessionID, stopToken), stopToken);
+                                                 sessionID, captureSessionCheck(sessionID, stopToken), stopToken);
     co_await handOff;
 }
 
