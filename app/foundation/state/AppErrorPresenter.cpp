@@ -3,6 +3,7 @@
 #include "app/capture/ScreenCaptureKitCaptureError.h"
 #include "app/foundation/localization/AppStrings.h"
 #include "app/foundation/state/AppErrorKinds.h"
+#include "app/output/FileSystemErrorTexts.h"
 #include "app/output/SecurityScopedBookmarkStore.h"
 #include "core/logging/LogMetadataSanitizer.h"
 
@@ -89,6 +90,9 @@ AppErrorPresentation AppErrorPresenter::presentation(const std::exception_ptr& e
                               "저장 폴더를 열 수 없습니다. 내보내기 또는 권한 페이지에서 다시 선택하세요."}
                     .in(language),
                 AppRecoveryAction::revealDebugLog, std::nullopt};
+    } catch (const FileSystemError& fileSystem) {
+        return {std::nullopt, fileSystemErrorStatus(fileSystem, language), AppRecoveryAction::revealDebugLog,
+                std::nullopt};
     } catch (...) {
     }
     return {std::nullopt, errorDescription(error), AppRecoveryAction::revealDebugLog, std::nullopt};

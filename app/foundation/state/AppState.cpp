@@ -177,6 +177,8 @@ AppState::AppState(AppServices services, AppStateOptions options, QObject* paren
             &AppState::permissionSnapshotChanged);
     connect(permissionStatusController_.get(), &PermissionStatusController::notificationAuthorizationStatusChanged,
             this, &AppState::notificationAuthorizationStatusChanged);
+    connect(permissionStatusController_.get(), &PermissionStatusController::deliveriesInFlightChanged, this,
+            &AppState::unfinishedWorkChanged);
 
     if (services_.loginItem) {
         launchAtLoginController_ = std::make_unique<LaunchAtLoginController>(
