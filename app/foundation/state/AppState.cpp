@@ -1,5 +1,7 @@
 #include "app/foundation/state/AppState.h"
 
+#include "core/io/PosixFile.h"
+
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
@@ -455,6 +457,8 @@ bool AppState::hasSaveDirectoryBookmark() const
 {
     return saveDirectoryBookmarkStore_->resolveBookmarkedURL().has_value();
 }
+
+bool AppState::isSaveDirectoryWritable() const { return canWriteFolder(saveDirectory_); }
 
 bool AppState::isOnboardingStepRequirementMet() const
 {

@@ -188,6 +188,9 @@ public:
     // The save folder with the home folder written "~".
     QString saveDirectoryDisplayPath() const;
     bool hasSaveDirectoryBookmark() const;
+    // Captures can be saved there: the folder, or the folder it would be created in, is
+    // writable. On Linux nothing else needs granting.
+    bool isSaveDirectoryWritable() const;
     bool isOnboardingStepRequirementMet() const;
     bool didBootstrap() const { return didBootstrap_; }
     // Shortcut recorders listening now; hot keys are off while it is above 0.

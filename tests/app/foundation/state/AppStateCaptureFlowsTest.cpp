@@ -564,7 +564,7 @@ TEST_F(CaptureFlows, FailuresGoToTheErrorHandlerWithTheOverlayGone)
             EXPECT_EQ(h->fakes.notifications->added.first().title, "Capture failed");
             EXPECT_EQ(h->fakes.notifications->added.first().body,
                       "The save location is not a folder: " + h->dir.file("blocker")
-                          + ". Choose another save folder in General settings.");
+                          + ". Choose another save folder on the Export or Permissions page.");
             EXPECT_EQ(s.lastStatus(), h->fakes.notifications->added.first().body);
         } else {
             QCoreApplication::processEvents();
@@ -663,7 +663,7 @@ TEST_F(CaptureFlows, AnOutputThatHasBegunOutlivesTheNextCapture)
             EXPECT_EQ(h->fakes.notifications->added.first().title, "Capture failed");
             EXPECT_EQ(h->fakes.notifications->added.first().body,
                       "The save location is not a folder: " + h->dir.file("blocker")
-                          + ". Choose another save folder in General settings.");
+                          + ". Choose another save folder on the Export or Permissions page.");
             const std::optional<DebugLogEntry> handled = h->entry("Error handled");
             ASSERT_TRUE(handled);
             EXPECT_EQ(handled->metadata.value("superseded"), "true");
