@@ -1,6 +1,7 @@
 // The real program captures through its hot keys: the file, the clipboard and the notification a
 // user gets, checked with tools that do not share the program's code.
 #include <QDir>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -9,6 +10,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -107,6 +109,52 @@ protected:
         painter.drawImage(0, 0, pattern);
     }
 };
+
+// Keeps the thread that owns the pattern busy for `busy` out of every `busy + idle`, as an
+// application that repaints late does: a part of the window uncovered meanwhile stays unpainted.
+class BusyLoop : public QObject {
+public:
+    BusyLoop(std::chrono::milliseconds busy, std::chrono::milliseconds idle) : busy_(busy), idle_(idle) { schedule(); }
+
+private:
+    void schedule()
+    {
+        QTimer::singleShot(idle_, this, [this] {
+            QElapsedTimer clock;
+            clock.start();
+            while (clock.elapsed() < busy_.count()) {
+            }
+            schedule();
+        });
+    }
+
+    std::chrono::milliseconds busy_;
+    std::chrono::milliseconds idle_;
+};
+
+// Gives the window a background that the X server fills in at once when a part of it is
+// uncovered, as most toolkits' windows have, and keeps it from repainting for 300 ms of every
+// 330 ms.
+BusyLoop repaintingLate(QWidget& window)
+{
+    X11Windows x11;
+    const std::uint32_t background = 0x2040a0;
+    xcb_change_window_attributes(x11.connection(), xcb_window_t(window.winId()), XCB_CW_BACK_PIXEL, &background);
+    xcb_flush(x11.connection());
+    return BusyLoop(300ms, 30ms);
+}
+
+// The pattern as the window paints it, for a frame of `size`.
+QImage expectedPattern(QSize size)
+{
+    QImage expected(size, QImage::Format_RGB32);
+    for (int y = 0; y < expected.height(); ++y) {
+        for (int x = 0; x < expected.width(); ++x) {
+            expected.setPixel(x, y, PatternWindow::colorAt(x, y));
+        }
+    }
+    return expected;
+}
 
 // Shows the pattern and waits until the screen shows it where the window manager put the window;
 // returns that frame in root coordinates.
@@ -213,9 +261,93 @@ protected:
         return screen;
     }
 
+    // Starts a window pick with its hot key and clicks the window under `at` once the overlay shows.
+    void pickWindowWithTheHotKey(QPoint at)
+    {
+        const qsizetype windowsBefore = visibleWindows();
+        pressCaptureHotKey(QStringLiteral("ctrl+super+x"), QStringLiteral("window-selection"));
+        ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())}));
+        ASSERT_TRUE(waitUntil([&] { return visibleWindows() > windowsBefore; }, 5s, "the selection overlay to show"));
+        ASSERT_TRUE(xdotool({QStringLiteral("click"), QStringLiteral("1")}));
+    }
+
+    // The saved window capture: the pattern window's own pixels inside the rounded corners and
+    // the edge line the capture keeps.
+    void expectSavedPattern(QSize frameSize)
+    {
+        const QImage saved = awaitSavedCapture().convertToFormat(QImage::Format_RGB32);
+        ASSERT_FALSE(saved.isNull());
+        ASSERT_EQ(saved.size(), frameSize);
+        const QRect inside = QRect(QPoint(0, 0), frameSize).adjusted(24, 24, -24, -24);
+        EXPECT_EQ(differingPixels(saved.copy(inside), expectedPattern(frameSize).copy(inside)), 0);
+    }
+
     QTemporaryDir saveFolder;
     TavrinoxProcess program;
 };
+
+// A capture chosen from a menu: the windows the menu covered are in the file as they were before
+// it opened, not the background they show until they repaint, nor the menu.
+TEST_F(TavrinoxCaptureEndToEndTest, FullDisplayFromTheTrayMenuKeepsTheWindowsUnderTheMenu)
+{
+    X11Windows x11;
+    std::optional<QPoint> icon;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const auto embedded = x11.embeddedTrayIcon();
+            return (icon = embedded ? x11.centre(*embedded) : std::nullopt).has_value();
+        },
+        10s, "the tray icon"));
+    // Below the tray at the top right, where its menu opens.
+    PatternWindow pattern(QRect(1300, 40, 620, 600));
+    const auto frame = showPattern(pattern);
+    ASSERT_TRUE(frame);
+    const BusyLoop busy = repaintingLate(pattern);
+    const qsizetype windowsBefore = visibleWindows();
+
+    ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(icon->x()), QString::number(icon->y()),
+                         QStringLiteral("click"), QStringLiteral("3")}));
+    ASSERT_TRUE(waitUntil([&] { return visibleWindows() > windowsBefore; }, 5s, "the tray menu to open"));
+    // Open Main Window, Open Settings, Open Save Folder, Region, Window, Full Display.
+    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down"),
+                         QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down"),
+                         QStringLiteral("Return")}));
+
+    const QImage saved = awaitSavedCapture().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(saved.size(), QGuiApplication::primaryScreen()->geometry().size());
+    EXPECT_EQ(differingPixels(saved.copy(*frame), expectedPattern(frame->size())), 0);
+    EXPECT_TRUE(program.debugLog().contains(QStringLiteral("frozenBeforeMenu=true")));
+}
+
+TEST_F(TavrinoxCaptureEndToEndTest, FullDisplayFromTheMainWindowsCaptureMenuShowsTheWindowAsItWas)
+{
+    ASSERT_EQ(program.runSecondStart({QStringLiteral("--open-main-window")}), 0);
+    ASSERT_TRUE(waitUntil([] { return !visibleMainWindows().isEmpty(); }, 10s, "the main window"));
+    X11Windows x11;
+    const xcb_window_t window = visibleMainWindows().constFirst().toUInt();
+    xcb_translate_coordinates_reply_t* origin = xcb_translate_coordinates_reply(
+        x11.connection(), xcb_translate_coordinates(x11.connection(), window, x11.root(), 0, 0), nullptr);
+    ASSERT_NE(origin, nullptr);
+    const QPoint client(origin->dst_x, origin->dst_y);
+    free(origin);
+    // The menu bar's Capture title sits at the window's top left.
+    const QPoint captureTitle = client + QPoint(30, 10);
+    ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(captureTitle.x()), QString::number(captureTitle.y())}));
+    // Where the open menu lies, below the menu bar.
+    const QRect underTheMenu(client + QPoint(0, 30), QSize(260, 160));
+    QImage before;
+    ASSERT_TRUE(waitUntil([&] { return !(before = rootWindowPixels()).isNull(); }, 5s, "the screen"));
+    const qsizetype windowsBefore = visibleWindows();
+    ASSERT_TRUE(xdotool({QStringLiteral("click"), QStringLiteral("1")}));
+    ASSERT_TRUE(waitUntil([&] { return visibleWindows() > windowsBefore; }, 5s, "the Capture menu to open"));
+    // Region, Window, Full Display.
+    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down"),
+                         QStringLiteral("Return")}));
+
+    const QImage saved = awaitSavedCapture().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(saved.size(), before.size());
+    EXPECT_EQ(differingPixels(saved.copy(underTheMenu), before.copy(underTheMenu)), 0);
+}
 
 // Runs in the session whose primary monitor (1920x1080+1920+1080) has one monitor above it
 // (+1920+0) and one to its left (+0+1080).
@@ -299,27 +431,20 @@ TEST_F(TavrinoxCaptureEndToEndTest, WindowPickedByAClickSavesItsContent)
     PatternWindow pattern(QRect(500, 300, 320, 240));
     const auto frame = showPattern(pattern);
     ASSERT_TRUE(frame);
-    const qsizetype windowsBefore = visibleWindows();
+    pickWindowWithTheHotKey(frame->center());
+    expectSavedPattern(frame->size());
+}
 
-    pressCaptureHotKey(QStringLiteral("ctrl+super+x"), QStringLiteral("window-selection"));
-    const QPoint centre = frame->center();
-    ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(centre.x()), QString::number(centre.y())}));
-    ASSERT_TRUE(waitUntil([&] { return visibleWindows() > windowsBefore; }, 5s, "the selection overlay to show"));
-    ASSERT_TRUE(xdotool({QStringLiteral("click"), QStringLiteral("1")}));
-
-    const QImage saved = awaitSavedCapture().convertToFormat(QImage::Format_RGB32);
-    ASSERT_FALSE(saved.isNull());
-    ASSERT_EQ(saved.size(), frame->size());
-    QImage expected(frame->size(), QImage::Format_RGB32);
-    for (int y = 0; y < expected.height(); ++y) {
-        for (int x = 0; x < expected.width(); ++x) {
-            expected.setPixel(x, y, PatternWindow::colorAt(x, y));
-        }
-    }
-    // The capture keeps the window's rounded corners and its edge line; inside them it is the
-    // window's own pixels.
-    const QRect inside = QRect(QPoint(0, 0), frame->size()).adjusted(24, 24, -24, -24);
-    EXPECT_EQ(differingPixels(saved.copy(inside), expected.copy(inside)), 0);
+// An application busy 300 ms of every 330 ms repaints long after the overlay has gone: the file
+// still holds what the user saw when picking.
+TEST_F(TavrinoxCaptureEndToEndTest, WindowThatRepaintsLateSavesWhatTheUserPicked)
+{
+    PatternWindow pattern(QRect(500, 300, 320, 240));
+    const auto frame = showPattern(pattern);
+    ASSERT_TRUE(frame);
+    const BusyLoop busy = repaintingLate(pattern);
+    pickWindowWithTheHotKey(frame->center());
+    expectSavedPattern(frame->size());
 }
 
 TEST_F(MultiMonitorCaptureEndToEndTest, RegionAcrossTheMonitorAboveKeepsThePartOnTheLargerShare)
@@ -343,6 +468,18 @@ TEST_F(MultiMonitorCaptureEndToEndTest, RegionAcrossTheMonitorAboveKeepsThePartO
     EXPECT_EQ(differingPixels(saved, screenAfterCapture().copy(kept)), 0);
 }
 
+// A window across the edge of two monitors, repainting late: both parts as the user saw them.
+TEST_F(MultiMonitorCaptureEndToEndTest, WindowAcrossTwoMonitorsSavesBothPartsAsPicked)
+{
+    PatternWindow pattern(QRect(2100, 950, 320, 240));
+    const auto frame = showPattern(pattern);
+    ASSERT_TRUE(frame);
+    ASSERT_TRUE(frame->top() < 1080 && frame->bottom() >= 1080) << ::testing::PrintToString(*frame);
+    const BusyLoop busy = repaintingLate(pattern);
+    pickWindowWithTheHotKey(frame->center());
+    expectSavedPattern(frame->size());
+}
+
 TEST_F(MultiMonitorCaptureEndToEndTest, FullDisplayTakesTheMonitorUnderThePointer)
 {
     PatternWindow pattern(QRect(2300, 300, 320, 240));
@@ -355,6 +492,37 @@ TEST_F(MultiMonitorCaptureEndToEndTest, FullDisplayTakesTheMonitorUnderThePointe
     const QRect above(1920, 0, 1920, 1080);
     ASSERT_EQ(saved.size(), above.size());
     EXPECT_EQ(differingPixels(saved, screenAfterCapture().copy(above)), 0);
+}
+
+// Runs in the multi-monitor session, with the editor.
+class MultiMonitorEditorEndToEndTest : public TavrinoxCaptureEndToEndTest {
+protected:
+    bool opensEditor() const override { return true; }
+};
+
+// A region dragged across two monitors: the editor shows only the part the file will hold, the
+// part on the monitor with most of it, and saves it.
+TEST_F(MultiMonitorEditorEndToEndTest, RegionAcrossMonitorsOpensTheEditorOnTheKeptPartOnly)
+{
+    PatternWindow pattern(QRect(2100, 950, 320, 240));
+    const auto frame = showPattern(pattern);
+    ASSERT_TRUE(frame);
+    const qsizetype windowsBefore = visibleWindows();
+    // 80 rows on the monitor above, 20 on the primary.
+    pressCaptureHotKey(QStringLiteral("ctrl+super+s"), QStringLiteral("region"));
+    const QPoint from(frame->left() + 40, 1000);
+    dragOverTheOverlay(from, from + QPoint(200, 100), windowsBefore);
+    ASSERT_TRUE(waitUntil([&] { return program.debugLog().contains(QStringLiteral("Annotation overlay presented")); },
+                          10s, "the editor"))
+        << program.debugLog().toStdString();
+    const QString log = program.debugLog();
+    const QString presented = log.mid(log.indexOf(QStringLiteral("Annotation overlay presented"))).section('\n', 0, 0);
+    EXPECT_TRUE(presented.contains(QStringLiteral("width=200")) && presented.contains(QStringLiteral("height=80")))
+        << presented.toStdString();
+    const QString selected = log.mid(log.indexOf(QStringLiteral("Region selected"))).section('\n', 0, 0);
+    EXPECT_TRUE(selected.contains(QStringLiteral("height=80")) && selected.contains(QStringLiteral("y=1000")))
+        << selected.toStdString();
+    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Escape")}));
 }
 
 // The editor opens after a region capture; its action palette sits below the selection, its

@@ -1,4 +1,6 @@
 // The real program in the test session: tray icon, tray menu, single instance, hot keys, quit.
+#include <algorithm>
+
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDir>
@@ -245,6 +247,32 @@ TEST_F(TavrinoxStatusNotifierTest, TrayMenuShowsTheItemsInTheConfiguredLanguage)
     callProgram(menuService, menuObjectPath, QStringLiteral("com.canonical.dbusmenu"), QStringLiteral("Event"),
                 {quit.id, QStringLiteral("clicked"), QVariant::fromValue(QDBusVariant(0)), 0u});
     EXPECT_EQ(program.waitForExit(5s), 0) << program.output().toStdString();
+}
+
+// A panel shows the menu itself, after asking the program (AboutToShow): a capture chosen from it
+// starts from the screen frozen then, before the panel drew the menu.
+TEST_F(TavrinoxStatusNotifierTest, RegionFromThePanelsMenuStartsFromTheScreenFrozenAsTheMenuOpened)
+{
+    program.writeSettings({{QStringLiteral("general.language.v1"), QStringLiteral("english")}});
+    program.start();
+    ASSERT_TRUE(waitUntil([this] { return !watcher->registeredSenders().isEmpty(); }, kStartTimeout,
+                          "the program to register its tray item"))
+        << program.output().toStdString();
+    std::optional<DBusMenuNode> root;
+    ASSERT_TRUE(waitUntil([&] { return (root = openMenu()) && !root->children.isEmpty(); }, 5s, "the tray menu"));
+    const auto region = std::find_if(root->children.cbegin(), root->children.cend(),
+                                     [](const DBusMenuNode& item) { return item.label() == QLatin1String("Region"); });
+    ASSERT_NE(region, root->children.cend());
+    callProgram(menuService, menuObjectPath, QStringLiteral("com.canonical.dbusmenu"), QStringLiteral("Event"),
+                {region->id, QStringLiteral("clicked"), QVariant::fromValue(QDBusVariant(0)), 0u});
+    ASSERT_TRUE(waitUntil(
+        [this] { return program.debugLog().contains(QStringLiteral("Frozen screen capture succeeded context=region")); },
+        5s, "the frozen screen"))
+        << program.debugLog().toStdString();
+    EXPECT_TRUE(program.debugLog().contains(QStringLiteral("frozenBeforeMenu=true"))) << program.debugLog().toStdString();
+    ASSERT_TRUE(run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")}));
+    EXPECT_TRUE(waitUntil([this] { return program.debugLog().contains(QStringLiteral("Operation cancelled by user")); },
+                          5s, "the cancellation"));
 }
 
 // Quitting right after a full-display press, the two ways a desktop asks: the tray menu's Quit

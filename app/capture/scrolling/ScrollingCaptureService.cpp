@@ -32,7 +32,8 @@ struct CaptureRun {
 };
 
 struct SettleOutcome {
-    enum class Kind { finishRequested, noMovement, settled };
+    // ambiguous: the rested frame moved against the previous one by an amount that cannot be told.
+    enum class Kind { finishRequested, noMovement, settled, ambiguous };
     Kind kind = Kind::noMovement;
     QImage image;
     int verticalOffset = 0;
@@ -85,6 +86,8 @@ QCoro::Task<SettleOutcome> finalAlignment(const CaptureRun& run, QImage previous
         co_return SettleOutcome{SettleOutcome::Kind::noMovement, {}, 0};
     case ScrollingFrameAnalysis::Kind::noReliableMatch:
         throw ScrollingCaptureServiceError::couldNotAlignFrames();
+    case ScrollingFrameAnalysis::Kind::ambiguous:
+        co_return SettleOutcome{SettleOutcome::Kind::ambiguous, {}, 0};
     case ScrollingFrameAnalysis::Kind::shifted:
         break;
     }
@@ -198,12 +201,15 @@ QCoro::Task<ScrollingCaptureResult> runCapture(CaptureRun run)
             case ScrollingFrameAnalysis::Kind::unchanged:
                 unreliableInARow = 0;
                 break;
+
             case ScrollingFrameAnalysis::Kind::noReliableMatch:
                 if (unreliableInARow >= run.configuration.maximumSettlePolls - 1) {
                     throw ScrollingCaptureServiceError::couldNotAlignFrames();
                 }
                 ++unreliableInARow;
                 break;
+            // Movement that cannot be measured yet may still be measured once the content rests.
+            case ScrollingFrameAnalysis::Kind::ambiguous:
             case ScrollingFrameAnalysis::Kind::shifted: {
                 run.report(frames.size(), joinedHeight, ScrollingCaptureProgressPhase::settling);
                 SettleOutcome outcome;
@@ -222,6 +228,11 @@ QCoro::Task<ScrollingCaptureResult> runCapture(CaptureRun run)
                 }
                 if (outcome.kind == SettleOutcome::Kind::noMovement) {
                     unreliableInARow = 0;
+                    break;
+                }
+                if (outcome.kind == SettleOutcome::Kind::ambiguous) {
+                    // Joining on would skip or repeat content: what was joined so far is kept.
+                    stop = ScrollingCaptureStopReason::ambiguousShift;
                     break;
                 }
                 const int offset = outcome.verticalOffset;

@@ -261,12 +261,18 @@ public:
 
     // ---- Capture flows (filled in by the capture, colour and recognition flows) ------------
     // Every entry reports through the status line while its flow is not available.
-    void startCapture(CaptureAction action);
+    // `screenBeforeMenu`: the screen frozen as the menu the capture was chosen from opened
+    // (freezeScreenBeforeMenu); the capture uses it instead of freezing what the closing menu
+    // leaves behind.
+    void startCapture(CaptureAction action, std::shared_ptr<const FrozenScreenCapture> screenBeforeMenu = nullptr);
+    // For a menu that starts captures, as it opens: waits for the freeze; none without capture
+    // flows, with a capture delay set, or when the freeze fails.
+    std::shared_ptr<const FrozenScreenCapture> freezeScreenBeforeMenu();
     void performDefaultCaptureMethod();
     void captureRegion() { startCapture(CaptureAction::region); }
     void captureWindow() { startCapture(CaptureAction::window); }
     void captureFullDisplay() { startCapture(CaptureAction::fullDisplay); }
-    void startScrollingCapture();
+    void startScrollingCapture(std::shared_ptr<const FrozenScreenCapture> screenBeforeMenu = nullptr);
     void captureScrollingRegion() { startScrollingCapture(); }
     void requestColorPicker();
     void pickColor() { requestColorPicker(); }
@@ -539,6 +545,14 @@ private:
     std::shared_ptr<CaptureTask> scrollingCaptureTask_;
     std::optional<QUuid> scrollingCaptureSessionID_;
     std::shared_ptr<ScrollingCaptureControl> scrollingCaptureControl_;
+    // The screen frozen before the menu that started the capture of this session opened.
+    struct ScreenBeforeMenu {
+        QUuid sessionID;
+        std::shared_ptr<const FrozenScreenCapture> capture;
+    };
+    std::optional<ScreenBeforeMenu> screenBeforeMenu_;
+    // Hands it over once, to its own session only.
+    std::shared_ptr<const FrozenScreenCapture> takeScreenBeforeMenu(const QUuid& sessionID);
     DebugReportBuilder debugReportBuilder_;
     AppErrorPresenter appErrorPresenter_;
     ActivationPolicyHandler activationPolicyHandler_;

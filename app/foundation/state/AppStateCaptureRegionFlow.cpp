@@ -25,7 +25,8 @@ QCoro::Task<> AppState::runRegionCaptureFlow(QUuid sessionID, std::stop_token st
     QCoro::Task<> delay = captureFlowSteps_->waitForCaptureDelay(CaptureAction::region, stopToken);
     co_await delay;
     ensureFlowResumable(self, stopToken, sessionID);
-    QCoro::Task<FrozenScreenCapture> freezing = captureFlowSteps_->captureFrozenScreen(QStringLiteral("region"));
+    QCoro::Task<FrozenScreenCapture> freezing =
+        captureFlowSteps_->captureFrozenScreen(QStringLiteral("region"), takeScreenBeforeMenu(sessionID));
     const FrozenScreenCapture frozen = co_await freezing;
     ensureFlowResumable(self, stopToken, sessionID);
     QCoro::Task<RegionSelection> picking = overlayController_->selectRegion(strings_, frozen);

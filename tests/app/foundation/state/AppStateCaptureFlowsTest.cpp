@@ -174,6 +174,14 @@ public:
         QTest::mouseClick(view(), Qt::LeftButton, {}, at);
     }
     void pressEscape() { h->fakes.hotkeys->press(KeyCode::escape, 0); }
+    // A window in front over a corner of window 77, and a layer that reads windows' own content:
+    // only a new capture of 77 shows all of it.
+    void coverTheWindowsCorner()
+    {
+        FakeScreenCaptureProvider& p = *h->fakes.provider;
+        p.content.windows.prepend(CaptureWindow{78, Rect(300, 200, 100, 100), "Tip", "Tool", 4343});
+        p.windowContentValue = true;
+    }
     [[nodiscard]] bool finished()
     {
         return test::waitUntil([&] { return !state().isCaptureRunning(); });
@@ -253,8 +261,89 @@ TEST_F(CaptureFlows, EachFlowSavesCopiesAndReportsTheCapturedPixels)
     }
 }
 
+// The picked window as the frozen screen showed it, even when its application has painted
+// something else since; only a window partly covered there is read again, from its own content.
+TEST_F(CaptureFlows, APickedWindowComesFromTheFrozenScreenUnlessOnlyItsOwnContentShowsAllOfIt)
+{
+    struct Case {
+        const char* name;
+        bool covered;
+        bool ownContent;
+        bool live;
+    } cases[] = {
+        {"shown in full, screen reads", false, false, false},
+        {"shown in full, own content", false, true, false},
+        {"covered, screen reads", true, false, false},
+        {"covered, own content", true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh();
+        if (c.covered) {
+            coverTheWindowsCorner();
+        }
+        h->fakes.provider->windowContentValue = c.ownContent;
+        h->fakes.defaults->setBool("capture.windowShadow.v1", false);
+        AppState& s = build();
+        s.startCapture(CaptureAction::window);
+        ASSERT_TRUE(overlayShown());
+        const QImage frozen = h->fakes.provider->desktop.copy(100, 80, 240, 160);
+        h->fakes.provider->desktop.fill(QColor(20, 60, 200));  // the application repainted
+        clickWindowAt(QPoint(150, 120));
+        ASSERT_TRUE(finished());
+        const QImage expected = c.live ? h->fakes.provider->desktop.copy(100, 80, 240, 160) : frozen;
+        EXPECT_TRUE(samePixels(s.lastPinSourceImage(), expected));
+        EXPECT_EQ(count("Window taken from the frozen screen"), c.live ? 0 : 1);
+        EXPECT_EQ(count("ScreenCaptureKit window succeeded"), c.live ? 1 : 0);
+        EXPECT_EQ(savedFiles().size(), 1);
+    }
+}
+
+// A capture chosen from a menu starts from the screen frozen as the menu opened, not from what the
+// closing menu leaves on screen; without a menu, or with a delay, it freezes when it starts.
+TEST_F(CaptureFlows, ACaptureFromAMenuStartsFromTheScreenFrozenAsTheMenuOpened)
+{
+    struct Case {
+        const char* name;
+        std::optional<int> delay;
+        bool fromMenu;
+        bool usesMenuFreeze;
+    } cases[] = {
+        {"from a menu", std::nullopt, true, true},
+        {"from a hot key", std::nullopt, false, false},
+        {"from a menu with a delay", 1, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh();
+        if (c.delay) {
+            h->fakes.defaults->setInteger("capture.delay.v1", *c.delay);
+        }
+        AppState& s = build();
+        std::shared_ptr<const FrozenScreenCapture> beforeMenu;
+        if (c.fromMenu) {
+            beforeMenu = s.freezeScreenBeforeMenu();
+        }
+        EXPECT_EQ(beforeMenu != nullptr, c.usesMenuFreeze);
+        if (c.delay) {
+            continue;  // the screen after the delay is wanted: it is frozen then
+        }
+        const qsizetype callsBefore = h->fakes.provider->captureCalls().size();
+        // The menu, now gone, left the windows below unpainted.
+        h->fakes.provider->desktop.fill(Qt::black);
+        s.startCapture(CaptureAction::fullDisplay, beforeMenu);
+        ASSERT_TRUE(finished());
+        const QImage pattern = patternDesktop(screenSize);
+        EXPECT_EQ(samePixels(s.lastPinSourceImage(), pattern), c.usesMenuFreeze);
+        EXPECT_EQ(h->fakes.provider->captureCalls().size() == callsBefore, c.usesMenuFreeze);
+        EXPECT_EQ(h->entry("Frozen screen capture succeeded")->metadata.value("frozenBeforeMenu") == "true",
+                  c.usesMenuFreeze);
+    }
+}
+
 TEST_F(CaptureFlows, AWindowCaptureKeepsItsShadowRenderingOutOfThePin)
 {
+    coverTheWindowsCorner();
     AppState& s = build();
     s.startCapture(CaptureAction::window);
     ASSERT_TRUE(overlayShown());
@@ -449,6 +538,9 @@ TEST_F(CaptureFlows, FailuresGoToTheErrorHandlerWithTheOverlayGone)
         fresh();
         if (std::string(c.name) == "freeze fails") {
             h->fakes.provider->captureError = QStringLiteral("the X server went away");
+        }
+        if (c.action == CaptureAction::window) {
+            coverTheWindowsCorner();
         }
         AppState& s = build();
         if (std::string(c.name) == "save folder unusable") {
