@@ -156,20 +156,16 @@ QCoro::Task<> AppState::runEditingRounds(std::shared_ptr<EditingContext> context
         request.initialColorSample = lastColorSample_;
         request.initialRecentColorSamples = recentColorSamples_;
         request.frozenCapture = context->frozenCapture;
+        // The editor's colours are the application's: stored, and offered again after a restart.
         request.onColorSampleSelected = [self](const ColorSample& sample) {
             if (self) {
-                self->setLastColorSample(sample);
+                self->selectRecentColorSample(sample);
             }
         };
         request.onColorSamplePicked = [self](const ColorSample& sample) {
-            if (!self) {
-                return;
+            if (self) {
+                self->recordColorSample(sample);
             }
-            self->setLastColorSample(sample);
-            QList<ColorSample> recent = self->recentColorSamples_;
-            recent.removeAll(sample);
-            recent.prepend(sample);
-            self->setRecentColorSamples(recent.mid(0, 8));
         };
         request.onPresented = context->onPresented;
         request.onRecognizeText = [self, context](QList<quint32> windowNumbers, Rect rect) {

@@ -10,12 +10,15 @@
 #include "app/capture/selection/ScreenshotOverlayController.h"
 #include "app/capture/selection/ScreenshotOverlayView.h"
 #include "app/capture/selection/ScreenshotOverlayWindow.h"
+#include "app/foundation/PersistedColorState.h"
 #include "app/foundation/state/AnnotationCaptureEditor.h"
 #include "app/output/pinned/PinnedOverlayController.h"
 #include "app/output/pinned/PinnedOverlayPanel.h"
+#include "core/color/ColorSampler.h"
 #include "core/shortcuts/KeyCode.h"
 #include "tests/app/foundation/state/AppStateHarness.h"
 #include "tests/support/Eventually.h"
+#include "tests/support/QtPrinters.h"
 
 #include <QDir>
 #include <QFile>
@@ -825,6 +828,56 @@ TEST_F(CaptureFlows, TheEditorRecognizesTheTextOfItsSelection)
     EXPECT_FALSE(h->fakes.pasteboard->contents.contains(Pasteboard::textType()));
     pressEscape();
     ASSERT_TRUE(finished());
+}
+
+// Colours chosen or picked in the editor become the application's colour state: stored, so a
+// restarted program offers them, and the recent list keeps one entry per hex text.
+TEST_F(CaptureFlows, EditorColoursAreStoredAndOfferedAfterARestart)
+{
+    const auto sample = [](double r, double g, double b) {
+        return ColorSampler::sample(RGBColor::make(r, g, b, 1), ColorEncoding::sRGB, ColorSampler::defaultNames());
+    };
+    const ColorSample swatch = sample(0.12, 0.38, 1);
+    const ColorSample picked = sample(0.5, 0.25, 0.75);
+    // The same hex text, read once more from the screen with digits the hex text does not show.
+    const ColorSample pickedAgain = sample(0.5 + 1e-6, 0.25, 0.75);
+    ASSERT_NE(picked, pickedAgain);
+    ASSERT_EQ(picked.color.hexString(), pickedAgain.color.hexString());
+    const ColorSample older = sample(0, 0.5, 0);
+    fresh({{"general.language.v1", QStringLiteral("english")},
+           {"color.state.v2", compactJson(PersistedColorState{older, {older}}.toJson())}});
+
+    auto editor = std::make_shared<ScriptedEditor>();
+    editor->answers.push_back(CaptureEditResult{CaptureEditResult::Kind::copy, {}, Rect(20, 30, 120, 80)});
+    integrations.editor = editor;
+    AppState& s = build();
+    s.startCapture(CaptureAction::region);
+    ASSERT_TRUE(overlayShown());
+    drag(QPoint(10, 10), QPoint(210, 110));
+    ASSERT_TRUE(finished());
+    ASSERT_EQ(editor->requests.size(), 1);
+    const CaptureEditRequest& request = editor->requests.first();
+    EXPECT_EQ(request.initialColorSample, std::optional(older));
+
+    request.onColorSampleSelected(swatch);
+    EXPECT_EQ(s.lastColorSample(), std::optional(swatch));
+    request.onColorSamplePicked(picked);
+    request.onColorSamplePicked(pickedAgain);
+    const auto hexes = [](const QList<ColorSample>& samples) {
+        QStringList result;
+        for (const ColorSample& each : samples) {
+            result.append(each.color.hexString());
+        }
+        return result;
+    };
+    EXPECT_EQ(hexes(s.recentColorSamples()), (QStringList{picked.color.hexString(), older.color.hexString()}));
+
+    // A restart over the same settings.
+    const UserDefaults::Values stored = h->fakes.defaults->snapshot();
+    fresh(stored);
+    AppState& restarted = build();
+    EXPECT_EQ(restarted.lastColorSample(), std::optional(pickedAgain));
+    EXPECT_EQ(hexes(restarted.recentColorSamples()), (QStringList{picked.color.hexString(), older.color.hexString()}));
 }
 
 } // namespace
