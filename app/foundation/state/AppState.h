@@ -310,9 +310,12 @@ public:
                               ExportPreferences preferences, QString logMessage, std::optional<QUuid> sessionID,
                               CaptureSessionCheck sessionCheck, std::stop_token stopToken);
     // What a flow does with its image: the editor, or straight to the outputs.
+    // `frozenCapture`: the screens as they were frozen for this capture, which the editor shows
+    // around the captured image.
     QCoro::Task<> handOffCapturedImage(QImage image, QString sourceName, Rect selectionRect, double backingScaleFactor,
-                                       bool isFinalImage, std::function<void()> onPresented,
-                                       CaptureSessionCheck sessionCheck, std::stop_token stopToken);
+                                       bool isFinalImage, std::optional<FrozenScreenCapture> frozenCapture,
+                                       std::function<void()> onPresented, CaptureSessionCheck sessionCheck,
+                                       std::stop_token stopToken);
     // Copies, saves or pins what the editor returned.
     QCoro::Task<> handleAnnotationResult(CaptureEditResult result, QImage image, std::optional<RegionSelection> selection,
                                          std::optional<FrozenScreenCapture> frozenCapture, QString sourceName,

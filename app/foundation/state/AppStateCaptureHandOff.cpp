@@ -84,6 +84,7 @@ QCoro::Task<> AppState::copyCapture(QImage image, std::vector<ScreenshotAnnotati
 
 QCoro::Task<> AppState::handOffCapturedImage(QImage image, QString sourceName, Rect selectionRect,
                                              double backingScaleFactor, bool isFinalImage,
+                                             std::optional<FrozenScreenCapture> frozenCapture,
                                              std::function<void()> onPresented, CaptureSessionCheck sessionCheck,
                                              std::stop_token stopToken)
 {
@@ -102,6 +103,9 @@ QCoro::Task<> AppState::handOffCapturedImage(QImage image, QString sourceName, R
         context->image = image;
         context->selectionRect = selectionRect;
         context->sourceName = sourceName;
+        // Without a region selection the output is the image itself; the frozen screens are only
+        // what the editor shows around it.
+        context->frozenCapture = std::move(frozenCapture);
         context->onPresented = std::move(onPresented);
         context->isFinalImage = isFinalImage;
         context->backingScaleFactor = backingScaleFactor;

@@ -55,7 +55,7 @@ QCoro::Task<> AppState::runRegionCaptureFlow(QUuid sessionID, std::stop_token st
         co_return;
     }
     checkCancellation(stopToken);
-    QCoro::Task<> handOff = handOffCapturedImage(image, QStringLiteral("region"), selection.appKitRect, 0, true, {},
+    QCoro::Task<> handOff = handOffCapturedImage(image, QStringLiteral("region"), selection.appKitRect, 0, true, frozen, {},
                                                  captureSessionCheck(sessionID, stopToken), stopToken);
     co_await handOff;
 }

@@ -167,7 +167,7 @@ QCoro::Task<> AppState::runScrollingCaptureFlow(QPointer<AppState> self, QUuid s
                 ensureScrollingCaptureSessionActive(self, sessionID, stopToken);
             };
             QCoro::Task<> handOff = self->handOffCapturedImage(result.image, QStringLiteral("scrolling"), placement, 0,
-                                                               true, {}, sessionCheck, stopToken);
+                                                               true, frozen, {}, sessionCheck, stopToken);
             co_await handOff;
         }
     } catch (...) {

@@ -880,5 +880,47 @@ TEST_F(CaptureFlows, EditorColoursAreStoredAndOfferedAfterARestart)
     EXPECT_EQ(hexes(restarted.recentColorSamples()), (QStringList{picked.color.hexString(), older.color.hexString()}));
 }
 
+// Every flow hands the editor the screens as they were frozen, which it shows around the
+// capture; the region's output is cut from them, the others' outputs stay their own images.
+TEST_F(CaptureFlows, EveryFlowGivesTheEditorTheFrozenScreens)
+{
+    struct Case {
+        const char* name;
+        CaptureAction action;
+        std::function<void(CaptureFlows&)> pick;
+    };
+    const Case cases[] = {
+        {"region", CaptureAction::region,
+         [](CaptureFlows& t) {
+             ASSERT_TRUE(t.overlayShown());
+             t.drag(QPoint(300, 250), QPoint(100, 100));
+         }},
+        {"window", CaptureAction::window,
+         [](CaptureFlows& t) {
+             ASSERT_TRUE(t.overlayShown());
+             t.clickWindowAt(QPoint(150, 120));
+         }},
+        {"full display", CaptureAction::fullDisplay, [](CaptureFlows&) {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh();
+        auto editor = std::make_shared<ScriptedEditor>();
+        editor->answers.push_back(CaptureEditResult{CaptureEditResult::Kind::copy, {}, Rect(20, 30, 120, 80)});
+        integrations.editor = editor;
+        AppState& s = build();
+        s.startCapture(c.action);
+        c.pick(*this);
+        ASSERT_TRUE(finished());
+        ASSERT_EQ(editor->requests.size(), 1);
+        const std::optional<FrozenScreenCapture>& frozen = editor->requests.first().frozenCapture;
+        ASSERT_TRUE(frozen.has_value());
+        const std::optional<FrozenScreenSnapshot> snapshot = frozen->snapshot(5);
+        ASSERT_TRUE(snapshot.has_value());
+        EXPECT_TRUE(samePixels(snapshot->image, h->fakes.provider->desktop));
+        EXPECT_TRUE(h->entry("Annotated capture copied"));
+    }
+}
+
 } // namespace
 } // namespace tavrinox
