@@ -196,6 +196,36 @@ TEST(AnnotationEditorHistory, TextCommitsAndUndo)
     EXPECT_EQ(f.m().annotations()[0].value.text, QStringLiteral("two words"));
 }
 
+// Choosing another tool finishes an open text with the text's own style: the outline, size and
+// colour it was typed with, exactly as Return would have.
+TEST(AnnotationEditorHistory, ATextFinishedByAnotherToolKeepsItsOwnStyle)
+{
+    const auto typeText = [](EditorFixture& f) {
+        f.m().setTextOutline(true);
+        f.m().setFontSize(30);
+        f.draw(AnnotationTool::text, {200, 100}, {200, 100});
+        f.m().setTextEntryText(QStringLiteral("Hello"));
+    };
+    EditorFixture byReturn;
+    typeText(byReturn);
+    byReturn.m().commitTextEntry();
+    ASSERT_EQ(byReturn.m().annotations().size(), 1);
+    const ScreenshotAnnotation expected = byReturn.m().annotations()[0].value;
+    ASSERT_GT(expected.style.textOutline.alpha, 0);
+
+    for (const AnnotationTool next : {AnnotationTool::rectangle, AnnotationTool::arrow, AnnotationTool::highlight,
+                                      AnnotationTool::number, AnnotationTool::mosaic}) {
+        SCOPED_TRACE(int(next));
+        EditorFixture f;
+        typeText(f);
+        f.m().setSelectedTool(next);
+        EXPECT_FALSE(f.m().textEntry().isOpen());
+        ASSERT_EQ(f.m().annotations().size(), 1);
+        EXPECT_EQ(f.m().annotations()[0].value, expected);
+        EXPECT_EQ(f.m().selectedTool(), next);
+    }
+}
+
 TEST(AnnotationEditorHistory, ReEditReplacesInPlaceAndEmptyTextKeepsTheOld)
 {
     EditorFixture f;
