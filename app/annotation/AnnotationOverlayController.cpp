@@ -216,8 +216,9 @@ std::unique_ptr<AnnotationEditorModel> AnnotationOverlayController::makeModel(co
         };
     }
     if (environment_.colorPicker) {
-        callbacks.onSampleColor = [self, sessionID, strings = request.strings](ColorEncoding encoding) {
-            return self ? self->sampleScreenColor(sessionID, encoding, strings) : noSample();
+        callbacks.onSampleColor = [self, sessionID, strings = request.strings,
+                                   screens = request.frozenCapture](ColorEncoding encoding) {
+            return self ? self->sampleScreenColor(sessionID, encoding, strings, screens) : noSample();
         };
     }
     callbacks.onColorSampleSelected = whileActive(request.onColorSampleSelected);
@@ -390,9 +391,8 @@ void AnnotationOverlayController::armEscape(const QUuid& sessionID)
     });
 }
 
-QCoro::Task<std::optional<ColorSample>> AnnotationOverlayController::sampleScreenColor(QUuid sessionID,
-                                                                                       ColorEncoding encoding,
-                                                                                       AppStrings strings)
+QCoro::Task<std::optional<ColorSample>> AnnotationOverlayController::sampleScreenColor(
+    QUuid sessionID, ColorEncoding encoding, AppStrings strings, std::optional<FrozenScreenCapture> screens)
 {
     if (!sessions_.isActive(sessionID) || !environment_.colorPicker) {
         co_return std::nullopt;
@@ -402,7 +402,7 @@ QCoro::Task<std::optional<ColorSample>> AnnotationOverlayController::sampleScree
     hideWindowsForColorSampling(sessionID);
     std::optional<ColorSample> sample;
     try {
-        QCoro::Task<ColorSample> pick = picker->selectColor(encoding, strings);
+        QCoro::Task<ColorSample> pick = picker->selectColor(encoding, strings, std::move(screens));
         sample = co_await pick;
     } catch (...) {
         sample.reset();  // a cancelled or failed pick is no pick

@@ -76,7 +76,11 @@ class AnnotationColorPicking {
 public:
     virtual ~AnnotationColorPicking() = default;
     // The confirmed colour; throws when the pick is cancelled or no pixel could be read.
-    virtual QCoro::Task<ColorSample> selectColor(ColorEncoding encoding, AppStrings strings) = 0;
+    // `screens`: the frozen screens the editor showed. The pick shows and reads them rather than
+    // photographing the screens again, where (without a compositor) the windows below the
+    // editor may not have repainted yet; none: a new photograph.
+    virtual QCoro::Task<ColorSample> selectColor(ColorEncoding encoding, AppStrings strings,
+                                                 std::optional<FrozenScreenCapture> screens) = 0;
     // Ends a running pick, whose selectColor then throws; nothing when none runs.
     virtual void cancelActiveSession() = 0;
 };
@@ -134,7 +138,8 @@ private:
     void postEscapeCommand(const QUuid& sessionID);
     QList<quint32> overlayWindowNumbers() const;
     QCoro::Task<std::optional<ColorSample>> sampleScreenColor(QUuid sessionID, ColorEncoding encoding,
-                                                              AppStrings strings);
+                                                              AppStrings strings,
+                                                              std::optional<FrozenScreenCapture> screens);
     void hideWindowsForColorSampling(const QUuid& sessionID);
     void restoreWindowsAfterColorSampling(const QUuid& sessionID);
     void armEscape(const QUuid& sessionID);

@@ -286,7 +286,7 @@ void AnnotationColorPalette::refresh()
     for (qsizetype i = 0; i < swatches_.size(); ++i) {
         swatchButtons_[i]->setSelected(model_.isSwatchSelected(swatches_[i]));
     }
-    pickButton_->setEnabled(!model_.isSamplingAnnotationColor());
+    pickButton_->setEnabled(model_.canSampleColor() && !model_.isSamplingAnnotationColor());
 }
 
 void AnnotationColorPalette::openCustomColorEditor()

@@ -542,8 +542,10 @@ private:
     bool didBootstrap_ = false;
     // The pick whose result still counts.
     std::optional<QUuid> colorPickSession_;
-    // Last, so that it goes before the services its Escape grab uses.
+    // Last, so that they go before the services their Escape grabs use: the application's
+    // colour picker and the editor's own.
     std::shared_ptr<ColorPickerOverlayController> colorPickerOverlayController_;
+    std::shared_ptr<ColorPickerOverlayController> editorColorPickerOverlayController_;
 };
 
 } // namespace tavrinox

@@ -9,6 +9,8 @@
 #include "app/annotation/panels/StandardAnnotationEditorPanels.h"
 #include "app/capture/selection/ScreenshotOverlayError.h"
 #include "app/foundation/state/AnnotationCaptureEditor.h"
+#include "app/foundation/state/AnnotationEditorColorPicker.h"
+#include "app/color/ColorPickerOverlayController.h"
 #include "app/output/ExportPreferences.h"
 #include "app/output/pinned/PinnedOverlayController.h"
 
@@ -59,6 +61,11 @@ void AppState::setUpProgramIntegrations()
     // The capture flows count the overlay's cancellation as the user's.
     editor.cancellationError = [] { return std::make_exception_ptr(ScreenshotOverlayError::cancelled()); };
     editor.hotkeyRegistrar = services_.hotkeyRegistrar.get();
+    if (services_.hotkeyRegistrar) {
+        editorColorPickerOverlayController_ = std::make_shared<ColorPickerOverlayController>(
+            services_.screenCaptureProvider, *services_.hotkeyRegistrar);
+        editor.colorPicker = std::make_shared<AnnotationEditorColorPicker>(editorColorPickerOverlayController_);
+    }
     editor.panels = standardAnnotationEditorPanels(services_.pasteboard.get());
     integrations.editor = std::make_shared<AnnotationCaptureEditor>(std::move(editor));
 
