@@ -24,6 +24,7 @@
 #include "platform/linux/TesseractTextRecognizer.h"
 #include "platform/linux/X11ApplicationWorkspace.h"
 #include "platform/linux/X11GlobalHotkeyRegistrar.h"
+#include "platform/linux/X11KeyboardLayout.h"
 #include "platform/linux/X11ScreenCaptureAccess.h"
 #include "platform/linux/X11ScreenCaptureProvider.h"
 #include "platform/linux/XdgAutostartLoginItem.h"
@@ -49,6 +50,8 @@ AppServices makeProgramAppServices(const std::optional<QString>& settingsFile)
         services.hotkeyRegistrar = std::make_unique<NullGlobalHotkeyRegistrar>();
     }
     setApplicationHotkeyRegistrar(services.hotkeyRegistrar.get());
+    // Unknown without an X display: the editor then undoes only with the key that types z.
+    services.keyboardLayout = std::make_shared<X11KeyboardLayout>();
 
     const QDBusConnection bus = QDBusConnection::sessionBus();
     if (bus.isConnected()) {

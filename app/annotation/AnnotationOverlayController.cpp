@@ -1,5 +1,7 @@
 #include "app/annotation/AnnotationOverlayController.h"
 
+#include "platform/KeyboardLayout.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -99,6 +101,10 @@ AnnotationOverlayController::AnnotationOverlayController(Environment environment
     }
     if (environment_.hotkeyRegistrar) {
         escapeKeyMonitor_ = std::make_unique<OverlayEscapeKeyMonitor>(*environment_.hotkeyRegistrar);
+    }
+    if (const std::shared_ptr<KeyboardLayout> layout = environment_.keyboardLayout) {
+        // An unreadable layout counts as one with a z: a wrong undo loses work, a missing one not.
+        keyboardCoordinator_.setLayoutTypesLatinZ([layout] { return layout->typesLatinZ().value_or(true); });
     }
     // A monitor that goes away takes its frozen image's place with it: the windows no longer
     // match the screens, so the session ends as a cancellation rather than show a wrong desktop.

@@ -23,6 +23,7 @@
 namespace tavrinox {
 
 class GlobalHotkeyRegistrar;
+class KeyboardLayout;
 class OverlayEscapeKeyMonitor;
 
 // How an editor session finished, with the annotations in drawing order and the final
@@ -109,6 +110,9 @@ public:
         std::shared_ptr<AnnotationColorPicking> colorPicker;
         // The floating panels built by other parts of the editor; an absent one is left out.
         AnnotationEditorPanelFactories panels;
+        // The active keyboard layout, for the undo key on layouts without a Latin z; none: undo
+        // only with the key that types z.
+        std::shared_ptr<KeyboardLayout> keyboardLayout;
     };
 
     explicit AnnotationOverlayController(Environment environment, QObject* parent = nullptr);

@@ -61,6 +61,7 @@ void AppState::setUpProgramIntegrations()
     // The capture flows count the overlay's cancellation as the user's.
     editor.cancellationError = [] { return std::make_exception_ptr(ScreenshotOverlayError::cancelled()); };
     editor.hotkeyRegistrar = services_.hotkeyRegistrar.get();
+    editor.keyboardLayout = services_.keyboardLayout;
     if (services_.hotkeyRegistrar) {
         editorColorPickerOverlayController_ = std::make_shared<ColorPickerOverlayController>(
             services_.screenCaptureProvider, *services_.hotkeyRegistrar);

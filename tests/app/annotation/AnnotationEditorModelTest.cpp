@@ -91,6 +91,23 @@ TEST(AnnotationEditorDrawing, NumberMarkersCountUpAndTextToolOpensTheEntryAtTheP
     EXPECT_TRUE(f.keyboard->isTextEditing());
 }
 
+// Undo takes a marker back out but not its number: the number control only follows a restored
+// selection, so after 1, 2, 3 and an undo the next marker is 4 (the stepper sets it otherwise).
+TEST(AnnotationEditorDrawing, UndoingAMarkerLeavesTheNextNumber)
+{
+    EditorFixture f;
+    f.m().setSelectedTool(AnnotationTool::number);
+    for (double x : {110.0, 170.0, 230.0}) {
+        f.click({x, 60});
+    }
+    f.m().undo();
+    ASSERT_EQ(f.m().annotations().size(), 2);
+    EXPECT_EQ(f.m().numberValue(), 4);
+    f.click({260, 60});
+    ASSERT_EQ(f.m().annotations().size(), 3);
+    EXPECT_EQ(f.m().annotations()[2].value.text, QStringLiteral("4"));
+}
+
 TEST(AnnotationEditorDrawing, DoubleClickOnAnAnnotationPicksItWithoutAStrayMark)
 {
     for (AnnotationTool tool : {AnnotationTool::rectangle, AnnotationTool::number}) {
