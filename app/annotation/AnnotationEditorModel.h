@@ -41,6 +41,8 @@ struct AnnotationEditorInputs {
     std::vector<ScreenshotAnnotation> initialAnnotations;  // primary screen only
     std::optional<ColorSample> initialColorSample;
     QList<ColorSample> initialRecentColorSamples;
+    // The panels' background may be see-through (a compositing manager runs).
+    bool translucentPanels = true;
 };
 
 struct AnnotationEditorCallbacks {

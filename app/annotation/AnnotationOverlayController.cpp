@@ -165,7 +165,7 @@ std::optional<qsizetype> AnnotationOverlayController::primaryScreenIndex(const Q
 std::unique_ptr<AnnotationEditorModel> AnnotationOverlayController::makeModel(const QUuid& sessionID,
                                                                               const AnnotationEditRequest& request,
                                                                               const AnnotationOverlayScreen& screen,
-                                                                              bool primary)
+                                                                              bool primary, bool translucentPanels)
 {
     AnnotationEditorInputs inputs;
     inputs.screenFrame = screen.screen.frame;
@@ -189,6 +189,7 @@ std::unique_ptr<AnnotationEditorModel> AnnotationOverlayController::makeModel(co
     inputs.showsPanelDragHandles = inputs.enablesPanelRepositioning;
     inputs.initialColorSample = request.initialColorSample;
     inputs.initialRecentColorSamples = request.initialRecentColorSamples;
+    inputs.translucentPanels = translucentPanels;
 
     QPointer<AnnotationOverlayController> self(this);
     const auto output = [self, sessionID](Result::Kind kind) {
@@ -258,10 +259,11 @@ QCoro::Task<AnnotationOverlayResult> AnnotationOverlayController::edit(Annotatio
         throw AnnotationOverlayError(AnnotationOverlayError::Code::noScreen);
     }
 
+    const bool translucentPanels = environment_.translucencyComposited && environment_.translucencyComposited();
     QPointer<AnnotationOverlayController> self(this);
     for (qsizetype i = 0; i < screens.size(); ++i) {
         const bool isPrimary = i == *primary;
-        auto* window = new AnnotationOverlayWindow(makeModel(sessionID, request, screens[i], isPrimary),
+        auto* window = new AnnotationOverlayWindow(makeModel(sessionID, request, screens[i], isPrimary, translucentPanels),
                                                    screens[i].qtGeometry, isPrimary, environment_.panels);
         window->cancelHandler = [self, sessionID] {
             if (self) {

@@ -113,6 +113,9 @@ public:
         // The active keyboard layout, for the undo key on layouts without a Latin z; none: undo
         // only with the key that types z.
         std::shared_ptr<KeyboardLayout> keyboardLayout;
+        // Whether see-through window areas show what lies beneath (a compositing manager runs),
+        // asked at each edit; none or false: the panels are drawn opaque.
+        std::function<bool()> translucencyComposited;
     };
 
     explicit AnnotationOverlayController(Environment environment, QObject* parent = nullptr);
@@ -151,7 +154,8 @@ private:
                                        std::function<QCoro::Task<QString>(QList<quint32>, Rect)> recognize, Rect rect);
     std::exception_ptr cancellationError() const;
     std::unique_ptr<AnnotationEditorModel> makeModel(const QUuid& sessionID, const AnnotationEditRequest& request,
-                                                     const AnnotationOverlayScreen& screen, bool primary);
+                                                     const AnnotationOverlayScreen& screen, bool primary,
+                                                     bool translucentPanels);
 
     Environment environment_;
     QList<QPointer<AnnotationOverlayWindow>> windows_;

@@ -13,6 +13,7 @@
 #include "app/color/ColorPickerOverlayController.h"
 #include "app/output/ExportPreferences.h"
 #include "app/output/pinned/PinnedOverlayController.h"
+#include "platform/FloatingWindowHints.h"
 
 namespace tavrinox {
 
@@ -62,6 +63,9 @@ void AppState::setUpProgramIntegrations()
     editor.cancellationError = [] { return std::make_exception_ptr(ScreenshotOverlayError::cancelled()); };
     editor.hotkeyRegistrar = services_.hotkeyRegistrar.get();
     editor.keyboardLayout = services_.keyboardLayout;
+    if (const std::shared_ptr<FloatingWindowHints> hints = services_.floatingWindowHints) {
+        editor.translucencyComposited = [hints] { return hints->translucencyComposited(); };
+    }
     if (services_.hotkeyRegistrar) {
         editorColorPickerOverlayController_ = std::make_shared<ColorPickerOverlayController>(
             services_.screenCaptureProvider, *services_.hotkeyRegistrar);

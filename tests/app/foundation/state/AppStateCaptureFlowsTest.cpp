@@ -5,6 +5,7 @@
 
 #include "app/annotation/AnnotationActionPalette.h"
 #include "app/annotation/AnnotationPanelHost.h"
+#include "app/annotation/panels/AnnotationPanelChrome.h"
 #include "app/capture/CaptureExclusionRegistry.h"
 #include "app/capture/ResumeOnce.h"
 #include "app/capture/selection/ScreenshotOverlayController.h"
@@ -919,6 +920,29 @@ TEST_F(CaptureFlows, EveryFlowGivesTheEditorTheFrozenScreens)
         ASSERT_TRUE(snapshot.has_value());
         EXPECT_TRUE(samePixels(snapshot->image, h->fakes.provider->desktop));
         EXPECT_TRUE(h->entry("Annotated capture copied"));
+    }
+}
+
+// The editor's panels are drawn opaque unless a compositing manager shows see-through windows.
+TEST_F(CaptureFlows, TheEditorsPanelsAreOpaqueWithoutACompositor)
+{
+    for (const bool composited : {false, true}) {
+        SCOPED_TRACE(composited);
+        fresh();
+        h->fakes.windowHints->composited = composited;
+        AppState& s = build(true);
+        auto* editor = dynamic_cast<AnnotationCaptureEditor*>(s.captureIntegrations().editor.get());
+        ASSERT_NE(editor, nullptr);
+        s.startCapture(CaptureAction::region);
+        ASSERT_TRUE(overlayShown());
+        drag(QPoint(40, 30), QPoint(140, 90));
+        ASSERT_TRUE(test::waitUntil([&] { return !editor->controller().windows().isEmpty(); }));
+        AnnotationPanelHost* panels = editor->controller().windows().first()->panels();
+        ASSERT_NE(panels, nullptr);
+        ASSERT_NE(panels->actionPalette(), nullptr);
+        EXPECT_EQ(AnnotationPanelChrome::panelFill(panels->actionPalette()).alpha() < 255, composited);
+        pressEscape();
+        ASSERT_TRUE(finished());
     }
 }
 
