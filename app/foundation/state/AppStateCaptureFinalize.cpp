@@ -19,7 +19,7 @@ QString flag(bool value) { return value ? QStringLiteral("true") : QStringLitera
 
 QCoro::Task<> AppState::finalizeCapture(QImage image, std::vector<ScreenshotAnnotation> annotations,
                                         QString sourceName, ExportPreferences preferences,
-                                        CaptureSessionCheck sessionCheck)
+                                        CaptureSessionCheck sessionCheck, std::optional<Rect> capturePlace)
 {
     QPointer<AppState> self(this);
     setPendingPermission(std::nullopt);
@@ -33,16 +33,17 @@ QCoro::Task<> AppState::finalizeCapture(QImage image, std::vector<ScreenshotAnno
     }
     // A superseded capture reports nothing.
     sessionCheck();
-    finalizeCaptureResult(output, preferences, sourceName, annotationCount);
+    finalizeCaptureResult(output, preferences, sourceName, annotationCount, capturePlace);
 }
 
 void AppState::finalizeCaptureResult(const CaptureFinalizeOutput& output, const ExportPreferences& preferences,
-                                     const QString& sourceName, qsizetype annotationCount)
+                                     const QString& sourceName, qsizetype annotationCount,
+                                     const std::optional<Rect>& capturePlace)
 {
     if (output.savedURL) {
         setLastResult(output.savedURL);
     }
-    setLastPinSourceImage(output.pinImage);
+    setLastPinSource(output.pinImage, output.savedURL, capturePlace);
     QString status = output.completedActions.isEmpty() ? strings_.text(AppStringKey::captured)
                                                        : output.completedActions.join(QStringLiteral(" / "));
     if (output.savedURL) {

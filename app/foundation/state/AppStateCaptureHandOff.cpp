@@ -35,7 +35,8 @@ QString pinningTitle(AppLanguage language)
 
 QCoro::Task<> AppState::copyCapture(QImage image, std::vector<ScreenshotAnnotation> annotations, QString sourceName,
                                     ExportPreferences preferences, QString logMessage, std::optional<QUuid> sessionID,
-                                    CaptureSessionCheck sessionCheck, std::stop_token stopToken)
+                                    CaptureSessionCheck sessionCheck, std::stop_token stopToken,
+                                    std::optional<Rect> capturePlace)
 {
     QPointer<AppState> self(this);
     setPendingRecoveryAction(std::nullopt);
@@ -67,7 +68,7 @@ QCoro::Task<> AppState::copyCapture(QImage image, std::vector<ScreenshotAnnotati
     // The clipboard keeps the capture even when the checks below fail.
     finalChecks();
 
-    setLastPinSourceImage(annotated);
+    setLastPinSource(annotated, std::nullopt, capturePlace);
     const QString status = strings_.text(AppStringKey::copiedScreenshot);
     setLastStatus(status);
     if (preferences.showNotification) {
@@ -130,11 +131,11 @@ QCoro::Task<> AppState::handOffCapturedImage(QImage image, QString sourceName, R
         plain = std::move(rendered.second);
     }
     sessionCheck();
-    QCoro::Task<> finalizing = finalizeCapture(output, {}, sourceName, preferences, sessionCheck);
+    QCoro::Task<> finalizing = finalizeCapture(output, {}, sourceName, preferences, sessionCheck, selectionRect);
     co_await finalizing;
     if (self && !plain.isNull()) {
         // A later pin shows the window without its rendering.
-        setLastPinSourceImage(plain);
+        setLastPinSource(plain, lastPinSourceFile_, lastPinSourcePlace_);
     }
 }
 
@@ -266,10 +267,10 @@ QCoro::Task<> AppState::handleAnnotationResult(CaptureEditResult result, QImage 
     case CaptureEditResult::Kind::copy: {
         QCoro::Task<> copying = copyCapture(output, toDraw, sourceName, preferences,
                                             QStringLiteral("Annotated capture copied"), std::nullopt, sessionCheck,
-                                            stopToken);
+                                            stopToken, result.selectionRect);
         co_await copying;
         if (self && !keepForPinning.isNull()) {
-            setLastPinSourceImage(keepForPinning);
+            setLastPinSource(keepForPinning, std::nullopt, result.selectionRect);
         }
         co_return;
     }
@@ -281,7 +282,7 @@ QCoro::Task<> AppState::handleAnnotationResult(CaptureEditResult result, QImage 
         ensureResumable(self, stopToken);
         sessionCheck();
         setLastResult(saved.url);
-        setLastPinSourceImage(saved.pinImage);
+        setLastPinSource(saved.pinImage, saved.url, result.selectionRect);
         setLastStatus(savedCaptureStatus(QFileInfo(saved.url).fileName(), strings_.language));
         if (preferences.showNotification) {
             notifySavedCapture(saved.url);
@@ -293,7 +294,7 @@ QCoro::Task<> AppState::handleAnnotationResult(CaptureEditResult result, QImage 
              {QStringLiteral("imageWidth"), imageSide(saved.image.width())},
              {QStringLiteral("imageHeight"), imageSide(saved.image.height())}});
         if (!keepForPinning.isNull()) {
-            setLastPinSourceImage(keepForPinning);
+            setLastPinSource(keepForPinning, saved.url, result.selectionRect);
         }
         co_return;
     }
@@ -305,12 +306,13 @@ QCoro::Task<> AppState::handleAnnotationResult(CaptureEditResult result, QImage 
         const QImage rendered = co_await annotating;
         ensureResumable(self, stopToken);
         sessionCheck();
-        setLastPinSourceImage(rendered);
+        setLastPinSource(rendered, std::nullopt, result.selectionRect);
         if (!captureIntegrations_.showPinnedImage) {
             setLastStatus(captureFlowUnavailableText(pinningTitle(strings_.language), strings_.language));
             co_return;
         }
-        captureIntegrations_.showPinnedImage(rendered, pinnedCapturePanelTitle(sourceName, strings_.language));
+        captureIntegrations_.showPinnedImage(rendered, pinnedCapturePanelTitle(sourceName, strings_.language),
+                                             result.selectionRect);
         setLastStatus(pinnedScreenshotStatus(strings_.language));
         playCompletionSound();
         log(DebugLogLevel::info, QStringLiteral("Annotated capture pinned"),
@@ -338,9 +340,11 @@ void AppState::pinRecentCapture()
         pinRecentCaptureFile(*lastResult_);
         return;
     }
-    const QString title =
-        lastResult_ ? QFileInfo(*lastResult_).fileName() : recentCaptureDefaultTitle(strings_.language);
-    captureIntegrations_.showPinnedImage(lastPinSourceImage_, title);
+    // Named for the file this very image was saved to: the last saved file may be an older
+    // capture's when the newest was only copied or pinned.
+    const QString title = lastPinSourceFile_ ? QFileInfo(*lastPinSourceFile_).fileName()
+                                             : recentCaptureDefaultTitle(strings_.language);
+    captureIntegrations_.showPinnedImage(lastPinSourceImage_, title, lastPinSourcePlace_);
     setLastStatus(recentCapturePinnedStatus(title, strings_.language));
     playCompletionSound();
     log(DebugLogLevel::info, QStringLiteral("Recent capture pinned from raw pin cache"),
@@ -366,7 +370,7 @@ QCoro::Task<> AppState::pinRecentCaptureFile(QString file)
         co_return;
     }
     const QString title = QFileInfo(file).fileName();
-    captureIntegrations_.showPinnedImage(image, title);
+    captureIntegrations_.showPinnedImage(image, title, std::nullopt);
     setLastStatus(recentCapturePinnedStatus(title, strings_.language));
     playCompletionSound();
     log(DebugLogLevel::info, QStringLiteral("Recent capture pinned"), {{QStringLiteral("path"), file}});

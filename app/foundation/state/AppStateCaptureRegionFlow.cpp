@@ -50,7 +50,8 @@ QCoro::Task<> AppState::runRegionCaptureFlow(QUuid sessionID, std::stop_token st
     const QImage image = frozen.croppedImage(selection.appKitRect, desktopUnionFrame(currentWindowSystemScreens()));
     if (quickCopy) {
         QCoro::Task<> copying = copyCapture(image, {}, QStringLiteral("region"), preferences,
-                                            QStringLiteral("Quick region capture copied"), sessionID, {}, stopToken);
+                                            QStringLiteral("Quick region capture copied"), sessionID, {}, stopToken,
+                                            selection.appKitRect);
         co_await copying;
         co_return;
     }

@@ -11,6 +11,7 @@
 #include "app/foundation/state/AnnotationCaptureEditor.h"
 #include "app/foundation/state/AnnotationEditorColorPicker.h"
 #include "app/color/ColorPickerOverlayController.h"
+#include "app/output/CaptureLogMetadata.h"
 #include "app/output/ExportPreferences.h"
 #include "app/output/pinned/PinnedOverlayController.h"
 #include "platform/FloatingWindowHints.h"
@@ -32,9 +33,14 @@ void AppState::setUpProgramIntegrations()
 {
     CaptureIntegrations integrations;
     QPointer<PinnedOverlayController> pinned(pinnedOverlayController_.get());
-    integrations.showPinnedImage = [this, pinned](const QImage& image, const QString& title) {
+    integrations.showPinnedImage = [this, pinned](const QImage& image, const QString& title,
+                                                  const std::optional<Rect>& capturePlace) {
         if (pinned) {
-            pinned->showPinnedImage(image, title, strings_);
+            std::optional<QRect> place;
+            if (capturePlace) {
+                place = toolkitRect(*capturePlace).toAlignedRect();
+            }
+            pinned->showPinnedImage(image, title, strings_, place);
         }
     };
     integrations.setPinnedCaptureExclusion = [pinned](bool excluded) {

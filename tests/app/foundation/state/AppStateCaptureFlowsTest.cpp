@@ -16,6 +16,7 @@
 #include "app/output/pinned/PinnedOverlayController.h"
 #include "app/output/pinned/PinnedOverlayPanel.h"
 #include "core/color/ColorSampler.h"
+#include "core/layout/PinnedPanelGeometry.h"
 #include "core/shortcuts/KeyCode.h"
 #include "tests/app/foundation/state/AppStateHarness.h"
 #include "tests/support/Eventually.h"
@@ -545,7 +546,9 @@ TEST_F(CaptureFlows, PinningWaitsForThePinnedPanels)
     EXPECT_EQ(s.lastStatus(), "Pinning is not available yet.");
 
     QList<QString> pinned;
-    integrations.showPinnedImage = [&](const QImage&, const QString& title) { pinned.append(title); };
+    integrations.showPinnedImage = [&](const QImage&, const QString& title, const std::optional<Rect>&) {
+        pinned.append(title);
+    };
     s.setCaptureIntegrations(integrations);
     s.pinRecentCapture();
     EXPECT_EQ(s.lastStatus(), "No recent capture is available to pin.");
@@ -944,6 +947,59 @@ TEST_F(CaptureFlows, TheEditorsPanelsAreOpaqueWithoutACompositor)
         pressEscape();
         ASSERT_TRUE(finished());
     }
+}
+
+// The recent-capture pin shows the newest capture under its own name (a later copy-only capture
+// is no longer titled with an older capture's file), and a pinned capture opens with its image
+// exactly where and as large as it was taken, however small.
+TEST_F(CaptureFlows, PinnedCapturesOpenWhereTheyWereTakenUnderTheirOwnName)
+{
+    const int inset = int(PinnedPanelMetrics::imageInset);
+    const auto around = [inset](QRect capture) { return capture.adjusted(-inset, -inset, inset, inset); };
+    h->fakes.defaults->setBool("export.openAnnotation.v1", false);
+    AppState& s = build(true);
+    s.startCapture(CaptureAction::region);
+    ASSERT_TRUE(overlayShown());
+    drag(QPoint(200, 150), QPoint(400, 300));
+    ASSERT_TRUE(finished());
+    ASSERT_TRUE(s.lastResult());
+
+    // A quick copy of a small region after the saved one.
+    s.services().userDefaults->setBool("capture.quickRegionCapture.v1", true);
+    s.startCapture(CaptureAction::region);
+    ASSERT_TRUE(overlayShown());
+    drag(QPoint(40, 30), QPoint(90, 60));
+    ASSERT_TRUE(finished());
+    s.pinRecentCapture();
+    ASSERT_EQ(s.pinnedOverlayController().windows().size(), 1);
+    const PinnedOverlayPanel* recent = s.pinnedOverlayController().windows().first();
+    EXPECT_EQ(recent->windowTitle(), "Recent capture");
+    EXPECT_EQ(recent->geometry(), around(QRect(40, 30, 50, 30)));
+
+    // The editor's Pin of a small region.
+    s.services().userDefaults->setBool("capture.quickRegionCapture.v1", false);
+    s.services().userDefaults->setBool("export.openAnnotation.v1", true);
+    auto editor = std::make_shared<ScriptedEditor>();
+    const QRect region(300, 200, 64, 40);
+    const Rect windowSystem(region.x(), screenSize.height() - region.y() - region.height(), region.width(),
+                            region.height());
+    editor->answers.push_back(CaptureEditResult{CaptureEditResult::Kind::pin, {}, windowSystem});
+    integrations.editor = editor;
+    s.setCaptureIntegrations(integrations);
+    s.startCapture(CaptureAction::region);
+    ASSERT_TRUE(overlayShown());
+    drag(region.topLeft(), region.topLeft() + QPoint(region.width(), region.height()));
+    ASSERT_TRUE(finished());
+    ASSERT_EQ(s.pinnedOverlayController().windows().size(), 2);
+    const PinnedOverlayPanel* pinned = nullptr;
+    for (const PinnedOverlayPanel* panel : s.pinnedOverlayController().windows()) {
+        if (panel != recent) {
+            pinned = panel;
+        }
+    }
+    ASSERT_NE(pinned, nullptr);
+    EXPECT_EQ(pinned->windowTitle(), "Pinned region");
+    EXPECT_EQ(pinned->geometry(), around(region));
 }
 
 } // namespace
