@@ -9,6 +9,7 @@
 #include <QScreen>
 
 #include "app/foundation/hotkeys/ApplicationHotkeyRegistrar.h"
+#include "app/ui/components/TavrinoxAppIcon.h"
 #include "platform/NullServices.h"
 #include "platform/linux/DesktopFolderOpener.h"
 #include "platform/linux/DetachedProgramLauncher.h"
@@ -55,7 +56,11 @@ AppServices makeProgramAppServices(const std::optional<QString>& settingsFile)
 
     const QDBusConnection bus = QDBusConnection::sessionBus();
     if (bus.isConnected()) {
-        services.notificationCenter = std::make_shared<FreedesktopNotificationCenter>(bus);
+        auto notifications = std::make_shared<FreedesktopNotificationCenter>(bus);
+        if (const std::optional<QImage> icon = appIconImage(64, 64)) {
+            notifications->setApplicationIcon(*icon);
+        }
+        services.notificationCenter = std::move(notifications);
     } else {
         const QString reason = QStringLiteral("no session bus");
         services.startupProblems.append(QStringLiteral("notifications: ") + reason);
