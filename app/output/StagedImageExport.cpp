@@ -45,7 +45,7 @@ StagedImageExport::StagedImageExport(const QByteArray& data, const QString& dire
     if (const int error = makePrivateFolders(
             directory, [&calls](const char* path, mode_t mode) { return calls.mkdir(path, mode); });
         error != 0) {
-        throw FileSystemError(error, directory);
+        throw FileSystemError::folderNotMade(error, directory);
     }
     const QString name = QLatin1String(kNamePrefix) + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper()
                          + QLatin1String(kNameSuffix);

@@ -3,6 +3,7 @@
 #include "app/capture/ScreenCaptureKitCaptureError.h"
 #include "app/foundation/localization/AppStrings.h"
 #include "app/foundation/state/AppErrorKinds.h"
+#include "app/output/FileSystemErrorTexts.h"
 #include "app/output/SecurityScopedBookmarkStore.h"
 #include "core/logging/LogMetadataSanitizer.h"
 
@@ -82,13 +83,16 @@ AppErrorPresentation AppErrorPresenter::presentation(const std::exception_ptr& e
                 std::nullopt};
     } catch (const SaveDirectoryRevealError&) {
         return {std::nullopt,
-                LocalizedText{"The save folder could not be opened. Choose it again in General settings.",
-                              "无法打开保存文件夹。请在“通用”设置中重新选择保存位置。",
-                              "保存フォルダを開けませんでした。一般設定でもう一度選択してください。",
-                              "No se pudo abrir la carpeta. Vuelve a elegirla en los ajustes generales.",
-                              "저장 폴더를 열 수 없습니다. 일반 설정에서 다시 선택하세요."}
+                LocalizedText{"The save folder could not be opened. Choose it again on the Export or Permissions page.",
+                              "无法打开保存文件夹。请在“导出”或“权限”页面中重新选择保存位置。",
+                              "保存フォルダを開けませんでした。「書き出し」または「権限」ページでもう一度選択してください。",
+                              "No se pudo abrir la carpeta. Vuelve a elegirla en la página Exportar o Permisos.",
+                              "저장 폴더를 열 수 없습니다. 내보내기 또는 권한 페이지에서 다시 선택하세요."}
                     .in(language),
                 AppRecoveryAction::revealDebugLog, std::nullopt};
+    } catch (const FileSystemError& fileSystem) {
+        return {std::nullopt, fileSystemErrorStatus(fileSystem, language), AppRecoveryAction::revealDebugLog,
+                std::nullopt};
     } catch (...) {
     }
     return {std::nullopt, errorDescription(error), AppRecoveryAction::revealDebugLog, std::nullopt};

@@ -1,5 +1,7 @@
 #include "app/foundation/state/AppState.h"
 
+#include "core/io/PosixFile.h"
+
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
@@ -175,6 +177,8 @@ AppState::AppState(AppServices services, AppStateOptions options, QObject* paren
             &AppState::permissionSnapshotChanged);
     connect(permissionStatusController_.get(), &PermissionStatusController::notificationAuthorizationStatusChanged,
             this, &AppState::notificationAuthorizationStatusChanged);
+    connect(permissionStatusController_.get(), &PermissionStatusController::deliveriesInFlightChanged, this,
+            &AppState::unfinishedWorkChanged);
 
     if (services_.loginItem) {
         launchAtLoginController_ = std::make_unique<LaunchAtLoginController>(
@@ -460,6 +464,8 @@ bool AppState::hasSaveDirectoryBookmark() const
 {
     return saveDirectoryBookmarkStore_->resolveBookmarkedURL().has_value();
 }
+
+bool AppState::isSaveDirectoryWritable() const { return canWriteFolder(saveDirectory_); }
 
 bool AppState::isOnboardingStepRequirementMet() const
 {

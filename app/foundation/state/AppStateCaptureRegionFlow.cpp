@@ -49,6 +49,7 @@ QCoro::Task<> AppState::runRegionCaptureFlow(QUuid sessionID, std::stop_token st
     overlayController_->dismissIfIdle();
     const QImage image = frozen.croppedImage(selection.appKitRect, desktopUnionFrame(currentWindowSystemScreens()));
     if (quickCopy) {
+        beginCaptureOutput(sessionID, QStringLiteral("region"));
         QCoro::Task<> copying = copyCapture(image, {}, QStringLiteral("region"), preferences,
                                             QStringLiteral("Quick region capture copied"), sessionID, {}, stopToken,
                                             selection.appKitRect);
@@ -56,8 +57,9 @@ QCoro::Task<> AppState::runRegionCaptureFlow(QUuid sessionID, std::stop_token st
         co_return;
     }
     checkCancellation(stopToken);
-    QCoro::Task<> handOff = handOffCapturedImage(image, QStringLiteral("region"), selection.appKitRect, 0, true, frozen, {},
-                                                 captureSessionCheck(sessionID, stopToken), stopToken);
+    QCoro::Task<> handOff =
+        handOffCapturedImage(image, QStringLiteral("region"), selection.appKitRect, 0, true, frozen, {}, sessionID,
+                             captureSessionCheck(sessionID, stopToken), stopToken);
     co_await handOff;
 }
 
@@ -87,6 +89,7 @@ QCoro::Task<> AppState::runAnnotationEditor(QString sourceName, RegionSelection 
         }
     };
     context->isFinalImage = true;
+    context->sessionID = sessionID;
     QCoro::Task<> rounds = runEditingRounds(context, captureSessionCheck(sessionID, stopToken), stopToken);
     co_await rounds;
 }
