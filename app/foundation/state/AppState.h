@@ -477,6 +477,8 @@ private:
     // Its session, or its scrolling session, is still the active one: only then does it change
     // the status line, dismiss overlays or ask the user anything.
     bool isCurrentCapture(const QUuid& id) const;
+    // Throws TaskCancelledError unless the capture is current and its task still runs.
+    void ensureCurrentCapture(const QUuid& id, const std::stop_token& stopToken) const;
     // A finished output becomes the recent capture (last result, pin image) unless a newer
     // capture's output already did.
     bool claimRecentCapture(const QUuid& id);

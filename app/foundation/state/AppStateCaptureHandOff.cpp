@@ -100,9 +100,10 @@ QCoro::Task<> AppState::handOffCapturedImage(QImage image, QString sourceName, R
     QPointer<AppState> self(this);
     const ExportPreferences preferences = loadExportPreferences(*services_.userDefaults, isAppSandboxed());
     if (preferences.openAnnotation && captureIntegrations_.editor) {
-        // The editor waits for the user: a newer capture ends this one from here on.
+        // The editor waits for the user: a newer capture ends this one from here on. (A scrolling
+        // capture is current by its own session, not the capture task's.)
         endCaptureOutput(sessionID);
-        ensureCaptureSessionActive(&captureTaskSession_, stopToken, sessionID);
+        ensureCurrentCapture(sessionID, stopToken);
         sessionCheck();
         setPendingPermission(std::nullopt);
         setPendingRecoveryAction(std::nullopt);
@@ -161,7 +162,7 @@ QCoro::Task<> AppState::runEditingRounds(std::shared_ptr<EditingContext> context
     std::vector<ScreenshotAnnotation> annotations;
     Rect selectionRect = context->selectionRect;
     for (;;) {
-        ensureCaptureSessionActive(&captureTaskSession_, stopToken, context->sessionID);
+        ensureCurrentCapture(context->sessionID, stopToken);
         sessionCheck();
         const std::shared_ptr<CaptureEditor> editor = captureIntegrations_.editor;
         if (!editor) {
@@ -221,7 +222,7 @@ QCoro::Task<> AppState::runEditingRounds(std::shared_ptr<EditingContext> context
             : presentAnnotationOutputFailureAlert(failure, strings_, stopToken);
         const bool returnToAnnotations = co_await asking;
         ensureResumable(self, stopToken);
-        ensureCaptureSessionActive(&captureTaskSession_, stopToken, context->sessionID);
+        ensureCurrentCapture(context->sessionID, stopToken);
         if (!returnToAnnotations) {
             throw TaskCancelledError();
         }
