@@ -9,6 +9,7 @@
 #include <QScreen>
 
 #include "app/foundation/hotkeys/ApplicationHotkeyRegistrar.h"
+#include "app/ui/components/TavrinoxAppIcon.h"
 #include "platform/NullServices.h"
 #include "platform/linux/DesktopFolderOpener.h"
 #include "platform/linux/DetachedProgramLauncher.h"
@@ -24,6 +25,7 @@
 #include "platform/linux/TesseractTextRecognizer.h"
 #include "platform/linux/X11ApplicationWorkspace.h"
 #include "platform/linux/X11GlobalHotkeyRegistrar.h"
+#include "platform/linux/X11KeyboardLayout.h"
 #include "platform/linux/X11ScreenCaptureAccess.h"
 #include "platform/linux/X11ScreenCaptureProvider.h"
 #include "platform/linux/XdgAutostartLoginItem.h"
@@ -49,10 +51,16 @@ AppServices makeProgramAppServices(const std::optional<QString>& settingsFile)
         services.hotkeyRegistrar = std::make_unique<NullGlobalHotkeyRegistrar>();
     }
     setApplicationHotkeyRegistrar(services.hotkeyRegistrar.get());
+    // Unknown without an X display: the editor then undoes only with the key that types z.
+    services.keyboardLayout = std::make_shared<X11KeyboardLayout>();
 
     const QDBusConnection bus = QDBusConnection::sessionBus();
     if (bus.isConnected()) {
-        services.notificationCenter = std::make_shared<FreedesktopNotificationCenter>(bus);
+        auto notifications = std::make_shared<FreedesktopNotificationCenter>(bus);
+        if (const std::optional<QImage> icon = appIconImage(64, 64)) {
+            notifications->setApplicationIcon(*icon);
+        }
+        services.notificationCenter = std::move(notifications);
     } else {
         const QString reason = QStringLiteral("no session bus");
         services.startupProblems.append(QStringLiteral("notifications: ") + reason);

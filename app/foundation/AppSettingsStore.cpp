@@ -1,5 +1,6 @@
 #include "app/foundation/AppSettingsStore.h"
 
+#include "app/color/RecentColorSamples.h"
 #include "app/output/SecurityScopedBookmarkStore.h"
 #include "core/json/JsonDecoding.h"
 
@@ -106,7 +107,7 @@ std::optional<PersistedColorState> AppSettingsStore::loadColorState() const
     if (const std::optional<QByteArray> data = defaults_->dataForKey(Keys::colorState)) {
         std::optional<PersistedColorState> state = decodeColorState(*data);
         if (state) {
-            state->recentSamples = uniqueColorSamplesByHex(state->recentSamples).mid(0, kMaximumRecentColorSamples);
+            state->recentSamples = normalizedRecentColorSamples(state->recentSamples);
         }
         return state;
     }

@@ -25,45 +25,23 @@ bool fallsBackToVision(const TextRecognitionError& error)
 
 TextRecognitionService::TextRecognitionService(std::shared_ptr<NativePaddleOCRRuntime> paddleRuntime,
                                                std::shared_ptr<TextRecognizer> systemRecognizer,
-                                               ModelRootProvider modelRoot, LanguageProvider language)
+                                               ModelRootProvider modelRoot)
     : paddleRuntime_(std::move(paddleRuntime))
     , systemRecognizer_(std::move(systemRecognizer))
     , modelRoot_(modelRoot ? std::move(modelRoot) : [] { return PaddleOCRModelRootCache::shared().modelRoot(); })
-    , language_(language ? std::move(language) : [] { return AppLanguage::english; })
 {
 }
 
-QStringList TextRecognitionService::recognitionLanguages(AppLanguage interfaceLanguage)
+QStringList TextRecognitionService::recognitionLanguages()
 {
-    QStringList languages{QStringLiteral("zh-Hans"), QStringLiteral("en-US"), QStringLiteral("ja-JP"),
-                          QStringLiteral("ko-KR"), QStringLiteral("es-ES")};
-    int first = -1;
-    switch (resolvedLanguage(interfaceLanguage)) {
-    case AppLanguage::simplifiedChinese:
-        first = 0;
-        break;
-    case AppLanguage::english:
-    case AppLanguage::system:
-        first = 1;
-        break;
-    case AppLanguage::japanese:
-        first = 2;
-        break;
-    case AppLanguage::korean:
-        first = 3;
-        break;
-    case AppLanguage::spanish:
-        first = 4;
-        break;
-    }
-    languages.move(first, 0);
-    return languages;
+    return {QStringLiteral("zh-Hans"), QStringLiteral("en-US"), QStringLiteral("ja-JP"), QStringLiteral("ko-KR"),
+            QStringLiteral("es-ES")};
 }
 
 QCoro::Task<QString> TextRecognitionService::recognizeVisionText(QImage image) const
 {
     std::shared_ptr<TextRecognizer> recognizer = systemRecognizer_;
-    const QStringList languages = recognitionLanguages(language_());
+    const QStringList languages = recognitionLanguages();
     QCoro::Task<QString> run = runOffThread([recognizer, image = std::move(image), languages] {
         return recognizer->recognizeText(image, languages);
     });

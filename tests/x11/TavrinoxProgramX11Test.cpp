@@ -238,9 +238,9 @@ TEST_F(TavrinoxStatusNotifierTest, TrayMenuShowsTheItemsInTheConfiguredLanguage)
     }
     EXPECT_EQ(labels, (QStringList{"メインウィンドウを開く", "設定を開く", "保存フォルダを開く", "—", "範囲撮影",
                                    "ウィンドウ撮影", "全画面撮影", "スクロール撮影", "—", "最近の撮影を開く", "ピン留め",
-                                   "OCR", "カラー取得", "—", "Tavrinox を終了"}));
-    // Nothing captured yet: the recent capture and the pin wait for one.
-    EXPECT_EQ(disabled, (QStringList{"最近の撮影を開く", "ピン留め"}));
+                                   "OCR", "最近の撮影を OCR", "カラー取得", "—", "Tavrinox を終了"}));
+    // Nothing captured yet: the recent capture, its pin and its text wait for one.
+    EXPECT_EQ(disabled, (QStringList{"最近の撮影を開く", "ピン留め", "最近の撮影を OCR"}));
 
     // Choosing Quit the way a panel does ends the program with 0.
     const DBusMenuNode& quit = root->children.constLast();

@@ -241,6 +241,7 @@ void AppDelegate::performStatusMenuCommand(StatusMenuCommand command,
     case StatusMenuCommand::openRecentCapture: state_.openRecentCapture(); return;
     case StatusMenuCommand::pinRecentCapture: state_.pinRecentCapture(); return;
     case StatusMenuCommand::recognizeSelection: state_.recognizeSelection(); return;
+    case StatusMenuCommand::recognizeLatestCapture: state_.recognizeLatestCapture(); return;
     case StatusMenuCommand::pickColor: state_.requestColorPicker(); return;
     case StatusMenuCommand::quit: requestQuit(QStringLiteral("trayMenu")); return;
     }

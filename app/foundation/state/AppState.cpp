@@ -383,6 +383,13 @@ void AppState::setLastResult(const std::optional<QString>& file)
     }
 }
 
+void AppState::setLastPinSource(const QImage& image, std::optional<QString> savedFile, std::optional<Rect> place)
+{
+    lastPinSourceImage_ = image;
+    lastPinSourceFile_ = std::move(savedFile);
+    lastPinSourcePlace_ = place;
+}
+
 void AppState::setLastColorSample(const std::optional<ColorSample>& sample)
 {
     if (lastColorSample_ != sample) {

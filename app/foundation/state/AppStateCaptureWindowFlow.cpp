@@ -129,7 +129,7 @@ QCoro::Task<> AppState::runWindowCaptureFlow(QUuid sessionID, std::stop_token st
         window.appKitFrame, Size{double(trimmed.width()), double(trimmed.height())}, windowScale, false, 80);
     checkCancellation(stopToken);
     QCoro::Task<> handOff = handOffCapturedImage(
-        trimmed, QStringLiteral("window"), selectionRect, keepShadow ? windowScale : 0, !keepShadow,
+        trimmed, QStringLiteral("window"), selectionRect, keepShadow ? windowScale : 0, !keepShadow, frozen,
         [self] {
             if (self && self->overlayController_) {
                 self->overlayController_->dismissIfIdle();
@@ -159,7 +159,7 @@ QCoro::Task<> AppState::runFullDisplayCaptureFlow(QUuid sessionID, std::stop_tok
     const Rect display = focusedDisplayFrame(screens);
     const QImage image = frozen.croppedImage(display, desktopUnionFrame(screens));
     checkCancellation(stopToken);
-    QCoro::Task<> handOff = handOffCapturedImage(image, QStringLiteral("fullDisplay"), display, 0, true, {},
+    QCoro::Task<> handOff = handOffCapturedImage(image, QStringLiteral("fullDisplay"), display, 0, true, frozen, {},
                                                  sessionID, captureSessionCheck(sessionID, stopToken), stopToken);
     co_await handOff;
 }

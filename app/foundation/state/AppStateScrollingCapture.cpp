@@ -180,7 +180,7 @@ QCoro::Task<> AppState::runScrollingCaptureFlow(QPointer<AppState> self, QUuid s
                 ensureScrollingCaptureSessionActive(self, sessionID, stopToken);
             };
             QCoro::Task<> handOff = self->handOffCapturedImage(result.image, QStringLiteral("scrolling"), placement, 0,
-                                                               true, {}, sessionID, sessionCheck, stopToken);
+                                                               true, frozen, {}, sessionID, sessionCheck, stopToken);
             co_await handOff;
             if (result.stopReason == ScrollingCaptureStopReason::ambiguousShift && self
                 && self->isScrollingCaptureSessionActive(sessionID)) {

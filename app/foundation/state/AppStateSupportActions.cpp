@@ -90,6 +90,9 @@ QCoro::Task<void> AppState::runCaptureDiagnosticTask()
         setLastStatus(strings_.text(AppStringKey::diagnosticSucceeded) + QLatin1Char(' ')
                       + QString::number(image.width()) + QLatin1Char('x') + QString::number(image.height()));
     }
+    // The check is asked for from a menu, mostly away from the dashboard's status line: its
+    // result, good or bad, is also told where the user is.
+    deliverNotification(strings_.text(AppStringKey::runCaptureDiagnostic), lastStatus_);
     refreshPermissionSnapshot();
 }
 

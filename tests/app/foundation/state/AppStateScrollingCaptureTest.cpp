@@ -7,6 +7,7 @@
 #include "app/capture/selection/ScreenshotOverlayController.h"
 #include "app/capture/selection/ScreenshotOverlayView.h"
 #include "app/capture/selection/ScreenshotOverlayWindow.h"
+#include "app/output/flows/CaptureEditor.h"
 #include "core/image/Bitmap.h"
 #include "core/shortcuts/KeyCode.h"
 #include "tests/app/foundation/state/AppStateHarness.h"
@@ -284,6 +285,50 @@ TEST_F(ScrollingCaptureFlow, ANewCaptureEndsTheRunningOneQuietly)
     h->fakes.hotkeys->press(KeyCode::escape, 0);
     ASSERT_TRUE(test::waitUntil([&] { return !state().isCaptureRunning(); }));
     EXPECT_FALSE(h->entry("Scrolling capture cancelled"));
+}
+
+// The editor opened after a scrolling capture shows the screens frozen when the region was picked.
+TEST_F(ScrollingCaptureFlow, TheEditorGetsTheFrozenScreens)
+{
+    struct CopyingEditor final : CaptureEditor {
+        QList<CaptureEditRequest> requests;
+        OverlaySessionRegistry registry;
+        QCoro::Task<CaptureEditResult> edit(CaptureEditRequest request) override
+        {
+            requests.append(request);
+            co_return CaptureEditResult{CaptureEditResult::Kind::copy, {}, request.selectionRect};
+        }
+        OverlaySessionRegistry& sessions() override { return registry; }
+        void closeWindows(bool) override {}
+    };
+    auto editor = std::make_shared<CopyingEditor>();
+    CaptureIntegrations integrations = state().captureIntegrations();
+    integrations.editor = editor;
+    state().setCaptureIntegrations(integrations);
+    const QImage desktop = h->fakes.provider->desktop.convertToFormat(QImage::Format_RGB32);
+
+    state().startScrollingCapture();
+    pickRegion();
+    ASSERT_TRUE(panelShown());
+    progress().requestFinish();
+    ASSERT_TRUE(ended());
+
+    ASSERT_EQ(editor->requests.size(), 1);
+    const std::optional<FrozenScreenCapture>& frozen = editor->requests.first().frozenCapture;
+    ASSERT_TRUE(frozen.has_value());
+    const std::optional<FrozenScreenSnapshot> snapshot = frozen->snapshot(5);
+    ASSERT_TRUE(snapshot.has_value());
+    // Pixel by pixel: QImage equality also weighs what the two images need not share.
+    const QImage shown = snapshot->image.convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(shown.size(), desktop.size());
+    qsizetype differing = 0;
+    for (int y = 0; y < desktop.height(); ++y) {
+        for (int x = 0; x < desktop.width(); ++x) {
+            differing += shown.pixel(x, y) != desktop.pixel(x, y);
+        }
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_TRUE(h->entry("Annotated capture copied"));
 }
 
 } // namespace
