@@ -117,7 +117,8 @@ QCoro::Task<FrozenScreenCapture> FrozenScreenCaptureService::freezeDesktop(QList
     if (collected->firstError) {
         std::rethrow_exception(collected->firstError);
     }
-    co_return FrozenScreenCapture{collected->snapshots};
+    FrozenScreenCapture capture{collected->snapshots};
+    co_return capture;
 }
 
 } // namespace tavrinox

@@ -4,6 +4,7 @@
 #include "app/foundation/state/AppErrorPresenter.h"
 #include "app/output/SecurityScopedBookmarkStore.h"
 #include "core/concurrency/Cancellation.h"
+#include "core/style/TransparentImageRenderer.h"
 #include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -85,6 +86,17 @@ TEST(AppErrorPresenter, RulesInOrderInFiveLanguages)
           "保存フォルダを開けませんでした。一般設定でもう一度選択してください。",
           "No se pudo abrir la carpeta. Vuelve a elegirla en los ajustes generales.",
           "저장 폴더를 열 수 없습니다. 일반 설정에서 다시 선택하세요."}},
+        {"screenshot style",
+         std::make_exception_ptr(
+             TransparentImageRendererError(TransparentImageRendererError::Code::cannotCreateContext)),
+         true, std::nullopt, AppRecoveryAction::revealDebugLog, false,
+         {"The screenshot style could not be applied to this capture. Turn off “Draw extra shadow” in Capture settings "
+          "and try again.",
+          "无法将截图样式应用到此截图。请在“截图”设置中关闭“额外绘制阴影”后重试。",
+          "このキャプチャにスタイルを適用できませんでした。「撮影」設定で「追加の影を描画」をオフにしてから、もう一度お試しください。",
+          "No se pudo aplicar el estilo a esta captura. Desactiva «Dibujar sombra extra» en los ajustes de Captura e "
+          "inténtalo de nuevo.",
+          "이 캡처에 스타일을 적용할 수 없습니다. 캡처 설정에서 '추가 그림자 그리기'를 끈 뒤 다시 시도하세요."}},
         {"anything else", std::make_exception_ptr(OtherError()), false, std::nullopt, AppRecoveryAction::revealDebugLog,
          false, {other, other, other, other, other}},
     };
