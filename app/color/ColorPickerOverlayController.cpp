@@ -1,5 +1,7 @@
 #include "app/color/ColorPickerOverlayController.h"
 
+#include <QColorSpace>
+
 #include "app/capture/FrozenScreenCaptureService.h"
 #include "app/capture/ResumeOnce.h"
 #include "app/capture/overlay/OverlayDismissal.h"
@@ -103,6 +105,11 @@ QCoro::Task<ColorPickerOverlayController::SnapshotMap> ColorPickerOverlayControl
                                    : service.captureRegionSync(rect, {}, false, std::nullopt);
                 if (image.isNull()) {
                     return;
+                }
+                // The X server hands out the framebuffer's bytes with no colour space: they are
+                // the sRGB the desktop draws in, and the picker's encodings convert from there.
+                if (!image.colorSpace().isValid()) {
+                    image.setColorSpace(QColorSpace(QColorSpace::SRgb));
                 }
                 QMutexLocker lock(&collected->mutex);
                 collected->snapshots.insert(request.displayID, std::move(image));

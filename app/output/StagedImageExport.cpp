@@ -84,7 +84,7 @@ StagedImageExport::StagedImageExport(const QByteArray& data, const QString& dire
     if (const int error = makePrivateFolders(
             directory, [&calls](const char* path, mode_t mode) { return calls.mkdir(path, mode); });
         error != 0) {
-        throw FileSystemError(error, directory);
+        throw FileSystemError::folderNotMade(error, directory);
     }
     url_ = newStagingPath(directory);
     const QByteArray path = QFile::encodeName(url_);

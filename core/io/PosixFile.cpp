@@ -3,8 +3,8 @@
 #include "core/io/UniqueFd.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
+#include <QFile>
 #include <QStringList>
 
 #include <cerrno>
@@ -87,6 +87,25 @@ int makePrivateFolders(const QString& path, const MakeFolderCall& makeFolder)
         return error;
     }
     return 0;
+}
+
+bool canWriteFolder(const QString& path)
+{
+    if (path.isEmpty()) {
+        return false;
+    }
+    QString current = QDir::cleanPath(QDir(path).absolutePath());
+    for (;;) {
+        const QByteArray native = QFile::encodeName(current);
+        struct stat info {};
+        if (::stat(native.constData(), &info) == 0) {
+            return S_ISDIR(info.st_mode) && ::access(native.constData(), W_OK | X_OK) == 0;
+        }
+        if (errno != ENOENT || current == QLatin1String("/")) {
+            return false;  // not reachable (a file in the way answers ENOTDIR, a closed parent EACCES)
+        }
+        current = QFileInfo(current).path();
+    }
 }
 
 } // namespace tavrinox

@@ -30,4 +30,10 @@ using MakeFolderCall = std::function<int(const char* path, mode_t mode)>;
 // Returns 0, or the errno of the first failure (ENOTDIR when something else is in the way).
 int makePrivateFolders(const QString& path, const MakeFolderCall& makeFolder = {});
 
+// Whether files can be saved into the folder at `path`: it is a folder this process may write
+// and enter, or it is missing and its nearest existing ancestor is such a folder (so
+// makePrivateFolders can create it). False for an empty path, for a file in the way, and on a
+// read-only file system.
+bool canWriteFolder(const QString& path);
+
 } // namespace tavrinox

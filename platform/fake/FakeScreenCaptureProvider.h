@@ -5,6 +5,8 @@
 #include <QMap>
 #include <QMutex>
 
+#include <functional>
+
 namespace tavrinox {
 
 // An in-memory desktop: one image in capture coordinates at one pixel per point, cut and
@@ -30,6 +32,8 @@ public:
     std::optional<QString> shareableContentError;
     std::optional<QString> captureError;
     bool answerWithoutImage = false;
+    // Runs on the capturing thread before each capture answers, e.g. to hold it until a test lets it go.
+    std::function<void()> beforeCapture;
 
     Capabilities capabilities() const override { return capabilitiesValue; }
     ShareableContent shareableContent() override;

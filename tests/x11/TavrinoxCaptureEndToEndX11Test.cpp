@@ -262,6 +262,38 @@ TEST_F(TavrinoxCaptureEndToEndTest, FullDisplayHotKeySavesThePrimaryMonitor)
     EXPECT_EQ(saved.size(), primary);
 }
 
+TEST_F(TavrinoxCaptureEndToEndTest, FullDisplayPressesEachFollowedByAnotherCaptureAreAllSaved)
+{
+    ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QStringLiteral("10"), QStringLiteral("10")}));
+    // Control+Super held: C (full display), then S (region) at once, while the full display is
+    // still being taken and saved; three times, half a second apart, as the hot keys' repeat rule
+    // (0.25 s) needs to take every press. The last region waits in its overlay.
+    QStringList presses;
+    for (int i = 0; i < 3; ++i) {
+        if (i > 0) {
+            presses << QStringLiteral("sleep") << QStringLiteral("0.5");
+        }
+        presses << QStringLiteral("keydown") << QStringLiteral("ctrl+super") << QStringLiteral("key") << QStringLiteral("c")
+                << QStringLiteral("s") << QStringLiteral("keyup") << QStringLiteral("ctrl+super");
+    }
+    ASSERT_TRUE(xdotool(presses));
+    const auto requested = [this] {
+        return program.debugLog().count(QStringLiteral("Capture requested action=fullDisplay"));
+    };
+    const auto regions = [this] { return program.debugLog().count(QStringLiteral("Capture requested action=region")); };
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            return requested() == 3 && regions() == 3 && savedFiles().size() == 3 &&
+                   program.debugLog().count(QStringLiteral("Captured image finalized")) == 3;
+        },
+        15s, "three full-display captures to be saved"))
+        << "full display requested " << requested() << ", written " << savedFiles().size() << "; regions "
+        << regions() << "\n"
+        << program.debugLog().toStdString();
+    EXPECT_FALSE(program.debugLog().contains(QStringLiteral("Error handled")));
+    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Escape")}));
+}
+
 TEST_F(TavrinoxCaptureEndToEndTest, WindowPickedByAClickSavesItsContent)
 {
     PatternWindow pattern(QRect(500, 300, 320, 240));

@@ -6,13 +6,17 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QScopeGuard>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
 
+#include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "app/foundation/AppSettingsStore.h"
+#include "app/output/ExportPreferences.h"
 #include "platform/linux/X11HotkeyKeyMap.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/Eventually.h"
@@ -281,6 +285,61 @@ TEST_F(TavrinoxStatusNotifierTest, TrayMenuShowsTheItemsInTheConfiguredLanguage)
     EXPECT_EQ(program.waitForExit(5s), 0) << program.output().toStdString();
 }
 
+// Quitting right after a full-display press, the two ways a desktop asks: the tray menu's Quit
+// and SIGTERM (logout, shutdown). The capture being saved is waited for, then the program ends.
+TEST_F(TavrinoxStatusNotifierTest, QuitRightAfterAFullDisplayPressStillSavesTheCapture)
+{
+    for (const bool bySignal : {false, true}) {
+        SCOPED_TRACE(bySignal ? "SIGTERM" : "tray menu");
+        QTemporaryDir saveFolder;
+        ASSERT_TRUE(saveFolder.isValid());
+        TavrinoxProcess app;
+        app.writeSettings({{AppSettingsKeys::saveDirectoryPath, saveFolder.path()},
+                           {ExportPreferenceKeys::saveToLocal, true},
+                           {ExportPreferenceKeys::copyToClipboard, true},
+                           {ExportPreferenceKeys::showNotification, true},
+                           {ExportPreferenceKeys::openAnnotation, false},
+                           {ExportPreferenceKeys::format, QStringLiteral("png")},
+                           {ExportPreferenceKeys::includeCursor, false}});
+        app.enableSilentLoginStart();
+        const qsizetype itemsBefore = watcher->registeredSenders().size();
+        app.start();
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                return watcher->registeredSenders().size() > itemsBefore &&
+                       app.debugLog().contains(QStringLiteral("Hotkey registered"));
+            },
+            kStartTimeout, "the tray item and the hot keys"))
+            << app.output().toStdString();
+        std::optional<DBusMenuNode> root;
+        ASSERT_TRUE(waitUntil([&] { return (root = openMenu()) && !root->children.isEmpty(); }, 5s, "the tray menu"));
+        const int quitItem = root->children.constLast().id;
+
+        ASSERT_TRUE(run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("10"), QStringLiteral("10")}));
+        ASSERT_TRUE(run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+super+c")}));
+        ASSERT_TRUE(waitUntil(
+            [&] { return app.debugLog().contains(QStringLiteral("Frozen screen capture succeeded context=fullDisplay")); },
+            5s, "the full display to be taken"))
+            << app.debugLog().toStdString();
+        // The save has begun: quit now.
+        if (bySignal) {
+            ASSERT_EQ(::kill(pid_t(app.pid()), SIGTERM), 0);
+        } else {
+            callProgram(menuService, menuObjectPath, QStringLiteral("com.canonical.dbusmenu"), QStringLiteral("Event"),
+                        {quitItem, QStringLiteral("clicked"), QVariant::fromValue(QDBusVariant(0)), 0u});
+        }
+
+        EXPECT_EQ(app.waitForExit(15s), 0) << app.output().toStdString();
+        const QStringList written = QDir(saveFolder.path()).entryList({QStringLiteral("*.png")}, QDir::Files);
+        EXPECT_EQ(written.size(), 1) << "1 capture requested, " << written.size() << " written\n"
+                                     << app.debugLog().toStdString();
+        const QString log = app.debugLog();
+        EXPECT_TRUE(log.contains(QStringLiteral("Quit requested reason=") +
+                                 (bySignal ? QStringLiteral("SIGTERM") : QStringLiteral("trayMenu"))))
+            << log.toStdString();
+        EXPECT_TRUE(log.contains(QStringLiteral("Captured image finalized"))) << log.toStdString();
+    }
+}
+
 } // namespace
 } // namespace tavrinox::test
-

@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include "app/foundation/ProductInfo.h"
+#include "app/foundation/program/OrderlyShutdown.h"
 #include "app/foundation/state/AppState.h"
 #include "app/foundation/statusmenu/StatusItemController.h"
 #include "app/ui/components/TavrinoxAppIcon.h"
@@ -32,7 +33,8 @@ void applyApplicationIcon()
 AppDelegate::AppDelegate(AppState& state, LaunchOptions options, TaskbarPresence& taskbar,
                          TrayAvailability trayAvailable, QObject* parent)
     : QObject(parent), state_(state), options_(options), taskbar_(taskbar),
-      trayAvailable_(trayAvailable ? std::move(trayAvailable) : TrayAvailability(&StatusItemController::isTrayAvailable))
+      trayAvailable_(trayAvailable ? std::move(trayAvailable) : TrayAvailability(&StatusItemController::isTrayAvailable)),
+      shutdown_(std::make_unique<OrderlyShutdown>(state))
 {
     state_.setActivationPolicyHandler([this](bool regular) {
         const bool applied = setActivationPolicy(regular ? ActivationPolicy::regular : ActivationPolicy::accessory);
@@ -233,8 +235,13 @@ void AppDelegate::performStatusMenuCommand(StatusMenuCommand command)
     case StatusMenuCommand::pinRecentCapture: state_.pinRecentCapture(); return;
     case StatusMenuCommand::recognizeSelection: state_.recognizeSelection(); return;
     case StatusMenuCommand::pickColor: state_.requestColorPicker(); return;
-    case StatusMenuCommand::quit: QCoreApplication::quit(); return;
+    case StatusMenuCommand::quit: requestQuit(QStringLiteral("trayMenu")); return;
     }
+}
+
+void AppDelegate::requestQuit(const QString& reason)
+{
+    shutdown_->request(reason);
 }
 
 void AppDelegate::performSceneCommand(SceneCommand command)

@@ -22,6 +22,7 @@ namespace tavrinox {
 
 class AppState;
 class MainWindow;
+class OrderlyShutdown;
 class StatusItemController;
 class TaskbarPresence;
 
@@ -64,6 +65,8 @@ public:
     StatusItemController* statusItem() const { return statusItem_.get(); }
     void installStatusItem();
     void performStatusMenuCommand(StatusMenuCommand command);
+    // Ends the program in order (see OrderlyShutdown); `reason` names the request in the log.
+    void requestQuit(const QString& reason);
     void performSceneCommand(SceneCommand command);
 
 private:
@@ -78,6 +81,7 @@ private:
     ActivationPolicy activationPolicy_ = ActivationPolicy::regular;
     std::unique_ptr<StatusItemController> statusItem_;
     std::unique_ptr<MainWindow> fallbackWindow_;
+    std::unique_ptr<OrderlyShutdown> shutdown_;
 };
 
 } // namespace tavrinox

@@ -2,6 +2,8 @@
 #include "app/foundation/AppAppearance.h"
 #include "app/foundation/StoredSettings.h"
 
+#include "core/io/PosixFile.h"
+
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
@@ -221,6 +223,8 @@ AppState::AppState(AppServices services, AppStateOptions options, QObject* paren
             &AppState::permissionSnapshotChanged);
     connect(permissionStatusController_.get(), &PermissionStatusController::notificationAuthorizationStatusChanged,
             this, &AppState::notificationAuthorizationStatusChanged);
+    connect(permissionStatusController_.get(), &PermissionStatusController::deliveriesInFlightChanged, this,
+            &AppState::unfinishedWorkChanged);
 
     if (services_.loginItem) {
         launchAtLoginController_ = std::make_unique<LaunchAtLoginController>(
@@ -500,6 +504,8 @@ bool AppState::hasSaveDirectoryBookmark() const
 {
     return saveDirectoryBookmarkStore_->resolveBookmarkedURL().has_value();
 }
+
+bool AppState::isSaveDirectoryWritable() const { return canWriteFolder(saveDirectory_); }
 
 bool AppState::isOnboardingStepRequirementMet() const
 {

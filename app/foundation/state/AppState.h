@@ -188,6 +188,9 @@ public:
     // The save folder with the home folder written "~".
     QString saveDirectoryDisplayPath() const;
     bool hasSaveDirectoryBookmark() const;
+    // Captures can be saved there: the folder, or the folder it would be created in, is
+    // writable. On Linux nothing else needs granting.
+    bool isSaveDirectoryWritable() const;
     bool isOnboardingStepRequirementMet() const;
     bool didBootstrap() const { return didBootstrap_; }
     // Shortcut recorders listening now; hot keys are off while it is above 0.
@@ -286,7 +289,8 @@ public:
         return *textRecognitionWorkflowController_;
     }
     TextRecognitionFlow& textRecognitionFlow() const { return *textRecognitionFlow_; }
-    // Ends whatever capture, overlay or picker runs and opens a new session; returns its identifier.
+    // Ends whatever capture, overlay or picker still waits for the user (a capture in its output
+    // stage runs on) and opens a new session; returns its identifier.
     QUuid beginCaptureSession();
     CaptureTaskSession& captureTaskSession() { return captureTaskSession_; }
     // A capture task started and not yet ended.
@@ -297,30 +301,41 @@ public:
     {
         return screenCaptureWorkflowController_.get();
     }
-    // A throwing check that the session is still the active one and the task still runs.
+    // A throwing check that the task still runs and its session is still the active one, or its
+    // output stage runs.
     CaptureSessionCheck captureSessionCheck(QUuid sessionID, std::stop_token stopToken);
+
+    // ---- Output stages (AppStateCaptureOutputs.cpp) -----------------------------------------
+    // What the program waits for before it quits: the captures in their output stage (their
+    // sources, oldest first) and the notifications still on their way.
+    QStringList runningCaptureOutputs() const { return captureTaskSession_.runningOutputSources(); }
+    int notificationsInFlight() const;
+    // Ends what waits for the user (delay, overlay, editor, colour picker, scrolling capture) and
+    // leaves the outputs running; no session stays active. For the program's end.
+    void endCapturesAwaitingTheUser();
 
     QCoro::Task<> runRegionCaptureFlow(QUuid sessionID, std::stop_token stopToken);
     QCoro::Task<> runWindowCaptureFlow(QUuid sessionID, std::stop_token stopToken);
     QCoro::Task<> runFullDisplayCaptureFlow(QUuid sessionID, std::stop_token stopToken);
     QCoro::Task<> runAnnotationEditor(QString sourceName, RegionSelection selection, FrozenScreenCapture frozenCapture,
                                       QUuid sessionID, std::stop_token stopToken);
-    // Renders, copies and reports; `sessionID` (when given) must still be active at the end.
+    // Renders, copies and reports; `sessionID` (when given) must still be active, or in its
+    // output stage, at the end.
     QCoro::Task<> copyCapture(QImage image, std::vector<ScreenshotAnnotation> annotations, QString sourceName,
                               ExportPreferences preferences, QString logMessage, std::optional<QUuid> sessionID,
                               CaptureSessionCheck sessionCheck, std::stop_token stopToken);
     // What a flow does with its image: the editor, or straight to the outputs.
     QCoro::Task<> handOffCapturedImage(QImage image, QString sourceName, Rect selectionRect, double backingScaleFactor,
-                                       bool isFinalImage, std::function<void()> onPresented,
+                                       bool isFinalImage, std::function<void()> onPresented, QUuid sessionID,
                                        CaptureSessionCheck sessionCheck, std::stop_token stopToken);
     // Copies, saves or pins what the editor returned.
     QCoro::Task<> handleAnnotationResult(CaptureEditResult result, QImage image, std::optional<RegionSelection> selection,
                                          std::optional<FrozenScreenCapture> frozenCapture, QString sourceName,
-                                         bool isFinalImage, double backingScaleFactor, CaptureSessionCheck sessionCheck,
-                                         std::stop_token stopToken);
+                                         bool isFinalImage, double backingScaleFactor, QUuid sessionID,
+                                         CaptureSessionCheck sessionCheck, std::stop_token stopToken);
     // Copies and saves by the export settings, then reports.
     QCoro::Task<> finalizeCapture(QImage image, std::vector<ScreenshotAnnotation> annotations, QString sourceName,
-                                  ExportPreferences preferences, CaptureSessionCheck sessionCheck);
+                                  ExportPreferences preferences, QUuid sessionID, CaptureSessionCheck sessionCheck);
     void notifySavedCapture(const QString& file);
     void playCompletionSound();
     void requestDeviceFrameExport();
@@ -414,6 +429,8 @@ signals:
     void shortcutUpdateErrorsChanged();
     void shortcutsChanged();
     void activeShortcutRecorderCountChanged();
+    // runningCaptureOutputs() or notificationsInFlight() changed.
+    void unfinishedWorkChanged();
 
     // Requests to the program's windows. The main window comes to the front as a normal
     // taskbar window, whatever the Dock-icon setting.
@@ -442,6 +459,20 @@ private:
     // The end of a capture task: the error of a still-active session is handled, and only the
     // active session closes, reactivates the remembered application and clears the task.
     void endCaptureTask(QUuid id, std::exception_ptr failure, const std::optional<RunningApplication>& app);
+    // From here the capture of `id` asks nothing more of the user: a newer capture leaves it
+    // running to its end. Ended by the end of its task, or before it waits for the user again.
+    void beginCaptureOutput(const QUuid& id, const QString& source);
+    // True when the capture was in its output stage.
+    bool endCaptureOutput(const QUuid& id);
+    // Its session, or its scrolling session, is still the active one: only then does it change
+    // the status line, dismiss overlays or ask the user anything.
+    bool isCurrentCapture(const QUuid& id) const;
+    // A finished output becomes the recent capture (last result, pin image) unless a newer
+    // capture's output already did.
+    bool claimRecentCapture(const QUuid& id);
+    // A failed output that no alert asks about: a notification with the reason. A superseded
+    // capture's failure is also logged here, since no error handling follows for it.
+    void reportFailedOutput(const std::exception_ptr& failure, bool current);
     void setUpPinnedPanels();
     void setUpPermissionGuidance();
     void openScreenRecordingGuide(const PermissionGuidanceRequest& request);
@@ -471,8 +502,9 @@ private:
     static QCoro::Task<QString> recognizeTextInAnnotationSelection(QPointer<AppState> self,
                                                                    std::shared_ptr<EditingContext> context,
                                                                    QList<quint32> windowNumbers, Rect rect);
+    // Reports a finalised capture; a superseded one (see isCurrentCapture) leaves the status line.
     void finalizeCaptureResult(const CaptureFinalizeOutput& output, const ExportPreferences& preferences,
-                               const QString& sourceName, qsizetype annotationCount);
+                               const QString& sourceName, qsizetype annotationCount, const QUuid& sessionID);
     QCoro::Task<void> runColorPick(QUuid session, std::optional<RunningApplication> remembered);
 
     AppServices services_;
@@ -502,6 +534,8 @@ private:
     CaptureIntegrations captureIntegrations_;
     CaptureTaskSession captureTaskSession_;
     std::shared_ptr<CaptureTask> captureTask_;
+    QUuid captureTaskID_;  // the session of captureTask_
+    quint64 recentCaptureOrder_ = 0;  // the output order of the recent capture
     std::unique_ptr<ScrollingCaptureService> scrollingCaptureService_;
     std::unique_ptr<ScrollingCaptureProgressController> scrollingCaptureProgressController_;
     std::shared_ptr<CaptureTask> scrollingCaptureTask_;

@@ -49,6 +49,7 @@ QCoro::Task<> AppState::runRegionCaptureFlow(QUuid sessionID, std::stop_token st
     overlayController_->dismissIfIdle();
     const QImage image = frozen.croppedImage(selection.appKitRect, desktopUnionFrame(currentWindowSystemScreens()));
     if (quickCopy) {
+        beginCaptureOutput(sessionID, QStringLiteral("region"));
         QCoro::Task<> copying = copyCapture(image, {}, QStringLiteral("region"), preferences,
                                             QStringLiteral("Quick region capture copied"), sessionID, {}, stopToken);
         co_await copying;
@@ -56,7 +57,7 @@ QCoro::Task<> AppState::runRegionCaptureFlow(QUuid sessionID, std::stop_token st
     }
     checkCancellation(stopToken);
     QCoro::Task<> handOff = handOffCapturedImage(image, QStringLiteral("region"), selection.appKitRect, 0, true, {},
-                                                 captureSessionCheck(sessionID, stopToken), stopToken);
+                                                 sessionID, captureSessionCheck(sessionID, stopToken), stopToken);
     co_await handOff;
 }
 
@@ -86,6 +87,7 @@ QCoro::Task<> AppState::runAnnotationEditor(QString sourceName, RegionSelection 
         }
     };
     context->isFinalImage = true;
+    context->sessionID = sessionID;
     QCoro::Task<> rounds = runEditingRounds(context, captureSessionCheck(sessionID, stopToken), stopToken);
     co_await rounds;
 }

@@ -94,6 +94,9 @@ QCoro::Task<> AppState::runWindowCaptureFlow(QUuid sessionID, std::stop_token st
         throw;
     }
     ensureFlowResumable(self, stopToken, sessionID);
+    // The window is in hand (until now a newer capture's overlay could have covered it on screen):
+    // a newer capture no longer stops this one.
+    beginCaptureOutput(sessionID, QStringLiteral("window"));
     LogMetadata succeeded = imageSizeLogMetadata(captured);
     succeeded.insert(QStringLiteral("context"), QStringLiteral("window"));
     log(DebugLogLevel::info, QStringLiteral("ScreenCaptureKit window succeeded"), succeeded);
@@ -114,7 +117,7 @@ QCoro::Task<> AppState::runWindowCaptureFlow(QUuid sessionID, std::stop_token st
                 self->overlayController_->dismissIfIdle();
             }
         },
-        captureSessionCheck(sessionID, stopToken), stopToken);
+        sessionID, captureSessionCheck(sessionID, stopToken), stopToken);
     co_await handOff;
 }
 
@@ -127,6 +130,8 @@ QCoro::Task<> AppState::runFullDisplayCaptureFlow(QUuid sessionID, std::stop_tok
     QCoro::Task<> delay = captureFlowSteps_->waitForCaptureDelay(CaptureAction::fullDisplay, stopToken);
     co_await delay;
     ensureFlowResumable(self, stopToken, sessionID);
+    // Nothing more is asked of the user: a newer capture no longer stops this one.
+    beginCaptureOutput(sessionID, QStringLiteral("fullDisplay"));
     QCoro::Task<FrozenScreenCapture> freezing = captureFlowSteps_->captureFrozenScreen(QStringLiteral("fullDisplay"));
     const FrozenScreenCapture frozen = co_await freezing;
     ensureFlowResumable(self, stopToken, sessionID);
@@ -136,7 +141,7 @@ QCoro::Task<> AppState::runFullDisplayCaptureFlow(QUuid sessionID, std::stop_tok
     const QImage image = frozen.croppedImage(display, desktopUnionFrame(screens));
     checkCancellation(stopToken);
     QCoro::Task<> handOff = handOffCapturedImage(image, QStringLiteral("fullDisplay"), display, 0, true, {},
-                                                 captureSessionCheck(sessionID, stopToken), stopToken);
+                                                 sessionID, captureSessionCheck(sessionID, stopToken), stopToken);
     co_await handOff;
 }
 

@@ -6,6 +6,7 @@
 #include "app/foundation/state/AppState.h"
 
 #include "app/foundation/concurrency/TaskCancellation.h"
+#include "app/foundation/state/AppErrorKinds.h"
 #include "app/capture/FrontmostApplicationRestorer.h"
 #include "app/capture/ScreenCaptureKitCaptureError.h"
 #include "app/capture/ScreenCaptureKitService.h"
@@ -25,11 +26,14 @@ namespace {
 constexpr int kRestoreAttempts = 40;
 constexpr std::chrono::nanoseconds kRestoreDelay{25'000'000};
 
-// Throws TaskCancelledError when the state is gone, the task stopped or a newer session began.
+// Throws TaskCancelledError when the state is gone, the task stopped or a newer session began
+// before the capture reached its output stage.
 void ensureScrollingCaptureSessionActive(const QPointer<AppState>& self, const QUuid& sessionID,
                                          const std::stop_token& stopToken)
 {
-    if (!self || stopToken.stop_requested() || !self->isScrollingCaptureSessionActive(sessionID)) {
+    if (!self || stopToken.stop_requested()
+        || (!self->isScrollingCaptureSessionActive(sessionID)
+            && !self->captureTaskSession().isOutputRunning(sessionID))) {
         throw TaskCancelledError();
     }
 }
@@ -59,7 +63,10 @@ void AppState::startScrollingCapture()
     CaptureSessionParticipants participants = captureSessionParticipants();
     participants.cancelCaptureTask = [this] {
         if (captureTask_) {
-            captureTask_->cancel();
+            // A capture in its output stage runs to its end.
+            if (!captureTaskSession_.isOutputRunning(captureTaskID_)) {
+                captureTask_->cancel();
+            }
             captureTask_.reset();
         }
     };
@@ -151,6 +158,8 @@ QCoro::Task<> AppState::runScrollingCaptureFlow(QPointer<AppState> self, QUuid s
         const ScrollingCaptureResult result = co_await capturing;
 
         if (self && self->isScrollingCaptureSessionActive(sessionID)) {
+            // The pages are taken: a newer capture no longer stops this one.
+            self->beginCaptureOutput(sessionID, QStringLiteral("scrolling"));
             self->scrollingCaptureProgressController_->dismiss();
             LogMetadata metadata = imageSizeLogMetadata(result.image);
             metadata.insert(QStringLiteral("frameCount"), QString::number(result.frameCount));
@@ -167,7 +176,7 @@ QCoro::Task<> AppState::runScrollingCaptureFlow(QPointer<AppState> self, QUuid s
                 ensureScrollingCaptureSessionActive(self, sessionID, stopToken);
             };
             QCoro::Task<> handOff = self->handOffCapturedImage(result.image, QStringLiteral("scrolling"), placement, 0,
-                                                               true, {}, sessionCheck, stopToken);
+                                                               true, {}, sessionID, sessionCheck, stopToken);
             co_await handOff;
         }
     } catch (...) {
@@ -176,7 +185,12 @@ QCoro::Task<> AppState::runScrollingCaptureFlow(QPointer<AppState> self, QUuid s
     if (!self) {
         co_return;
     }
-    if (failure && self->isScrollingCaptureSessionActive(sessionID)) {
+    const bool current = self->isScrollingCaptureSessionActive(sessionID);
+    const bool outputFailed = self->endCaptureOutput(sessionID) && failure && !isUserCancellation(failure);
+    if (outputFailed) {
+        self->reportFailedOutput(failure, current);
+    }
+    if (failure && current) {
         if (isTaskCancellation(failure)) {
             self->setLastStatus(scrollingStoppedStatus(self->strings_.language));
             self->log(DebugLogLevel::info, QStringLiteral("Scrolling capture cancelled"));

@@ -53,6 +53,7 @@ void AppState::startCaptureTask(QUuid id, std::function<QCoro::Task<>(std::stop_
     }
     if (!task->isFinished()) {
         captureTask_ = std::move(task);
+        captureTaskID_ = id;
     }
 }
 

@@ -148,12 +148,17 @@ void OnboardingFlow::goToStep(OnboardingStep step)
     state_.setOnboardingStep(step);
 }
 
+QList<OnboardingStep> OnboardingFlow::steps() const
+{
+    return onboardingSteps(state_.permissionSnapshot().screenCaptureGranted, state_.onboardingStep());
+}
+
 void OnboardingFlow::goBack()
 {
     const OnboardingStep current = state_.onboardingStep();
-    const OnboardingStep target =
-        current == OnboardingStep::permissions ? current : static_cast<OnboardingStep>(static_cast<int>(current) - 1);
-    goToStep(target);
+    const QList<OnboardingStep> visible = steps();
+    const qsizetype index = visible.indexOf(current);
+    goToStep(index > 0 ? visible.at(index - 1) : current);
 }
 
 bool OnboardingFlow::isStepLocked(OnboardingStep step) const

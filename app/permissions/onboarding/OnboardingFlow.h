@@ -49,7 +49,10 @@ public:
     void performPrimaryAction();
     // Back and the step dots; clears the message.
     void goToStep(OnboardingStep step);
+    // The step before the current one among the steps the user goes through; none on the first.
     void goBack();
+    // The steps the user goes through now (onboardingSteps of the current access and step).
+    QList<OnboardingStep> steps() const;
     // A dot after the first is locked while screen capture is not granted.
     bool isStepLocked(OnboardingStep step) const;
     // "Not now" on the last step: the completion screen, launch at login untouched.

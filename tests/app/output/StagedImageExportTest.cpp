@@ -236,6 +236,34 @@ TEST(StagedImageExport, UnusableSaveFolders)
     }
     EXPECT_EQ(readAll(dir.file("plain")), QByteArray("not a folder"));
 
+    // Something in the way of the folder is named for what it is, never as a clash of names.
+    ASSERT_EQ(::symlink(dir.file("moved-away").toLocal8Bit().constData(), dir.file("dangling").toLocal8Bit().constData()), 0);
+    ASSERT_EQ(::symlink(dir.file("plain").toLocal8Bit().constData(), dir.file("to-file").toLocal8Bit().constData()), 0);
+    ASSERT_EQ(::symlink(dir.file("loop").toLocal8Bit().constData(), dir.file("loop").toLocal8Bit().constData()), 0);
+    struct Case {
+        const char* folder;
+        FileSystemError::Code code;
+        const char* inTheWay;
+    };
+    const Case cases[] = {
+        {"dangling", FileSystemError::Code::brokenLink, "dangling"},
+        {"dangling/Tavrinox/2024", FileSystemError::Code::brokenLink, "dangling"},
+        {"loop/Tavrinox", FileSystemError::Code::brokenLink, "loop"},
+        {"plain/Tavrinox", FileSystemError::Code::notAFolder, "plain"},
+        {"to-file", FileSystemError::Code::notAFolder, "to-file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        try {
+            StagedImageExport staged(QByteArray("x"), dir.file(c.folder));
+            ADD_FAILURE() << "staging succeeded";
+        } catch (const FileSystemError& error) {
+            EXPECT_EQ(error.code(), c.code) << error.description().toStdString();
+            EXPECT_EQ(error.path(), dir.file(c.inTheWay));
+        }
+    }
+    EXPECT_FALSE(QFileInfo::exists(dir.file("moved-away")));
+
     // A vanished folder whose parent cannot be written.
     FaultInjectingFileSystemCalls calls;
     calls.alwaysFail(Call::mkdir, EACCES);

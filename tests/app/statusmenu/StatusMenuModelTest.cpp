@@ -174,7 +174,7 @@ TEST(SceneCommands, MenusAndTheHelpKeyInEveryLanguage)
         EXPECT_EQ(menus[0].items.back().title, c.ocr);
         ASSERT_EQ(menus[2].items.size(), 1u);
         EXPECT_EQ(menus[2].items[0].title, c.help);
-        EXPECT_EQ(menus[2].items[0].shortcut, QKeySequence(Qt::CTRL | Qt::Key_Question));
+        EXPECT_EQ(menus[2].items[0].shortcut, QKeySequence(Qt::Key_F1));
         EXPECT_EQ(menus[0].items.size(), 7u);
         EXPECT_EQ(menus[1].items.size(), 5u);
     }

@@ -339,6 +339,7 @@ TEST_F(CaptureFlows, CancellationAtEachStep)
              t.state().startCapture(CaptureAction::fullDisplay);
              return true;
          }},
+        // The region asks nothing more of the user: its output runs to its end.
         {"new capture as the output starts", false, false,
          [](CaptureFlows& t) {
              EXPECT_TRUE(t.overlayShown());
@@ -382,6 +383,8 @@ TEST_F(CaptureFlows, CancellationAtEachStep)
         s.startCapture(CaptureAction::region);
         const bool second = c.act(*this) || superseding;
         ASSERT_TRUE(finished());
+        ASSERT_TRUE(test::waitUntil([&] { return s.runningCaptureOutputs().isEmpty(); }));
+        const bool firstKept = std::string(c.name) == "new capture as the output starts";
 
         if (!second) {
             EXPECT_EQ(s.lastStatus(), "Ready");
@@ -389,24 +392,35 @@ TEST_F(CaptureFlows, CancellationAtEachStep)
             EXPECT_TRUE(savedFiles().isEmpty());
             EXPECT_EQ(sounds, 0);
         } else {
-            // Only the full-display capture that replaced it reports.
+            // The full-display capture that replaced it owns the status line; a replaced capture
+            // whose output had begun still saves, logs, sounds and notifies.
+            const int files = firstKept ? 2 : 1;
             EXPECT_EQ(count("Operation cancelled by user"), 0);
-            EXPECT_EQ(savedFiles().size(), 1);
-            EXPECT_EQ(s.lastStatus(), "Saved " + savedFiles().value(0));
-            EXPECT_EQ(count("Captured image finalized") + count("Annotated capture saved"), 1);
+            ASSERT_EQ(savedFiles().size(), files);
+            std::optional<QString> replacing;
+            for (const DebugLogEntry& e : h->state->debugLogStore().entries()) {
+                if ((e.message == "Captured image finalized" && e.metadata.value("source") == "fullDisplay")
+                    || e.message == "Annotated capture saved") {
+                    replacing = e.metadata.value("path");
+                }
+            }
+            ASSERT_TRUE(replacing);
+            EXPECT_EQ(s.lastStatus(), "Saved " + QFileInfo(*replacing).fileName());
+            EXPECT_EQ(s.lastResult(), replacing);
+            EXPECT_EQ(count("Captured image finalized") + count("Annotated capture saved"), files);
             // Replaced after its pick or before it: the old region was selected only in the first case.
             const std::string name = c.name;
             EXPECT_EQ(count("Region selected"),
                       name == "new capture in the editor" || name == "new capture as the output starts" ? 1 : 0);
-            EXPECT_EQ(sounds, 1);
-            ASSERT_TRUE(test::waitUntil([&] { return h->fakes.notifications->added.size() == 1; }));
+            EXPECT_EQ(sounds, files);
+            ASSERT_TRUE(test::waitUntil([&] { return h->fakes.notifications->added.size() == files; }));
         }
         EXPECT_EQ(count("Error handled"), 0);
         EXPECT_TRUE(overlay().windows().isEmpty());
         EXPECT_FALSE(s.captureTaskSession().activeID);
         EXPECT_EQ(h->fakes.workspace->activations.size(), 1);
         QCoreApplication::processEvents();
-        EXPECT_EQ(h->fakes.notifications->added.size(), second ? 1 : 0);
+        EXPECT_EQ(h->fakes.notifications->added.size(), second ? (firstKept ? 2 : 1) : 0);
     }
 }
 
@@ -452,13 +466,136 @@ TEST_F(CaptureFlows, FailuresGoToTheErrorHandlerWithTheOverlayGone)
         EXPECT_TRUE(overlay().windows().isEmpty());
         EXPECT_FALSE(s.captureTaskSession().activeID);
         EXPECT_FALSE(s.lastResult());
-        QCoreApplication::processEvents();
-        EXPECT_TRUE(h->fakes.notifications->added.isEmpty());
+        if (std::string(c.name) == "save folder unusable") {
+            // A failed output says so in a notification too: the main window may be closed.
+            ASSERT_TRUE(test::waitUntil([&] { return h->fakes.notifications->added.size() == 1; }));
+            EXPECT_EQ(h->fakes.notifications->added.first().title, "Capture failed");
+            EXPECT_EQ(h->fakes.notifications->added.first().body,
+                      "The save location is not a folder: " + h->dir.file("blocker")
+                          + ". Choose another save folder on the Export or Permissions page.");
+            EXPECT_EQ(s.lastStatus(), h->fakes.notifications->added.first().body);
+        } else {
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(h->fakes.notifications->added.isEmpty());
+        }
         if (c.action == CaptureAction::window) {
             const std::optional<DebugLogEntry> failure = h->entry("capture failed");
             ASSERT_TRUE(failure);
             EXPECT_EQ(failure->metadata.value("context"), "window");
         }
+    }
+}
+
+TEST_F(CaptureFlows, FullDisplayCapturesInQuickSuccessionAreAllSaved)
+{
+    AppState& s = build();
+    // Each starts while the one before is still being saved.
+    for (int i = 0; i < 3; ++i) {
+        s.startCapture(CaptureAction::fullDisplay);
+    }
+    ASSERT_TRUE(test::waitUntil([&] { return !s.isCaptureRunning() && s.runningCaptureOutputs().isEmpty(); }));
+
+    EXPECT_EQ(savedFiles().size(), 3) << savedFiles().join(", ").toStdString();
+    EXPECT_EQ(count("Captured image finalized"), 3);
+    EXPECT_EQ(count("Operation cancelled by user") + count("Error handled"), 0);
+    EXPECT_EQ(sounds, 3);
+    EXPECT_TRUE(test::waitUntil([&] { return h->fakes.notifications->added.size() == 3; }));
+    // The last capture started is the recent one and owns the status line.
+    QStringList finalized;
+    for (const DebugLogEntry& e : h->state->debugLogStore().entries()) {
+        if (e.message == "Captured image finalized") {
+            finalized.append(e.metadata.value("path"));
+        }
+    }
+    ASSERT_TRUE(s.lastResult());
+    EXPECT_TRUE(finalized.contains(*s.lastResult()));
+    EXPECT_EQ(s.lastStatus(), "Saved " + QFileInfo(*s.lastResult()).fileName());
+    EXPECT_FALSE(s.captureTaskSession().activeID);
+}
+
+TEST_F(CaptureFlows, AnOutputThatHasBegunOutlivesTheNextCapture)
+{
+    struct Case {
+        const char* name;
+        bool editor;       // the first capture is saved from the editor
+        bool folderFails;  // its save folder is a file
+    };
+    const Case cases[] = {
+        {"direct save", false, false},
+        {"direct save fails", false, true},
+        {"editor save", true, false},
+        {"editor save fails", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh();
+        auto editor = std::make_shared<ScriptedEditor>();
+        if (c.editor) {
+            editor->answers.push_back(CaptureEditResult{CaptureEditResult::Kind::save, {}, Rect()});
+            integrations.editor = editor;
+        } else {
+            integrations.editor.reset();
+        }
+        int alerts = 0;
+        integrations.outputFailureAlert = [&](const std::exception_ptr&, const AppStrings&) -> QCoro::Task<bool> {
+            ++alerts;
+            co_return false;
+        };
+        AppState& s = build();
+        if (c.folderFails) {
+            QFile blocker(h->dir.file("blocker"));
+            ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+            blocker.close();
+            s.setSaveDirectory(h->dir.file("blocker"));
+        }
+        // A region capture starts as the full display's output begins (after the editor, when there
+        // is one) and waits in its overlay.
+        bool regionStarted = false;
+        QObject::connect(&s, &AppState::unfinishedWorkChanged, &s, [&] {
+            const bool outputBegun = !s.runningCaptureOutputs().isEmpty();
+            if (!regionStarted && outputBegun && editor->requests.size() == (c.editor ? 1 : 0)) {
+                regionStarted = true;
+                integrations.editor.reset();
+                s.setCaptureIntegrations(integrations);
+                s.startCapture(CaptureAction::region);
+            }
+        });
+        s.startCapture(CaptureAction::fullDisplay);
+        ASSERT_TRUE(overlayShown());
+        ASSERT_TRUE(regionStarted);
+        ASSERT_TRUE(test::waitUntil([&] { return s.runningCaptureOutputs().isEmpty(); }));
+
+        QStringList files = savedFiles();
+        if (c.folderFails) {
+            ASSERT_TRUE(test::waitUntil([&] { return h->fakes.notifications->added.size() == 1; }));
+            EXPECT_EQ(h->fakes.notifications->added.first().title, "Capture failed");
+            EXPECT_EQ(h->fakes.notifications->added.first().body,
+                      "The save location is not a folder: " + h->dir.file("blocker")
+                          + ". Choose another save folder on the Export or Permissions page.");
+            const std::optional<DebugLogEntry> handled = h->entry("Error handled");
+            ASSERT_TRUE(handled);
+            EXPECT_EQ(handled->metadata.value("superseded"), "true");
+            EXPECT_FALSE(s.lastResult());
+        } else {
+            ASSERT_EQ(files.size(), 1);
+            const QString path = QDir(s.saveDirectory()).filePath(files.first());
+            EXPECT_EQ(s.lastResult(), path);
+            EXPECT_EQ(count(c.editor ? "Annotated capture saved" : "Captured image finalized"), 1);
+            ASSERT_TRUE(test::waitUntil([&] { return h->fakes.notifications->added.size() == 1; }));
+            EXPECT_EQ(h->fakes.notifications->added.first().title, "Saved " + files.first());
+            EXPECT_EQ(h->fakes.notifications->added.first().userInfo.value("brevolin.revealPath"), path);
+            EXPECT_EQ(sounds, 1);
+        }
+        // The region owns the status line and the screen; nothing asks about the old capture.
+        EXPECT_EQ(s.lastStatus(), "Region");
+        EXPECT_EQ(alerts, 0);
+        EXPECT_TRUE(overlay().sessions().activeSession());
+        EXPECT_FALSE(s.pendingRecoveryAction());
+
+        pressEscape();
+        ASSERT_TRUE(finished());
+        EXPECT_EQ(s.lastStatus(), "Ready");
+        EXPECT_EQ(count("Operation cancelled by user"), 1);
     }
 }
 

@@ -32,7 +32,7 @@ TEST(AppStateSupportActions, OpenSaveFolder)
             EXPECT_EQ(state.lastStatus(), "Opened ~/Pictures/Tavrinox");
             EXPECT_TRUE(h.entry("Save directory opened"));
         } else {
-            EXPECT_EQ(state.lastStatus(), "The save folder could not be opened. Choose it again in General settings.");
+            EXPECT_EQ(state.lastStatus(), "The save folder could not be opened. Choose it again on the Export or Permissions page.");
             EXPECT_EQ(state.pendingRecoveryAction(), AppRecoveryAction::revealDebugLog);
         }
     }
