@@ -37,9 +37,14 @@ AppServices makeProgramAppServices(const std::optional<QString>& settingsFile)
     AppServices services;
     auto defaults =
         std::make_unique<JsonFileUserDefaults>(settingsFile.value_or(JsonFileUserDefaults::defaultFilePath()));
-    if (!defaults->quarantinedFilePath().isEmpty()) {
-        services.startupProblems.append(QStringLiteral("settings: the settings file could not be read and was kept as ")
-                                            + defaults->quarantinedFilePath());
+    if (const std::optional<UserDefaultsLoadProblem> problem = defaults->loadProblem()) {
+        services.startupProblems.append(
+            problem->kind == UserDefaultsLoadProblem::Kind::damaged
+                ? QStringLiteral("settings: the settings file could not be read (%1) and was kept as %2")
+                      .arg(problem->reason, problem->keptAt)
+                : QStringLiteral("settings: the settings file %1 cannot be read (%2); it is left as it is and "
+                                 "not written")
+                      .arg(problem->path, problem->reason));
     }
     services.userDefaults = std::move(defaults);
 

@@ -291,7 +291,9 @@ QCoro::Task<AnnotationOverlayResult> AnnotationOverlayController::edit(Annotatio
     }
     armEscape(sessionID);
     signposter.endInterval(SignpostInterval::annotationOverlayPresent, interval);
-    co_return co_await OutcomeAwaiter{outcome};
+    OutcomeAwaiter answer{outcome};
+    Result result = co_await answer;
+    co_return result;
 }
 
 QList<AnnotationOverlayWindow*> AnnotationOverlayController::windows() const

@@ -1,4 +1,5 @@
 #include "app/foundation/AppSettingsStore.h"
+#include "app/foundation/StoredSettings.h"
 
 #include "app/color/RecentColorSamples.h"
 #include "app/output/SecurityScopedBookmarkStore.h"
@@ -45,7 +46,7 @@ QString AppSettingsStore::resolveSaveDirectory(bool sandboxed) const
     if (const std::optional<QString> bookmarked = bookmarkStore.resolveBookmarkedURL()) {
         return *bookmarked;
     }
-    const QString storedPath = defaults_->stringForKey(Keys::saveDirectoryPath).value_or(QString());
+    const QString storedPath = storedString(*defaults_, Keys::saveDirectoryPath).value_or(QString());
     if (!storedPath.isEmpty()) {
         const QString path = QDir::cleanPath(QDir(storedPath).absolutePath());
         if (!sandboxed || isInsideApplicationSupport(path)) {

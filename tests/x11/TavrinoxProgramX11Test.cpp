@@ -4,19 +4,25 @@
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
 
 #include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "app/foundation/AppSettingsStore.h"
 #include "app/output/ExportPreferences.h"
 #include "platform/linux/X11HotkeyKeyMap.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/Eventually.h"
+#include "tests/support/OutsideFileTraps.h"
 #include "tests/x11/StatusNotifierWatcherStub.h"
 #include "tests/x11/TavrinoxProgramSupport.h"
 
@@ -154,6 +160,38 @@ TEST_F(TavrinoxProgramTest, QuitFromTheTrayMenuEndsWithZeroAndLeavesNoGrab)
 
     EXPECT_EQ(program.waitForExit(5s), 0) << program.output().toStdString();
     EXPECT_TRUE(anotherClientCanGrabRegionShortcut());
+}
+
+// Files the program reads from outside at every start, each replaced by a FIFO that no writer ever
+// opens: the login item's entry (read before the tray icon appears) and the GTK settings (read
+// when the main window draws its first tile). The program still comes up and keeps answering.
+TEST_F(TavrinoxProgramTest, FifosInPlaceOfOutsideFilesStopNeitherTheStartNorTheMainWindow)
+{
+    const QString entry = program.configHome() + QStringLiteral("/autostart/tavrinox.desktop");
+    const QString gtkSettings = program.configHome() + QStringLiteral("/gtk-3.0/settings.ini");
+    ASSERT_TRUE(QFile::remove(entry));
+    ASSERT_TRUE(makeFifo(entry));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(gtkSettings).absolutePath()));
+    ASSERT_TRUE(makeFifo(gtkSettings));
+    // A program stuck in one of them is let go at the end, so that it can be stopped.
+    const auto release = qScopeGuard([&] {
+        for (const QString& fifo : {entry, gtkSettings}) {
+            const int writer = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (writer >= 0) {
+                ::close(writer);
+            }
+        }
+    });
+
+    program.start();
+    ASSERT_TRUE(waitUntil([this] { return x11.embeddedTrayIcon().has_value(); }, kStartTimeout,
+                          "the tray icon to be embedded"))
+        << program.output().toStdString();
+    EXPECT_EQ(program.runSecondStart({QStringLiteral("--open-main-window")}), 0);
+    ASSERT_TRUE(waitUntil([] { return !visibleMainWindows().isEmpty(); }, kStartTimeout, "the main window to show"));
+    // Its first tiles are drawn; the program still answers a later start.
+    EXPECT_EQ(program.runSecondStart({QStringLiteral("--open-main-window")}), 0);
+    EXPECT_TRUE(program.isRunning());
 }
 
 class TavrinoxStatusNotifierTest : public TavrinoxProgramTest {

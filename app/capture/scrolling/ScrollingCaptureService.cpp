@@ -37,6 +37,9 @@ struct SettleOutcome {
     Kind kind = Kind::noMovement;
     QImage image;
     int verticalOffset = 0;
+
+    static SettleOutcome finishRequested() { return {Kind::finishRequested, {}, 0}; }
+    static SettleOutcome noMovement() { return {Kind::noMovement, {}, 0}; }
 };
 
 // A display that changed its mode, or a region that now lies partly off its display, yields
@@ -79,11 +82,11 @@ QCoro::Task<SettleOutcome> finalAlignment(const CaptureRun& run, QImage previous
     QCoro::Task<ScrollingFrameAnalysis> comparing = compare(run, previous, rested);
     const ScrollingFrameAnalysis analysis = co_await comparing;
     if (run.finishRequested()) {
-        co_return SettleOutcome{SettleOutcome::Kind::finishRequested, {}, 0};
+        co_return SettleOutcome::finishRequested();
     }
     switch (analysis.kind) {
     case ScrollingFrameAnalysis::Kind::unchanged:
-        co_return SettleOutcome{SettleOutcome::Kind::noMovement, {}, 0};
+        co_return SettleOutcome::noMovement();
     case ScrollingFrameAnalysis::Kind::noReliableMatch:
         throw ScrollingCaptureServiceError::couldNotAlignFrames();
     case ScrollingFrameAnalysis::Kind::ambiguous:
@@ -91,7 +94,8 @@ QCoro::Task<SettleOutcome> finalAlignment(const CaptureRun& run, QImage previous
     case ScrollingFrameAnalysis::Kind::shifted:
         break;
     }
-    co_return SettleOutcome{SettleOutcome::Kind::settled, rested, analysis.verticalOffset};
+    SettleOutcome settled{SettleOutcome::Kind::settled, std::move(rested), analysis.verticalOffset};
+    co_return settled;
 }
 
 // Polls until the content stops moving (or the poll limit is reached), then measures how far
@@ -105,17 +109,17 @@ QCoro::Task<SettleOutcome> settle(const CaptureRun& run, QImage previous, QImage
     for (;;) {
         checkCancellation(run.stopToken);
         if (run.finishRequested()) {
-            co_return SettleOutcome{SettleOutcome::Kind::finishRequested, {}, 0};
+            co_return SettleOutcome::finishRequested();
         }
         QCoro::Task<QImage> grabbing = grab(run, previous.size());
         const QImage next = co_await grabbing;
         if (run.finishRequested()) {
-            co_return SettleOutcome{SettleOutcome::Kind::finishRequested, {}, 0};
+            co_return SettleOutcome::finishRequested();
         }
         QCoro::Task<ScrollingFrameAnalysis> comparing = compare(run, latest, next);
         const ScrollingFrameAnalysis analysis = co_await comparing;
         if (run.finishRequested()) {
-            co_return SettleOutcome{SettleOutcome::Kind::finishRequested, {}, 0};
+            co_return SettleOutcome::finishRequested();
         }
         if (analysis.kind == ScrollingFrameAnalysis::Kind::unchanged
             && ++stableObservations >= std::max(1, run.configuration.requiredStableObservations)) {
@@ -133,7 +137,7 @@ QCoro::Task<SettleOutcome> settle(const CaptureRun& run, QImage previous, QImage
         latest = next;
         checkCancellation(run.stopToken);
         if (run.finishRequested()) {
-            co_return SettleOutcome{SettleOutcome::Kind::finishRequested, {}, 0};
+            co_return SettleOutcome::finishRequested();
         }
         QCoro::Task<> sleeping = pause(run);
         co_await sleeping;
@@ -148,7 +152,8 @@ QCoro::Task<ScrollingCaptureResult> join(const CaptureRun& run, QList<ScrollingS
         return ScrollingStitcher().stitch(frames, maximum, [token] { return token.stop_requested(); });
     });
     const QImage image = co_await stitching;
-    co_return ScrollingCaptureResult{image, int(frames.size()), reason};
+    ScrollingCaptureResult result{image, int(frames.size()), reason};
+    co_return result;
 }
 
 QCoro::Task<ScrollingCaptureResult> runCapture(CaptureRun run)

@@ -72,7 +72,7 @@ struct AppServices {
     // Where the pointer is, in window-system coordinates (the guidance panel grows from there).
     std::function<Point()> mouseLocation;
     // What went wrong while building the services (a service replaced by its null stand-in, a
-    // damaged settings file kept aside), one line each, for the start-up log.
+    // settings file that could not be used), one line each, for the start-up log.
     QStringList startupProblems;
 
     AppServices();

@@ -468,6 +468,8 @@ private:
     void log(DebugLogLevel level, const QString& message, const LogMetadata& metadata = {});
     QCoro::Task<void> runCaptureDiagnosticTask();
     QCoro::Task<void> runCaptureCleanupTask(CaptureCleanupPeriod period, QString folder, QDateTime cutoff);
+    QCoro::Task<void> removeStaleStagingFilesTask();
+    void reportSettingsFileProblem();
     QCoro::Task<void> verifyOnboardingPermissionTask(bool verify);
     void setUpCaptureFlows();
     // Log calls of the live capture layer that end quietly once this state is gone.

@@ -2,6 +2,7 @@
 // diagnostic, the save folder and the most recent capture.
 
 #include "app/foundation/state/AppState.h"
+#include "app/foundation/StoredSettings.h"
 
 #include <QFileInfo>
 
@@ -39,7 +40,7 @@ void AppState::revealDebugLog()
 
 bool AppState::isDebugModeEnabled() const
 {
-    return services_.userDefaults->boolForKey(DebugLogStore::enabledDefaultsKey());
+    return storedBool(*services_.userDefaults, DebugLogStore::enabledDefaultsKey()).value_or(false);
 }
 
 void AppState::setDebugMode(bool enabled)

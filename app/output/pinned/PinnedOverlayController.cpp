@@ -175,7 +175,8 @@ QCoro::Task<std::optional<PinnedOverlayController::ChosenImage>> PinnedOverlayCo
     try {
         QCoro::Task<QImage> loading = loadPinnedImage(*file, dependencies_.decodePolicy);
         QImage image = co_await loading;
-        co_return ChosenImage{std::move(image), QFileInfo(*file).fileName()};
+        ChosenImage chosen{std::move(image), QFileInfo(*file).fileName()};
+        co_return chosen;
     } catch (const TaskCancelledError&) {
         if (self) {
             emit self->fileFlowFinished();

@@ -67,7 +67,8 @@ QCoro::Task<> instantSleep(std::stop_token stopToken)
     co_return;
 }
 
-// What the fake screen shows at each grab, the pauses taken and the progress reported.
+// What the fake screen shows at each grab, the pauses taken and the progress reported. Its own
+// callbacks reach it through a plain pointer: a shared one would keep it alive for ever.
 struct Script {
     std::function<QImage(int grab)> frame;
     std::function<void(int grab)> afterGrab;
@@ -147,9 +148,9 @@ TEST(ScrollingCaptureService, StitchesEachSettledScrollExactlyOnce)
     // Still, a scroll of 37 rows that settles, still, a scroll of 61 rows seen in two steps
     // (moving, then at rest), still; Finish after that.
     script->frame = Script::scrolling(content, {0, 0, 37, 37, 37, 37, 70, 98, 98, 98});
-    script->afterGrab = [script](int grab) {
+    script->afterGrab = [s = script.get()](int grab) {
         if (grab == 9) {
-            script->control->isFinishRequested = true;
+            s->control->isFinishRequested = true;
         }
     };
     const ScrollingCaptureResult result = run(script);
@@ -262,9 +263,9 @@ TEST(ScrollingCaptureService, SettlingWaitsAtMostSixteenPollsAndFinishEndsIt)
         }
         auto script = std::make_shared<Script>();
         script->frame = Script::scrolling(content, tops);
-        script->afterGrab = [script](int grab) {
+        script->afterGrab = [s = script.get()](int grab) {
             if (grab == 18) {
-                script->control->isFinishRequested = true;
+                s->control->isFinishRequested = true;
             }
         };
         // First frame, one in the main loop, sixteen settle polls: aligned against the 16th poll
@@ -278,9 +279,9 @@ TEST(ScrollingCaptureService, SettlingWaitsAtMostSixteenPollsAndFinishEndsIt)
         SCOPED_TRACE("finish while settling");
         auto script = std::make_shared<Script>();
         script->frame = Script::scrolling(content, {0, 30, 45, 60});
-        script->afterGrab = [script](int grab) {
+        script->afterGrab = [s = script.get()](int grab) {
             if (grab == 2) {
-                script->control->isFinishRequested = true;
+                s->control->isFinishRequested = true;
             }
         };
         const ScrollingCaptureResult result = run(script);
@@ -298,9 +299,9 @@ TEST(ScrollingCaptureService, CancellationAndChangedFramesEndTheLoop)
         SCOPED_TRACE("content that never moves polls until cancelled");
         auto script = std::make_shared<Script>();
         script->frame = Script::scrolling(content, {0});
-        script->afterSleep = [script](int sleeps) {
+        script->afterSleep = [s = script.get()](int sleeps) {
             if (sleeps == 25) {
-                script->stop.request_stop();
+                s->stop.request_stop();
             }
         };
         expectThrows<TaskCancelledError>([&] { run(script); });
