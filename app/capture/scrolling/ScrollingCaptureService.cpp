@@ -40,6 +40,7 @@ struct SettleOutcome {
 
     static SettleOutcome finishRequested() { return {Kind::finishRequested, {}, 0}; }
     static SettleOutcome noMovement() { return {Kind::noMovement, {}, 0}; }
+    static SettleOutcome ambiguous() { return {Kind::ambiguous, {}, 0}; }
 };
 
 // A display that changed its mode, or a region that now lies partly off its display, yields
@@ -90,7 +91,7 @@ QCoro::Task<SettleOutcome> finalAlignment(const CaptureRun& run, QImage previous
     case ScrollingFrameAnalysis::Kind::noReliableMatch:
         throw ScrollingCaptureServiceError::couldNotAlignFrames();
     case ScrollingFrameAnalysis::Kind::ambiguous:
-        co_return SettleOutcome{SettleOutcome::Kind::ambiguous, {}, 0};
+        co_return SettleOutcome::ambiguous();
     case ScrollingFrameAnalysis::Kind::shifted:
         break;
     }

@@ -10,7 +10,8 @@ namespace {
 QCoro::Task<ColorSample> cancelledPick()
 {
     throw ColorPickerOverlayError::cancelled();
-    co_return ColorSample{};
+    ColorSample none;
+    co_return none;
 }
 
 } // namespace

@@ -296,7 +296,8 @@ TEST_F(ScrollingCaptureFlow, TheEditorGetsTheFrozenScreens)
         QCoro::Task<CaptureEditResult> edit(CaptureEditRequest request) override
         {
             requests.append(request);
-            co_return CaptureEditResult{CaptureEditResult::Kind::copy, {}, request.selectionRect};
+            CaptureEditResult result{CaptureEditResult::Kind::copy, {}, request.selectionRect};
+            co_return result;
         }
         OverlaySessionRegistry& sessions() override { return registry; }
         void closeWindows(bool) override {}
