@@ -1,5 +1,7 @@
 #include "app/color/ColorPickerOverlayView.h"
 
+#include "app/capture/DevicePixels.h"
+
 #include "app/color/ColorPickerKeyboardInput.h"
 #include "app/color/ColorPickerLoupeCard.h"
 #include "app/color/ColorPickerOverlayError.h"
@@ -144,9 +146,18 @@ void ColorPickerOverlayView::updateSample(QPointF point)
     }
     ++samplingCount_;
     // The colour geometry counts y upwards from the bottom edge.
-    const Point imagePoint = ColorLoupeGeometry::imagePoint(
-        Point{point.x(), height() - point.y()}, Rect(0, 0, width(), height()),
-        Size{double(snapshot_.width()), double(snapshot_.height())});
+    Point viewPoint{point.x(), height() - point.y()};
+    Rect covered(0, 0, width(), height());
+    const double scale = devicePixelRatioF();
+    if (isFrameAtScale(snapshot_.size(), QSizeF(size()), scale)) {
+        // The snapshot is shown pixel for pixel: the sample is the centre of the device pixel under
+        // the pointer, within the points the image itself covers.
+        const QPoint pixel = devicePixelAt(point, scale);
+        covered = Rect(0, 0, snapshot_.width() / scale, snapshot_.height() / scale);
+        viewPoint = Point{(pixel.x() + 0.5) / scale, covered.height() - (pixel.y() + 0.5) / scale};
+    }
+    const Point imagePoint = ColorLoupeGeometry::imagePoint(viewPoint, covered,
+                                                            Size{double(snapshot_.width()), double(snapshot_.height())});
     currentImagePoint_ = imagePoint;
     try {
         currentSample_ = CGImageColorSampler::sample(snapshot_, imagePoint, encoding_);
@@ -324,6 +335,10 @@ void ColorPickerOverlayView::paintBackdrop(QPainter& painter, const QRect& area)
     // colours come from.
     if (snapshot_.isNull()) {
         painter.fillRect(area, QColor(40, 40, 44));
+        return;
+    }
+    if (isFrameAtScale(snapshot_.size(), QSizeF(size()), devicePixelRatioF())) {
+        drawDevicePixels(painter, snapshot_, area, devicePixelRatioF());
         return;
     }
     const qreal sx = snapshot_.width() / qreal(std::max(1, width()));
