@@ -113,7 +113,7 @@ void ColorPickerOverlayView::showEvent(QShowEvent* event)
         refreshTimer_.setInterval(refreshIntervalMilliseconds(s));
     }
     // The screen under the pointer shows its loupe at once; the others wait for the pointer.
-    const QPointF pointer = mapFromGlobal(QCursor::pos());
+    const QPointF pointer = pointerLocation(mapFromGlobal(QCursor::pos()));
     if (rect().contains(pointer.toPoint())) {
         latestPointerLocation_ = pointer;
         movePointer(pointer);
@@ -238,9 +238,24 @@ void ColorPickerOverlayView::refreshFired()
     }
 }
 
+QPointF ColorPickerOverlayView::pointerLocation(QPointF reported) const
+{
+    // Mouse events carry whole points; on a scaled screen a point spans several device pixels,
+    // and the sample is the one under the pointer.
+    if (callbacks_.precisePointer) {
+        if (const std::optional<QPointF> global = callbacks_.precisePointer()) {
+            const QPointF local = mapFromGlobal(*global);
+            if (std::abs(local.x() - reported.x()) <= 1 && std::abs(local.y() - reported.y()) <= 1) {
+                return local;
+            }
+        }
+    }
+    return reported;
+}
+
 void ColorPickerOverlayView::mouseMoveEvent(QMouseEvent* event)
 {
-    latestPointerLocation_ = event->position();
+    latestPointerLocation_ = pointerLocation(event->position());
     if (samplingActive_ && !refreshTimer_.isActive()) {
         refreshTimer_.start();
     }
@@ -253,9 +268,9 @@ void ColorPickerOverlayView::mousePressEvent(QMouseEvent* event)
         return;
     }
     event->accept();
-    latestPointerLocation_ = event->position();
+    latestPointerLocation_ = pointerLocation(event->position());
     refreshTimer_.stop();
-    movePointer(event->position());
+    movePointer(*latestPointerLocation_);
     confirmCurrentSample();
 }
 

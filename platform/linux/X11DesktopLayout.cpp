@@ -105,6 +105,17 @@ Rect X11DesktopLayout::rootToPoints(const QRect& root) const
                 root.height() / s);
 }
 
+QPointF X11DesktopLayout::toToolkit(QPointF root) const
+{
+    const X11Monitor* m = monitorForRoot(QRect(int(std::floor(root.x())), int(std::floor(root.y())), 1, 1));
+    if (!m) {
+        return root;
+    }
+    const double s = usable(m->scale);
+    const QRect p = m->pointFrame();
+    return QPointF(p.x() + (root.x() - m->geometry.x()) / s, p.y() + (root.y() - m->geometry.y()) / s);
+}
+
 Rect X11DesktopLayout::toCapture(const QRect& root) const
 {
     return rootToPoints(root).offsetBy(-originX_, -unionTop_);

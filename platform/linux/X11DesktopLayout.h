@@ -9,6 +9,7 @@
 #include "core/geometry/Geometry.h"
 
 #include <QList>
+#include <QPointF>
 #include <QRect>
 #include <QString>
 
@@ -52,6 +53,9 @@ public:
     // Root pixels, not rounded; a rectangle that lies on one monitor stays inside its pixels
     // (a frame rounded to whole points may reach past them by a fraction of a pixel).
     Rect toRoot(const Rect& capture) const;
+    // The toolkit's global coordinates (points) of a root position, with the scale of the
+    // monitor it is on.
+    QPointF toToolkit(QPointF root) const;
     // Window-system coordinates (points): origin at the primary's bottom-left corner, y upward.
     Rect toWindowSystem(const QRect& root) const;
 

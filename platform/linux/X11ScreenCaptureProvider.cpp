@@ -917,4 +917,18 @@ std::optional<std::uint32_t> X11ScreenCaptureProvider::displayID(const QScreen& 
     return std::nullopt;
 }
 
+std::optional<QPointF> X11ScreenCaptureProvider::pointerPosition()
+{
+    try {
+        const X11DesktopLayout layout = d->layout();
+        Reply<xcb_query_pointer_reply_t> pointer(xcb_query_pointer_reply(d->c, xcb_query_pointer(d->c, d->root), nullptr));
+        if (!pointer || !pointer->same_screen) {
+            return std::nullopt;
+        }
+        return layout.toToolkit(QPointF(pointer->root_x + 0.5, pointer->root_y + 0.5));
+    } catch (const ScreenCapturePlatformError&) {
+        return std::nullopt;
+    }
+}
+
 } // namespace tavrinox
