@@ -107,8 +107,8 @@ public:
     // The display number of a screen of the GUI toolkit, when it has one. GUI thread only.
     virtual std::optional<std::uint32_t> displayID(const QScreen& screen) = 0;
 
-    // Where the pointer is, in the toolkit's global coordinates, at the centre of the device pixel
-    // it is on: the toolkit reports whole points, which on a scaled screen span several pixels.
+    // Where the pointer is, in the toolkit's global coordinates, to the device pixel: the toolkit
+    // reports whole points, which on a scaled screen span several pixels.
     // None when the layer cannot tell. GUI thread only.
     virtual std::optional<QPointF> pointerPosition() { return std::nullopt; }
 };

@@ -925,7 +925,7 @@ std::optional<QPointF> X11ScreenCaptureProvider::pointerPosition()
         if (!pointer || !pointer->same_screen) {
             return std::nullopt;
         }
-        return layout.toToolkit(QPointF(pointer->root_x + 0.5, pointer->root_y + 0.5));
+        return layout.toToolkit(QPointF(pointer->root_x, pointer->root_y));
     } catch (const ScreenCapturePlatformError&) {
         return std::nullopt;
     }
