@@ -1,7 +1,9 @@
 #pragma once
 
 // The on-device pipeline over one verified model folder: detector, boxes in reading order,
-// line cut-outs, the recogniser in batches of eight, CTC decoding.
+// line cut-outs, the recogniser in batches of eight, CTC decoding. Lines go to the recogniser
+// narrowest first, so each batch is padded to a width close to its own lines'; the lines come
+// back in reading order.
 
 #include "app/ocr/NativePaddleOCRSessionManager.h"
 #include "core/concurrency/Cancellation.h"
@@ -40,6 +42,10 @@ public:
     static std::optional<QImage> cropTextLine(const PaddleOCRDetectionBox& box, const QImage& image);
 
     const PaddleOCRDetectionConfig& detectionConfig() const { return detectionConfig_; }
+
+    // Gives the memory both sessions keep between runs back to the system; the next recognition
+    // takes it again.
+    void releaseWorkingMemory();
 
 private:
     PaddleOCRDetectionConfig detectionConfig_;

@@ -3,11 +3,20 @@
 #include "app/ocr/PaddleOCRModelFolder.h"
 #include "app/ocr/TextRecognitionError.h"
 
+#include <malloc.h>
+
 namespace tavrinox {
 
-NativePaddleOCRRuntime::NativePaddleOCRRuntime(std::unique_ptr<PaddleOCRModelBackend> backend)
+NativePaddleOCRRuntime::NativePaddleOCRRuntime(std::unique_ptr<PaddleOCRModelBackend> backend,
+                                               std::chrono::milliseconds idleRelease)
     : backend_(std::move(backend))
 {
+    idleTimer_.setSingleShot(true);
+    idleTimer_.setInterval(idleRelease);
+    QObject::connect(&idleTimer_, &QTimer::timeout, [this] {
+        const quint64 generation = generation_.load();
+        executor_.post([this, generation] { releaseOnExecutor(generation); });
+    });
 }
 
 NativePaddleOCRRuntime::~NativePaddleOCRRuntime() = default;
@@ -15,12 +24,41 @@ NativePaddleOCRRuntime::~NativePaddleOCRRuntime() = default;
 QCoro::Task<QString> NativePaddleOCRRuntime::recognize(QImage image, std::shared_ptr<const VerifiedPaddleOCRModel> model,
                                                        CancellationCheck isCancelled)
 {
+    ++generation_;
+    idleTimer_.stop();
     QCoro::Task<QString> call = executor_.run([this, image = std::move(image), model = std::move(model),
                                                isCancelled = std::move(isCancelled)] {
         return recognizeOnExecutor(image, model.get(), isCancelled);
     });
-    QString text = co_await call;
-    co_return text;
+    try {
+        QString text = co_await call;
+        scheduleRelease();
+        co_return text;
+    } catch (...) {
+        scheduleRelease();
+        throw;
+    }
+}
+
+void NativePaddleOCRRuntime::scheduleRelease()
+{
+    if (hasEngine_.load()) {
+        idleTimer_.start();
+    }
+}
+
+void NativePaddleOCRRuntime::releaseOnExecutor(quint64 generation)
+{
+    if (!engine_ || generation != generation_.load()) {
+        return;
+    }
+    try {
+        engine_->releaseWorkingMemory();
+    } catch (const std::exception&) {
+        // Giving memory back is best effort: the next recognition reports a broken engine.
+    }
+    // The C library keeps what the runtime freed outside its arena for the next allocation.
+    ::malloc_trim(0);
 }
 
 QString NativePaddleOCRRuntime::recognizeOnExecutor(const QImage& image, const VerifiedPaddleOCRModel* model,
