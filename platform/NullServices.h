@@ -50,6 +50,7 @@ public:
     void clearContents() override {}
     bool setData(const QByteArray&, const QString&) override { return false; }
     bool setString(const QString&) override { return false; }
+    bool setLazyData(std::shared_ptr<PasteboardData>, const QString&) override { return false; }
 };
 
 // A session without a text recogniser: every request fails with the reason.

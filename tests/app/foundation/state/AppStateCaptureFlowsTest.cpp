@@ -237,7 +237,7 @@ TEST_F(CaptureFlows, EachFlowSavesCopiesAndReportsTheCapturedPixels)
         ASSERT_TRUE(s.lastResult());
         EXPECT_EQ(QFileInfo(*s.lastResult()).fileName(), files.first());
         EXPECT_EQ(s.lastStatus(), "Saved " + files.first());
-        EXPECT_TRUE(h->fakes.pasteboard->contents.value(Pasteboard::pngType()).startsWith("\x89PNG"));
+        EXPECT_TRUE(h->fakes.pasteboard->read(Pasteboard::pngType()).startsWith("\x89PNG"));
         EXPECT_EQ(sounds, 1);
         ASSERT_TRUE(test::waitUntil([&] { return h->fakes.notifications->added.size() == 1; }));
         EXPECT_EQ(h->fakes.notifications->added.first().title, "Saved " + files.first());
@@ -280,7 +280,7 @@ TEST_F(CaptureFlows, QuickRegionCopyFillsOnlyTheClipboard)
     drag(QPoint(40, 30), QPoint(140, 90));
     ASSERT_TRUE(finished());
     EXPECT_TRUE(savedFiles().isEmpty());
-    const QImage copied = QImage::fromData(h->fakes.pasteboard->contents.value(Pasteboard::pngType()), "PNG");
+    const QImage copied = QImage::fromData(h->fakes.pasteboard->read(Pasteboard::pngType()), "PNG");
     EXPECT_FALSE(copied.isNull());
     EXPECT_TRUE(samePixels(s.lastPinSourceImage(), h->fakes.provider->desktop.copy(40, 30, 100, 60)));
     EXPECT_EQ(s.lastStatus(), "Copied screenshot to clipboard");
