@@ -176,7 +176,7 @@ int main(int argc, char** argv)
     }
     std::printf("ProgramStartup/tray_ready_ms median %.1f (min %.1f, max %.1f; target < 400)\n", median(tray),
                 *std::min_element(tray.begin(), tray.end()), *std::max_element(tray.begin(), tray.end()));
-    std::printf("ProgramStartup/rss_5s_mib    median %.1f (min %.1f, max %.1f; target <= 31, the other tool's daemon)\n", median(rss),
+    std::printf("ProgramStartup/rss_5s_mib    median %.1f (min %.1f, max %.1f; target <= 31, Flameshot's daemon)\n", median(rss),
                 *std::min_element(rss.begin(), rss.end()), *std::max_element(rss.begin(), rss.end()));
     xcb_disconnect(c);
     return 0;
