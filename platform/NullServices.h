@@ -56,7 +56,7 @@ public:
 // A session without a text recogniser: every request fails with the reason.
 class NullTextRecognizer final : public TextRecognizer {
 public:
-    QString recognizeText(const QImage&, const QStringList&) override
+    QString recognizeText(const QImage&, const QStringList&, const ProgressReport& = {}) override
     {
         throw PlatformError(QStringLiteral("No text recognizer is available."));
     }

@@ -50,7 +50,8 @@ std::optional<QImage> NativePaddleOCREngine::cropTextLine(const PaddleOCRDetecti
     return crop;
 }
 
-std::vector<NativePaddleOCRLine> NativePaddleOCREngine::recognizeLines(const QImage& source, const CancellationCheck& isCancelled)
+std::vector<NativePaddleOCRLine> NativePaddleOCREngine::recognizeLines(const QImage& source, const CancellationCheck& isCancelled,
+                                                                       const ProgressReport& progress)
 {
     // Crops are views into the rows of a 32-bit image; other formats (a colour table, packed
     // bits) are converted once.
@@ -99,6 +100,14 @@ std::vector<NativePaddleOCRLine> NativePaddleOCREngine::recognizeLines(const QIm
         return qint64(left.width()) * right.height() < qint64(right.width()) * left.height();
     });
 
+    // Reading a batch takes about as long as its lines are wide.
+    double totalWidth = 0;
+    for (const auto& pair : pairs) {
+        totalWidth += double(pair.second.width()) / pair.second.height();
+    }
+    double widthRead = 0;
+    reportProgress(progress, 0.5);
+
     std::vector<std::optional<PaddleOCRDecodedText>> decodedLines(pairs.size());
     for (std::size_t start = 0; start < order.size(); start += kRecognitionBatchSize) {
         throwIfCancelled(isCancelled);
@@ -121,7 +130,9 @@ std::vector<NativePaddleOCRLine> NativePaddleOCREngine::recognizeLines(const QIm
         }
         for (std::size_t i = start; i < end; ++i) {
             decodedLines[order[i]] = std::move(decoded[i - start]);
+            widthRead += double(pairs[order[i]].second.width()) / pairs[order[i]].second.height();
         }
+        reportProgress(progress, 0.5 + 0.5 * widthRead / totalWidth);
     }
 
     std::vector<NativePaddleOCRLine> lines;

@@ -7,6 +7,7 @@
 
 #include "app/ocr/NativePaddleOCRSessionManager.h"
 #include "core/concurrency/Cancellation.h"
+#include "core/concurrency/Progress.h"
 #include "core/ocr/PaddleOCRCTCDecoder.h"
 #include "core/ocr/PaddleOCRDBPostProcessor.h"
 #include "core/ocr/PaddleOCRModelConfig.h"
@@ -33,8 +34,10 @@ public:
     // and missing-file errors pass on.
     NativePaddleOCREngine(const VerifiedPaddleOCRModel& model, PaddleOCRModelBackend& backend);
 
-    // The lines of the image in reading order. `isCancelled` is asked before each model run.
-    std::vector<NativePaddleOCRLine> recognizeLines(const QImage& image, const CancellationCheck& isCancelled = {});
+    // The lines of the image in reading order. `isCancelled` is asked before each model run;
+    // `progress` hears one half once the lines are found, the rest as they are read.
+    std::vector<NativePaddleOCRLine> recognizeLines(const QImage& image, const CancellationCheck& isCancelled = {},
+                                                    const ProgressReport& progress = {});
 
     // The box's pixels as a view into `image` (no copy; valid while `image` lives), or none when
     // the box is under 2 pixels wide or high once cut at the image's edges. `image` has whole

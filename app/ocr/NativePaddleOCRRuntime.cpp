@@ -22,13 +22,13 @@ NativePaddleOCRRuntime::NativePaddleOCRRuntime(std::unique_ptr<PaddleOCRModelBac
 NativePaddleOCRRuntime::~NativePaddleOCRRuntime() = default;
 
 QCoro::Task<QString> NativePaddleOCRRuntime::recognize(QImage image, std::shared_ptr<const VerifiedPaddleOCRModel> model,
-                                                       CancellationCheck isCancelled)
+                                                       CancellationCheck isCancelled, ProgressReport progress)
 {
     ++generation_;
     idleTimer_.stop();
     QCoro::Task<QString> call = executor_.run([this, image = std::move(image), model = std::move(model),
-                                               isCancelled = std::move(isCancelled)] {
-        return recognizeOnExecutor(image, model.get(), isCancelled);
+                                               isCancelled = std::move(isCancelled), progress = std::move(progress)] {
+        return recognizeOnExecutor(image, model.get(), isCancelled, progress);
     });
     try {
         QString text = co_await call;
@@ -62,7 +62,7 @@ void NativePaddleOCRRuntime::releaseOnExecutor(quint64 generation)
 }
 
 QString NativePaddleOCRRuntime::recognizeOnExecutor(const QImage& image, const VerifiedPaddleOCRModel* model,
-                                                    const CancellationCheck& isCancelled)
+                                                    const CancellationCheck& isCancelled, const ProgressReport& progress)
 {
     throwIfCancelled(isCancelled);
     if (!engine_ && model != nullptr) {
@@ -72,7 +72,7 @@ QString NativePaddleOCRRuntime::recognizeOnExecutor(const QImage& image, const V
     if (!engine_) {
         throw TextRecognitionError::paddleOCRUnavailable(QStringLiteral("Native ONNX OCR engine could not be initialized."));
     }
-    const std::vector<NativePaddleOCRLine> lines = engine_->recognizeLines(image, isCancelled);
+    const std::vector<NativePaddleOCRLine> lines = engine_->recognizeLines(image, isCancelled, progress);
     QStringList texts;
     for (const NativePaddleOCRLine& line : lines) {
         const QString text = line.text.trimmed();

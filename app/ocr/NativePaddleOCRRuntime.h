@@ -37,16 +37,17 @@ public:
 
     // The recognised lines, trimmed, empty ones dropped, joined with line feeds; never empty
     // (noTextFound). `model` is used only until an engine exists. `isCancelled` (asked on the
-    // executor) stops the call between model runs with CancellationError.
+    // executor) stops the call between model runs with CancellationError; `progress` hears the
+    // engine's progress on the executor.
     QCoro::Task<QString> recognize(QImage image, std::shared_ptr<const VerifiedPaddleOCRModel> model,
-                                   CancellationCheck isCancelled = {});
+                                   CancellationCheck isCancelled = {}, ProgressReport progress = {});
 
     bool hasEngine() const { return hasEngine_.load(); }
 
 private:
     // Runs on the executor only.
     QString recognizeOnExecutor(const QImage& image, const VerifiedPaddleOCRModel* model,
-                                const CancellationCheck& isCancelled);
+                                const CancellationCheck& isCancelled, const ProgressReport& progress);
 
     void scheduleRelease();
     // Runs on the executor only.

@@ -60,22 +60,23 @@ QStringList TextRecognitionService::recognitionLanguages(AppLanguage interfaceLa
     return languages;
 }
 
-QCoro::Task<QString> TextRecognitionService::recognizeVisionText(QImage image) const
+QCoro::Task<QString> TextRecognitionService::recognizeVisionText(QImage image, ProgressReport progress) const
 {
     std::shared_ptr<TextRecognizer> recognizer = systemRecognizer_;
     const QStringList languages = recognitionLanguages(language_());
-    QCoro::Task<QString> run = runOffThread([recognizer, image = std::move(image), languages] {
-        return recognizer->recognizeText(image, languages);
+    QCoro::Task<QString> run = runOffThread([recognizer, image = std::move(image), languages, progress = std::move(progress)] {
+        return recognizer->recognizeText(image, languages, progress);
     });
     QString text = co_await run;
     co_return text;
 }
 
 QCoro::Task<TextRecognitionOutcome> TextRecognitionService::recognizeText(QImage image, TextRecognitionEngine engine,
-                                                                         CancellationCheck isCancelled) const
+                                                                         CancellationCheck isCancelled,
+                                                                         ProgressReport progress) const
 {
     if (engine != TextRecognitionEngine::ppOCRv6Tiny) {
-        QCoro::Task<QString> vision = recognizeVisionText(image);
+        QCoro::Task<QString> vision = recognizeVisionText(image, progress);
         QString text = co_await vision;
         co_return TextRecognitionOutcome{text, TextRecognitionEngine::appleVision, std::nullopt};
     }
@@ -89,7 +90,7 @@ QCoro::Task<TextRecognitionOutcome> TextRecognitionService::recognizeText(QImage
             throw TextRecognitionError::paddleOCRUnavailable(
                 QStringLiteral("Bundled model files are missing or failed integrity verification."));
         }
-        QCoro::Task<QString> paddle = paddleRuntime_->recognize(image, model, isCancelled);
+        QCoro::Task<QString> paddle = paddleRuntime_->recognize(image, model, isCancelled, progress);
         QString text = co_await paddle;
         co_return TextRecognitionOutcome{text, TextRecognitionEngine::ppOCRv6Tiny, std::nullopt};
     } catch (const TextRecognitionError& error) {
@@ -100,7 +101,8 @@ QCoro::Task<TextRecognitionOutcome> TextRecognitionService::recognizeText(QImage
     }
     if (fallBack) {
         throwIfCancelled(isCancelled);
-        QCoro::Task<QString> vision = recognizeVisionText(image);
+        reportProgress(progress, 0);
+        QCoro::Task<QString> vision = recognizeVisionText(image, progress);
         QString text = co_await vision;
         co_return TextRecognitionOutcome{text, TextRecognitionEngine::appleVision, TextRecognitionEngine::ppOCRv6Tiny};
     }
@@ -108,7 +110,8 @@ QCoro::Task<TextRecognitionOutcome> TextRecognitionService::recognizeText(QImage
 }
 
 QCoro::Task<TextRecognitionOutcome> TextRecognitionService::recognizeText(QUrl fileURL, TextRecognitionEngine engine,
-                                                                         CancellationCheck isCancelled) const
+                                                                         CancellationCheck isCancelled,
+                                                                         ProgressReport progress) const
 {
     if (!fileURL.isLocalFile()) {
         throw TextRecognitionError::cannotLoadImage();
@@ -116,7 +119,8 @@ QCoro::Task<TextRecognitionOutcome> TextRecognitionService::recognizeText(QUrl f
     const QString path = fileURL.toLocalFile();
     QCoro::Task<QImage> load = runOffThread([path] { return loadRecognitionImage(path); });
     QImage image = co_await load;
-    QCoro::Task<TextRecognitionOutcome> recognition = recognizeText(std::move(image), engine, std::move(isCancelled));
+    QCoro::Task<TextRecognitionOutcome> recognition =
+        recognizeText(std::move(image), engine, std::move(isCancelled), std::move(progress));
     TextRecognitionOutcome outcome = co_await recognition;
     co_return outcome;
 }

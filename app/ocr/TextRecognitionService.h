@@ -7,6 +7,7 @@
 #include "app/foundation/localization/AppLanguage.h"
 #include "app/ocr/TextRecognitionEngine.h"
 #include "core/concurrency/Cancellation.h"
+#include "core/concurrency/Progress.h"
 
 #include <QCoro/QCoroTask>
 #include <QImage>
@@ -35,13 +36,15 @@ public:
                            std::shared_ptr<TextRecognizer> systemRecognizer, ModelRootProvider modelRoot = {},
                            LanguageProvider language = {});
 
+    // `progress` hears the working engine's progress from its thread (again from the start when
+    // the platform recogniser takes over).
     QCoro::Task<TextRecognitionOutcome> recognizeText(QImage image, TextRecognitionEngine engine,
-                                                      CancellationCheck isCancelled = {}) const;
+                                                      CancellationCheck isCancelled = {}, ProgressReport progress = {}) const;
     // Loads the file's first image first; cannotLoadImage when it holds none.
     QCoro::Task<TextRecognitionOutcome> recognizeText(QUrl fileURL, TextRecognitionEngine engine,
-                                                      CancellationCheck isCancelled = {}) const;
+                                                      CancellationCheck isCancelled = {}, ProgressReport progress = {}) const;
     // The platform recogniser alone; its text may be empty.
-    QCoro::Task<QString> recognizeVisionText(QImage image) const;
+    QCoro::Task<QString> recognizeVisionText(QImage image, ProgressReport progress = {}) const;
 
     // The recognition languages with the interface language's first: "zh-Hans", "en-US",
     // "ja-JP", "ko-KR", "es-ES" otherwise.

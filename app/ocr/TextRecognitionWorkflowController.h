@@ -19,8 +19,10 @@ public:
 
     TextRecognitionWorkflowController(TextRecognitionService service, EngineProvider engineProvider);
 
-    QCoro::Task<TextRecognitionOutcome> recognizeText(QImage image, CancellationCheck isCancelled = {}) const;
-    QCoro::Task<TextRecognitionOutcome> recognizeText(QUrl fileURL, CancellationCheck isCancelled = {}) const;
+    QCoro::Task<TextRecognitionOutcome> recognizeText(QImage image, CancellationCheck isCancelled = {},
+                                                      ProgressReport progress = {}) const;
+    QCoro::Task<TextRecognitionOutcome> recognizeText(QUrl fileURL, CancellationCheck isCancelled = {},
+                                                      ProgressReport progress = {}) const;
 
     const TextRecognitionService& textRecognitionService() const { return service_; }
 

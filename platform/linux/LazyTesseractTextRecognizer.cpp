@@ -41,10 +41,11 @@ TextRecognizer& LazyTesseractTextRecognizer::recognizer()
     return *recognizer_;
 }
 
-QString LazyTesseractTextRecognizer::recognizeText(const QImage& image, const QStringList& languages)
+QString LazyTesseractTextRecognizer::recognizeText(const QImage& image, const QStringList& languages,
+                                                   const ProgressReport& progress)
 {
     TextRecognizer& inner = recognizer();
-    QString text = inner.recognizeText(image, languages);
+    QString text = inner.recognizeText(image, languages, progress);
     // Tesseract frees its page buffers (tens of megabytes for a screen) into the C library,
     // which would keep them for the program's life.
     ::malloc_trim(0);

@@ -21,7 +21,7 @@ public:
     explicit LazyTesseractTextRecognizer(QString moduleName = defaultModuleName());
     ~LazyTesseractTextRecognizer() override;
 
-    QString recognizeText(const QImage& image, const QStringList& languages) override;
+    QString recognizeText(const QImage& image, const QStringList& languages, const ProgressReport& progress = {}) override;
 
     // Whether the module is open (it is never closed again).
     bool isLoaded() const;

@@ -24,7 +24,7 @@ public:
     explicit TesseractTextRecognizer(QString dataPath = {});
     ~TesseractTextRecognizer() override;
 
-    QString recognizeText(const QImage& image, const QStringList& languages) override;
+    QString recognizeText(const QImage& image, const QStringList& languages, const ProgressReport& progress = {}) override;
 
     // "chi_sim+eng" for {"zh-Hans", ...}: the first known language, then English.
     static QString tesseractLanguages(const QStringList& languages);

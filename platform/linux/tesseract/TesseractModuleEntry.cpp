@@ -13,12 +13,12 @@ extern "C" void omp_set_max_active_levels(int) __attribute__((weak));
 // a busy desktop; made inactive for each recognising thread.
 class OneThreadTesseract final : public TextRecognizer {
 public:
-    QString recognizeText(const QImage& image, const QStringList& languages) override
+    QString recognizeText(const QImage& image, const QStringList& languages, const ProgressReport& progress = {}) override
     {
         if (omp_set_max_active_levels != nullptr) {
             omp_set_max_active_levels(0);
         }
-        return inner_.recognizeText(image, languages);
+        return inner_.recognizeText(image, languages, progress);
     }
 
 private:

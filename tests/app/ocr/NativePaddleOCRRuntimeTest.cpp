@@ -55,8 +55,15 @@ TEST_F(RuntimeFixture, NineLinesRunTheRecogniserInBatchesOfEightAndOneInReadingO
         script->textRects.push_back(QRect(20, 10 + i * 32, 120, 14));
         script->lineTexts.push_back(QStringLiteral("line%1").arg(i));
     }
-    const QString text = recognize(whiteImage());
+    std::vector<double> progress;  // heard on the runtime's thread, read after the call
+    const QString text = awaitTask(runtime.recognize(whiteImage(), test::fakeModel(), {},
+                                                     [&progress](double fraction) { progress.push_back(fraction); }));
     EXPECT_EQ(text, QStringLiteral("line0\nline1\nline2\nline3\nline4\nline5\nline6\nline7\nline8"));
+    // Half once the lines are found, then eight of nine equal lines, then all.
+    ASSERT_EQ(progress.size(), 3u);
+    EXPECT_DOUBLE_EQ(progress[0], 0.5);
+    EXPECT_NEAR(progress[1], 0.5 + 0.5 * 8 / 9, 1e-9);
+    EXPECT_DOUBLE_EQ(progress[2], 1.0);
     ASSERT_EQ(script->recognitionShapes.size(), 2u);
     EXPECT_EQ(script->recognitionShapes[0][0], 8);
     EXPECT_EQ(script->recognitionShapes[1][0], 1);

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 namespace tavrinox {
 namespace {
 
@@ -144,6 +146,16 @@ TEST_F(RealTextRecognition, SystemRecognizerReadsTheFiveInterfaceLanguagesAndSur
         const QString text = tesseract_->recognizeText(renderLines(sample.lines, sample.font), sample.languages);
         EXPECT_EQ(withoutSpaces(text), withoutSpaces(sample.lines.join(u'\n'))) << text.toStdString();
     }
+    // Tesseract's percent comes through as it reads line after line.
+    std::atomic<double> furthest{-1};
+    const QStringList lines{"Save the capture as PNG", "Copy to clipboard after capture", "Show a notification when done",
+                            "Play the completion sound"};
+    const QString text = tesseract_->recognizeText(renderLines(lines, kLatinFont), {QStringLiteral("en-US")},
+                                                   [&furthest](double fraction) {
+                                                       furthest = std::max(furthest.load(), fraction);
+                                                   });
+    EXPECT_EQ(withoutSpaces(text), withoutSpaces(lines.join(u'\n')));
+    EXPECT_GT(furthest.load(), 0.3);
     for (const QImage& image : oddImages()) {
         SCOPED_TRACE(image.width());
         EXPECT_NO_THROW(tesseract_->recognizeText(image, {QStringLiteral("en-US")}));
