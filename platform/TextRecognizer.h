@@ -20,6 +20,9 @@ public:
     // `progress`, when set, hears how far the recognition has come, on the calling thread.
     virtual QString recognizeText(const QImage& image, const QStringList& languages,
                                   const ProgressReport& progress = {}) = 0;
+    // Blocking, thread-safe and best effort: loads what a recognition in `languages` needs, so
+    // that one which follows soon does not wait for it. Errors are left to that recognition.
+    virtual void prepare(const QStringList& languages) { Q_UNUSED(languages); }
 };
 
 } // namespace tavrinox

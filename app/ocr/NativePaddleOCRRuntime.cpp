@@ -61,14 +61,33 @@ void NativePaddleOCRRuntime::releaseOnExecutor(quint64 generation)
     ::malloc_trim(0);
 }
 
-QString NativePaddleOCRRuntime::recognizeOnExecutor(const QImage& image, const VerifiedPaddleOCRModel* model,
-                                                    const CancellationCheck& isCancelled, const ProgressReport& progress)
+void NativePaddleOCRRuntime::prepare(std::shared_ptr<const VerifiedPaddleOCRModel> model)
 {
-    throwIfCancelled(isCancelled);
+    if (!model) {
+        return;
+    }
+    executor_.post([this, model = std::move(model)] {
+        try {
+            buildEngine(model.get());
+        } catch (const std::exception&) {
+            // The next recognition tries again and reports it.
+        }
+    });
+}
+
+void NativePaddleOCRRuntime::buildEngine(const VerifiedPaddleOCRModel* model)
+{
     if (!engine_ && model != nullptr) {
         engine_ = std::make_unique<NativePaddleOCREngine>(*model, *backend_);
         hasEngine_ = true;
     }
+}
+
+QString NativePaddleOCRRuntime::recognizeOnExecutor(const QImage& image, const VerifiedPaddleOCRModel* model,
+                                                    const CancellationCheck& isCancelled, const ProgressReport& progress)
+{
+    throwIfCancelled(isCancelled);
+    buildEngine(model);
     if (!engine_) {
         throw TextRecognitionError::paddleOCRUnavailable(QStringLiteral("Native ONNX OCR engine could not be initialized."));
     }

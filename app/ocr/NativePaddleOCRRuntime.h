@@ -42,10 +42,16 @@ public:
     QCoro::Task<QString> recognize(QImage image, std::shared_ptr<const VerifiedPaddleOCRModel> model,
                                    CancellationCheck isCancelled = {}, ProgressReport progress = {});
 
+    // Any thread; returns at once. Builds the engine from `model` on the executor unless one
+    // exists, so that a recognition which follows does not wait for the models to load; a
+    // failure is left to that recognition.
+    void prepare(std::shared_ptr<const VerifiedPaddleOCRModel> model);
+
     bool hasEngine() const { return hasEngine_.load(); }
 
 private:
     // Runs on the executor only.
+    void buildEngine(const VerifiedPaddleOCRModel* model);
     QString recognizeOnExecutor(const QImage& image, const VerifiedPaddleOCRModel* model,
                                 const CancellationCheck& isCancelled, const ProgressReport& progress);
 

@@ -8,6 +8,7 @@
 #include "platform/TextRecognizer.h"
 
 #include <QFile>
+#include <QThreadPool>
 #include <QImageReader>
 
 namespace tavrinox {
@@ -58,6 +59,29 @@ QStringList TextRecognitionService::recognitionLanguages(AppLanguage interfaceLa
     }
     languages.move(first, 0);
     return languages;
+}
+
+void TextRecognitionService::prepare(TextRecognitionEngine engine) const
+{
+    std::shared_ptr<TextRecognizer> recognizer = systemRecognizer_;
+    const QStringList languages = recognitionLanguages(language_());
+    if (engine != TextRecognitionEngine::ppOCRv6Tiny) {
+        QThreadPool::globalInstance()->start([recognizer, languages] { recognizer->prepare(languages); });
+        return;
+    }
+    // The folder check reads and hashes the model files: off the GUI thread as well.
+    QThreadPool::globalInstance()->start([provider = modelRoot_, runtime = paddleRuntime_, recognizer, languages] {
+        std::shared_ptr<const VerifiedPaddleOCRModel> model;
+        try {
+            model = provider();
+        } catch (const std::exception&) {
+        }
+        if (model) {
+            runtime->prepare(std::move(model));
+        } else {
+            recognizer->prepare(languages);  // the platform recogniser will stand in
+        }
+    });
 }
 
 QCoro::Task<QString> TextRecognitionService::recognizeVisionText(QImage image, ProgressReport progress) const

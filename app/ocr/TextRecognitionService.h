@@ -43,6 +43,10 @@ public:
     // Loads the file's first image first; cannotLoadImage when it holds none.
     QCoro::Task<TextRecognitionOutcome> recognizeText(QUrl fileURL, TextRecognitionEngine engine,
                                                       CancellationCheck isCancelled = {}, ProgressReport progress = {}) const;
+    // Returns at once; loads in the background what a recognition with `engine` will need (the
+    // verified models, or the platform recogniser's language data), for a recognition the user
+    // has asked for and that will follow soon.
+    void prepare(TextRecognitionEngine engine) const;
     // The platform recogniser alone; its text may be empty.
     QCoro::Task<QString> recognizeVisionText(QImage image, ProgressReport progress = {}) const;
 

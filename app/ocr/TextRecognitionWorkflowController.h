@@ -24,6 +24,9 @@ public:
     QCoro::Task<TextRecognitionOutcome> recognizeText(QUrl fileURL, CancellationCheck isCancelled = {},
                                                       ProgressReport progress = {}) const;
 
+    // Loads in the background what the chosen engine needs, for a recognition that will follow.
+    void prepare() const { service_.prepare(engineProvider_()); }
+
     const TextRecognitionService& textRecognitionService() const { return service_; }
 
 private:

@@ -46,6 +46,16 @@ public:
         const std::lock_guard<std::mutex> guard(lock_);
         error_ = std::move(error);
     }
+    void prepare(const QStringList& languages) override
+    {
+        const std::lock_guard<std::mutex> guard(lock_);
+        prepared_.push_back(languages);
+    }
+    std::vector<QStringList> prepared() const
+    {
+        const std::lock_guard<std::mutex> guard(lock_);
+        return prepared_;
+    }
     void setProgress(std::vector<double> fractions)
     {
         const std::lock_guard<std::mutex> guard(lock_);
@@ -78,6 +88,7 @@ private:
     std::optional<QString> error_;
     std::vector<Request> requests_;
     std::vector<double> progress_;
+    std::vector<QStringList> prepared_;
 };
 
 } // namespace tavrinox

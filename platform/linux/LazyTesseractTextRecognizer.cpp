@@ -41,6 +41,15 @@ TextRecognizer& LazyTesseractTextRecognizer::recognizer()
     return *recognizer_;
 }
 
+void LazyTesseractTextRecognizer::prepare(const QStringList& languages)
+{
+    try {
+        recognizer().prepare(languages);
+    } catch (const std::exception&) {
+        // The recognition reports it.
+    }
+}
+
 QString LazyTesseractTextRecognizer::recognizeText(const QImage& image, const QStringList& languages,
                                                    const ProgressReport& progress)
 {

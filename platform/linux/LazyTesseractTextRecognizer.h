@@ -22,6 +22,7 @@ public:
     ~LazyTesseractTextRecognizer() override;
 
     QString recognizeText(const QImage& image, const QStringList& languages, const ProgressReport& progress = {}) override;
+    void prepare(const QStringList& languages) override;
 
     // Whether the module is open (it is never closed again).
     bool isLoaded() const;

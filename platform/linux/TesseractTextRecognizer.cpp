@@ -171,6 +171,16 @@ tesseract::TessBaseAPI& TesseractTextRecognizer::engine(const QString& languages
     return *engines_.emplace(languages, std::move(api)).first->second;
 }
 
+void TesseractTextRecognizer::prepare(const QStringList& languages)
+{
+    const std::lock_guard<std::mutex> guard(lock_);
+    try {
+        engine(tesseractLanguages(languages));
+    } catch (const std::exception&) {
+        // The recognition reports it.
+    }
+}
+
 QString TesseractTextRecognizer::recognizeText(const QImage& image, const QStringList& languages,
                                                const ProgressReport& progress)
 {

@@ -25,6 +25,8 @@ public:
     ~TesseractTextRecognizer() override;
 
     QString recognizeText(const QImage& image, const QStringList& languages, const ProgressReport& progress = {}) override;
+    // Loads the language set's engine.
+    void prepare(const QStringList& languages) override;
 
     // "chi_sim+eng" for {"zh-Hans", ...}: the first known language, then English.
     static QString tesseractLanguages(const QStringList& languages);

@@ -20,6 +20,7 @@ public:
         }
         return inner_.recognizeText(image, languages, progress);
     }
+    void prepare(const QStringList& languages) override { inner_.prepare(languages); }
 
 private:
     TesseractTextRecognizer inner_;

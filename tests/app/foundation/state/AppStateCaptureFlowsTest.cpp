@@ -921,10 +921,16 @@ TEST_F(CaptureFlows, RecognitionFlowsWithoutTextOrCapture)
     EXPECT_EQ(s.pendingRecoveryAction(), AppRecoveryAction::captureRegion);
     EXPECT_FALSE(s.isCaptureRunning());
 
+    EXPECT_TRUE(h->fakes.recognizer->prepared().empty()) << "nothing loads before a recognition is asked for";
+
     // Blank text is no text: an error on the status line, the clipboard untouched.
     h->fakes.recognizer->setText(QStringLiteral(" \n "));
     s.recognizeSelection();
     ASSERT_TRUE(overlayShown());
+    // The recogniser loads while the user drags.
+    EXPECT_TRUE(test::waitUntil([&] { return !h->fakes.recognizer->prepared().empty(); }, std::chrono::seconds(5),
+                                "the recogniser to be prepared"));
+    EXPECT_TRUE(h->fakes.recognizer->requests().empty());
     drag(QPoint(40, 30), QPoint(140, 90));
     ASSERT_TRUE(finished());
     EXPECT_EQ(count("Error handled"), 1);
