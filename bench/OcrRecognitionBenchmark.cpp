@@ -293,6 +293,24 @@ int main(int argc, char** argv)
                     system.medianMs, system.cer * 100, tesseractFirstMs, bothMb - paddleIdleMb);
         std::printf("\n--- Tesseract ---\n%s\n", qPrintable(system.text));
     }
+    {
+        // The selection flow loads the engine while the user drags: a fresh runtime prepared,
+        // then its first recognition.
+        NativePaddleOCRRuntime prepared(
+            std::make_unique<OnnxRuntimeBackend>(QStringLiteral("libonnxruntime.so.1"), settings), idleRelease);
+        QElapsedTimer loading;
+        loading.start();
+        prepared.prepare(model);
+        while (!prepared.hasEngine()) {
+            QApplication::processEvents(QEventLoop::AllEvents, 1);
+        }
+        const double loadMs = double(loading.nsecsElapsed()) / 1e6;
+        QElapsedTimer afterLoad;
+        afterLoad.start();
+        await(prepared.recognize(image, model));
+        std::printf("%-40s %12.1f   <= 1500 (models loaded during the drag: %.1f ms)\n",
+                    "first call after loading ahead (ms)", double(afterLoad.nsecsElapsed()) / 1e6, loadMs);
+    }
     std::printf("load average before: %s, after: %s\n", qPrintable(loadBefore), qPrintable(loadAverage()));
     std::printf("\n--- PP-OCRv4 ---\n%s\n--- truth ---\n%s\n", qPrintable(paddle.text), qPrintable(truth));
     Q_UNUSED(firstText);
