@@ -5,9 +5,11 @@
 #include "app/ocr/NativePaddleOCRRuntime.h"
 #include "app/ocr/PaddleOCRModelRootCache.h"
 #include "app/ocr/TextRecognitionError.h"
+#include "app/output/CapturedImageLoader.h"
+#include "core/io/OutsideFile.h"
 #include "platform/TextRecognizer.h"
 
-#include <QFile>
+#include <QBuffer>
 #include <QThreadPool>
 #include <QImageReader>
 
@@ -26,45 +28,23 @@ bool fallsBackToVision(const TextRecognitionError& error)
 
 TextRecognitionService::TextRecognitionService(std::shared_ptr<NativePaddleOCRRuntime> paddleRuntime,
                                                std::shared_ptr<TextRecognizer> systemRecognizer,
-                                               ModelRootProvider modelRoot, LanguageProvider language)
+                                               ModelRootProvider modelRoot)
     : paddleRuntime_(std::move(paddleRuntime))
     , systemRecognizer_(std::move(systemRecognizer))
     , modelRoot_(modelRoot ? std::move(modelRoot) : [] { return PaddleOCRModelRootCache::shared().modelRoot(); })
-    , language_(language ? std::move(language) : [] { return AppLanguage::english; })
 {
 }
 
-QStringList TextRecognitionService::recognitionLanguages(AppLanguage interfaceLanguage)
+QStringList TextRecognitionService::recognitionLanguages()
 {
-    QStringList languages{QStringLiteral("zh-Hans"), QStringLiteral("en-US"), QStringLiteral("ja-JP"),
-                          QStringLiteral("ko-KR"), QStringLiteral("es-ES")};
-    int first = -1;
-    switch (resolvedLanguage(interfaceLanguage)) {
-    case AppLanguage::simplifiedChinese:
-        first = 0;
-        break;
-    case AppLanguage::english:
-    case AppLanguage::system:
-        first = 1;
-        break;
-    case AppLanguage::japanese:
-        first = 2;
-        break;
-    case AppLanguage::korean:
-        first = 3;
-        break;
-    case AppLanguage::spanish:
-        first = 4;
-        break;
-    }
-    languages.move(first, 0);
-    return languages;
+    return {QStringLiteral("zh-Hans"), QStringLiteral("en-US"), QStringLiteral("ja-JP"), QStringLiteral("ko-KR"),
+            QStringLiteral("es-ES")};
 }
 
 void TextRecognitionService::prepare(TextRecognitionEngine engine) const
 {
     std::shared_ptr<TextRecognizer> recognizer = systemRecognizer_;
-    const QStringList languages = recognitionLanguages(language_());
+    const QStringList languages = recognitionLanguages();
     if (engine != TextRecognitionEngine::ppOCRv6Tiny) {
         QThreadPool::globalInstance()->start([recognizer, languages] { recognizer->prepare(languages); });
         return;
@@ -87,7 +67,7 @@ void TextRecognitionService::prepare(TextRecognitionEngine engine) const
 QCoro::Task<QString> TextRecognitionService::recognizeVisionText(QImage image, ProgressReport progress) const
 {
     std::shared_ptr<TextRecognizer> recognizer = systemRecognizer_;
-    const QStringList languages = recognitionLanguages(language_());
+    const QStringList languages = recognitionLanguages();
     QCoro::Task<QString> run = runOffThread([recognizer, image = std::move(image), languages, progress = std::move(progress)] {
         return recognizer->recognizeText(image, languages, progress);
     });
@@ -102,7 +82,8 @@ QCoro::Task<TextRecognitionOutcome> TextRecognitionService::recognizeText(QImage
     if (engine != TextRecognitionEngine::ppOCRv6Tiny) {
         QCoro::Task<QString> vision = recognizeVisionText(image, progress);
         QString text = co_await vision;
-        co_return TextRecognitionOutcome{text, TextRecognitionEngine::appleVision, std::nullopt};
+        TextRecognitionOutcome outcome{text, TextRecognitionEngine::appleVision, std::nullopt};
+        co_return outcome;
     }
 
     bool fallBack = false;
@@ -116,7 +97,8 @@ QCoro::Task<TextRecognitionOutcome> TextRecognitionService::recognizeText(QImage
         }
         QCoro::Task<QString> paddle = paddleRuntime_->recognize(image, model, isCancelled, progress);
         QString text = co_await paddle;
-        co_return TextRecognitionOutcome{text, TextRecognitionEngine::ppOCRv6Tiny, std::nullopt};
+        TextRecognitionOutcome outcome{text, TextRecognitionEngine::ppOCRv6Tiny, std::nullopt};
+        co_return outcome;
     } catch (const TextRecognitionError& error) {
         if (!fallsBackToVision(error)) {
             throw;
@@ -128,9 +110,10 @@ QCoro::Task<TextRecognitionOutcome> TextRecognitionService::recognizeText(QImage
         reportProgress(progress, 0);
         QCoro::Task<QString> vision = recognizeVisionText(image, progress);
         QString text = co_await vision;
-        co_return TextRecognitionOutcome{text, TextRecognitionEngine::appleVision, TextRecognitionEngine::ppOCRv6Tiny};
+        TextRecognitionOutcome outcome{text, TextRecognitionEngine::appleVision, TextRecognitionEngine::ppOCRv6Tiny};
+        co_return outcome;
     }
-    co_return TextRecognitionOutcome{};
+    co_return TextRecognitionOutcome();
 }
 
 QCoro::Task<TextRecognitionOutcome> TextRecognitionService::recognizeText(QUrl fileURL, TextRecognitionEngine engine,
@@ -151,23 +134,22 @@ QCoro::Task<TextRecognitionOutcome> TextRecognitionService::recognizeText(QUrl f
 
 QImage loadRecognitionImage(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // Whatever now has the capture's name is read without blocking and within a bound.
+    OutsideFileRead file = readOutsideFile(path, kMaximumCaptureFileBytes);
+    if (!file.isRead()) {
         throw TextRecognitionError::cannotLoadImage();
     }
     // Captures saved as PDF hold one page image, which is read back directly.
-    if (looksLikePdf(file.peek(8))) {
-        constexpr qint64 kMaxPdfBytes = qint64(1) << 30;
-        if (file.size() > kMaxPdfBytes) {
-            throw TextRecognitionError::cannotLoadImage();
-        }
-        std::optional<QImage> image = readCapturePdfImage(file.readAll());
+    if (looksLikePdf(file.bytes.left(8))) {
+        std::optional<QImage> image = readCapturePdfImage(file.bytes);
         if (!image) {
             throw TextRecognitionError::cannotLoadImage();
         }
         return *image;
     }
-    QImageReader reader(&file);
+    QBuffer buffer(&file.bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
     QImage image = reader.read();
     if (image.isNull()) {
         throw TextRecognitionError::cannotLoadImage();

@@ -96,6 +96,11 @@ public:
     // pastes it, and TIFF only when a program asks for it.
     QCoro::Task<std::optional<QString>> copy(QImage image, QString source, CaptureSessionCheck sessionCheck);
 
+    // Removes the staging files that saves which never ended (the program was killed) left in
+    // the folders captures go to: the save folder, and the Desktop and Downloads of the presets.
+    // On the thread pool; returns how many were removed.
+    QCoro::Task<int> removeStaleStagingFiles(QString saveDirectory) const;
+
     // Renders once, then copies and/or saves as the preferences say. A later failure does not
     // undo an earlier step.
     QCoro::Task<CaptureFinalizeOutput> finalize(QImage image, std::vector<ScreenshotAnnotation> annotations,

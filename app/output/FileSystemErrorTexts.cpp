@@ -53,15 +53,15 @@ LocalizedText reason(FileSystemError::Code code)
 LocalizedText recovery(FileSystemError::Code code)
 {
     if (code == FileSystemError::Code::diskFull) {
-        return {"Free up disk space or choose another save folder in General settings.",
-                "请释放磁盘空间，或在“通用”设置中选择其他保存位置。",
-                "ディスクの空き容量を増やすか、一般設定で別の保存フォルダを選択してください。",
-                "Libera espacio en el disco o elige otra carpeta en los ajustes generales.",
-                "디스크 공간을 확보하거나 일반 설정에서 다른 저장 폴더를 선택하세요."};
+        return {"Free up disk space or choose another save folder on the Export or Permissions page.",
+                "请释放磁盘空间，或在“导出”或“权限”页面中选择其他保存位置。",
+                "ディスクの空き容量を増やすか、「書き出し」または「権限」ページで別の保存フォルダを選択してください。",
+                "Libera espacio en el disco o elige otra carpeta en la página Exportar o Permisos.",
+                "디스크 공간을 확보하거나 내보내기 또는 권한 페이지에서 다른 저장 폴더를 선택하세요."};
     }
-    return {"Choose another save folder in General settings.", "请在“通用”设置中选择其他保存位置。",
-            "一般設定で別の保存フォルダを選択してください。", "Elige otra carpeta en los ajustes generales.",
-            "일반 설정에서 다른 저장 폴더를 선택하세요."};
+    return {"Choose another save folder on the Export or Permissions page.", "请在“导出”或“权限”页面中选择其他保存位置。",
+            "「書き出し」または「権限」ページで別の保存フォルダを選択してください。", "Elige otra carpeta en la página Exportar o Permisos.",
+            "내보내기 또는 권한 페이지에서 다른 저장 폴더를 선택하세요."};
 }
 
 } // namespace

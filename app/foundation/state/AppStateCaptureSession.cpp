@@ -100,7 +100,20 @@ void AppState::performDefaultCaptureMethod()
     startCapture(action);
 }
 
-void AppState::startCapture(CaptureAction action)
+std::shared_ptr<const FrozenScreenCapture> AppState::freezeScreenBeforeMenu()
+{
+    return captureFlowSteps_ ? captureFlowSteps_->freezeBeforeMenu() : nullptr;
+}
+
+std::shared_ptr<const FrozenScreenCapture> AppState::takeScreenBeforeMenu(const QUuid& sessionID)
+{
+    if (!screenBeforeMenu_ || screenBeforeMenu_->sessionID != sessionID) {
+        return nullptr;
+    }
+    return std::exchange(screenBeforeMenu_, std::nullopt)->capture;
+}
+
+void AppState::startCapture(CaptureAction action, std::shared_ptr<const FrozenScreenCapture> screenBeforeMenu)
 {
     setLastStatus(title(action, strings_));
     std::optional<RunningApplication> app;
@@ -108,6 +121,10 @@ void AppState::startCapture(CaptureAction action)
         app = frontmostApplicationRestorer_->rememberFrontmostApplication();
     }
     const QUuid id = beginCaptureSession();
+    screenBeforeMenu_.reset();
+    if (screenBeforeMenu) {
+        screenBeforeMenu_ = ScreenBeforeMenu{id, std::move(screenBeforeMenu)};
+    }
     QPointer<AppState> self(this);
     std::shared_ptr<CaptureTask> task = CaptureTask::start([self, id, app, action](std::stop_token stopToken) {
         return runCaptureTask(self, id, app, action, stopToken);

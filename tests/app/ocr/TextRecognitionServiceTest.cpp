@@ -140,8 +140,7 @@ TEST(TextRecognitionService, PreparingLoadsWhatTheChosenEngineNeedsAndRecognises
         auto runtime = std::make_shared<NativePaddleOCRRuntime>(std::make_unique<test::FakePaddleOCRBackend>(script));
         auto recognizer = std::make_shared<FakeTextRecognizer>();
         std::shared_ptr<VerifiedPaddleOCRModel> model = c.hasFolder ? test::fakeModel() : nullptr;
-        TextRecognitionService service(runtime, recognizer, [model] { return model; },
-                                       [] { return AppLanguage::korean; });
+        TextRecognitionService service(runtime, recognizer, [model] { return model; });
         service.prepare(c.engine);
         if (c.modelsLoaded) {
             EXPECT_TRUE(test::waitUntil([&] { return runtime->hasEngine(); }, 5s, "the engine"));
@@ -149,7 +148,7 @@ TEST(TextRecognitionService, PreparingLoadsWhatTheChosenEngineNeedsAndRecognises
             EXPECT_TRUE(recognizer->prepared().empty());
         } else {
             EXPECT_TRUE(test::waitUntil([&] { return !recognizer->prepared().empty(); }, 5s, "the platform recogniser"));
-            EXPECT_EQ(recognizer->prepared().front(), TextRecognitionService::recognitionLanguages(AppLanguage::korean));
+            EXPECT_EQ(recognizer->prepared().front(), TextRecognitionService::recognitionLanguages());
             EXPECT_FALSE(runtime->hasEngine());
         }
         EXPECT_EQ(script->detectionRuns, 0);
@@ -187,14 +186,16 @@ TEST(TextRecognitionService, FileThatIsNotAnImageFailsBeforeAnyEngineRuns)
     EXPECT_EQ(script->detectionRuns, 0);
 }
 
-TEST(TextRecognitionService, InterfaceLanguageComesFirstAmongTheRecognitionLanguages)
+TEST(TextRecognitionService, TheSystemRecognizerReadsTheFiveLanguages)
 {
-    EXPECT_EQ(TextRecognitionService::recognitionLanguages(AppLanguage::english),
-              (QStringList{"en-US", "zh-Hans", "ja-JP", "ko-KR", "es-ES"}));
-    EXPECT_EQ(TextRecognitionService::recognitionLanguages(AppLanguage::korean),
-              (QStringList{"ko-KR", "zh-Hans", "en-US", "ja-JP", "es-ES"}));
-    EXPECT_EQ(TextRecognitionService::recognitionLanguages(AppLanguage::simplifiedChinese),
+    EXPECT_EQ(TextRecognitionService::recognitionLanguages(),
               (QStringList{"zh-Hans", "en-US", "ja-JP", "ko-KR", "es-ES"}));
+    auto recognizer = std::make_shared<FakeTextRecognizer>();
+    recognizer->setText(QStringLiteral("text"));
+    TextRecognitionService service(nullptr, recognizer);
+    test::awaitTask(service.recognizeVisionText(QImage(20, 10, QImage::Format_RGB32)));
+    ASSERT_EQ(recognizer->requests().size(), 1u);
+    EXPECT_EQ(recognizer->requests().front().languages, TextRecognitionService::recognitionLanguages());
 }
 
 TEST(TextRecognitionStatusText, RowAndLanguageChooseTheText)
