@@ -22,7 +22,7 @@
 #include "platform/linux/PathFolderBookmarks.h"
 #include "platform/linux/QtFolderPicker.h"
 #include "platform/linux/QtPasteboard.h"
-#include "platform/linux/TesseractTextRecognizer.h"
+#include "platform/linux/LazyTesseractTextRecognizer.h"
 #include "platform/linux/X11ApplicationWorkspace.h"
 #include "platform/linux/X11GlobalHotkeyRegistrar.h"
 #include "platform/linux/X11KeyboardLayout.h"
@@ -86,7 +86,7 @@ AppServices makeProgramAppServices(const std::optional<QString>& settingsFile)
     services.trash = std::make_unique<FreedesktopTrash>();
     // Does nothing by itself off X11.
     services.floatingWindowHints = std::make_shared<X11FloatingWindowHints>();
-    services.textRecognizer = std::make_shared<TesseractTextRecognizer>();
+    services.textRecognizer = std::make_shared<LazyTesseractTextRecognizer>();
     services.mouseLocation = [] {
         // Window-system coordinates: y grows upward from the bottom of the primary screen.
         const QPoint pointer = QCursor::pos();
