@@ -72,6 +72,7 @@ void AppDelegate::runLaunchSequence()
     state_.bootstrap();
 
     const bool trayAvailable = trayAvailable_();
+    trayMissing_ = !trayAvailable;
     if (!trayAvailable) {
         // Without a tray the program would run with no way in; the window stands in for it.
         state_.debugLogStore().log(DebugLogLevel::warning, QStringLiteral("Tray unavailable"),
@@ -100,6 +101,12 @@ ActivationPolicy AppDelegate::defaultActivationPolicy() const
     return tavrinox::defaultActivationPolicy(options_.foreground, state_.showsDockIcon());
 }
 
+ActivationPolicy AppDelegate::shownWindowPolicy() const
+{
+    // Without a tray the window is the only way back in: a minimised window keeps its entry.
+    return trayMissing_ ? ActivationPolicy::regular : defaultActivationPolicy();
+}
+
 bool AppDelegate::setActivationPolicy(ActivationPolicy policy)
 {
     activationPolicy_ = policy;
@@ -111,8 +118,8 @@ bool AppDelegate::setActivationPolicy(ActivationPolicy policy)
 
 void AppDelegate::showMainWindow(MainWindow& window)
 {
-    // A shown main window always has a taskbar entry, whatever the default says.
-    setActivationPolicy(ActivationPolicy::regular);
+    // The taskbar setting decides whether the shown window has an entry, on every show.
+    setActivationPolicy(shownWindowPolicy());
     configureMainWindow(&window);
     if (window.isMinimized()) {
         window.showNormal();

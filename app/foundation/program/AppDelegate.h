@@ -47,6 +47,8 @@ public:
     void handleLaunchRequests(const QList<LaunchRequest>& requests);
 
     ActivationPolicy defaultActivationPolicy() const;
+    // The policy while the main window shows: the default, or regular when no tray shows our icon.
+    ActivationPolicy shownWindowPolicy() const;
     ActivationPolicy activationPolicy() const { return activationPolicy_; }
     // Always applied here; the answer is for AppState's log.
     bool setActivationPolicy(ActivationPolicy policy);
@@ -76,6 +78,7 @@ private:
     TaskbarPresence& taskbar_;
     TrayAvailability trayAvailable_;
     ActivationPolicy activationPolicy_ = ActivationPolicy::regular;
+    bool trayMissing_ = false;
     std::unique_ptr<StatusItemController> statusItem_;
     std::unique_ptr<MainWindow> fallbackWindow_;
 };
