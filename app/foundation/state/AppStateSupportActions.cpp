@@ -3,6 +3,7 @@
 
 #include "app/foundation/state/AppState.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include "app/capture/ScreenCaptureKitService.h"
@@ -110,6 +111,20 @@ void AppState::openSaveDirectory()
     }
     setLastStatus(openedStatus(saveDirectoryDisplayPath(), strings_.language));
     log(DebugLogLevel::info, QStringLiteral("Save directory opened"), {{QStringLiteral("path"), saveDirectory_}});
+}
+
+void AppState::openCaptureFolder(const QString& folder)
+{
+    if (QDir::cleanPath(folder) == QDir::cleanPath(saveDirectory_)) {
+        openSaveDirectory();
+        return;
+    }
+    if (!services_.folderOpener || !services_.folderOpener->openFolder(folder)) {
+        handleError(SaveDirectoryRevealError(folder));
+        return;
+    }
+    const QString home = services_.userFolders ? services_.userFolders->home : QDir::homePath();
+    setLastStatus(openedStatus(abbreviatedPath(QDir::cleanPath(folder), QDir::cleanPath(home)), strings_.language));
 }
 
 void AppState::openRecentCapture()

@@ -184,18 +184,7 @@ QCoro::Task<bool> ExportSettingsPage::chooseSaveFolder()
 
 void ExportSettingsPage::openSaveFolder()
 {
-    const QString folder = saveFolder();
-    if (QDir::cleanPath(folder) == QDir::cleanPath(state_.saveDirectory())) {
-        state_.openSaveDirectory();
-        return;
-    }
-    // Desktop or Downloads: open the folder the captures really go to.
-    FolderOpener* opener = state_.services().folderOpener.get();
-    if (!opener || !opener->openFolder(folder)) {
-        state_.handleError(SaveDirectoryRevealError(folder));
-        return;
-    }
-    state_.setLastStatus(openedStatus(saveLocationPath(), state_.strings().language));
+    state_.openCaptureFolder(saveFolder());
 }
 
 void ExportSettingsPage::insertTemplateToken(const QString& token)
