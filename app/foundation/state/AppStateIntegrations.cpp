@@ -10,6 +10,7 @@
 #include "app/capture/selection/ScreenshotOverlayError.h"
 #include "app/foundation/state/AnnotationCaptureEditor.h"
 #include "app/output/ExportPreferences.h"
+#include "app/output/SaveDirectoryPicker.h"
 #include "app/output/pinned/PinnedOverlayController.h"
 
 namespace tavrinox {
@@ -20,6 +21,11 @@ void AppState::setUpPinnedPanels()
     const UserDefaults& defaults = *services_.userDefaults;
     pinnedOverlayController_ = std::make_unique<PinnedOverlayController>(PinnedOverlayController::Dependencies{
         .excludesPanelsFromCaptures = [&defaults] { return loadExcludePinnedImagesPreference(defaults); },
+        .chooserFolder =
+            [this] {
+                const UserFolders folders = services_.userFolders ? *services_.userFolders : UserFolders::current();
+                return SaveDirectoryPicker(folders).chooserStartFolder(saveDirectory_);
+            },
         .captureExclusions = captureExclusions_,
         .windowHints = services_.floatingWindowHints,
     });

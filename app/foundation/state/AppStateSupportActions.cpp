@@ -152,10 +152,7 @@ QCoro::Task<bool> AppState::chooseSaveDirectory(bool createsAppSubfolder)
 {
     QPointer<AppState> self(this);
     const SaveDirectoryPicker picker(services_.userFolders ? *services_.userFolders : UserFolders::current());
-    QString start = saveDirectoryBookmarkStore_->resolveBookmarkedURL().value_or(QString());
-    if (start.isEmpty()) {
-        start = picker.picturesDirectory().isEmpty() ? saveDirectory_ : picker.picturesDirectory();
-    }
+    const QString start = picker.chooserStartFolder(saveDirectory_);
     if (!services_.folderPicker) {
         co_return false;
     }
