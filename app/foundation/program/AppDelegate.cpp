@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include "app/foundation/ProductInfo.h"
+#include "app/foundation/design/ApplicationAppearance.h"
 #include "app/foundation/state/AppState.h"
 #include "app/foundation/statusmenu/StatusItemController.h"
 #include "app/ui/components/TavrinoxAppIcon.h"
@@ -32,7 +33,10 @@ void applyApplicationIcon()
 AppDelegate::AppDelegate(AppState& state, LaunchOptions options, TaskbarPresence& taskbar,
                          TrayAvailability trayAvailable, QObject* parent)
     : QObject(parent), state_(state), options_(options), taskbar_(taskbar),
-      trayAvailable_(trayAvailable ? std::move(trayAvailable) : TrayAvailability(&StatusItemController::isTrayAvailable))
+      trayAvailable_(trayAvailable ? std::move(trayAvailable) : TrayAvailability(&StatusItemController::isTrayAvailable)),
+      // Before any window: every window of the program opens in the appearance in force.
+      appearance_(std::make_unique<ApplicationAppearanceController>(*state.services().userDefaults,
+                                                                    state.services().desktopAppearance.get()))
 {
     state_.setActivationPolicyHandler([this](bool regular) {
         const bool applied = setActivationPolicy(regular ? ActivationPolicy::regular : ActivationPolicy::accessory);

@@ -21,6 +21,7 @@
 namespace tavrinox {
 
 class AppState;
+class ApplicationAppearanceController;
 class MainWindow;
 class StatusItemController;
 class TaskbarPresence;
@@ -79,6 +80,7 @@ private:
     TrayAvailability trayAvailable_;
     ActivationPolicy activationPolicy_ = ActivationPolicy::regular;
     bool trayMissing_ = false;
+    std::unique_ptr<ApplicationAppearanceController> appearance_;
     std::unique_ptr<StatusItemController> statusItem_;
     std::unique_ptr<MainWindow> fallbackWindow_;
 };

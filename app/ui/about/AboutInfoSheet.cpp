@@ -183,8 +183,8 @@ void AboutInfoSheet::build()
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->viewport()->setAutoFillBackground(false);
-    padded->setAutoFillBackground(false);
     scroll->setWidget(padded);
+    padded->setAutoFillBackground(false);  // setWidget turned it on: the sheet paints its page
     stack->addWidget(scroll, 1);
 
     copyButton_ = nullptr;

@@ -62,6 +62,7 @@ QWidget* logView(const QString& text)
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->viewport()->setAutoFillBackground(false);
     scroll->setWidget(label);
+    label->setAutoFillBackground(false);  // setWidget turned it on: the card shows through
     attachTavrinoxScrollConfiguration(label);
     scroll->setMinimumHeight(126);
     scroll->setMaximumHeight(240);
