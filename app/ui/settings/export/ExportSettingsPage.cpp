@@ -21,6 +21,7 @@
 #include "app/ui/components/ComponentSupport.h"
 #include "app/ui/components/DesignedCard.h"
 #include "app/ui/components/DesignedPage.h"
+#include "app/ui/components/DesignedTextField.h"
 #include "app/ui/components/DesignedRows.h"
 #include "app/ui/components/DesignedSection.h"
 #include "app/ui/components/TavrinoxSymbolButton.h"
@@ -326,7 +327,7 @@ QWidget* ExportSettingsPage::buildFileNameCard()
     layout->addWidget(new DesignedCardTitle(Texts::fileNameCardTitle.in(language)));
 
     QWidget* editor = column(10);
-    templateField_ = new QLineEdit(s.filenameTemplate);
+    templateField_ = new DesignedTextField(s.filenameTemplate);
     templateField_->setObjectName(QStringLiteral("filenameTemplate"));
     templateField_->setPlaceholderText(kDefaultCaptureFileNameTemplate);
     templateField_->setFont(TavrinoxFont::monospaced());
