@@ -1,6 +1,7 @@
 // The program's shell in a real X session with a window manager, its appearance set to dark:
-// a help sheet and the cleanup confirmation opened with real clicks over the dark main window
-// are dark too, and they belong to the main window; the sheet hangs from it without a frame.
+// a help sheet, the cleanup confirmation and the permission guidance opened with real clicks
+// over the dark main window are dark too on screen; the sheet and the confirmation belong to
+// the main window, the sheet hangs from it without a frame.
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -13,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include "app/foundation/program/AppDelegate.h"
+#include "app/foundation/design/ColorScheme.h"
+#include "app/foundation/design/TavrinoxColor.h"
 #include "app/foundation/state/AppState.h"
 #include "app/ui/about/AboutInfoSheet.h"
 #include "app/ui/components/DesignedRows.h"
@@ -59,7 +62,13 @@ bool click(QWidget* widget)
 // The colour on screen at a point of a window.
 QColor onScreen(QWidget* window, QPoint point)
 {
-    return test::readRootWithXwd().pixelColor(window->mapToGlobal(point));
+    return test::readScreenWithGetImage().pixelColor(window->mapToGlobal(point));
+}
+
+bool near(const QColor& a, const QColor& b, int tolerance = 3)
+{
+    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance
+        && std::abs(a.blue() - b.blue()) <= tolerance;
 }
 
 template <typename T>
@@ -159,12 +168,48 @@ TEST_F(MainWindowDialogsX11, TheCleanupConfirmationOverTheDarkMainWindowIsDark)
     QMessageBox* confirmation = nullptr;
     ASSERT_TRUE(test::waitUntil([&] { return (confirmation = shownWindow<QMessageBox>()) != nullptr; }, 5s,
                                 "the confirmation"));
+    const QColor dark = TavrinoxColor::windowBackground().resolve(ColorScheme::dark);
     QColor seen;
-    EXPECT_TRUE(test::waitUntil([&] { return (seen = onScreen(confirmation, QPoint(3, 3))).lightness() < 40; }, 5s,
+    EXPECT_TRUE(test::waitUntil([&] { return near(seen = onScreen(confirmation, QPoint(3, 3)), dark); }, 5s,
                                 "the dark confirmation"))
         << seen.name().toStdString();
     EXPECT_TRUE(transientForTheMainWindow(confirmation));
     confirmation->reject();
+}
+
+TEST_F(MainWindowDialogsX11, ThePermissionGuidanceShowsItsCardOnScreen)
+{
+    start(QStringLiteral("permissions"));
+    auto* row = main->findChild<QWidget*>(QStringLiteral("tavrinox.permissions.screenRecording"));
+    ASSERT_NE(row, nullptr);
+    ASSERT_TRUE(click(row->findChild<QAbstractButton*>(QStringLiteral("action"))));
+    QWidget* panel = nullptr;
+    ASSERT_TRUE(test::waitUntil(
+        [&] {
+            for (QWidget* window : QApplication::topLevelWidgets()) {
+                if (window->objectName() == QLatin1String("tavrinox.permissionFlow.panel") && window->isVisible()) {
+                    panel = window;
+                }
+            }
+            return panel != nullptr;
+        },
+        5s, "the guidance panel"));
+    // Without a settings program to fly to, the panel rests over the main window: its card and
+    // its text show there, not a black box.
+    ASSERT_TRUE(main->frameGeometry().contains(panel->frameGeometry()));
+    const QColor card = TavrinoxColor::panelBackground().resolve(ColorScheme::dark);
+    QColor seen;
+    EXPECT_TRUE(test::waitUntil([&] { return near(seen = onScreen(panel, QPoint(panel->width() / 2, panel->height() - 6)), card, 8); },
+                                5s, "the card on screen"))
+        << seen.name().toStdString() << " for " << card.name().toStdString();
+    const QImage screen = test::readScreenWithGetImage().copy(panel->geometry());
+    int light = 0;
+    for (int y = 0; y < screen.height(); ++y) {
+        for (int x = 0; x < screen.width(); ++x) {
+            light += qGray(screen.pixel(x, y)) > 160;
+        }
+    }
+    EXPECT_GT(light, 100) << "no text on the panel";
 }
 
 } // namespace
