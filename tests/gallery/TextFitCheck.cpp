@@ -5,6 +5,8 @@
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QtMath>
 #include <QRegularExpression>
 
 #include "app/foundation/design/TavrinoxButton.h"
@@ -59,11 +61,15 @@ std::optional<QString> labelProblem(const QLabel* label)
     if (text.isEmpty() || label->textFormat() == Qt::RichText) {
         return std::nullopt;
     }
-    if (text.contains(QChar(0x2026))) {
-        return QStringLiteral("elided");
-    }
     const QRect box = label->contentsRect();
     const QFontMetricsF metrics(label->font());
+    // A text cut to its label ends in an ellipsis and fills the line; a text that ends in one of
+    // its own ("Preparing the first frame…") leaves room after it.
+    if (text.contains(QChar(0x2026))
+        && (!text.endsWith(QChar(0x2026)) || label->wordWrap()
+            || metrics.horizontalAdvance(text) > box.width() - metrics.averageCharWidth() * 2)) {
+        return QStringLiteral("elided");
+    }
     if (!label->wordWrap()) {
         qreal widest = 0;
         for (const QString& line : text.split(QLatin1Char('\n'))) {
@@ -115,8 +121,13 @@ std::optional<QString> buttonProblem(const QAbstractButton* button)
     if (dynamic_cast<const TavrinoxSwitch*>(button) || button->text().isEmpty()) {
         return std::nullopt;
     }
-    if (button->sizeHint().width() > button->width() + kTolerance) {
-        return QStringLiteral("narrower than its label (%1 < %2)").arg(button->width()).arg(button->sizeHint().width());
+    // A push button draws its label on one line inside its bevel; other buttons may wrap and
+    // need only their smallest size.
+    const int needed = qobject_cast<const QPushButton*>(button)
+                           ? qCeil(QFontMetricsF(button->font()).horizontalAdvance(button->text())) + 8
+                           : button->minimumSizeHint().width();
+    if (needed > button->width() + kTolerance) {
+        return QStringLiteral("narrower than its label (%1 < %2)").arg(button->width()).arg(needed);
     }
     return std::nullopt;
 }
