@@ -1,6 +1,6 @@
 // The page gallery: renders every page of the main window's sections in their main states, the
-// help sheets, alerts and menus, every onboarding step, the tray menu and the scrolling progress
-// panel, in the five interface languages and four looks (light and dark over a desktop of the
+// help sheets, alerts and menus, every onboarding step, the tray menu, the scrolling progress
+// panel and the editor with its panels over a capture, in the five interface languages and four looks (light and dark over a desktop of the
 // other kind, "Follow system" over a light and over a dark desktop), to PNG files. It checks every
 // visible text for being cut or overlapping, and every designed surface for a fill that is not a
 // design colour of the active appearance.
@@ -18,6 +18,9 @@
 #include <functional>
 #include <iostream>
 
+#include "app/annotation/AnnotationOverlayController.h"
+#include "app/annotation/AnnotationOverlayWindow.h"
+#include "app/annotation/panels/StandardAnnotationEditorPanels.h"
 #include "app/capture/scrolling/ScrollingCaptureProgressPanel.h"
 #include "app/foundation/design/ApplicationAppearance.h"
 #include "app/foundation/shortcuts/ShortcutRecorderView.h"
@@ -364,6 +367,52 @@ struct Run {
         settle();
     }
 
+    // The editor over a capture (a page of the gallery stands in for the screen), with the panels
+    // of a region capture beside the selection and the sidebar of a whole-display capture.
+    void renderEditor(AppLanguage language, Look look)
+    {
+        Session session;
+        open(session,
+             {{QStringLiteral("onboarding.completed.v1"), true},
+              {QStringLiteral("selectedNavigationSection"), QStringLiteral("dashboard")}},
+             language, look);
+        const QImage page = session.view->grab().toImage();
+        const QRect screenRect(0, 0, 1440, 900);
+        for (const QString& source : {QStringLiteral("region"), QStringLiteral("fullDisplay")}) {
+            const bool whole = source == QLatin1String("fullDisplay");
+            AnnotationOverlayController controller(AnnotationOverlayController::Environment{
+                [screenRect] {
+                    WindowSystemScreen ws;
+                    ws.frame = Rect(0, 0, screenRect.width(), screenRect.height());
+                    return QList<AnnotationOverlayScreen>{{ws, screenRect}};
+                },
+                [] { return std::make_exception_ptr(std::runtime_error("closed")); }, nullptr,
+                [](const QList<QWidget*>& windows, bool) {
+                    for (QWidget* w : windows) {
+                        w->hide();
+                    }
+                },
+                nullptr, standardAnnotationEditorPanels(nullptr)});
+            AnnotationEditRequest request;
+            request.selectionRect = whole ? Rect(0, 0, 1440, 900) : Rect(420, 250, 620, 400);
+            request.sourceName = source;
+            request.isSelectionEditable = !whole;
+            request.strings = session.state->strings();
+            request.image = whole ? page.scaled(1440, 900) : page.scaled(620, 400, Qt::KeepAspectRatioByExpanding);
+            auto task = controller.edit(request);
+            settle();
+            const QString name = QStringLiteral("editor-%1-%2-%3").arg(source, rawValue(language), nameOf(look));
+            if (AnnotationOverlayWindow* window = controller.windows().value(0)) {
+                save(window, name);
+                checkWindow(window, name);
+            } else {
+                findings.append(name + QStringLiteral(": the editor did not open"));
+            }
+            controller.sessions().cancelActiveSession();
+            settle();
+        }
+    }
+
     void renderScrollingProgress(AppLanguage language, Look look)
     {
         Session session;
@@ -414,6 +463,7 @@ int main(int argc, char** argv)
             run.renderOutputFailureAlert(language, look);
             run.renderTrayMenu(language, look);
             run.renderScrollingProgress(language, look);
+            run.renderEditor(language, look);
         }
     }
     QTextStream out(stdout);
