@@ -1,6 +1,7 @@
 // The page gallery: renders every page of the main window's sections in their main states, the
 // help sheets, alerts and menus, every onboarding step, the tray menu, the scrolling progress
-// panel and the editor with its panels over a capture, in the five interface languages and four looks (light and dark over a desktop of the
+// panel, the editor with its panels over a capture, the selection overlay with a selection, the
+// colour picker's loupe and a pinned panel, in the five interface languages and four looks (light and dark over a desktop of the
 // other kind, "Follow system" over a light and over a dark desktop), to PNG files. It checks every
 // visible text for being cut or overlapping, and every designed surface for a fill that is not a
 // design colour of the active appearance.
@@ -11,6 +12,7 @@
 #include <QDir>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QTimer>
 #include <QStandardPaths>
 #include <QTextStream>
@@ -22,6 +24,10 @@
 #include "app/annotation/AnnotationOverlayWindow.h"
 #include "app/annotation/panels/StandardAnnotationEditorPanels.h"
 #include "app/capture/scrolling/ScrollingCaptureProgressPanel.h"
+#include "app/capture/selection/ScreenshotOverlayView.h"
+#include "app/color/ColorPickerOverlayView.h"
+#include "app/output/pinned/PinnedOverlayController.h"
+#include "app/output/pinned/PinnedOverlayPanel.h"
 #include "app/foundation/design/ApplicationAppearance.h"
 #include "app/foundation/shortcuts/ShortcutRecorderView.h"
 #include "app/foundation/statusmenu/StatusItemController.h"
@@ -413,6 +419,68 @@ struct Run {
         }
     }
 
+    // The selection overlay with a selection being dragged, the colour picker with its loupe and
+    // a pinned panel, each over a page of the gallery standing in for the screen.
+    void renderOverlays(AppLanguage language, Look look)
+    {
+        Session session;
+        open(session,
+             {{QStringLiteral("onboarding.completed.v1"), true},
+              {QStringLiteral("selectedNavigationSection"), QStringLiteral("general")}},
+             language, look);
+        const QImage page = session.view->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const AppStrings strings = session.state->strings();
+        const QString suffix = QStringLiteral("%1-%2").arg(rawValue(language), nameOf(look));
+        {
+            QWidget host;
+            host.resize(page.size());
+            auto* view = new ScreenshotOverlayView(
+                ScreenshotOverlayMode::region, 1, strings, {}, ScreenshotOverlayPresentation{}, {},
+                OverlayPanelGeometry{Rect(0, 0, page.width(), page.height()), Size{double(page.width()), double(page.height())}},
+                &host);
+            view->setSnapshot(page);
+            view->setGeometry(host.rect());
+            host.show();
+            settle();
+            const QPoint from(150, 160), to(470, 420);
+            QMouseEvent press(QEvent::MouseButtonPress, QPointF(from), view->mapToGlobal(QPointF(from)), Qt::LeftButton,
+                              Qt::LeftButton, {});
+            QCoreApplication::sendEvent(view, &press);
+            QMouseEvent move(QEvent::MouseMove, QPointF(to), view->mapToGlobal(QPointF(to)), Qt::NoButton,
+                             Qt::LeftButton, {});
+            QCoreApplication::sendEvent(view, &move);
+            settle();
+            save(&host, QStringLiteral("overlay-selection-") + suffix);
+            checkWindow(&host, QStringLiteral("overlay-selection-") + suffix);
+        }
+        {
+            ColorPickerOverlayView picker(page.scaled(page.size() * 2), ColorEncoding::sRGB, strings, {});
+            picker.resize(page.size());
+            picker.show();
+            settle();
+            picker.movePointer(QPointF(180, 240));
+            for (int i = 0; i < 20 && picker.isPointerUpdatePending(); ++i) {
+                settle();
+            }
+            settle();
+            save(&picker, QStringLiteral("loupe-") + suffix);
+            checkWindow(&picker, QStringLiteral("loupe-") + suffix);
+        }
+        {
+            PinnedOverlayController pins(PinnedOverlayController::Dependencies{});
+            pins.showPinnedImage(page.scaled(page.size() / 2), QStringLiteral("Tavrinox"), strings);
+            settle();
+            for (QWidget* window : QApplication::topLevelWidgets()) {
+                if (auto* panel = dynamic_cast<PinnedOverlayPanel*>(window); panel && panel->isVisible()) {
+                    save(panel, QStringLiteral("pinned-panel-") + suffix);
+                    checkWindow(panel, QStringLiteral("pinned-panel-") + suffix);
+                    panel->close();
+                }
+            }
+            settle();
+        }
+    }
+
     void renderScrollingProgress(AppLanguage language, Look look)
     {
         Session session;
@@ -464,6 +532,7 @@ int main(int argc, char** argv)
             run.renderTrayMenu(language, look);
             run.renderScrollingProgress(language, look);
             run.renderEditor(language, look);
+            run.renderOverlays(language, look);
         }
     }
     QTextStream out(stdout);
