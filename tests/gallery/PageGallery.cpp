@@ -1,10 +1,10 @@
 // The page gallery: renders every page of the main window's sections in their main states, the
 // help sheets, alerts and menus, every onboarding step, the tray menu, the scrolling progress
 // panel, the editor with its panels over a capture, the selection overlay with a selection, the
-// colour picker's loupe and a pinned panel, in the five interface languages and four looks (light and dark over a desktop of the
-// other kind, "Follow system" over a light and over a dark desktop), to PNG files. It checks every
-// visible text for being cut or overlapping, and every designed surface for a fill that is not a
-// design colour of the active appearance.
+// colour picker's loupe and a pinned panel, in the five interface languages and four looks
+// (light and dark over a desktop of the other kind, "Follow system" over a light and over a dark
+// desktop), to PNG files. It checks every visible text widget for being cut or overlapping, and
+// every designed surface for a fill that is not a design colour of the active appearance.
 //   tavrinox_page_gallery [--output DIR] [--check]
 // Exit status 1 when --check finds either; the findings are printed one per line.
 
