@@ -64,6 +64,11 @@ void settle()
     }
 }
 
+// A save folder whose path is far wider than any row.
+const QString kLongFolder = QStringLiteral(
+    "/srv/shared/Screenshots of every project this year/Client work for the second half/"
+    "Reviews and handovers with the design team/Tavrinox");
+
 QList<Variant> variantsOf(AppNavigationSection section)
 {
     switch (section) {
@@ -90,6 +95,10 @@ QList<Variant> variantsOf(AppNavigationSection section)
                   {QStringLiteral("ui.export.advancedExpanded.v1"), true},
                   {QStringLiteral("export.savePreset.v1"), QStringLiteral("downloads")}},
                  {}}};
+    case AppNavigationSection::permissions:
+    case AppNavigationSection::dashboard:
+        return {{QStringLiteral("default"), {}, {}},
+                {QStringLiteral("long-folder"), {{QStringLiteral("saveDirectoryPath"), kLongFolder}}, {}}};
     case AppNavigationSection::debug:
         return {{QStringLiteral("off"), {{QStringLiteral("debug.mode.enabled.v1"), false}}, {}},
                 {QStringLiteral("on"),

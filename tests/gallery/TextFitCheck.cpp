@@ -63,6 +63,14 @@ std::optional<QString> labelProblem(const QLabel* label)
     }
     const QRect box = label->contentsRect();
     const QFontMetricsF metrics(label->font());
+    // A path cut in the middle on purpose keeps its beginning and its end, and shows itself whole
+    // in its tool tip.
+    const qsizetype cut = text.indexOf(QChar(0x2026));
+    if (cut > 0 && cut < text.size() - 1 && !label->toolTip().isEmpty()
+        && label->toolTip().startsWith(text.left(cut).trimmed()) && label->toolTip().endsWith(text.mid(cut + 1).trimmed())
+        && metrics.horizontalAdvance(text) <= box.width() + kTolerance) {
+        return std::nullopt;
+    }
     // A text cut to its label ends in an ellipsis and fills the line; a text that ends in one of
     // its own ("Preparing the first frame…") leaves room after it.
     if (text.contains(QChar(0x2026))
