@@ -1,5 +1,7 @@
 #include "app/color/ColorPickerOverlayController.h"
 
+#include <QColorSpace>
+
 #include "app/capture/FrozenScreenCaptureService.h"
 #include "app/capture/ResumeOnce.h"
 #include "app/capture/overlay/OverlayDismissal.h"
@@ -42,7 +44,8 @@ ColorPickerOverlayController::ColorPickerOverlayController(std::shared_ptr<Scree
 
 ColorPickerOverlayController::~ColorPickerOverlayController() { cancelActiveSession(); }
 
-QCoro::Task<ColorSample> ColorPickerOverlayController::selectColor(ColorEncoding encoding, AppStrings strings)
+QCoro::Task<ColorSample> ColorPickerOverlayController::selectColor(ColorEncoding encoding, AppStrings strings,
+                                                                   std::optional<SnapshotMap> given)
 {
     const QUuid id = QUuid::createUuid();
     const QPointer<ColorPickerOverlayController> self(this);
@@ -55,7 +58,9 @@ QCoro::Task<ColorSample> ColorPickerOverlayController::selectColor(ColorEncoding
         co_await std::move(unmapped);
     }
     SnapshotMap snapshots;
-    {
+    if (given) {
+        snapshots = std::move(*given);
+    } else {
         auto capture = snapshotSource_ ? snapshotSource_() : captureScreenSnapshots();
         snapshots = co_await std::move(capture);
     }
@@ -103,6 +108,11 @@ QCoro::Task<ColorPickerOverlayController::SnapshotMap> ColorPickerOverlayControl
                                    : service.captureRegionSync(rect, {}, false, std::nullopt);
                 if (image.isNull()) {
                     return;
+                }
+                // The X server hands out the framebuffer's bytes with no colour space: they are
+                // the sRGB the desktop draws in, and the picker's encodings convert from there.
+                if (!image.colorSpace().isValid()) {
+                    image.setColorSpace(QColorSpace(QColorSpace::SRgb));
                 }
                 QMutexLocker lock(&collected->mutex);
                 collected->snapshots.insert(request.displayID, std::move(image));

@@ -42,4 +42,11 @@ void ensureCaptureSessionActive(const CaptureTaskSession* session, const std::st
     session->ensureActiveCaptureSession(id);
 }
 
+void ensureCaptureMayContinue(const CaptureTaskSession* session, const std::stop_token& task, const QUuid& id)
+{
+    if (!session || task.stop_requested() || !session->mayContinue(id)) {
+        throw TaskCancelledError();
+    }
+}
+
 } // namespace tavrinox

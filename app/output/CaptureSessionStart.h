@@ -1,7 +1,7 @@
 #pragma once
 
-// Beginning a capture session: whatever capture, scrolling capture, overlay or picker was
-// running is ended first, then a new session identifier becomes the active one. The owner of
+// Beginning a capture session: whatever capture, scrolling capture, overlay or picker still waits
+// for the user is ended first, then a new session identifier becomes the active one. The owner of
 // the capture state (AppState) supplies the steps; an absent step is skipped.
 
 #include "app/capture/overlay/OverlaySessionRegistry.h"
@@ -14,6 +14,7 @@
 
 namespace tavrinox {
 
+// The owner's steps leave a capture task in its output stage running (see CaptureTaskSession).
 struct CaptureSessionParticipants {
     std::function<void()> cancelCaptureTask;           // the field itself stays for the caller
     std::function<void()> cancelScrollingCaptureTask;  // and clears the field
@@ -31,7 +32,10 @@ struct CaptureSessionParticipants {
 QUuid beginCaptureSession(CaptureTaskSession& session, const CaptureSessionParticipants& participants);
 
 // Throws TaskCancelledError when the owner is gone (`session` null), the task was cancelled or
-// the identifier is no longer the active one.
+// the identifier is no longer the active one. Checked before anything that waits for the user.
 void ensureCaptureSessionActive(const CaptureTaskSession* session, const std::stop_token& task, const QUuid& id);
+
+// The same, except that a superseded capture whose output stage runs may go on.
+void ensureCaptureMayContinue(const CaptureTaskSession* session, const std::stop_token& task, const QUuid& id);
 
 } // namespace tavrinox

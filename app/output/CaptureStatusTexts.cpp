@@ -113,7 +113,7 @@ QString oldCapturesMovedStatus(std::int64_t movedCount, AppLanguage language)
     const QString n = QString::number(movedCount);
     switch (textLanguage(language)) {
     case AppLanguage::simplifiedChinese:
-        return QStringLiteral("已将 ") + n + QStringLiteral(" 个旧截图移到废纸篓");
+        return QStringLiteral("已将 ") + n + QStringLiteral(" 个旧截图移到回收站");
     case AppLanguage::japanese:
         return n + QStringLiteral(" 件の古い撮影をゴミ箱に移動しました");
     case AppLanguage::spanish:

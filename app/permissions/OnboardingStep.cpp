@@ -41,4 +41,15 @@ std::optional<OnboardingStep> next(OnboardingStep step)
     return std::nullopt;
 }
 
+QList<OnboardingStep> onboardingSteps(bool screenCaptureGranted, OnboardingStep current)
+{
+    QList<OnboardingStep> steps;
+    for (OnboardingStep step : kSteps) {
+        if (step != OnboardingStep::permissions || !screenCaptureGranted || current == step) {
+            steps.append(step);
+        }
+    }
+    return steps;
+}
+
 } // namespace tavrinox

@@ -146,11 +146,15 @@ QCoro::Task<void> PermissionStatusController::deliverNotificationTask(QString ti
                                                                      std::optional<QUrl> revealURL)
 {
     QPointer<PermissionStatusController> self(this);
+    ++deliveriesInFlight_;
+    emit deliveriesInFlightChanged();
     // Started as a named task: g++ 12 destroys by-value arguments inside a co_await twice.
     QCoro::Task<NotificationAuthorizationStatus> delivery =
         notifications_->deliver(std::move(title), std::move(body), std::move(revealURL));
     const NotificationAuthorizationStatus status = co_await delivery;
     if (self) {
+        --deliveriesInFlight_;
+        emit deliveriesInFlightChanged();
         setNotificationStatus(status);
     }
 }

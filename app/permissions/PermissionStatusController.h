@@ -57,10 +57,13 @@ public:
     // A click on a notification with a file reveals that file.
     void deliverNotification(const QString& title, const QString& body,
                              const std::optional<QString>& revealFile = std::nullopt);
+    // Deliveries started and not yet answered (the program waits for them before it quits).
+    int deliveriesInFlight() const { return deliveriesInFlight_; }
 
 signals:
     void permissionSnapshotChanged();
     void notificationAuthorizationStatusChanged();
+    void deliveriesInFlightChanged();
 
 private:
     QCoro::Task<void> refreshNotificationStatusTask();
@@ -75,6 +78,7 @@ private:
     Hooks hooks_;
     PermissionSnapshot snapshot_;
     NotificationAuthorizationStatus notificationStatus_ = NotificationAuthorizationStatus::notDetermined;
+    int deliveriesInFlight_ = 0;
 };
 
 } // namespace tavrinox

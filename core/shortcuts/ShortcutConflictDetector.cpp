@@ -2,6 +2,9 @@
 
 #include <QHash>
 
+#include <algorithm>
+#include <iterator>
+
 namespace tavrinox::ShortcutConflictDetector {
 
 namespace {
@@ -20,9 +23,21 @@ size_t qHash(const Signature& s, size_t seed = 0)
 
 using ReservedTable = QHash<Signature, ShortcutConflict>;
 
-constexpr ShortcutModifiers kCommand = ShortcutModifiers::command;
-constexpr ShortcutModifiers kControlCommand{ShortcutModifiers::control, ShortcutModifiers::command};
-constexpr ShortcutModifiers kShiftCommand{ShortcutModifiers::shift, ShortcutModifiers::command};
+// Modifiers as the desktops name them: Ctrl, Alt, Shift, Super.
+constexpr ShortcutModifiers kNone;
+constexpr ShortcutModifiers kCtrl = ShortcutModifiers::control;
+constexpr ShortcutModifiers kAlt = ShortcutModifiers::option;
+constexpr ShortcutModifiers kShift = ShortcutModifiers::shift;
+constexpr ShortcutModifiers kSuper = ShortcutModifiers::command;
+constexpr ShortcutModifiers kCtrlAlt{kCtrl, kAlt};
+constexpr ShortcutModifiers kCtrlShift{kCtrl, kShift};
+constexpr ShortcutModifiers kCtrlSuper{kCtrl, kSuper};
+constexpr ShortcutModifiers kAltShift{kAlt, kShift};
+constexpr ShortcutModifiers kAltSuper{kAlt, kSuper};
+constexpr ShortcutModifiers kShiftSuper{kShift, kSuper};
+constexpr ShortcutModifiers kCtrlAltShift{kCtrl, kAlt, kShift};
+constexpr ShortcutModifiers kCtrlShiftSuper{kCtrl, kShift, kSuper};
+constexpr ShortcutModifiers kAll{kCtrl, kAlt, kShift, kSuper};
 
 struct Row {
     quint16 keyCode;
@@ -30,102 +45,400 @@ struct Row {
     const char* message;
 };
 
+// The default key bindings the three desktops ship, which they hold for themselves: a global
+// grab of one either fails (another client holds it) or takes the key from the desktop. Each
+// row names where the binding comes from:
+//   GNOME wm      gsettings-desktop-schemas, org.gnome.desktop.wm.keybindings
+//   GNOME mutter  mutter, org.gnome.mutter.keybindings
+//   GNOME shell   gnome-shell, org.gnome.shell.keybindings
+//   GNOME media   gnome-settings-daemon, org.gnome.settings-daemon.plugins.media-keys
+//   KDE kwin      kwin's global actions (kwinbindings.cpp, tabbox.cpp, virtualdesktops.cpp)
+//   KDE <program> X-KDE-Shortcuts of the program's desktop file (spectacle, konsole, krunner,
+//                 emojier), or the component's global action (ksmserver, kscreenlocker)
+//   Xfce          libxfce4ui, xfce4-keyboard-shortcuts.xml ("commands" and "xfwm4" defaults)
 // Entered as blocking, in this order.
 const Row kBlockingRows[] = {
-    {KeyCode::digit3, kShiftCommand, "macOS uses Shift+Command+3 for full-screen screenshots."},
-    {KeyCode::digit4, kShiftCommand, "macOS uses Shift+Command+4 for selection screenshots."},
-    {KeyCode::digit5, kShiftCommand, "macOS uses Shift+Command+5 for Screenshot controls."},
-    {KeyCode::space, kCommand, "macOS uses Command+Space for Spotlight."},
-    {KeyCode::space, kControlCommand, "macOS uses Control+Command+Space for the Character Viewer."},
-    {KeyCode::tab, kCommand, "macOS uses Command+Tab for app switching."},
-    {KeyCode::comma, kCommand, "macOS uses Command+, for app settings."},
-    {KeyCode::q, kCommand, "macOS uses Command+Q to quit apps."},
-    {KeyCode::w, kCommand, "macOS uses Command+W to close windows."},
-    {KeyCode::q, kControlCommand, "macOS uses Control+Command+Q to lock the screen."},
-    {KeyCode::f, kControlCommand, "macOS uses Control+Command+F to enter or leave full screen."},
-    {KeyCode::d, kControlCommand, "macOS uses Control+Command+D to show a word definition."},
+    // Screenshots and screen recording.
+    // GNOME shell show-screenshot-ui; KDE spectacle _launch; Xfce commands Print
+    {KeyCode::printScreen, kNone, "GNOME, KDE Plasma and Xfce use Print Screen to take screenshots."},
+    // GNOME shell screenshot; KDE spectacle FullScreenScreenShot; Xfce commands <Shift>Print
+    {KeyCode::printScreen, kShift, "GNOME, KDE Plasma and Xfce use Shift+Print Screen for screenshots."},
+    // GNOME shell screenshot-window; Xfce commands <Alt>Print
+    {KeyCode::printScreen, kAlt, "GNOME and Xfce use Alt+Print Screen to capture a window."},
+    // KDE spectacle ActiveWindowScreenShot
+    {KeyCode::printScreen, kSuper, "KDE Plasma uses Super+Print Screen to capture the active window."},
+    // KDE spectacle RectangularRegionScreenShot
+    {KeyCode::printScreen, kShiftSuper, "KDE Plasma uses Shift+Super+Print Screen to capture a region."},
+    // KDE spectacle WindowUnderCursorScreenShot
+    {KeyCode::printScreen, kCtrlSuper, "KDE Plasma uses Ctrl+Super+Print Screen to capture the window under the pointer."},
+    // GNOME shell show-screen-recording-ui
+    {KeyCode::r, kCtrlAltShift, "GNOME uses Ctrl+Alt+Shift+R to record the screen."},
+
+    // Switching windows and applications.
+    // GNOME wm switch-applications; KDE kwin "Walk Through Windows"; Xfce xfwm4 cycle_windows_key
+    {KeyCode::tab, kAlt, "GNOME, KDE Plasma and Xfce use Alt+Tab to switch windows."},
+    // GNOME wm switch-applications-backward; KDE kwin "Walk Through Windows (Reverse)";
+    // Xfce xfwm4 cycle_reverse_windows_key
+    {KeyCode::tab, kAltShift, "GNOME, KDE Plasma and Xfce use Alt+Shift+Tab to switch windows backwards."},
+    // GNOME wm switch-applications; Xfce xfwm4 switch_window_key
+    {KeyCode::tab, kSuper, "GNOME and Xfce use Super+Tab to switch applications."},
+    // GNOME wm switch-applications-backward
+    {KeyCode::tab, kShiftSuper, "GNOME uses Shift+Super+Tab to switch applications backwards."},
+    // GNOME wm switch-panels
+    {KeyCode::tab, kCtrlAlt, "GNOME uses Ctrl+Alt+Tab to move the focus to the panels."},
+    // GNOME wm switch-panels-backward
+    {KeyCode::tab, kCtrlAltShift, "GNOME uses Ctrl+Alt+Shift+Tab to move the focus to the panels backwards."},
+    // GNOME wm switch-group (Above_Tab); KDE kwin "Walk Through Windows of Current Application"
+    {KeyCode::grave, kAlt, "GNOME and KDE Plasma use Alt+` to switch windows of the same application."},
+    // GNOME wm switch-group-backward; KDE kwin "... of Current Application (Reverse)" (Alt+~)
+    {KeyCode::grave, kAltShift, "GNOME and KDE Plasma use Alt+Shift+` to switch windows of the same application backwards."},
+    // GNOME wm switch-group
+    {KeyCode::grave, kSuper, "GNOME uses Super+` to switch windows of the same application."},
+    // GNOME wm switch-group-backward
+    {KeyCode::grave, kShiftSuper, "GNOME uses Shift+Super+` to switch windows of the same application backwards."},
+    // GNOME wm cycle-windows
+    {KeyCode::escape, kAlt, "GNOME uses Alt+Esc to switch windows directly."},
+    // GNOME wm cycle-windows-backward
+    {KeyCode::escape, kAltShift, "GNOME uses Alt+Shift+Esc to switch windows directly, backwards."},
+    // GNOME wm cycle-panels; KDE kwin "Kill Window"; Xfce commands xkill
+    {KeyCode::escape, kCtrlAlt, "GNOME uses Ctrl+Alt+Esc to switch panels; KDE Plasma and Xfce use it to kill a window."},
+    // GNOME wm cycle-panels-backward
+    {KeyCode::escape, kCtrlAltShift, "GNOME uses Ctrl+Alt+Shift+Esc to switch panels backwards."},
+    // GNOME wm cycle-group; Xfce xfwm4 stick_window_key
+    {KeyCode::f6, kAlt, "GNOME uses Alt+F6 to switch windows of an application; Xfce uses it to stick a window."},
+    // GNOME wm cycle-group-backward
+    {KeyCode::f6, kAltShift, "GNOME uses Alt+Shift+F6 to switch windows of an application backwards."},
+
+    // Window actions.
+    // GNOME wm close; KDE kwin "Window Close"; Xfce xfwm4 close_window_key
+    {KeyCode::f4, kAlt, "GNOME, KDE Plasma and Xfce use Alt+F4 to close windows."},
+    // KDE kwin "Window Operations Menu"; Xfce commands xfce4-appfinder
+    {KeyCode::f3, kAlt, "KDE Plasma uses Alt+F3 for the window menu; Xfce uses it to find applications."},
+    // GNOME wm activate-window-menu; Xfce xfwm4 popup_menu_key; KDE krunner _launch
+    {KeyCode::space, kAlt, "GNOME and Xfce use Alt+Space for the window menu; KDE Plasma uses it for KRunner."},
+    // GNOME wm unmaximize
+    {KeyCode::f5, kAlt, "GNOME uses Alt+F5 to restore a maximized window."},
+    // GNOME wm begin-move; Xfce xfwm4 move_window_key
+    {KeyCode::f7, kAlt, "GNOME and Xfce use Alt+F7 to move a window."},
+    // GNOME wm begin-resize; Xfce xfwm4 resize_window_key
+    {KeyCode::f8, kAlt, "GNOME and Xfce use Alt+F8 to resize a window."},
+    // Xfce xfwm4 hide_window_key
+    {KeyCode::f9, kAlt, "Xfce uses Alt+F9 to minimize a window."},
+    // GNOME wm toggle-maximized; Xfce xfwm4 maximize_window_key
+    {KeyCode::f10, kAlt, "GNOME and Xfce use Alt+F10 to maximize a window."},
+    // Xfce xfwm4 fullscreen_key
+    {KeyCode::f11, kAlt, "Xfce uses Alt+F11 to make a window full screen."},
+    // Xfce xfwm4 above_key
+    {KeyCode::f12, kAlt, "Xfce uses Alt+F12 to keep a window above the others."},
+    // KDE kwin "Suspend Compositing"
+    {KeyCode::f12, kAltShift, "KDE Plasma uses Alt+Shift+F12 to suspend compositing."},
+    // Xfce xfwm4 raise_window_key
+    {KeyCode::pageUp, kAltShift, "Xfce uses Alt+Shift+Page Up to raise a window."},
+    // Xfce xfwm4 lower_window_key
+    {KeyCode::pageDown, kAltShift, "Xfce uses Alt+Shift+Page Down to lower a window."},
+    // KDE kwin "Activate Window Demanding Attention"
+    {KeyCode::a, kCtrlAlt, "KDE Plasma uses Ctrl+Alt+A to activate the window that asks for attention."},
+    // GNOME wm maximize; KDE kwin "Window Quick Tile Top"
+    {KeyCode::upArrow, kSuper, "GNOME uses Super+Up to maximize a window; KDE Plasma uses it to tile it."},
+    // GNOME wm unmaximize; KDE kwin "Window Quick Tile Bottom"
+    {KeyCode::downArrow, kSuper, "GNOME uses Super+Down to restore a window; KDE Plasma uses it to tile it."},
+    // GNOME mutter toggle-tiled-left; KDE kwin "Window Quick Tile Left"
+    {KeyCode::leftArrow, kSuper, "GNOME and KDE Plasma use Super+Left to tile a window."},
+    // GNOME mutter toggle-tiled-right; KDE kwin "Window Quick Tile Right"
+    {KeyCode::rightArrow, kSuper, "GNOME and KDE Plasma use Super+Right to tile a window."},
+    // GNOME wm minimize
+    {KeyCode::h, kSuper, "GNOME uses Super+H to minimize a window."},
+    // KDE kwin "Show Desktop"
+    {KeyCode::d, kSuper, "KDE Plasma uses Super+D to show the desktop."},
+    // Xfce xfwm4 show_desktop_key
+    {KeyCode::d, kCtrlAlt, "Xfce uses Ctrl+Alt+D to show the desktop."},
+    // Xfce xfwm4 tile_left_key (KP_Left)
+    {KeyCode::keypad4, kSuper, "Xfce uses Super+Keypad 4 to tile a window."},
+    // Xfce xfwm4 tile_right_key (KP_Right)
+    {KeyCode::keypad6, kSuper, "Xfce uses Super+Keypad 6 to tile a window."},
+    // Xfce xfwm4 tile_down_key (KP_Down)
+    {KeyCode::keypad2, kSuper, "Xfce uses Super+Keypad 2 to tile a window."},
+    // Xfce xfwm4 tile_up_key (KP_Up)
+    {KeyCode::keypad8, kSuper, "Xfce uses Super+Keypad 8 to tile a window."},
+    // Xfce xfwm4 tile_up_right_key (KP_Page_Up)
+    {KeyCode::keypad9, kSuper, "Xfce uses Super+Keypad 9 to tile a window."},
+    // Xfce xfwm4 tile_up_left_key (KP_Home)
+    {KeyCode::keypad7, kSuper, "Xfce uses Super+Keypad 7 to tile a window."},
+    // Xfce xfwm4 tile_down_left_key (KP_End)
+    {KeyCode::keypad1, kSuper, "Xfce uses Super+Keypad 1 to tile a window."},
+    // Xfce xfwm4 tile_down_right_key (KP_Next)
+    {KeyCode::keypad3, kSuper, "Xfce uses Super+Keypad 3 to tile a window."},
+
+    // Monitors.
+    // GNOME wm move-to-monitor-left; KDE kwin "Window to Previous Screen"
+    {KeyCode::leftArrow, kShiftSuper, "GNOME and KDE Plasma use Shift+Super+Left to move a window to another monitor."},
+    // GNOME wm move-to-monitor-right; KDE kwin "Window to Next Screen"
+    {KeyCode::rightArrow, kShiftSuper, "GNOME and KDE Plasma use Shift+Super+Right to move a window to another monitor."},
+    // GNOME wm move-to-monitor-up
+    {KeyCode::upArrow, kShiftSuper, "GNOME uses Shift+Super+Up to move a window to another monitor."},
+    // GNOME wm move-to-monitor-down
+    {KeyCode::downArrow, kShiftSuper, "GNOME uses Shift+Super+Down to move a window to another monitor."},
+    // GNOME mutter switch-monitor; Xfce commands xfce4-display-settings --minimal
+    {KeyCode::p, kSuper, "GNOME and Xfce use Super+P to switch the display layout."},
+    // GNOME media rotate-video-lock-static
+    {KeyCode::o, kSuper, "GNOME uses Super+O to lock the screen rotation."},
+
+    // Workspaces.
+    // GNOME wm switch-to-workspace-left; Xfce xfwm4 left_workspace_key
+    {KeyCode::leftArrow, kCtrlAlt, "GNOME and Xfce use Ctrl+Alt+Left to switch workspaces."},
+    // GNOME wm switch-to-workspace-right; Xfce xfwm4 right_workspace_key
+    {KeyCode::rightArrow, kCtrlAlt, "GNOME and Xfce use Ctrl+Alt+Right to switch workspaces."},
+    // GNOME wm switch-to-workspace-up; Xfce xfwm4 up_workspace_key
+    {KeyCode::upArrow, kCtrlAlt, "GNOME and Xfce use Ctrl+Alt+Up to switch workspaces."},
+    // GNOME wm switch-to-workspace-down; Xfce xfwm4 down_workspace_key
+    {KeyCode::downArrow, kCtrlAlt, "GNOME and Xfce use Ctrl+Alt+Down to switch workspaces."},
+    // GNOME wm move-to-workspace-left; Xfce xfwm4 move_window_left_key
+    {KeyCode::leftArrow, kCtrlAltShift, "GNOME and Xfce use Ctrl+Alt+Shift+Left to move a window to another workspace."},
+    // GNOME wm move-to-workspace-right; Xfce xfwm4 move_window_right_key
+    {KeyCode::rightArrow, kCtrlAltShift, "GNOME and Xfce use Ctrl+Alt+Shift+Right to move a window to another workspace."},
+    // GNOME wm move-to-workspace-up; Xfce xfwm4 move_window_up_key
+    {KeyCode::upArrow, kCtrlAltShift, "GNOME and Xfce use Ctrl+Alt+Shift+Up to move a window to another workspace."},
+    // GNOME wm move-to-workspace-down
+    {KeyCode::downArrow, kCtrlAltShift, "GNOME uses Ctrl+Alt+Shift+Down to move a window to another workspace."},
+    // GNOME wm switch-to-workspace-left; KDE kwin "Switch Window Left"
+    {KeyCode::leftArrow, kAltSuper, "GNOME uses Alt+Super+Left to switch workspaces; KDE Plasma uses it to focus a window."},
+    // GNOME wm switch-to-workspace-right; KDE kwin "Switch Window Right"
+    {KeyCode::rightArrow, kAltSuper, "GNOME uses Alt+Super+Right to switch workspaces; KDE Plasma uses it to focus a window."},
+    // GNOME shell shift-overview-up; KDE kwin "Switch Window Up"
+    {KeyCode::upArrow, kAltSuper, "GNOME uses Alt+Super+Up in the overview; KDE Plasma uses it to focus a window."},
+    // GNOME shell shift-overview-down; KDE kwin "Switch Window Down"
+    {KeyCode::downArrow, kAltSuper, "GNOME uses Alt+Super+Down in the overview; KDE Plasma uses it to focus a window."},
+    // KDE kwin "Switch One Desktop to the Left"
+    {KeyCode::leftArrow, kCtrlSuper, "KDE Plasma uses Ctrl+Super+Left to switch desktops."},
+    // KDE kwin "Switch One Desktop to the Right"
+    {KeyCode::rightArrow, kCtrlSuper, "KDE Plasma uses Ctrl+Super+Right to switch desktops."},
+    // KDE kwin "Switch One Desktop Up"
+    {KeyCode::upArrow, kCtrlSuper, "KDE Plasma uses Ctrl+Super+Up to switch desktops."},
+    // KDE kwin "Switch One Desktop Down"
+    {KeyCode::downArrow, kCtrlSuper, "KDE Plasma uses Ctrl+Super+Down to switch desktops."},
+    // KDE kwin "Window One Desktop to the Left"
+    {KeyCode::leftArrow, kCtrlShiftSuper, "KDE Plasma uses Ctrl+Shift+Super+Left to move a window to another desktop."},
+    // KDE kwin "Window One Desktop to the Right"
+    {KeyCode::rightArrow, kCtrlShiftSuper, "KDE Plasma uses Ctrl+Shift+Super+Right to move a window to another desktop."},
+    // KDE kwin "Window One Desktop Up"
+    {KeyCode::upArrow, kCtrlShiftSuper, "KDE Plasma uses Ctrl+Shift+Super+Up to move a window to another desktop."},
+    // KDE kwin "Window One Desktop Down"
+    {KeyCode::downArrow, kCtrlShiftSuper, "KDE Plasma uses Ctrl+Shift+Super+Down to move a window to another desktop."},
+    // GNOME wm switch-to-workspace-left; KDE kwin "Window Maximize"
+    {KeyCode::pageUp, kSuper, "GNOME uses Super+Page Up to switch workspaces; KDE Plasma uses it to maximize a window."},
+    // GNOME wm switch-to-workspace-right; KDE kwin "Window Minimize"
+    {KeyCode::pageDown, kSuper, "GNOME uses Super+Page Down to switch workspaces; KDE Plasma uses it to minimize a window."},
+    // GNOME wm switch-to-workspace-1
+    {KeyCode::home, kSuper, "GNOME uses Super+Home to go to the first workspace."},
+    // GNOME wm switch-to-workspace-last
+    {KeyCode::end, kSuper, "GNOME uses Super+End to go to the last workspace."},
+    // GNOME wm move-to-workspace-left
+    {KeyCode::pageUp, kShiftSuper, "GNOME uses Shift+Super+Page Up to move a window to another workspace."},
+    // GNOME wm move-to-workspace-right
+    {KeyCode::pageDown, kShiftSuper, "GNOME uses Shift+Super+Page Down to move a window to another workspace."},
+    // GNOME wm move-to-workspace-1
+    {KeyCode::home, kShiftSuper, "GNOME uses Shift+Super+Home to move a window to the first workspace."},
+    // GNOME wm move-to-workspace-last
+    {KeyCode::end, kShiftSuper, "GNOME uses Shift+Super+End to move a window to the last workspace."},
+    // Xfce xfwm4 move_window_prev_workspace_key
+    {KeyCode::home, kCtrlAlt, "Xfce uses Ctrl+Alt+Home to move a window to the previous workspace."},
+    // Xfce xfwm4 move_window_next_workspace_key
+    {KeyCode::end, kCtrlAlt, "Xfce uses Ctrl+Alt+End to move a window to the next workspace."},
+    // Xfce xfwm4 add_workspace_key
+    {KeyCode::insert, kAlt, "Xfce uses Alt+Insert to add a workspace."},
+    // Xfce xfwm4 del_workspace_key
+    {KeyCode::forwardDelete, kAlt, "Xfce uses Alt+Delete to remove a workspace."},
+    // KDE kwin "Switch to Desktop 1"; Xfce xfwm4 workspace_1_key
+    {KeyCode::f1, kCtrl, "KDE Plasma and Xfce use Ctrl+F1 to switch to workspace 1."},
+    // KDE kwin "Switch to Desktop 2"; Xfce xfwm4 workspace_2_key
+    {KeyCode::f2, kCtrl, "KDE Plasma and Xfce use Ctrl+F2 to switch to workspace 2."},
+    // KDE kwin "Switch to Desktop 3"; Xfce xfwm4 workspace_3_key
+    {KeyCode::f3, kCtrl, "KDE Plasma and Xfce use Ctrl+F3 to switch to workspace 3."},
+    // KDE kwin "Switch to Desktop 4"; Xfce xfwm4 workspace_4_key
+    {KeyCode::f4, kCtrl, "KDE Plasma and Xfce use Ctrl+F4 to switch to workspace 4."},
+    // Xfce xfwm4 workspace_5_key
+    {KeyCode::f5, kCtrl, "Xfce uses Ctrl+F5 to switch to workspace 5."},
+    // Xfce xfwm4 workspace_6_key
+    {KeyCode::f6, kCtrl, "Xfce uses Ctrl+F6 to switch to workspace 6."},
+    // Xfce xfwm4 workspace_7_key
+    {KeyCode::f7, kCtrl, "Xfce uses Ctrl+F7 to switch to workspace 7."},
+    // Xfce xfwm4 workspace_8_key
+    {KeyCode::f8, kCtrl, "Xfce uses Ctrl+F8 to switch to workspace 8."},
+    // Xfce xfwm4 workspace_9_key
+    {KeyCode::f9, kCtrl, "Xfce uses Ctrl+F9 to switch to workspace 9."},
+    // Xfce xfwm4 workspace_10_key
+    {KeyCode::f10, kCtrl, "Xfce uses Ctrl+F10 to switch to workspace 10."},
+    // Xfce xfwm4 workspace_11_key
+    {KeyCode::f11, kCtrl, "Xfce uses Ctrl+F11 to switch to workspace 11."},
+    // Xfce xfwm4 workspace_12_key
+    {KeyCode::f12, kCtrl, "Xfce uses Ctrl+F12 to switch to workspace 12."},
+    // Xfce xfwm4 move_window_workspace_1_key
+    {KeyCode::keypad1, kCtrlAlt, "Xfce uses Ctrl+Alt+Keypad 1 to move a window to workspace 1."},
+    // Xfce xfwm4 move_window_workspace_2_key
+    {KeyCode::keypad2, kCtrlAlt, "Xfce uses Ctrl+Alt+Keypad 2 to move a window to workspace 2."},
+    // Xfce xfwm4 move_window_workspace_3_key
+    {KeyCode::keypad3, kCtrlAlt, "Xfce uses Ctrl+Alt+Keypad 3 to move a window to workspace 3."},
+    // Xfce xfwm4 move_window_workspace_4_key
+    {KeyCode::keypad4, kCtrlAlt, "Xfce uses Ctrl+Alt+Keypad 4 to move a window to workspace 4."},
+    // Xfce xfwm4 move_window_workspace_5_key
+    {KeyCode::keypad5, kCtrlAlt, "Xfce uses Ctrl+Alt+Keypad 5 to move a window to workspace 5."},
+    // Xfce xfwm4 move_window_workspace_6_key
+    {KeyCode::keypad6, kCtrlAlt, "Xfce uses Ctrl+Alt+Keypad 6 to move a window to workspace 6."},
+    // Xfce xfwm4 move_window_workspace_7_key
+    {KeyCode::keypad7, kCtrlAlt, "Xfce uses Ctrl+Alt+Keypad 7 to move a window to workspace 7."},
+    // Xfce xfwm4 move_window_workspace_8_key
+    {KeyCode::keypad8, kCtrlAlt, "Xfce uses Ctrl+Alt+Keypad 8 to move a window to workspace 8."},
+    // Xfce xfwm4 move_window_workspace_9_key
+    {KeyCode::keypad9, kCtrlAlt, "Xfce uses Ctrl+Alt+Keypad 9 to move a window to workspace 9."},
+
+    // The shell: overview, launchers, notifications, input sources.
+    // GNOME shell toggle-application-view
+    {KeyCode::a, kSuper, "GNOME uses Super+A to show the applications."},
+    // GNOME shell toggle-overview
+    {KeyCode::s, kSuper, "GNOME uses Super+S to show the overview."},
+    // GNOME shell toggle-message-tray
+    {KeyCode::v, kSuper, "GNOME uses Super+V to show the notification list."},
+    // GNOME shell toggle-message-tray
+    {KeyCode::m, kSuper, "GNOME uses Super+M to show the notification list."},
+    // GNOME shell focus-active-notification
+    {KeyCode::n, kSuper, "GNOME uses Super+N to focus the active notification."},
+    // GNOME shell switch-to-application-1
+    {KeyCode::digit1, kSuper, "GNOME uses Super+1 to open the first application in the dash."},
+    // GNOME shell switch-to-application-2
+    {KeyCode::digit2, kSuper, "GNOME uses Super+2 to open the second application in the dash."},
+    // GNOME shell switch-to-application-3
+    {KeyCode::digit3, kSuper, "GNOME uses Super+3 to open the third application in the dash."},
+    // GNOME shell switch-to-application-4
+    {KeyCode::digit4, kSuper, "GNOME uses Super+4 to open the fourth application in the dash."},
+    // GNOME shell switch-to-application-5
+    {KeyCode::digit5, kSuper, "GNOME uses Super+5 to open the fifth application in the dash."},
+    // GNOME shell switch-to-application-6
+    {KeyCode::digit6, kSuper, "GNOME uses Super+6 to open the sixth application in the dash."},
+    // GNOME shell switch-to-application-7
+    {KeyCode::digit7, kSuper, "GNOME uses Super+7 to open the seventh application in the dash."},
+    // GNOME shell switch-to-application-8
+    {KeyCode::digit8, kSuper, "GNOME uses Super+8 to open the eighth application in the dash."},
+    // GNOME shell switch-to-application-9
+    {KeyCode::digit9, kSuper, "GNOME uses Super+9 to open the ninth application in the dash."},
+    // GNOME shell open-application-menu
+    {KeyCode::f10, kSuper, "GNOME uses Super+F10 to open the application menu."},
+    // GNOME wm switch-input-source
+    {KeyCode::space, kSuper, "GNOME uses Super+Space to switch the input source."},
+    // GNOME wm switch-input-source-backward
+    {KeyCode::space, kShiftSuper, "GNOME uses Shift+Super+Space to switch the input source backwards."},
+    // KDE emojier (org.kde.plasma.emojier.desktop)
+    {KeyCode::space, kAll, "KDE Plasma uses Ctrl+Alt+Shift+Super+Space to pick an emoji."},
+    // KDE emojier (org.kde.plasma.emojier.desktop)
+    {KeyCode::period, kSuper, "KDE Plasma uses Super+. to pick an emoji."},
+    // Xfce commands xfce4-popup-applicationsmenu
+    {KeyCode::f1, kAlt, "Xfce uses Alt+F1 to open the applications menu."},
+    // GNOME wm panel-run-dialog; KDE krunner _launch; Xfce commands xfce4-appfinder --collapsed
+    {KeyCode::f2, kAlt, "GNOME, KDE Plasma and Xfce use Alt+F2 to run a command."},
+    // KDE krunner RunClipboard
+    {KeyCode::f2, kAltShift, "KDE Plasma uses Alt+Shift+F2 to run the clipboard's contents in KRunner."},
+    // Xfce commands xfce4-appfinder -c
+    {KeyCode::r, kSuper, "Xfce uses Super+R to find applications."},
+    // Xfce commands thunar
+    {KeyCode::e, kSuper, "Xfce uses Super+E to open the file manager."},
+    // Xfce commands thunar
+    {KeyCode::f, kCtrlAlt, "Xfce uses Ctrl+Alt+F to open the file manager."},
+    // KDE konsole (org.kde.konsole.desktop); Xfce commands exo-open --launch TerminalEmulator
+    {KeyCode::t, kCtrlAlt, "KDE Plasma and Xfce use Ctrl+Alt+T to open a terminal."},
+    // Xfce commands xfdesktop --menu
+    {KeyCode::escape, kCtrl, "Xfce uses Ctrl+Esc to open the desktop menu."},
+    // Xfce commands xfce4-taskmanager
+    {KeyCode::escape, kCtrlShift, "Xfce uses Ctrl+Shift+Esc to open the task manager."},
+    // GNOME media help
+    {KeyCode::f1, kSuper, "GNOME uses Super+F1 to open help."},
+
+    // Session and accessibility.
+    // GNOME media logout; KDE ksmserver "Log Out"; Xfce commands xfce4-session-logout
+    {KeyCode::forwardDelete, kCtrlAlt, "GNOME, KDE Plasma and Xfce use Ctrl+Alt+Delete to log out."},
+    // GNOME media screensaver; KDE kscreenlocker "Lock Session"
+    {KeyCode::l, kSuper, "GNOME and KDE Plasma use Super+L to lock the screen."},
+    // KDE kscreenlocker "Lock Session"; Xfce commands xflock4
+    {KeyCode::l, kCtrlAlt, "KDE Plasma and Xfce use Ctrl+Alt+L to lock the screen."},
+    // GNOME media screenreader; Xfce commands orca
+    {KeyCode::s, kAltSuper, "GNOME and Xfce use Alt+Super+S to turn the screen reader on or off."},
+    // GNOME media magnifier
+    {KeyCode::digit8, kAltSuper, "GNOME uses Alt+Super+8 to turn the magnifier on or off."},
+    // GNOME media magnifier-zoom-in
+    {KeyCode::equal, kAltSuper, "GNOME uses Alt+Super+= to zoom in."},
+    // GNOME media magnifier-zoom-out
+    {KeyCode::minus, kAltSuper, "GNOME uses Alt+Super+- to zoom out."},
+
+    // Volume keys.
+    // GNOME media volume-up-static
+    {KeyCode::volumeUp, kNone, "GNOME uses the Volume Up key to raise the volume."},
+    // GNOME media volume-down-static
+    {KeyCode::volumeDown, kNone, "GNOME uses the Volume Down key to lower the volume."},
+    // GNOME media volume-mute-static
+    {KeyCode::mute, kNone, "GNOME uses the Mute key to mute the sound."},
+    // GNOME media volume-up-static
+    {KeyCode::volumeUp, kCtrl, "GNOME uses Ctrl+Volume Up to raise the volume."},
+    // GNOME media volume-down-static
+    {KeyCode::volumeDown, kCtrl, "GNOME uses Ctrl+Volume Down to lower the volume."},
+    // GNOME media volume-up-quiet-static
+    {KeyCode::volumeUp, kAlt, "GNOME uses Alt+Volume Up to raise the volume quietly."},
+    // GNOME media volume-down-quiet-static
+    {KeyCode::volumeDown, kAlt, "GNOME uses Alt+Volume Down to lower the volume quietly."},
+    // GNOME media volume-mute-quiet-static
+    {KeyCode::mute, kAlt, "GNOME uses Alt+Mute to mute the sound quietly."},
+    // GNOME media volume-up-quiet-static
+    {KeyCode::volumeUp, kCtrlAlt, "GNOME uses Ctrl+Alt+Volume Up to raise the volume quietly."},
+    // GNOME media volume-down-quiet-static
+    {KeyCode::volumeDown, kCtrlAlt, "GNOME uses Ctrl+Alt+Volume Down to lower the volume quietly."},
+    // GNOME media volume-up-precise-static
+    {KeyCode::volumeUp, kShift, "GNOME uses Shift+Volume Up to raise the volume in small steps."},
+    // GNOME media volume-down-precise-static
+    {KeyCode::volumeDown, kShift, "GNOME uses Shift+Volume Down to lower the volume in small steps."},
+    // GNOME media volume-up-precise-static
+    {KeyCode::volumeUp, kCtrlShift, "GNOME uses Ctrl+Shift+Volume Up to raise the volume in small steps."},
+    // GNOME media volume-down-precise-static
+    {KeyCode::volumeDown, kCtrlShift, "GNOME uses Ctrl+Shift+Volume Down to lower the volume in small steps."},
 };
 
-// Entered as warnings unless the combination is already in the table.
+// The standard application shortcuts of both toolkits' desktops: KDE Frameworks'
+// KStandardShortcut defaults (kconfig, kstandardshortcut.cpp), which GNOME applications share.
+// Applications take them only while focused; a global grab would take them from every
+// application. Entered as warnings unless the combination is already in the table.
 const Row kWarningRows[] = {
-    {KeyCode::digit1, kCommand, "Finder uses Command+1 for Icon view."},
-    {KeyCode::digit2, kCommand, "Finder uses Command+2 for List view."},
-    {KeyCode::digit3, kCommand, "Finder uses Command+3 for Column view."},
-    {KeyCode::digit4, kCommand, "Finder uses Command+4 for Gallery view."},
-    {KeyCode::a, kControlCommand, "Finder uses Control+Command+A to create an alias."},
-    {KeyCode::n, kControlCommand, "Finder uses Control+Command+N to create a folder from selected items."},
-    {KeyCode::t, kControlCommand, "Finder uses Control+Command+T to add an item to the sidebar."},
-    {KeyCode::c, kShiftCommand,
-     "Finder uses Shift+Command+C to open Computer; Microsoft Office uses it to copy formatting."},
-    {KeyCode::d, kShiftCommand, "Finder uses Shift+Command+D to open the Desktop folder."},
-    {KeyCode::f, kShiftCommand, "Finder uses Shift+Command+F to open Recents."},
-    {KeyCode::g, kShiftCommand, "Finder uses Shift+Command+G to open Go to Folder."},
-    {KeyCode::h, kShiftCommand, "Finder uses Shift+Command+H to open the Home folder."},
-    {KeyCode::i, kShiftCommand, "Finder uses Shift+Command+I to open iCloud Drive."},
-    {KeyCode::k, kShiftCommand, "Finder uses Shift+Command+K to open Network."},
-    {KeyCode::o, kShiftCommand, "Finder uses Shift+Command+O to open Documents."},
-    {KeyCode::p, kShiftCommand, "Finder uses Shift+Command+P to toggle the Preview pane."},
-    {KeyCode::u, kShiftCommand, "Finder uses Shift+Command+U to open Utilities."},
-    {KeyCode::a, kShiftCommand,
-     "Chrome uses Shift+Command+A to search open tabs; Codex may also assign this shortcut."},
-    {KeyCode::b, kShiftCommand, "Chrome uses Shift+Command+B to toggle the bookmarks bar."},
-    {KeyCode::j, kShiftCommand, "Chrome uses Shift+Command+J to open Downloads."},
-    {KeyCode::m, kShiftCommand, "Chrome uses Shift+Command+M for profile controls."},
-    {KeyCode::n, kShiftCommand,
-     "Chrome uses Shift+Command+N for a new Incognito window; Finder uses it for a new folder."},
-    {KeyCode::r, kShiftCommand,
-     "Chrome uses Shift+Command+R to reload without cached content; Finder uses it for AirDrop."},
-    {KeyCode::t, kShiftCommand,
-     "Chrome uses Shift+Command+T to reopen a closed tab; Finder uses it for the tab bar."},
-    {KeyCode::w, kShiftCommand, "Chrome uses Shift+Command+W to close the current window."},
-    {KeyCode::s, kShiftCommand, "Many Mac apps use Shift+Command+S for Save As."},
-    {KeyCode::z, kShiftCommand, "Many Mac apps use Shift+Command+Z for Redo."},
+    {KeyCode::a, kCtrl, "Linux applications commonly use Ctrl+A to select all."},  // SelectAll
+    {KeyCode::c, kCtrl, "Linux applications commonly use Ctrl+C to copy."},        // Copy
+    {KeyCode::f, kCtrl, "Linux applications commonly use Ctrl+F to find."},        // Find
+    {KeyCode::n, kCtrl, "Linux applications commonly use Ctrl+N for New."},        // New
+    {KeyCode::o, kCtrl, "Linux applications commonly use Ctrl+O to open."},        // Open
+    {KeyCode::p, kCtrl, "Linux applications commonly use Ctrl+P to print."},       // Print
+    {KeyCode::q, kCtrl, "Linux applications commonly use Ctrl+Q to quit."},        // Quit
+    {KeyCode::s, kCtrl, "Linux applications commonly use Ctrl+S to save."},        // Save
+    {KeyCode::v, kCtrl, "Linux applications commonly use Ctrl+V to paste."},       // Paste
+    {KeyCode::w, kCtrl, "Linux applications commonly use Ctrl+W to close."},       // Close
+    {KeyCode::x, kCtrl, "Linux applications commonly use Ctrl+X to cut."},         // Cut
+    {KeyCode::z, kCtrl, "Linux applications commonly use Ctrl+Z to undo."},        // Undo
+    {KeyCode::s, kCtrlShift, "Linux applications commonly use Ctrl+Shift+S for Save As."},  // SaveAs
+    {KeyCode::z, kCtrlShift, "Linux applications commonly use Ctrl+Shift+Z to redo."},     // Redo
 };
-
-struct CommandKeyName {
-    quint16 keyCode;
-    const char* name;
-};
-
-const CommandKeyName kCommandKeyNames[] = {
-    {KeyCode::a, "Select All"}, {KeyCode::c, "Copy"}, {KeyCode::f, "Find"},     {KeyCode::h, "Hide"},
-    {KeyCode::m, "Minimize"},   {KeyCode::n, "New"},  {KeyCode::o, "Open"},     {KeyCode::p, "Print"},
-    {KeyCode::s, "Save"},       {KeyCode::t, "New Tab"}, {KeyCode::v, "Paste"}, {KeyCode::w, "Close"},
-    {KeyCode::x, "Cut"},        {KeyCode::z, "Undo"},
-};
-
-const Row kLastWarningRow = {KeyCode::v, kControlCommand,
-                             "Microsoft Office uses Control+Command+V for Paste Special."};
 
 ReservedTable buildReservedShortcuts()
 {
     ReservedTable table;
-    const auto enterWarning = [&table](quint16 keyCode, ShortcutModifiers modifiers, const QString& message) {
-        const Signature signature{keyCode, modifiers};
-        if (!table.contains(signature)) {
-            table.insert(signature, ShortcutConflict{ShortcutConflictSeverity::warning,
-                                                     ShortcutConflictKind::reserved, message});
-        }
-    };
     for (const Row& row : kBlockingRows) {
         table.insert(Signature{row.keyCode, row.modifiers},
                      ShortcutConflict{ShortcutConflictSeverity::blocking, ShortcutConflictKind::reserved,
                                       QString::fromUtf8(row.message)});
     }
     for (const Row& row : kWarningRows) {
-        enterWarning(row.keyCode, row.modifiers, QString::fromUtf8(row.message));
+        const Signature signature{row.keyCode, row.modifiers};
+        if (!table.contains(signature)) {
+            table.insert(signature, ShortcutConflict{ShortcutConflictSeverity::warning, ShortcutConflictKind::reserved,
+                                                     QString::fromUtf8(row.message)});
+        }
     }
-    for (const CommandKeyName& entry : kCommandKeyNames) {
-        enterWarning(entry.keyCode, kCommand,
-                     QStringLiteral("Mac apps commonly use this Command-key shortcut for %1.")
-                         .arg(QString::fromUtf8(entry.name)));
-    }
-    enterWarning(kLastWarningRow.keyCode, kLastWarningRow.modifiers, QString::fromUtf8(kLastWarningRow.message));
     return table;
 }
 
 // Built once, on first use (thread-safe static initialisation), read-only afterwards.
-const ReservedTable& reservedShortcuts()
+const ReservedTable& reservedTable()
 {
     static const ReservedTable table = buildReservedShortcuts();
     return table;
@@ -135,7 +448,7 @@ const ReservedTable& reservedShortcuts()
 
 std::optional<ShortcutConflict> reservedConflict(quint16 keyCode, ShortcutModifiers modifiers)
 {
-    const ReservedTable& table = reservedShortcuts();
+    const ReservedTable& table = reservedTable();
     const auto it = table.constFind(Signature{keyCode, modifiers});
     if (it == table.constEnd()) {
         return std::nullopt;
@@ -143,7 +456,23 @@ std::optional<ShortcutConflict> reservedConflict(quint16 keyCode, ShortcutModifi
     return *it;
 }
 
-int reservedShortcutCount() { return int(reservedShortcuts().size()); }
+int reservedShortcutCount() { return int(reservedTable().size()); }
+
+QList<ReservedShortcut> reservedShortcuts()
+{
+    QList<ReservedShortcut> entries;
+    const auto append = [&entries](const Row& row) {
+        const bool entered = std::any_of(entries.cbegin(), entries.cend(), [&row](const ReservedShortcut& e) {
+            return e.keyCode == row.keyCode && e.modifiers == row.modifiers;
+        });
+        if (!entered) {
+            entries.append({row.keyCode, row.modifiers, *reservedConflict(row.keyCode, row.modifiers)});
+        }
+    };
+    std::for_each(std::begin(kBlockingRows), std::end(kBlockingRows), append);
+    std::for_each(std::begin(kWarningRows), std::end(kWarningRows), append);
+    return entries;
+}
 
 ShortcutConflictReport report(const Shortcut& candidate, const ShortcutMap& existingShortcuts,
                               const std::optional<QString>& currentActionID)
@@ -167,7 +496,7 @@ ShortcutConflictReport report(const Shortcut& candidate, const ShortcutMap& exis
     } else if (candidate.modifiers.rawValue() == ShortcutModifiers::control.rawValue()) {
         conflicts.append(ShortcutConflict{
             ShortcutConflictSeverity::warning, ShortcutConflictKind::controlOnly,
-            QStringLiteral("Control-only shortcuts often conflict with macOS focus and accessibility shortcuts.")});
+            QStringLiteral("Control-only shortcuts often conflict with the desktop's focus and accessibility shortcuts.")});
     }
     return ShortcutConflictReport{candidate, conflicts};
 }

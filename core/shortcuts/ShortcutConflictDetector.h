@@ -10,7 +10,8 @@
 namespace tavrinox {
 
 // Checks a candidate global shortcut against the other actions' shortcuts, a built-in table of
-// system and common application shortcuts, and the modifier rules. Pure and thread-safe.
+// the Linux desktops' own and the common application shortcuts, and the modifier rules. Pure
+// and thread-safe.
 namespace ShortcutConflictDetector {
 
 // currentActionID names the action whose shortcut is being replaced; its own entry is ignored.
@@ -21,6 +22,14 @@ ShortcutConflictReport report(const Shortcut& candidate, const ShortcutMap& exis
 std::optional<ShortcutConflict> reservedConflict(quint16 keyCode, ShortcutModifiers modifiers);
 // Number of distinct key combinations in the table.
 int reservedShortcutCount();
+
+struct ReservedShortcut {
+    quint16 keyCode = 0;
+    ShortcutModifiers modifiers;
+    ShortcutConflict conflict;
+};
+// Every entry of the table, blocking ones first, in the order they were entered.
+QList<ReservedShortcut> reservedShortcuts();
 
 } // namespace ShortcutConflictDetector
 

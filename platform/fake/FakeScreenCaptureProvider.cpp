@@ -85,6 +85,9 @@ QImage FakeScreenCaptureProvider::finish(const Call& call, const Rect& rect, QSi
         QMutexLocker lock(&mutex_);
         calls_.append(call);
     }
+    if (beforeCapture) {
+        beforeCapture();
+    }
     if (captureError) {
         throw ScreenCapturePlatformError(*captureError);
     }

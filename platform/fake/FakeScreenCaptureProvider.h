@@ -5,6 +5,8 @@
 #include <QMap>
 #include <QMutex>
 
+#include <functional>
+
 namespace tavrinox {
 
 // An in-memory desktop: one image in capture coordinates at one pixel per point, cut and
@@ -30,6 +32,11 @@ public:
     std::optional<QString> shareableContentError;
     std::optional<QString> captureError;
     bool answerWithoutImage = false;
+    // Whether window captures stand for the window's own content (a compositor's) rather than
+    // the screen; either way they are cut from `desktop`.
+    bool windowContentValue = false;
+    // Runs on the capturing thread before each capture answers, e.g. to hold it until a test lets it go.
+    std::function<void()> beforeCapture;
 
     Capabilities capabilities() const override { return capabilitiesValue; }
     ShareableContent shareableContent() override;
@@ -38,6 +45,7 @@ public:
     QImage captureScreenshot(const Rect& rect, QSize outputSize, bool showsCursor) override;
     QImage captureImageInRect(const Rect& rect) override;
     QImage captureWindow(const CaptureWindow& window, std::optional<QSize> outputSize) override;
+    bool capturesWindowContent() override { return windowContentValue; }
     QList<WindowSystemScreen> screens() override { return screenList; }
     std::optional<std::uint32_t> displayID(const QScreen& screen) override;
 

@@ -1,12 +1,16 @@
 // A first start of the real program with no settings: the main window opens on the setup, at
-// the setup's fixed size (620 × 780 below the window's menu bar).
+// the setup's fixed size (620 × 780 below the window's menu bar), at the first step a user of
+// this X11 session must see, counted among the steps the user goes through.
 
 #include <QRegularExpression>
 #include <QSize>
 
 #include <gtest/gtest.h>
 
+#include "app/foundation/design/TavrinoxColor.h"
+#include "platform/linux/JsonFileUserDefaults.h"
 #include "tests/support/Eventually.h"
+#include "tests/x11/ScreenText.h"
 #include "tests/x11/TavrinoxProgramSupport.h"
 
 namespace tavrinox::test {
@@ -32,6 +36,57 @@ TEST(OnboardingFirstStartX11, EmptySettingsOpenTheSetupWindow)
         return size.width() == 620 && size.height() >= 780 && size.height() < 820;
     };
     EXPECT_TRUE(waitUntil(isSetupSize, 5s)) << size.width() << "x" << size.height();
+    program.stop();
+}
+
+// The session gives access to the screen, so the screen-capture step passes by itself: the
+// setup begins at the shortcut step as "Step 1 of 3", Back never leads to the passed step, and
+// another start with --reset-onboarding brings the running program back to that first step.
+// Read off the screen and clicked like a user would.
+TEST(OnboardingFirstStartX11, FreshStartBeginsAtTheFirstStepAUserMustSee)
+{
+    TavrinoxProcess program;
+    program.start();
+    ASSERT_TRUE(waitUntil([] { return !visibleMainWindows().isEmpty(); }, 10s, "the main window to show"))
+        << program.output().toStdString();
+    const QString window = visibleMainWindows().constFirst();
+    QList<ScreenWord> words;
+    const auto shows = [&](const QString& phrase) {
+        words = screenWords(windowArea(window));
+        return phraseCentre(words, phrase).has_value();
+    };
+    const auto click = [&](const QString& phrase) {
+        const std::optional<QPoint> at = phraseCentre(words, phrase);
+        return at && clickAt(*at);
+    };
+    const QColor accent = TavrinoxColor::accentFill().resolve(ColorScheme::light, false);
+    const auto clickPrimary = [&] {
+        const std::optional<QPoint> at = filledAreaCentre(windowArea(window), accent);
+        return at && clickAt(*at);
+    };
+
+    ASSERT_TRUE(waitUntil([&] { return shows(QStringLiteral("Step 1 of 3")); }, 20s, "the first step"))
+        << joined(words).toStdString();
+    EXPECT_FALSE(phraseCentre(words, QStringLiteral("of 4"))) << joined(words).toStdString();
+    EXPECT_FALSE(phraseCentre(words, QStringLiteral("Back"))) << joined(words).toStdString();
+    EXPECT_FALSE(phraseCentre(words, QStringLiteral("Open Settings"))) << joined(words).toStdString();
+    const JsonFileUserDefaults defaults(program.configHome() + QStringLiteral("/Tavrinox/defaults.json"));
+    EXPECT_EQ(defaults.stringForKey(QStringLiteral("onboarding.step.v1")), QStringLiteral("shortcuts"));
+
+    ASSERT_TRUE(clickPrimary());  // "Continue"
+    ASSERT_TRUE(waitUntil([&] { return shows(QStringLiteral("Step 2 of 3")); }, 20s, "the second step"))
+        << joined(words).toStdString();
+    ASSERT_TRUE(click(QStringLiteral("Back"))) << joined(words).toStdString();
+    ASSERT_TRUE(waitUntil([&] { return shows(QStringLiteral("Step 1 of 3")); }, 20s, "the first step again"))
+        << joined(words).toStdString();
+    EXPECT_FALSE(phraseCentre(words, QStringLiteral("Back"))) << joined(words).toStdString();
+
+    ASSERT_TRUE(clickPrimary());
+    ASSERT_TRUE(waitUntil([&] { return shows(QStringLiteral("Step 2 of 3")); }, 20s, "the second step"))
+        << joined(words).toStdString();
+    EXPECT_EQ(program.runSecondStart({QStringLiteral("--reset-onboarding")}), 0);
+    EXPECT_TRUE(waitUntil([&] { return shows(QStringLiteral("Step 1 of 3")); }, 20s, "the restarted setup"))
+        << joined(words).toStdString();
     program.stop();
 }
 

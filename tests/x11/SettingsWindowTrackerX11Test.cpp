@@ -119,7 +119,7 @@ TEST(SettingsWindowTrackerX11, DropPanelFollowsTheSettingsWindow)
     PermissionFlowController controller({}, environment);
 
     FixtureSettingsWindow window(QRect(100, 100, 900, 520), kSettingsClass);
-    controller.open(PermissionFlowPane::screenRecording, {}, Rect{60, 900, 32, 32});
+    controller.open(PermissionFlowPane::accessibility, {}, Rect{60, 900, 32, 32});
     ASSERT_NE(controller.panel(), nullptr);
     const auto placed = [&] {
         const std::optional<Rect>& settings = controller.tracker().currentFrame();

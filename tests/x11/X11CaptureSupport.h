@@ -23,11 +23,12 @@
 
 namespace tavrinox::test {
 
-// The root window as `xwd -root` reads it (ZPixmap, 24 or 32 bits per pixel), as an opaque QImage.
-inline QImage readRootWithXwd()
+// A window as `xwd` reads it (ZPixmap, 24 or 32 bits per pixel), as an opaque QImage; `window`
+// is "-root" or "-id" and the window's number.
+inline QImage readWithXwd(const QStringList& window)
 {
     QProcess xwd;
-    xwd.start(QStringLiteral("xwd"), {QStringLiteral("-root"), QStringLiteral("-silent")});
+    xwd.start(QStringLiteral("xwd"), QStringList(window) << QStringLiteral("-silent"));
     if (!xwd.waitForFinished(20000) || xwd.exitCode() != 0) {
         qWarning() << "xwd failed" << xwd.errorString() << xwd.readAllStandardError();
         return {};
@@ -61,6 +62,9 @@ inline QImage readRootWithXwd()
     }
     return image;
 }
+
+// The root window as `xwd -root` reads it.
+inline QImage readRootWithXwd() { return readWithXwd({QStringLiteral("-root")}); }
 
 // The root window as the X server composes it, read with one GetImage on a connection of its
 // own. `xwd -root` reads windows with a colormap of their own one by one and pastes them over

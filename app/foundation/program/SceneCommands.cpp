@@ -45,10 +45,23 @@ std::vector<SceneMenu> sceneMenus(AppLanguage language)
          }},
         {kHelpMenu.in(language),
          {
-             // The command key of the desktop this was designed for is Ctrl here.
-             item(SceneCommand::help, kHelpItem.in(language), QKeySequence(Qt::CTRL | Qt::Key_Question)),
+             // Linux programs open their help with F1.
+             item(SceneCommand::help, kHelpItem.in(language), QKeySequence(Qt::Key_F1)),
          }},
     };
+}
+
+bool startsScreenCapture(SceneCommand command)
+{
+    switch (command) {
+    case SceneCommand::captureRegion:
+    case SceneCommand::captureWindow:
+    case SceneCommand::captureFullDisplay:
+    case SceneCommand::captureScrolling:
+        return true;
+    default:
+        return false;
+    }
 }
 
 } // namespace tavrinox

@@ -12,6 +12,7 @@
 #include "app/foundation/program/PermissionRoutes.h"
 #include "program/ProgramTaskbarPresence.h"
 #include "app/foundation/program/SingleInstance.h"
+#include "app/foundation/program/TerminationSignalNotifier.h"
 #include "app/foundation/state/AppState.h"
 
 namespace tavrinox {
@@ -49,6 +50,10 @@ int runTavrinoxProgram(int argc, char** argv)
     routePermissionSettings(state);
     AppDelegate delegate(state, options, *taskbar);
     QObject::connect(&instance, &SingleInstance::requestsReceived, &delegate, &AppDelegate::handleLaunchRequests);
+    // Logout and shutdown end the program as the tray's Quit does.
+    TerminationSignalNotifier termination;
+    QObject::connect(&termination, &TerminationSignalNotifier::terminationRequested, &delegate,
+                     [&delegate] { delegate.requestQuit(QStringLiteral("SIGTERM")); });
     delegate.applicationWillFinishLaunching();
     delegate.applicationDidFinishLaunching();
     return QApplication::exec();

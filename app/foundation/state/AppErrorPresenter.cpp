@@ -3,8 +3,10 @@
 #include "app/capture/ScreenCaptureKitCaptureError.h"
 #include "app/foundation/localization/AppStrings.h"
 #include "app/foundation/state/AppErrorKinds.h"
+#include "app/output/FileSystemErrorTexts.h"
 #include "app/output/SecurityScopedBookmarkStore.h"
 #include "core/logging/LogMetadataSanitizer.h"
+#include "core/style/TransparentImageRenderer.h"
 
 namespace tavrinox {
 
@@ -82,11 +84,27 @@ AppErrorPresentation AppErrorPresenter::presentation(const std::exception_ptr& e
                 std::nullopt};
     } catch (const SaveDirectoryRevealError&) {
         return {std::nullopt,
-                LocalizedText{"The save folder could not be opened. Choose it again in General settings.",
-                              "无法打开保存文件夹。请在“通用”设置中重新选择保存位置。",
-                              "保存フォルダを開けませんでした。一般設定でもう一度選択してください。",
-                              "No se pudo abrir la carpeta. Vuelve a elegirla en los ajustes generales.",
-                              "저장 폴더를 열 수 없습니다. 일반 설정에서 다시 선택하세요."}
+                LocalizedText{"The save folder could not be opened. Choose it again on the Export or Permissions page.",
+                              "无法打开保存文件夹。请在“导出”或“权限”页面中重新选择保存位置。",
+                              "保存フォルダを開けませんでした。「書き出し」または「権限」ページでもう一度選択してください。",
+                              "No se pudo abrir la carpeta. Vuelve a elegirla en la página Exportar o Permisos.",
+                              "저장 폴더를 열 수 없습니다. 내보내기 또는 권한 페이지에서 다시 선택하세요."}
+                    .in(language),
+                AppRecoveryAction::revealDebugLog, std::nullopt};
+    } catch (const FileSystemError& fileSystem) {
+        return {std::nullopt, fileSystemErrorStatus(fileSystem, language), AppRecoveryAction::revealDebugLog,
+                std::nullopt};
+    } catch (const TransparentImageRendererError&) {
+        return {std::nullopt,
+                LocalizedText{"The screenshot style could not be applied to this capture. Turn off “Draw extra "
+                              "shadow” on the Capture page and try again.",
+                              "无法将截图样式应用到此截图。请在“截图”页面中关闭“额外绘制阴影”后重试。",
+                              "このキャプチャにスタイルを適用できませんでした。「撮影」ページで「追加の影を描画」を"
+                              "オフにしてから、もう一度お試しください。",
+                              "No se pudo aplicar el estilo a esta captura. Desactiva «Dibujar sombra extra» en la "
+                              "página Captura e inténtalo de nuevo.",
+                              "이 캡처에 스타일을 적용할 수 없습니다. 캡처 페이지에서 '추가 그림자 그리기'를 끈 뒤 다시 "
+                              "시도하세요."}
                     .in(language),
                 AppRecoveryAction::revealDebugLog, std::nullopt};
     } catch (...) {

@@ -35,7 +35,8 @@ struct AppErrorPresentation {
 
 struct AppErrorPresenter {
     // The first matching rule wins: permission errors, capture errors that read as a refused
-    // permission while it is not granted, scrolling failures, the save folder, anything else.
+    // permission while it is not granted, scrolling failures, the save folder, a failed
+    // file-system step of a save (in the interface language, with what to do), anything else.
     AppErrorPresentation presentation(const std::exception_ptr& error, const PermissionSnapshot& snapshot,
                                       AppLanguage language) const;
 };

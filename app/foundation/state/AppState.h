@@ -101,8 +101,9 @@ struct CaptureIntegrations {
     std::shared_ptr<CaptureEditor> editor;
     // Asks whether to go back to the editor after a failed output; none: the alert.
     std::function<QCoro::Task<bool>(const std::exception_ptr&, const AppStrings&)> outputFailureAlert;
-    // Shows an image in a pinned panel with a title; none: pinning is not available.
-    std::function<void(const QImage&, const QString& title)> showPinnedImage;
+    // Shows an image in a pinned panel with a title, over the place it was captured (window-system
+    // coordinates) when known; none: pinning is not available.
+    std::function<void(const QImage&, const QString& title, const std::optional<Rect>& capturePlace)> showPinnedImage;
     // Keeps pinned panels out of captures (true) or lets them in.
     std::function<void(bool excluded)> setPinnedCaptureExclusion;
     std::function<void()> cancelColorPicker;
@@ -161,9 +162,14 @@ public:
     // The last saved capture file.
     const std::optional<QString>& lastResult() const { return lastResult_; }
     void setLastResult(const std::optional<QString>& file);
-    // Not published: read when pinning the recent capture.
+    // Not published: read when pinning the recent capture. With the image go the file it was
+    // saved to (none: not saved; another capture's file may be the last result) and where it was
+    // captured (window-system coordinates; none: unknown).
     const QImage& lastPinSourceImage() const { return lastPinSourceImage_; }
-    void setLastPinSourceImage(const QImage& image) { lastPinSourceImage_ = image; }
+    const std::optional<QString>& lastPinSourceFile() const { return lastPinSourceFile_; }
+    const std::optional<Rect>& lastPinSourcePlace() const { return lastPinSourcePlace_; }
+    void setLastPinSource(const QImage& image, std::optional<QString> savedFile, std::optional<Rect> place);
+    void setLastPinSourceImage(const QImage& image) { setLastPinSource(image, std::nullopt, std::nullopt); }
     const std::optional<ColorSample>& lastColorSample() const { return lastColorSample_; }
     void setLastColorSample(const std::optional<ColorSample>& sample);
     // Newest first, at most 8.
@@ -188,6 +194,9 @@ public:
     // The save folder with the home folder written "~".
     QString saveDirectoryDisplayPath() const;
     bool hasSaveDirectoryBookmark() const;
+    // Captures can be saved there: the folder, or the folder it would be created in, is
+    // writable. On Linux nothing else needs granting.
+    bool isSaveDirectoryWritable() const;
     bool isOnboardingStepRequirementMet() const;
     bool didBootstrap() const { return didBootstrap_; }
     // Shortcut recorders listening now; hot keys are off while it is above 0.
@@ -261,12 +270,18 @@ public:
 
     // ---- Capture flows (filled in by the capture, colour and recognition flows) ------------
     // Every entry reports through the status line while its flow is not available.
-    void startCapture(CaptureAction action);
+    // `screenBeforeMenu`: the screen frozen as the menu the capture was chosen from opened
+    // (freezeScreenBeforeMenu); the capture uses it instead of freezing what the closing menu
+    // leaves behind.
+    void startCapture(CaptureAction action, std::shared_ptr<const FrozenScreenCapture> screenBeforeMenu = nullptr);
+    // For a menu that starts captures, as it opens: waits for the freeze; none without capture
+    // flows, with a capture delay set, or when the freeze fails.
+    std::shared_ptr<const FrozenScreenCapture> freezeScreenBeforeMenu();
     void performDefaultCaptureMethod();
     void captureRegion() { startCapture(CaptureAction::region); }
     void captureWindow() { startCapture(CaptureAction::window); }
     void captureFullDisplay() { startCapture(CaptureAction::fullDisplay); }
-    void startScrollingCapture();
+    void startScrollingCapture(std::shared_ptr<const FrozenScreenCapture> screenBeforeMenu = nullptr);
     void captureScrollingRegion() { startScrollingCapture(); }
     void requestColorPicker();
     void pickColor() { requestColorPicker(); }
@@ -289,7 +304,8 @@ public:
         return *textRecognitionWorkflowController_;
     }
     TextRecognitionFlow& textRecognitionFlow() const { return *textRecognitionFlow_; }
-    // Ends whatever capture, overlay or picker runs and opens a new session; returns its identifier.
+    // Ends whatever capture, overlay or picker still waits for the user (a capture in its output
+    // stage runs on) and opens a new session; returns its identifier.
     QUuid beginCaptureSession();
     CaptureTaskSession& captureTaskSession() { return captureTaskSession_; }
     // A capture task started and not yet ended.
@@ -300,30 +316,47 @@ public:
     {
         return screenCaptureWorkflowController_.get();
     }
-    // A throwing check that the session is still the active one and the task still runs.
+    // A throwing check that the task still runs and its session is still the active one, or its
+    // output stage runs.
     CaptureSessionCheck captureSessionCheck(QUuid sessionID, std::stop_token stopToken);
+
+    // ---- Output stages (AppStateCaptureOutputs.cpp) -----------------------------------------
+    // What the program waits for before it quits: the captures in their output stage (their
+    // sources, oldest first) and the notifications still on their way.
+    QStringList runningCaptureOutputs() const { return captureTaskSession_.runningOutputSources(); }
+    int notificationsInFlight() const;
+    // Ends what waits for the user (delay, overlay, editor, colour picker, scrolling capture) and
+    // leaves the outputs running; no session stays active. For the program's end.
+    void endCapturesAwaitingTheUser();
 
     QCoro::Task<> runRegionCaptureFlow(QUuid sessionID, std::stop_token stopToken);
     QCoro::Task<> runWindowCaptureFlow(QUuid sessionID, std::stop_token stopToken);
     QCoro::Task<> runFullDisplayCaptureFlow(QUuid sessionID, std::stop_token stopToken);
     QCoro::Task<> runAnnotationEditor(QString sourceName, RegionSelection selection, FrozenScreenCapture frozenCapture,
                                       QUuid sessionID, std::stop_token stopToken);
-    // Renders, copies and reports; `sessionID` (when given) must still be active at the end.
+    // Renders, copies and reports; `sessionID` (when given) must still be active, or in its
+    // output stage, at the end. `capturePlace`: where the capture was taken (window-system
+    // coordinates), for a later pin.
     QCoro::Task<> copyCapture(QImage image, std::vector<ScreenshotAnnotation> annotations, QString sourceName,
                               ExportPreferences preferences, QString logMessage, std::optional<QUuid> sessionID,
-                              CaptureSessionCheck sessionCheck, std::stop_token stopToken);
+                              CaptureSessionCheck sessionCheck, std::stop_token stopToken,
+                              std::optional<Rect> capturePlace);
     // What a flow does with its image: the editor, or straight to the outputs.
+    // `frozenCapture`: the screens as they were frozen for this capture, which the editor shows
+    // around the captured image.
     QCoro::Task<> handOffCapturedImage(QImage image, QString sourceName, Rect selectionRect, double backingScaleFactor,
-                                       bool isFinalImage, std::function<void()> onPresented,
+                                       bool isFinalImage, std::optional<FrozenScreenCapture> frozenCapture,
+                                       std::function<void()> onPresented, QUuid sessionID,
                                        CaptureSessionCheck sessionCheck, std::stop_token stopToken);
     // Copies, saves or pins what the editor returned.
     QCoro::Task<> handleAnnotationResult(CaptureEditResult result, QImage image, std::optional<RegionSelection> selection,
                                          std::optional<FrozenScreenCapture> frozenCapture, QString sourceName,
-                                         bool isFinalImage, double backingScaleFactor, CaptureSessionCheck sessionCheck,
-                                         std::stop_token stopToken);
+                                         bool isFinalImage, double backingScaleFactor, QUuid sessionID,
+                                         CaptureSessionCheck sessionCheck, std::stop_token stopToken);
     // Copies and saves by the export settings, then reports.
     QCoro::Task<> finalizeCapture(QImage image, std::vector<ScreenshotAnnotation> annotations, QString sourceName,
-                                  ExportPreferences preferences, CaptureSessionCheck sessionCheck);
+                                  ExportPreferences preferences, QUuid sessionID, CaptureSessionCheck sessionCheck,
+                                  std::optional<Rect> capturePlace);
     void notifySavedCapture(const QString& file);
     void playCompletionSound();
     void requestDeviceFrameExport();
@@ -417,6 +450,8 @@ signals:
     void shortcutUpdateErrorsChanged();
     void shortcutsChanged();
     void activeShortcutRecorderCountChanged();
+    // runningCaptureOutputs() or notificationsInFlight() changed.
+    void unfinishedWorkChanged();
 
     // Requests to the program's windows. The main window comes to the front as a normal
     // taskbar window, whatever the Dock-icon setting.
@@ -436,6 +471,8 @@ private:
     void log(DebugLogLevel level, const QString& message, const LogMetadata& metadata = {});
     QCoro::Task<void> runCaptureDiagnosticTask();
     QCoro::Task<void> runCaptureCleanupTask(CaptureCleanupPeriod period, QString folder, QDateTime cutoff);
+    QCoro::Task<void> removeStaleStagingFilesTask();
+    void reportSettingsFileProblem();
     QCoro::Task<void> verifyOnboardingPermissionTask(bool verify);
     void setUpCaptureFlows();
     // Log calls of the live capture layer that end quietly once this state is gone.
@@ -443,6 +480,22 @@ private:
     // The end of a capture task: the error of a still-active session is handled, and only the
     // active session closes, reactivates the remembered application and clears the task.
     void endCaptureTask(QUuid id, std::exception_ptr failure, const std::optional<RunningApplication>& app);
+    // From here the capture of `id` asks nothing more of the user: a newer capture leaves it
+    // running to its end. Ended by the end of its task, or before it waits for the user again.
+    void beginCaptureOutput(const QUuid& id, const QString& source);
+    // True when the capture was in its output stage.
+    bool endCaptureOutput(const QUuid& id);
+    // Its session, or its scrolling session, is still the active one: only then does it change
+    // the status line, dismiss overlays or ask the user anything.
+    bool isCurrentCapture(const QUuid& id) const;
+    // Throws TaskCancelledError unless the capture is current and its task still runs.
+    void ensureCurrentCapture(const QUuid& id, const std::stop_token& stopToken) const;
+    // A finished output becomes the recent capture (last result, pin image) unless a newer
+    // capture's output already did.
+    bool claimRecentCapture(const QUuid& id);
+    // A failed output that no alert asks about: a notification with the reason. A superseded
+    // capture's failure is also logged here, since no error handling follows for it.
+    void reportFailedOutput(const std::exception_ptr& failure, bool current);
     void setUpPinnedPanels();
     void setUpPermissionGuidance();
     void openScreenRecordingGuide(const PermissionGuidanceRequest& request);
@@ -472,8 +525,10 @@ private:
     static QCoro::Task<QString> recognizeTextInAnnotationSelection(QPointer<AppState> self,
                                                                    std::shared_ptr<EditingContext> context,
                                                                    QList<quint32> windowNumbers, Rect rect);
+    // Reports a finalised capture; a superseded one (see isCurrentCapture) leaves the status line.
     void finalizeCaptureResult(const CaptureFinalizeOutput& output, const ExportPreferences& preferences,
-                               const QString& sourceName, qsizetype annotationCount);
+                               const QString& sourceName, qsizetype annotationCount, const QUuid& sessionID,
+                               const std::optional<Rect>& capturePlace);
     QCoro::Task<void> runColorPick(QUuid session, std::optional<RunningApplication> remembered);
 
     AppServices services_;
@@ -503,11 +558,21 @@ private:
     CaptureIntegrations captureIntegrations_;
     CaptureTaskSession captureTaskSession_;
     std::shared_ptr<CaptureTask> captureTask_;
+    QUuid captureTaskID_;  // the session of captureTask_
+    quint64 recentCaptureOrder_ = 0;  // the output order of the recent capture
     std::unique_ptr<ScrollingCaptureService> scrollingCaptureService_;
     std::unique_ptr<ScrollingCaptureProgressController> scrollingCaptureProgressController_;
     std::shared_ptr<CaptureTask> scrollingCaptureTask_;
     std::optional<QUuid> scrollingCaptureSessionID_;
     std::shared_ptr<ScrollingCaptureControl> scrollingCaptureControl_;
+    // The screen frozen before the menu that started the capture of this session opened.
+    struct ScreenBeforeMenu {
+        QUuid sessionID;
+        std::shared_ptr<const FrozenScreenCapture> capture;
+    };
+    std::optional<ScreenBeforeMenu> screenBeforeMenu_;
+    // Hands it over once, to its own session only.
+    std::shared_ptr<const FrozenScreenCapture> takeScreenBeforeMenu(const QUuid& sessionID);
     DebugReportBuilder debugReportBuilder_;
     AppErrorPresenter appErrorPresenter_;
     ActivationPolicyHandler activationPolicyHandler_;
@@ -528,6 +593,8 @@ private:
     QString lastStatus_;
     std::optional<QString> lastResult_;
     QImage lastPinSourceImage_;
+    std::optional<QString> lastPinSourceFile_;
+    std::optional<Rect> lastPinSourcePlace_;
     std::optional<ColorSample> lastColorSample_;
     QList<ColorSample> recentColorSamples_;
     std::optional<PrivacyPermission> pendingPermission_;
@@ -542,8 +609,10 @@ private:
     bool didBootstrap_ = false;
     // The pick whose result still counts.
     std::optional<QUuid> colorPickSession_;
-    // Last, so that it goes before the services its Escape grab uses.
+    // Last, so that they go before the services their Escape grabs use: the application's
+    // colour picker and the editor's own.
     std::shared_ptr<ColorPickerOverlayController> colorPickerOverlayController_;
+    std::shared_ptr<ColorPickerOverlayController> editorColorPickerOverlayController_;
 };
 
 } // namespace tavrinox

@@ -1,5 +1,5 @@
 // Finalising a capture that skips the editor, and the report every finished output shares:
-// status line, notification, completion sound, log.
+// status line (only while the capture is the current one), notification, completion sound, log.
 
 #include "app/foundation/state/AppState.h"
 
@@ -18,12 +18,14 @@ QString flag(bool value) { return value ? QStringLiteral("true") : QStringLitera
 } // namespace
 
 QCoro::Task<> AppState::finalizeCapture(QImage image, std::vector<ScreenshotAnnotation> annotations,
-                                        QString sourceName, ExportPreferences preferences,
-                                        CaptureSessionCheck sessionCheck)
+                                        QString sourceName, ExportPreferences preferences, QUuid sessionID,
+                                        CaptureSessionCheck sessionCheck, std::optional<Rect> capturePlace)
 {
     QPointer<AppState> self(this);
-    setPendingPermission(std::nullopt);
-    setPendingRecoveryAction(std::nullopt);
+    if (isCurrentCapture(sessionID)) {
+        setPendingPermission(std::nullopt);
+        setPendingRecoveryAction(std::nullopt);
+    }
     const qsizetype annotationCount = qsizetype(annotations.size());
     QCoro::Task<CaptureFinalizeOutput> finalizing = captureOutputPipeline().finalize(
         std::move(image), std::move(annotations), sourceName, style_, saveDirectory_, preferences, sessionCheck);
@@ -31,24 +33,30 @@ QCoro::Task<> AppState::finalizeCapture(QImage image, std::vector<ScreenshotAnno
     if (!self) {
         throw TaskCancelledError();
     }
-    // A superseded capture reports nothing.
     sessionCheck();
-    finalizeCaptureResult(output, preferences, sourceName, annotationCount);
+    finalizeCaptureResult(output, preferences, sourceName, annotationCount, sessionID, capturePlace);
 }
 
 void AppState::finalizeCaptureResult(const CaptureFinalizeOutput& output, const ExportPreferences& preferences,
-                                     const QString& sourceName, qsizetype annotationCount)
+                                     const QString& sourceName, qsizetype annotationCount, const QUuid& sessionID,
+                                     const std::optional<Rect>& capturePlace)
 {
-    if (output.savedURL) {
-        setLastResult(output.savedURL);
+    const bool current = isCurrentCapture(sessionID);
+    if (claimRecentCapture(sessionID)) {
+        if (output.savedURL) {
+            setLastResult(output.savedURL);
+        }
+        setLastPinSource(output.pinImage, output.savedURL, capturePlace);
     }
-    setLastPinSourceImage(output.pinImage);
     QString status = output.completedActions.isEmpty() ? strings_.text(AppStringKey::captured)
                                                        : output.completedActions.join(QStringLiteral(" / "));
     if (output.savedURL) {
         status = savedCaptureStatus(QFileInfo(*output.savedURL).fileName(), strings_.language);
     }
-    setLastStatus(status);
+    if (current) {
+        setLastStatus(status);
+    }
+    // A superseded capture's file was asked for all the same: it is announced.
     if (preferences.showNotification) {
         if (output.savedURL) {
             notifySavedCapture(*output.savedURL);

@@ -1,5 +1,7 @@
 // From a captured image to its result: the copy, the hand-off to the editor or straight to the
 // outputs, the editor's result with its retry after a failed output, and the recent-capture pin.
+// An output that has begun runs to its end even when a newer capture starts meanwhile; it then
+// leaves the status line and everything that asks the user to the newer capture.
 
 #include "app/foundation/state/AppState.h"
 
@@ -35,10 +37,13 @@ QString pinningTitle(AppLanguage language)
 
 QCoro::Task<> AppState::copyCapture(QImage image, std::vector<ScreenshotAnnotation> annotations, QString sourceName,
                                     ExportPreferences preferences, QString logMessage, std::optional<QUuid> sessionID,
-                                    CaptureSessionCheck sessionCheck, std::stop_token stopToken)
+                                    CaptureSessionCheck sessionCheck, std::stop_token stopToken,
+                                    std::optional<Rect> capturePlace)
 {
     QPointer<AppState> self(this);
-    setPendingRecoveryAction(std::nullopt);
+    if (!sessionID || isCurrentCapture(*sessionID)) {
+        setPendingRecoveryAction(std::nullopt);
+    }
     const auto finalChecks = [self, sessionCheck, stopToken, sessionID] {
         if (!self) {
             throw TaskCancelledError();
@@ -47,8 +52,8 @@ QCoro::Task<> AppState::copyCapture(QImage image, std::vector<ScreenshotAnnotati
             sessionCheck();
         }
         checkCancellation(stopToken);
-        if (sessionID) {
-            self->captureTaskSession_.ensureActiveCaptureSession(*sessionID);
+        if (sessionID && !self->captureTaskSession_.mayContinue(*sessionID)) {
+            throw TaskCancelledError();
         }
     };
     CaptureOutputPipeline& pipeline = captureOutputPipeline();
@@ -67,9 +72,13 @@ QCoro::Task<> AppState::copyCapture(QImage image, std::vector<ScreenshotAnnotati
     // The clipboard keeps the capture even when the checks below fail.
     finalChecks();
 
-    setLastPinSourceImage(annotated);
+    if (!sessionID || claimRecentCapture(*sessionID)) {
+        setLastPinSource(annotated, std::nullopt, capturePlace);
+    }
     const QString status = strings_.text(AppStringKey::copiedScreenshot);
-    setLastStatus(status);
+    if (!sessionID || isCurrentCapture(*sessionID)) {
+        setLastStatus(status);
+    }
     if (preferences.showNotification) {
         deliverNotification(status, copiedCaptureNotificationBody(strings_.language));
     }
@@ -84,12 +93,17 @@ QCoro::Task<> AppState::copyCapture(QImage image, std::vector<ScreenshotAnnotati
 
 QCoro::Task<> AppState::handOffCapturedImage(QImage image, QString sourceName, Rect selectionRect,
                                              double backingScaleFactor, bool isFinalImage,
-                                             std::function<void()> onPresented, CaptureSessionCheck sessionCheck,
-                                             std::stop_token stopToken)
+                                             std::optional<FrozenScreenCapture> frozenCapture,
+                                             std::function<void()> onPresented, QUuid sessionID,
+                                             CaptureSessionCheck sessionCheck, std::stop_token stopToken)
 {
     QPointer<AppState> self(this);
     const ExportPreferences preferences = loadExportPreferences(*services_.userDefaults, isAppSandboxed());
     if (preferences.openAnnotation && captureIntegrations_.editor) {
+        // The editor waits for the user: a newer capture ends this one from here on. (A scrolling
+        // capture is current by its own session, not the capture task's.)
+        endCaptureOutput(sessionID);
+        ensureCurrentCapture(sessionID, stopToken);
         sessionCheck();
         setPendingPermission(std::nullopt);
         setPendingRecoveryAction(std::nullopt);
@@ -102,16 +116,22 @@ QCoro::Task<> AppState::handOffCapturedImage(QImage image, QString sourceName, R
         context->image = image;
         context->selectionRect = selectionRect;
         context->sourceName = sourceName;
+        // Without a region selection the output is the image itself; the frozen screens are only
+        // what the editor shows around it.
+        context->frozenCapture = std::move(frozenCapture);
         context->onPresented = std::move(onPresented);
         context->isFinalImage = isFinalImage;
         context->backingScaleFactor = backingScaleFactor;
+        context->sessionID = sessionID;
         QCoro::Task<> rounds = runEditingRounds(context, sessionCheck, stopToken);
         co_await rounds;
         co_return;
     }
 
     sessionCheck();
-    if (onPresented) {
+    beginCaptureOutput(sessionID, sourceName);
+    // A superseded capture's overlay was already ended by the newer one.
+    if (onPresented && isCurrentCapture(sessionID)) {
         onPresented();
     }
     checkCancellation(stopToken);
@@ -126,11 +146,12 @@ QCoro::Task<> AppState::handOffCapturedImage(QImage image, QString sourceName, R
         plain = std::move(rendered.second);
     }
     sessionCheck();
-    QCoro::Task<> finalizing = finalizeCapture(output, {}, sourceName, preferences, sessionCheck);
+    QCoro::Task<> finalizing =
+        finalizeCapture(output, {}, sourceName, preferences, sessionID, sessionCheck, selectionRect);
     co_await finalizing;
-    if (self && !plain.isNull()) {
+    if (self && !plain.isNull() && claimRecentCapture(sessionID)) {
         // A later pin shows the window without its rendering.
-        setLastPinSourceImage(plain);
+        setLastPinSource(plain, lastPinSourceFile_, lastPinSourcePlace_);
     }
 }
 
@@ -141,6 +162,7 @@ QCoro::Task<> AppState::runEditingRounds(std::shared_ptr<EditingContext> context
     std::vector<ScreenshotAnnotation> annotations;
     Rect selectionRect = context->selectionRect;
     for (;;) {
+        ensureCurrentCapture(context->sessionID, stopToken);
         sessionCheck();
         const std::shared_ptr<CaptureEditor> editor = captureIntegrations_.editor;
         if (!editor) {
@@ -156,20 +178,16 @@ QCoro::Task<> AppState::runEditingRounds(std::shared_ptr<EditingContext> context
         request.initialColorSample = lastColorSample_;
         request.initialRecentColorSamples = recentColorSamples_;
         request.frozenCapture = context->frozenCapture;
+        // The editor's colours are the application's: stored, and offered again after a restart.
         request.onColorSampleSelected = [self](const ColorSample& sample) {
             if (self) {
-                self->setLastColorSample(sample);
+                self->selectRecentColorSample(sample);
             }
         };
         request.onColorSamplePicked = [self](const ColorSample& sample) {
-            if (!self) {
-                return;
+            if (self) {
+                self->recordColorSample(sample);
             }
-            self->setLastColorSample(sample);
-            QList<ColorSample> recent = self->recentColorSamples_;
-            recent.removeAll(sample);
-            recent.prepend(sample);
-            self->setRecentColorSamples(recent.mid(0, 8));
         };
         request.onPresented = context->onPresented;
         request.onRecognizeText = [self, context](QList<quint32> windowNumbers, Rect rect) {
@@ -184,7 +202,7 @@ QCoro::Task<> AppState::runEditingRounds(std::shared_ptr<EditingContext> context
             QCoro::Task<> handling =
                 handleAnnotationResult(result, context->image, context->selection, context->frozenCapture,
                                        context->sourceName, context->isFinalImage, context->backingScaleFactor,
-                                       sessionCheck, stopToken);
+                                       context->sessionID, sessionCheck, stopToken);
             co_await handling;
         } catch (...) {
             failure = std::current_exception();
@@ -193,14 +211,18 @@ QCoro::Task<> AppState::runEditingRounds(std::shared_ptr<EditingContext> context
             co_return;
         }
         ensureResumable(self, stopToken);
-        if (isTaskCancellation(failure)) {
+        if (isTaskCancellation(failure) || !isCurrentCapture(context->sessionID)) {
+            // A superseded capture has nobody to ask: the end of its task reports the failure.
             std::rethrow_exception(failure);
         }
+        // The alert waits for the user: a newer capture ends this one from here on.
+        endCaptureOutput(context->sessionID);
         QCoro::Task<bool> asking = captureIntegrations_.outputFailureAlert
             ? captureIntegrations_.outputFailureAlert(failure, strings_)
             : presentAnnotationOutputFailureAlert(failure, strings_, stopToken);
         const bool returnToAnnotations = co_await asking;
         ensureResumable(self, stopToken);
+        ensureCurrentCapture(context->sessionID, stopToken);
         if (!returnToAnnotations) {
             throw TaskCancelledError();
         }
@@ -213,7 +235,7 @@ QCoro::Task<> AppState::runEditingRounds(std::shared_ptr<EditingContext> context
 QCoro::Task<> AppState::handleAnnotationResult(CaptureEditResult result, QImage image,
                                                std::optional<RegionSelection> selection,
                                                std::optional<FrozenScreenCapture> frozenCapture, QString sourceName,
-                                               bool isFinalImage, double backingScaleFactor,
+                                               bool isFinalImage, double backingScaleFactor, QUuid sessionID,
                                                CaptureSessionCheck sessionCheck, std::stop_token stopToken)
 {
     QPointer<AppState> self(this);
@@ -245,6 +267,8 @@ QCoro::Task<> AppState::handleAnnotationResult(CaptureEditResult result, QImage 
         base = image;
     }
     checkCancellation(stopToken);
+    // The picture and the user's choice are in hand: a newer capture no longer stops this one.
+    beginCaptureOutput(sessionID, sourceName);
 
     QImage output = base;
     std::vector<ScreenshotAnnotation> toDraw = result.annotations;
@@ -265,24 +289,31 @@ QCoro::Task<> AppState::handleAnnotationResult(CaptureEditResult result, QImage 
     switch (result.kind) {
     case CaptureEditResult::Kind::copy: {
         QCoro::Task<> copying = copyCapture(output, toDraw, sourceName, preferences,
-                                            QStringLiteral("Annotated capture copied"), std::nullopt, sessionCheck,
-                                            stopToken);
+                                            QStringLiteral("Annotated capture copied"), sessionID, sessionCheck,
+                                            stopToken, result.selectionRect);
         co_await copying;
-        if (self && !keepForPinning.isNull()) {
-            setLastPinSourceImage(keepForPinning);
+        if (self && !keepForPinning.isNull() && claimRecentCapture(sessionID)) {
+            setLastPinSource(keepForPinning, std::nullopt, result.selectionRect);
         }
         co_return;
     }
     case CaptureEditResult::Kind::save: {
-        setPendingRecoveryAction(std::nullopt);
+        if (isCurrentCapture(sessionID)) {
+            setPendingRecoveryAction(std::nullopt);
+        }
         QCoro::Task<CaptureSaveOutput> saving = captureOutputPipeline().save(output, toDraw, sourceName, style_,
                                                                              saveDirectory_, preferences, sessionCheck);
         const CaptureSaveOutput saved = co_await saving;
         ensureResumable(self, stopToken);
         sessionCheck();
-        setLastResult(saved.url);
-        setLastPinSourceImage(saved.pinImage);
-        setLastStatus(savedCaptureStatus(QFileInfo(saved.url).fileName(), strings_.language));
+        const bool recent = claimRecentCapture(sessionID);
+        if (recent) {
+            setLastResult(saved.url);
+            setLastPinSource(saved.pinImage, saved.url, result.selectionRect);
+        }
+        if (isCurrentCapture(sessionID)) {
+            setLastStatus(savedCaptureStatus(QFileInfo(saved.url).fileName(), strings_.language));
+        }
         if (preferences.showNotification) {
             notifySavedCapture(saved.url);
         }
@@ -292,26 +323,35 @@ QCoro::Task<> AppState::handleAnnotationResult(CaptureEditResult result, QImage 
              {QStringLiteral("path"), saved.url},
              {QStringLiteral("imageWidth"), imageSide(saved.image.width())},
              {QStringLiteral("imageHeight"), imageSide(saved.image.height())}});
-        if (!keepForPinning.isNull()) {
-            setLastPinSourceImage(keepForPinning);
+        if (recent && !keepForPinning.isNull()) {
+            setLastPinSource(keepForPinning, saved.url, result.selectionRect);
         }
         co_return;
     }
     case CaptureEditResult::Kind::pin: {
-        setPendingRecoveryAction(std::nullopt);
+        if (isCurrentCapture(sessionID)) {
+            setPendingRecoveryAction(std::nullopt);
+        }
         QCoro::Task<QImage> annotating =
             runUserInitiatedWork(stopToken, [renderer = captureOutputPipeline().annotationRenderer, base,
                                              annotations = result.annotations] { return renderer.render(base, annotations); });
         const QImage rendered = co_await annotating;
         ensureResumable(self, stopToken);
         sessionCheck();
-        setLastPinSourceImage(rendered);
+        if (claimRecentCapture(sessionID)) {
+            setLastPinSource(rendered, std::nullopt, result.selectionRect);
+        }
         if (!captureIntegrations_.showPinnedImage) {
-            setLastStatus(captureFlowUnavailableText(pinningTitle(strings_.language), strings_.language));
+            if (isCurrentCapture(sessionID)) {
+                setLastStatus(captureFlowUnavailableText(pinningTitle(strings_.language), strings_.language));
+            }
             co_return;
         }
-        captureIntegrations_.showPinnedImage(rendered, pinnedCapturePanelTitle(sourceName, strings_.language));
-        setLastStatus(pinnedScreenshotStatus(strings_.language));
+        captureIntegrations_.showPinnedImage(rendered, pinnedCapturePanelTitle(sourceName, strings_.language),
+                                             result.selectionRect);
+        if (isCurrentCapture(sessionID)) {
+            setLastStatus(pinnedScreenshotStatus(strings_.language));
+        }
         playCompletionSound();
         log(DebugLogLevel::info, QStringLiteral("Annotated capture pinned"),
             {{QStringLiteral("annotations"), QString::number(result.annotations.size())},
@@ -338,9 +378,11 @@ void AppState::pinRecentCapture()
         pinRecentCaptureFile(*lastResult_);
         return;
     }
-    const QString title =
-        lastResult_ ? QFileInfo(*lastResult_).fileName() : recentCaptureDefaultTitle(strings_.language);
-    captureIntegrations_.showPinnedImage(lastPinSourceImage_, title);
+    // Named for the file this very image was saved to: the last saved file may be an older
+    // capture's when the newest was only copied or pinned.
+    const QString title = lastPinSourceFile_ ? QFileInfo(*lastPinSourceFile_).fileName()
+                                             : recentCaptureDefaultTitle(strings_.language);
+    captureIntegrations_.showPinnedImage(lastPinSourceImage_, title, lastPinSourcePlace_);
     setLastStatus(recentCapturePinnedStatus(title, strings_.language));
     playCompletionSound();
     log(DebugLogLevel::info, QStringLiteral("Recent capture pinned from raw pin cache"),
@@ -366,7 +408,7 @@ QCoro::Task<> AppState::pinRecentCaptureFile(QString file)
         co_return;
     }
     const QString title = QFileInfo(file).fileName();
-    captureIntegrations_.showPinnedImage(image, title);
+    captureIntegrations_.showPinnedImage(image, title, std::nullopt);
     setLastStatus(recentCapturePinnedStatus(title, strings_.language));
     playCompletionSound();
     log(DebugLogLevel::info, QStringLiteral("Recent capture pinned"), {{QStringLiteral("path"), file}});

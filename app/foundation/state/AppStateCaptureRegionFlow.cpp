@@ -25,7 +25,8 @@ QCoro::Task<> AppState::runRegionCaptureFlow(QUuid sessionID, std::stop_token st
     QCoro::Task<> delay = captureFlowSteps_->waitForCaptureDelay(CaptureAction::region, stopToken);
     co_await delay;
     ensureFlowResumable(self, stopToken, sessionID);
-    QCoro::Task<FrozenScreenCapture> freezing = captureFlowSteps_->captureFrozenScreen(QStringLiteral("region"));
+    QCoro::Task<FrozenScreenCapture> freezing =
+        captureFlowSteps_->captureFrozenScreen(QStringLiteral("region"), takeScreenBeforeMenu(sessionID));
     const FrozenScreenCapture frozen = co_await freezing;
     ensureFlowResumable(self, stopToken, sessionID);
     QCoro::Task<RegionSelection> picking = overlayController_->selectRegion(strings_, frozen);
@@ -49,14 +50,17 @@ QCoro::Task<> AppState::runRegionCaptureFlow(QUuid sessionID, std::stop_token st
     overlayController_->dismissIfIdle();
     const QImage image = frozen.croppedImage(selection.appKitRect, desktopUnionFrame(currentWindowSystemScreens()));
     if (quickCopy) {
+        beginCaptureOutput(sessionID, QStringLiteral("region"));
         QCoro::Task<> copying = copyCapture(image, {}, QStringLiteral("region"), preferences,
-                                            QStringLiteral("Quick region capture copied"), sessionID, {}, stopToken);
+                                            QStringLiteral("Quick region capture copied"), sessionID, {}, stopToken,
+                                            selection.appKitRect);
         co_await copying;
         co_return;
     }
     checkCancellation(stopToken);
-    QCoro::Task<> handOff = handOffCapturedImage(image, QStringLiteral("region"), selection.appKitRect, 0, true, {},
-                                                 captureSessionCheck(sessionID, stopToken), stopToken);
+    QCoro::Task<> handOff =
+        handOffCapturedImage(image, QStringLiteral("region"), selection.appKitRect, 0, true, frozen, {}, sessionID,
+                             captureSessionCheck(sessionID, stopToken), stopToken);
     co_await handOff;
 }
 
@@ -86,6 +90,7 @@ QCoro::Task<> AppState::runAnnotationEditor(QString sourceName, RegionSelection 
         }
     };
     context->isFinalImage = true;
+    context->sessionID = sessionID;
     QCoro::Task<> rounds = runEditingRounds(context, captureSessionCheck(sessionID, stopToken), stopToken);
     co_await rounds;
 }

@@ -1,8 +1,10 @@
-// One capture at a time: starting a capture ends whatever ran before, the capture task carries
-// the flow from the permission probe to its end, and only the still-active session may report.
+// One capture at a time: starting a capture ends whatever ran before and still waits for the
+// user, the capture task carries the flow from the permission probe to its end, and only the
+// still-active session may change the status line.
 
 #include "app/foundation/state/AppState.h"
 
+#include "app/foundation/state/AppErrorKinds.h"
 #include "app/capture/FrozenScreenCaptureService.h"
 #include "app/capture/FrontmostApplicationRestorer.h"
 #include "app/capture/ScreenCaptureKitService.h"
@@ -98,7 +100,20 @@ void AppState::performDefaultCaptureMethod()
     startCapture(action);
 }
 
-void AppState::startCapture(CaptureAction action)
+std::shared_ptr<const FrozenScreenCapture> AppState::freezeScreenBeforeMenu()
+{
+    return captureFlowSteps_ ? captureFlowSteps_->freezeBeforeMenu() : nullptr;
+}
+
+std::shared_ptr<const FrozenScreenCapture> AppState::takeScreenBeforeMenu(const QUuid& sessionID)
+{
+    if (!screenBeforeMenu_ || screenBeforeMenu_->sessionID != sessionID) {
+        return nullptr;
+    }
+    return std::exchange(screenBeforeMenu_, std::nullopt)->capture;
+}
+
+void AppState::startCapture(CaptureAction action, std::shared_ptr<const FrozenScreenCapture> screenBeforeMenu)
 {
     setLastStatus(title(action, strings_));
     std::optional<RunningApplication> app;
@@ -106,18 +121,26 @@ void AppState::startCapture(CaptureAction action)
         app = frontmostApplicationRestorer_->rememberFrontmostApplication();
     }
     const QUuid id = beginCaptureSession();
+    screenBeforeMenu_.reset();
+    if (screenBeforeMenu) {
+        screenBeforeMenu_ = ScreenBeforeMenu{id, std::move(screenBeforeMenu)};
+    }
     QPointer<AppState> self(this);
     std::shared_ptr<CaptureTask> task = CaptureTask::start([self, id, app, action](std::stop_token stopToken) {
         return runCaptureTask(self, id, app, action, stopToken);
     });
     if (!captureTaskSession_.isActiveCaptureSession(id)) {
-        // Replaced before its first suspension (a capture started from inside this one's start).
-        task->cancel();
+        // Replaced before its first suspension (a capture started from inside this one's start);
+        // one already in its output stage runs on.
+        if (!captureTaskSession_.isOutputRunning(id)) {
+            task->cancel();
+        }
         return;
     }
     // A flow that ended before its first suspension has already cleared the field.
     if (!task->isFinished()) {
         captureTask_ = std::move(task);
+        captureTaskID_ = id;
     }
 }
 
@@ -129,14 +152,17 @@ QUuid AppState::beginCaptureSession()
 CaptureSessionParticipants AppState::captureSessionParticipants()
 {
     CaptureSessionParticipants participants;
+    // A capture in its output stage runs to its end; the newer session only takes its place.
     participants.cancelCaptureTask = [this] {
-        if (captureTask_) {
+        if (captureTask_ && !captureTaskSession_.isOutputRunning(captureTaskID_)) {
             captureTask_->cancel();
         }
     };
     participants.cancelScrollingCaptureTask = [this] {
         if (scrollingCaptureTask_) {
-            scrollingCaptureTask_->cancel();
+            if (!scrollingCaptureSessionID_ || !captureTaskSession_.isOutputRunning(*scrollingCaptureSessionID_)) {
+                scrollingCaptureTask_->cancel();
+            }
             scrollingCaptureTask_.reset();
         }
     };
@@ -169,7 +195,7 @@ CaptureSessionCheck AppState::captureSessionCheck(QUuid sessionID, std::stop_tok
 {
     QPointer<AppState> self(this);
     return [self, sessionID, stopToken] {
-        ensureCaptureSessionActive(self ? &self->captureTaskSession_ : nullptr, stopToken, sessionID);
+        ensureCaptureMayContinue(self ? &self->captureTaskSession_ : nullptr, stopToken, sessionID);
     };
 }
 
@@ -216,11 +242,16 @@ QCoro::Task<> AppState::runCaptureTask(QPointer<AppState> self, QUuid id, std::o
 
 void AppState::endCaptureTask(QUuid id, std::exception_ptr failure, const std::optional<RunningApplication>& app)
 {
-    if (failure && captureTaskSession_.isActiveCaptureSession(id)) {
+    const bool current = captureTaskSession_.isActiveCaptureSession(id);
+    const bool outputFailed = endCaptureOutput(id) && failure && !isUserCancellation(failure);
+    if (failure && current) {
         if (overlayController_) {
             overlayController_->dismissIfIdle();
         }
         handleError(failure);
+    }
+    if (outputFailed) {
+        reportFailedOutput(failure, current);
     }
     if (!captureTaskSession_.finishCaptureSession(id)) {
         return;  // a newer capture owns the state

@@ -120,7 +120,12 @@ void AppState::completeOnboarding()
 
 void AppState::restartOnboarding()
 {
-    setOnboardingStep(OnboardingStep::permissions);
+    // Setup starts at the first step the user must see: where the session already gives
+    // access to the screen, the screen-capture step passes by itself. The verification below
+    // brings it back should the access not hold.
+    setPermissionSnapshot(services_.permissionService->snapshot(false));
+    setOnboardingStep(permissionSnapshot().screenCaptureGranted ? OnboardingStep::shortcuts
+                                                                  : OnboardingStep::permissions);
     setOnboardingPermissionRestartPending(false);
     services_.userDefaults->removeObject(AppSettingsKeys::onboardingCompleted);
     services_.userDefaults->setString(AppSettingsKeys::onboardingStep, rawValue(onboardingStep_));

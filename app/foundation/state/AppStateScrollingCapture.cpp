@@ -6,6 +6,7 @@
 #include "app/foundation/state/AppState.h"
 
 #include "app/foundation/concurrency/TaskCancellation.h"
+#include "app/foundation/state/AppErrorKinds.h"
 #include "app/capture/FrontmostApplicationRestorer.h"
 #include "app/capture/ScreenCaptureKitCaptureError.h"
 #include "app/capture/ScreenCaptureKitService.h"
@@ -25,11 +26,14 @@ namespace {
 constexpr int kRestoreAttempts = 40;
 constexpr std::chrono::nanoseconds kRestoreDelay{25'000'000};
 
-// Throws TaskCancelledError when the state is gone, the task stopped or a newer session began.
+// Throws TaskCancelledError when the state is gone, the task stopped or a newer session began
+// before the capture reached its output stage.
 void ensureScrollingCaptureSessionActive(const QPointer<AppState>& self, const QUuid& sessionID,
                                          const std::stop_token& stopToken)
 {
-    if (!self || stopToken.stop_requested() || !self->isScrollingCaptureSessionActive(sessionID)) {
+    if (!self || stopToken.stop_requested()
+        || (!self->isScrollingCaptureSessionActive(sessionID)
+            && !self->captureTaskSession().isOutputRunning(sessionID))) {
         throw TaskCancelledError();
     }
 }
@@ -53,13 +57,16 @@ void AppState::setUpScrollingCapture()
         *services_.hotkeyRegistrar, services_.floatingWindowHints, captureExclusions_);
 }
 
-void AppState::startScrollingCapture()
+void AppState::startScrollingCapture(std::shared_ptr<const FrozenScreenCapture> screenBeforeMenu)
 {
     // Ends every other capture; the region flows can no longer act.
     CaptureSessionParticipants participants = captureSessionParticipants();
     participants.cancelCaptureTask = [this] {
         if (captureTask_) {
-            captureTask_->cancel();
+            // A capture in its output stage runs to its end.
+            if (!captureTaskSession_.isOutputRunning(captureTaskID_)) {
+                captureTask_->cancel();
+            }
             captureTask_.reset();
         }
     };
@@ -74,6 +81,10 @@ void AppState::startScrollingCapture()
     }
 
     const QUuid id = QUuid::createUuid();
+    screenBeforeMenu_.reset();
+    if (screenBeforeMenu) {
+        screenBeforeMenu_ = ScreenBeforeMenu{id, std::move(screenBeforeMenu)};
+    }
     auto control = std::make_shared<ScrollingCaptureControl>();
     scrollingCaptureSessionID_ = id;
     scrollingCaptureControl_ = control;
@@ -102,8 +113,8 @@ QCoro::Task<> AppState::runScrollingCaptureFlow(QPointer<AppState> self, QUuid s
         if (!self->captureFlowSteps_ || !self->overlayController_ || !self->scrollingCaptureService_) {
             throw ScreenCaptureKitCaptureError::captureFailed(QStringLiteral("No screen-capture service is available."));
         }
-        QCoro::Task<FrozenScreenCapture> freezing =
-            self->captureFlowSteps_->captureFrozenScreen(QStringLiteral("scrolling-selection"));
+        QCoro::Task<FrozenScreenCapture> freezing = self->captureFlowSteps_->captureFrozenScreen(
+            QStringLiteral("scrolling-selection"), self->takeScreenBeforeMenu(sessionID));
         const FrozenScreenCapture frozen = co_await freezing;
         ensureScrollingCaptureSessionActive(self, sessionID, stopToken);
         QCoro::Task<RegionSelection> picking = self->overlayController_->selectRegion(self->strings_, frozen);
@@ -151,6 +162,8 @@ QCoro::Task<> AppState::runScrollingCaptureFlow(QPointer<AppState> self, QUuid s
         const ScrollingCaptureResult result = co_await capturing;
 
         if (self && self->isScrollingCaptureSessionActive(sessionID)) {
+            // The pages are taken: a newer capture no longer stops this one.
+            self->beginCaptureOutput(sessionID, QStringLiteral("scrolling"));
             self->scrollingCaptureProgressController_->dismiss();
             LogMetadata metadata = imageSizeLogMetadata(result.image);
             metadata.insert(QStringLiteral("frameCount"), QString::number(result.frameCount));
@@ -167,8 +180,14 @@ QCoro::Task<> AppState::runScrollingCaptureFlow(QPointer<AppState> self, QUuid s
                 ensureScrollingCaptureSessionActive(self, sessionID, stopToken);
             };
             QCoro::Task<> handOff = self->handOffCapturedImage(result.image, QStringLiteral("scrolling"), placement, 0,
-                                                               true, {}, sessionCheck, stopToken);
+                                                               true, frozen, {}, sessionID, sessionCheck, stopToken);
             co_await handOff;
+            if (result.stopReason == ScrollingCaptureStopReason::ambiguousShift && self
+                && self->isScrollingCaptureSessionActive(sessionID)) {
+                // The outputs' own status would hide that the image ends before where the user
+                // scrolled to.
+                self->setLastStatus(*self->scrollingCaptureStopMessage(result.stopReason));
+            }
         }
     } catch (...) {
         failure = std::current_exception();
@@ -176,7 +195,12 @@ QCoro::Task<> AppState::runScrollingCaptureFlow(QPointer<AppState> self, QUuid s
     if (!self) {
         co_return;
     }
-    if (failure && self->isScrollingCaptureSessionActive(sessionID)) {
+    const bool current = self->isScrollingCaptureSessionActive(sessionID);
+    const bool outputFailed = self->endCaptureOutput(sessionID) && failure && !isUserCancellation(failure);
+    if (outputFailed) {
+        self->reportFailedOutput(failure, current);
+    }
+    if (failure && current) {
         if (isTaskCancellation(failure)) {
             self->setLastStatus(scrollingStoppedStatus(self->strings_.language));
             self->log(DebugLogLevel::info, QStringLiteral("Scrolling capture cancelled"));

@@ -29,8 +29,7 @@ void AppState::setUpTextRecognition()
     // Nothing heavy happens here: the engines load on the first request.
     const UserDefaults& defaults = *services_.userDefaults;
     textRecognitionWorkflowController_ = makeTextRecognitionWorkflowController(
-        services_.textRecognizer, [&defaults] { return loadTextRecognitionEnginePreference(defaults); },
-        [this] { return language_; });
+        services_.textRecognizer, [&defaults] { return loadTextRecognitionEnginePreference(defaults); });
     TextRecognitionFlowEnvironment environment;
     environment.setStatus = [this](const QString& status) { setLastStatus(status); };
     environment.language = [this] { return strings_.language; };
@@ -53,6 +52,7 @@ void AppState::startCaptureTask(QUuid id, std::function<QCoro::Task<>(std::stop_
     }
     if (!task->isFinished()) {
         captureTask_ = std::move(task);
+        captureTaskID_ = id;
     }
 }
 

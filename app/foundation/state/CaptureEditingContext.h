@@ -15,6 +15,7 @@ struct AppState::EditingContext {
     std::function<void()> onPresented;
     bool isFinalImage = true;
     double backingScaleFactor = 0;
+    QUuid sessionID;
 };
 
 } // namespace tavrinox

@@ -22,10 +22,11 @@ void ensureResumable(const QPointer<Owner>& owner, const std::stop_token& stopTo
     checkCancellation(stopToken);
 }
 
-// The same for a capture flow, which also stops once a newer session has begun.
+// The same for a capture flow, which also stops once a newer session has begun, unless it has
+// reached its output stage.
 inline void ensureFlowResumable(const QPointer<AppState>& owner, const std::stop_token& stopToken, const QUuid& sessionID)
 {
-    ensureCaptureSessionActive(owner ? &owner->captureTaskSession() : nullptr, stopToken, sessionID);
+    ensureCaptureMayContinue(owner ? &owner->captureTaskSession() : nullptr, stopToken, sessionID);
 }
 
 } // namespace tavrinox

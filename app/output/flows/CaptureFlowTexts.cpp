@@ -22,6 +22,11 @@ QString savedCaptureStatus(const QString& fileName, AppLanguage language)
     return joined(fileName, language, "Saved ", "已保存 ", " を保存しました", " guardado", " 저장됨", true);
 }
 
+QString captureFailedNotificationTitle(AppLanguage language)
+{
+    return LocalizedText{"Capture failed", "截图失败", "撮影に失敗しました", "La captura falló", "캡처 실패"}.in(language);
+}
+
 QString copiedCaptureNotificationBody(AppLanguage language)
 {
     return LocalizedText{"Copied to the clipboard and ready to paste.", "已复制到剪贴板，可直接粘贴使用。",

@@ -15,6 +15,9 @@ QString savedCaptureStatus(const QString& fileName, AppLanguage language);
 QString copiedCaptureNotificationBody(AppLanguage language);
 QString keptCaptureNotificationBody(AppLanguage language);
 
+// Title of the notification of a capture whose output failed; its body is the error's status text.
+QString captureFailedNotificationTitle(AppLanguage language);
+
 // Pinning the recent capture.
 QString nothingToPinStatus(AppLanguage language);
 QString recentCaptureDefaultTitle(AppLanguage language);

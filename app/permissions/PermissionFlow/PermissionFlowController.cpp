@@ -164,8 +164,10 @@ void PermissionFlowController::open(PermissionFlowPane pane, const QList<QUrl>& 
     pendingLaunchSourceFrame_ = sourceFrame;
     addSuggestedApps(suggestedAppURLs);
 
+    const bool opensSettings = hasSettingsPage(pane);
     const bool hasSettings = environment_.settings && environment_.settings->isAvailable();
-    const bool settingsStarted = environment_.settings && environment_.settings->open(settingsURL(pane));
+    const bool settingsStarted =
+        opensSettings && environment_.settings && environment_.settings->open(settingsURL(pane));
     if (!settingsStarted) {
         // No settings window will come to fly to: a panel parked at its launch point would sit
         // under the pointer, over the very button the user pressed. It rests centred instead.
@@ -175,7 +177,7 @@ void PermissionFlowController::open(PermissionFlowPane pane, const QList<QUrl>& 
     if (pane == PermissionFlowPane::screenRecording && environment_.screenCaptureAccess
         && !environment_.screenCaptureAccess->preflight().granted) {
         notice = QStringLiteral("permission_flow.panel.x11_required");
-    } else if (!hasSettings) {
+    } else if (opensSettings && !hasSettings) {
         notice = QStringLiteral("permission_flow.panel.no_settings_program");
     }
     setNoticeKey(notice);
@@ -189,8 +191,13 @@ void PermissionFlowController::open(PermissionFlowPane pane, const QList<QUrl>& 
         return;
     }
     active() = this;
+    if (!opensSettings) {
+        tracker_->stop();  // a settings window of an earlier pane is no longer followed
+    }
     showPanel();
-    tracker_->start(configuration_.promptForAccessibilityTrust);
+    if (opensSettings) {
+        tracker_->start(configuration_.promptForAccessibilityTrust);
+    }
 }
 
 void PermissionFlowController::showPanel()
@@ -246,7 +253,7 @@ void PermissionFlowController::setLocaleIdentifier(const std::optional<QString>&
 
 void PermissionFlowController::reopenCurrentPane()
 {
-    if (!currentPane_) {
+    if (!currentPane_ || !hasSettingsPage(*currentPane_)) {
         return;
     }
     if (environment_.settings) {

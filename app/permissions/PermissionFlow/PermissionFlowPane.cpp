@@ -12,6 +12,11 @@ struct PaneFacts {
     bool dropPanel;
     const char* titleKey;  // none for accessibility: it depends on the version
     const char* title;
+    // What grants the permission here, in the panel's place of the drag instruction: no Linux
+    // settings program keeps a list that programs are added to.
+    const char* grantNoteKey = "permission_flow.panel.no_program_list";
+    // The session, not a settings page, grants screen capture: nothing there to open.
+    bool hasSettingsPage = true;
 };
 
 PaneFacts facts(PermissionFlowPane pane)
@@ -31,7 +36,9 @@ PaneFacts facts(PermissionFlowPane pane)
     case P::mediaAppleMusic: return {"mediaAppleMusic", A::privacyMedia, true, "permission_flow.pane.media_apple_music", "Media & Music"};
     case P::microphone: return {"microphone", A::privacyMicrophone, false, "permission_flow.pane.microphone", "Microphone"};
     case P::reminders: return {"reminders", A::privacyReminders, false, "permission_flow.pane.reminders", "Reminders"};
-    case P::screenRecording: return {"screenRecording", A::privacyScreenCapture, true, "permission_flow.pane.screen_recording", "Screen Recording"};
+    case P::screenRecording:
+        return {"screenRecording", A::privacyScreenCapture, true, "permission_flow.pane.screen_recording",
+                "Screen Recording", "permission_flow.panel.screen_recording_session", false};
     }
     return {"", A::privacyScreenCapture, false, nullptr, nullptr};
 }
@@ -58,6 +65,10 @@ SystemSettingsDestination settingsURL(PermissionFlowPane pane)
 }
 
 bool showsDropPanel(PermissionFlowPane pane) { return facts(pane).dropPanel; }
+
+QString grantNoteKey(PermissionFlowPane pane) { return QString::fromLatin1(facts(pane).grantNoteKey); }
+
+bool hasSettingsPage(PermissionFlowPane pane) { return facts(pane).hasSettingsPage; }
 
 QString titleKey(PermissionFlowPane pane, int majorVersion)
 {

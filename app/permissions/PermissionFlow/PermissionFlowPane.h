@@ -1,7 +1,7 @@
 #pragma once
 
 // The privacy permissions the guidance knows: where each opens in the settings, whether the
-// guidance shows its drop panel for it, and its title.
+// guidance shows its panel for it, what grants it on this platform, and its title.
 
 #include "app/permissions/SystemSettingsKit/SystemSettingsDestination.h"
 
@@ -34,6 +34,12 @@ PrivacySecurityAnchor settingsAnchor(PermissionFlowPane pane);
 SystemSettingsDestination settingsURL(PermissionFlowPane pane);
 // Off for calendars, camera, microphone and reminders: those only open the settings.
 bool showsDropPanel(PermissionFlowPane pane);
+// Key of the guidance text that says what grants the permission on this platform (a "%@" takes
+// the pane's title); it stands where the drag instruction would, and no program card is shown.
+QString grantNoteKey(PermissionFlowPane pane);
+// Whether the desktop's settings have a page for the permission; off for screen recording,
+// which the session grants.
+bool hasSettingsPage(PermissionFlowPane pane);
 QString titleKey(PermissionFlowPane pane, int majorVersion);
 QString englishTitle(PermissionFlowPane pane, int majorVersion);
 // The title in the locale (English fallback); only the major version is read.

@@ -178,8 +178,16 @@ void PermissionFlowPanelView::setLocaleIdentifier(const std::optional<QString>& 
     refresh();
 }
 
+bool PermissionFlowPanelView::showsGrantNote() const { return controller_->currentPane().has_value(); }
+
 QString PermissionFlowPanelView::titleText() const
 {
+    if (const std::optional<PermissionFlowPane> pane = controller_->currentPane()) {
+        // The guidance reads titles as of the current system generation (below 27).
+        return PermissionFlowResources::format(
+            PermissionFlowResources::localizedString(grantNoteKey(*pane), std::nullopt, locale()),
+            {localizedTitle(*pane, locale(), 0)});
+    }
     const QString format = PermissionFlowResources::localizedString(
         QStringLiteral("permission_flow.panel.title"), QStringLiteral("Drag **%@** to the list above to allow **%@**."),
         locale());
@@ -215,7 +223,11 @@ void PermissionFlowPanelView::refresh()
     gear_->setIconSize(QSize(20, 20));
     close_->setIcon(symbolIcon(QStringLiteral("xmark.circle.fill"), 18, secondary, ratio));
     close_->setIconSize(QSize(22, 22));
-    gear_->setVisible(!controller_->isSettingsFrontmost());
+    // A pane the settings do not grant has no list above to point at, and nothing to reopen.
+    const bool note = showsGrantNote();
+    icon_->setVisible(!note);
+    const std::optional<PermissionFlowPane> pane = controller_->currentPane();
+    gear_->setVisible(!controller_->isSettingsFrontmost() && (!pane || hasSettingsPage(*pane)));
 
     const std::optional<QString>& noticeKey = controller_->noticeKey();
     notice_->setVisible(noticeKey.has_value());
@@ -223,7 +235,7 @@ void PermissionFlowPanelView::refresh()
         notice_->setText(PermissionFlowResources::localizedString(*noticeKey, std::nullopt, locale()));
     }
 
-    const std::optional<QUrl> app = controller_->primaryAppURL();
+    const std::optional<QUrl> app = note ? std::nullopt : controller_->primaryAppURL();
     if (app && !card_) {
         card_ = new AppDragCard(*app, locale(), this);
         card_->onDragStateChange = [this](bool dragging) { handleDragStateChange(dragging); };

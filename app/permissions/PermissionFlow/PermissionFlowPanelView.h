@@ -3,7 +3,9 @@
 // The content of the floating drop panel: an animated arrow pointing up at the settings list,
 // the instruction to drag this program there, a button that brings the pane back when the
 // settings program is not in front, a close button, a notice when the settings cannot help
-// here, and the card of the program. Follows the controller's published values.
+// here, and the card of the program. No Linux settings program keeps a list that programs are
+// dragged into, so for a pane the panel says what grants the permission instead, without the
+// arrow and the card. Follows the controller's published values.
 
 #include <QWidget>
 
@@ -53,8 +55,11 @@ class PermissionFlowPanelView : public QWidget {
 public:
     explicit PermissionFlowPanelView(PermissionFlowController& controller, QWidget* parent = nullptr);
 
-    // The instruction as formatted (before bold markup).
+    // The instruction as formatted (before bold markup): for a pane, what grants it on this
+    // platform; without one, the instruction to drag the program into the list.
     QString titleText() const;
+    // A pane is shown: its grant note replaces the arrow, the instruction and the card.
+    bool showsGrantNote() const;
     QLabel* titleLabel() const { return title_; }
     QLabel* noticeLabel() const { return notice_; }
     QToolButton* settingsButton() const { return gear_; }

@@ -49,6 +49,23 @@ const Row kRows[] = {
     {"permission_flow.pane.reminders", {u"Reminders", u"Recordatorios", u"提醒事项", u"リマインダー", u"미리 알림"}},
     {"permission_flow.pane.screen_recording",
      {u"Screen Recording", u"Grabación de pantalla", u"屏幕录制", u"画面収録", u"화면 기록"}},
+    {"permission_flow.panel.screen_recording_session",
+     {u"Your desktop session grants **%@**, not a settings list: Tavrinox captures the screen in an X11 session, "
+      u"or under Wayland through XWayland.",
+      u"**%@** lo concede la sesión de escritorio, no una lista de la configuración: Tavrinox captura la pantalla "
+      u"en una sesión X11, o en Wayland a través de XWayland.",
+      u"**%@** 由桌面会话授予，而不是设置中的列表：Tavrinox 在 X11 会话中截取屏幕，在 Wayland 下则通过 XWayland 截取。",
+      u"**%@** は設定のリストではなくデスクトップセッションによって許可されます。Tavrinox は X11 セッションで、"
+      u"Wayland では XWayland を通じて画面を撮影します。",
+      u"**%@** 권한은 설정 목록이 아니라 데스크톱 세션이 부여합니다. Tavrinox는 X11 세션에서, Wayland에서는 "
+      u"XWayland를 통해 화면을 캡처합니다."}},
+    {"permission_flow.panel.no_program_list",
+     {u"Linux keeps no list of programs for **%@**: the programs you start have the access of your user account.",
+      u"Linux no tiene una lista de programas para **%@**: los programas que abres tienen el acceso de tu cuenta "
+      u"de usuario.",
+      u"Linux 没有 **%@** 的程序列表：你启动的程序拥有你的用户帐户的访问权限。",
+      u"Linux には **%@** のプログラム一覧はありません。起動したプログラムには、ユーザーアカウントと同じアクセス権があります。",
+      u"Linux에는 **%@** 프로그램 목록이 없습니다. 실행한 프로그램은 사용자 계정과 같은 접근 권한을 가집니다."}},
     {"permission_flow.panel.no_settings_program",
      {u"This desktop has no settings program Tavrinox can open. Open your desktop's settings yourself.",
       u"Este escritorio no tiene un programa de configuración que Tavrinox pueda abrir. Abre tú mismo la "

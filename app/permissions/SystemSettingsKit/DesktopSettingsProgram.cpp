@@ -1,5 +1,7 @@
 #include "app/permissions/SystemSettingsKit/DesktopSettingsProgram.h"
 
+#include <QStandardPaths>
+
 namespace tavrinox {
 
 namespace {
@@ -22,7 +24,10 @@ QString gnomePanel(const SystemSettingsDestination& d)
         if (anchor == PrivacySecurityAnchor::privacyLocationServices) {
             return QStringLiteral("location");
         }
-        return QStringLiteral("privacy");
+        if (anchor == PrivacySecurityAnchor::privacyScreenCapture) {
+            return {};  // the session grants screen capture; no panel lists it
+        }
+        return QStringLiteral("privacy");  // the privacy overview of GNOME 44 and later
     }
     if (pane == Pane::wallpaper) return QStringLiteral("background");
     if (pane == Pane::displays) return QStringLiteral("display");
@@ -60,25 +65,53 @@ std::optional<SettingsDesktop> settingsDesktop(const QString& currentDesktops)
     return std::nullopt;
 }
 
-SettingsProgramCommand settingsProgramCommand(SettingsDesktop desktop, const SystemSettingsDestination& destination,
-                                              const QString& kdeSessionVersion)
+QString wantedSettingsPanel(SettingsDesktop desktop, const SystemSettingsDestination& destination)
 {
     switch (desktop) {
-    case SettingsDesktop::gnome: {
-        const QString panel = gnomePanel(destination);
-        return {QStringLiteral("gnome-control-center"), panel.isEmpty() ? QStringList{} : QStringList{panel},
-                QStringLiteral("gnome-control-center")};
+    case SettingsDesktop::gnome: return gnomePanel(destination);
+    case SettingsDesktop::kde: return kdeModule(destination);
+    case SettingsDesktop::xfce: return {};  // one manager window; its dialogs are separate programs
     }
+    return {};
+}
+
+QString settingsPanelDesktopEntry(SettingsDesktop desktop, const QString& panel)
+{
+    switch (desktop) {
+    case SettingsDesktop::gnome: return QStringLiteral("gnome-%1-panel.desktop").arg(panel);
+    case SettingsDesktop::kde: return panel + QStringLiteral(".desktop");
+    case SettingsDesktop::xfce: return {};
+    }
+    return {};
+}
+
+SettingsProgramCommand settingsProgramCommand(SettingsDesktop desktop, const SystemSettingsDestination& destination,
+                                              const QString& kdeSessionVersion,
+                                              const SettingsPanelCatalogue& installed)
+{
+    QStringList arguments;
+    if (const QString panel = wantedSettingsPanel(desktop, destination);
+        !panel.isEmpty() && installed && installed(settingsPanelDesktopEntry(desktop, panel))) {
+        arguments.append(panel);
+    }
+    switch (desktop) {
+    case SettingsDesktop::gnome:
+        return {QStringLiteral("gnome-control-center"), arguments, QStringLiteral("gnome-control-center")};
     case SettingsDesktop::kde: {
-        const QString module = kdeModule(destination);
         const QString program = kdeSessionVersion == QLatin1String("5") ? QStringLiteral("systemsettings5")
                                                                           : QStringLiteral("systemsettings");
-        return {program, module.isEmpty() ? QStringList{} : QStringList{module}, QStringLiteral("systemsettings")};
+        return {program, arguments, QStringLiteral("systemsettings")};
     }
     case SettingsDesktop::xfce:
         return {QStringLiteral("xfce4-settings-manager"), {}, QStringLiteral("xfce4-settings-manager")};
     }
     return {};
+}
+
+bool isInstalledSettingsPanel(const QString& desktopEntry)
+{
+    return !desktopEntry.isEmpty()
+           && !QStandardPaths::locate(QStandardPaths::ApplicationsLocation, desktopEntry).isEmpty();
 }
 
 } // namespace tavrinox

@@ -12,12 +12,12 @@ SystemSettings::Environment SystemSettings::sessionEnvironment(std::shared_ptr<P
                                                                std::shared_ptr<ScreenCaptureProvider> windows)
 {
     return {std::move(launcher), workspace, std::move(windows), qEnvironmentVariable("XDG_CURRENT_DESKTOP"),
-            qEnvironmentVariable("KDE_SESSION_VERSION")};
+            qEnvironmentVariable("KDE_SESSION_VERSION"), isInstalledSettingsPanel};
 }
 
 QString SystemSettings::windowClass() const
 {
-    return desktop_ ? settingsProgramCommand(*desktop_, SystemSettingsDestination::privacySecurity()).windowClass
+    return desktop_ ? settingsProgramCommand(*desktop_, SystemSettingsDestination::privacySecurity(), {}, {}).windowClass
                     : QString();
 }
 
@@ -26,7 +26,8 @@ std::optional<SettingsProgramCommand> SystemSettings::command(const SystemSettin
     if (!desktop_) {
         return std::nullopt;
     }
-    return settingsProgramCommand(*desktop_, destination, environment_.kdeSessionVersion);
+    return settingsProgramCommand(*desktop_, destination, environment_.kdeSessionVersion,
+                                  environment_.installedPanels);
 }
 
 bool SystemSettings::open(const SystemSettingsDestination& destination)

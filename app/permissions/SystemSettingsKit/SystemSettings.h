@@ -2,7 +2,8 @@
 
 // Opens the desktop's settings program at the page closest to a destination, and brings its
 // window to the front. The program and its arguments come from a fixed table per desktop
-// (DesktopSettingsProgram.h); on a desktop outside the table nothing is started.
+// (DesktopSettingsProgram.h), a page only when the installed program has it; on a desktop
+// outside the table nothing is started.
 
 #include "app/permissions/SystemSettingsKit/DesktopSettingsProgram.h"
 #include "platform/ApplicationWorkspace.h"
@@ -23,6 +24,8 @@ public:
         std::shared_ptr<ScreenCaptureProvider> windows;
         QString currentDesktop;       // XDG_CURRENT_DESKTOP
         QString kdeSessionVersion;    // KDE_SESSION_VERSION
+        // The pages the installed settings program has.
+        SettingsPanelCatalogue installedPanels = isInstalledSettingsPanel;
     };
 
     explicit SystemSettings(Environment environment);

@@ -12,14 +12,14 @@ OnboardingFlow::OnboardingFlow(AppState& state, QObject* parent) : QObject(paren
 {
     watchdog_.setSingleShot(true);
     connect(&watchdog_, &QTimer::timeout, this, [this] { endAction(currentAction_); });
-    defaultsObserver_ = state_.services().userDefaults->addObserver([this](const QString& key) {
+    defaultsObservation_ = state_.services().userDefaults->observe([this](const QString& key) {
         if (key == QLatin1String(kDefaultCaptureMethodKey)) {
             emit defaultCaptureMethodChanged();
         }
     });
 }
 
-OnboardingFlow::~OnboardingFlow() { state_.services().userDefaults->removeObserver(defaultsObserver_); }
+OnboardingFlow::~OnboardingFlow() = default;
 
 void OnboardingFlow::setActionLimits(std::chrono::milliseconds permission, std::chrono::milliseconds folder)
 {
@@ -148,12 +148,17 @@ void OnboardingFlow::goToStep(OnboardingStep step)
     state_.setOnboardingStep(step);
 }
 
+QList<OnboardingStep> OnboardingFlow::steps() const
+{
+    return onboardingSteps(state_.permissionSnapshot().screenCaptureGranted, state_.onboardingStep());
+}
+
 void OnboardingFlow::goBack()
 {
     const OnboardingStep current = state_.onboardingStep();
-    const OnboardingStep target =
-        current == OnboardingStep::permissions ? current : static_cast<OnboardingStep>(static_cast<int>(current) - 1);
-    goToStep(target);
+    const QList<OnboardingStep> visible = steps();
+    const qsizetype index = visible.indexOf(current);
+    goToStep(index > 0 ? visible.at(index - 1) : current);
 }
 
 bool OnboardingFlow::isStepLocked(OnboardingStep step) const

@@ -18,6 +18,7 @@
 #include "app/output/CaptureAction.h"
 #include "app/permissions/OnboardingStep.h"
 #include "core/shortcuts/Shortcut.h"
+#include "platform/UserDefaults.h"
 
 namespace tavrinox {
 
@@ -48,7 +49,10 @@ public:
     void performPrimaryAction();
     // Back and the step dots; clears the message.
     void goToStep(OnboardingStep step);
+    // The step before the current one among the steps the user goes through; none on the first.
     void goBack();
+    // The steps the user goes through now (onboardingSteps of the current access and step).
+    QList<OnboardingStep> steps() const;
     // A dot after the first is locked while screen capture is not granted.
     bool isStepLocked(OnboardingStep step) const;
     // "Not now" on the last step: the completion screen, launch at login untouched.
@@ -97,7 +101,8 @@ private:
     QTimer watchdog_;
     std::chrono::milliseconds permissionLimit_ = kPermissionActionLimit;
     std::chrono::milliseconds folderLimit_ = kFolderActionLimit;
-    int defaultsObserver_ = -1;
+    // Last, so it ends first.
+    UserDefaults::Observation defaultsObservation_;
 };
 
 } // namespace tavrinox

@@ -2,17 +2,10 @@
 
 namespace tavrinox::OnboardingTexts {
 
-namespace {
-
-int position(OnboardingStep step) { return static_cast<int>(step) + 1; }
-constexpr int kStepCount = 4;
-
-} // namespace
-
-QString stepCounter(OnboardingStep step, AppLanguage language)
+QString stepCounter(int position, int count, AppLanguage language)
 {
-    const QString n = QString::number(position(step));
-    const QString t = QString::number(kStepCount);
+    const QString n = QString::number(position);
+    const QString t = QString::number(count);
     switch (resolvedLanguage(language)) {
     case AppLanguage::simplifiedChinese:
         return QStringLiteral("第 ") + n + QStringLiteral(" 步，共 ") + t + QStringLiteral(" 步");
@@ -90,7 +83,8 @@ QString primaryButtonTitle(OnboardingStep step, const AppStrings& strings)
 {
     switch (step) {
     case OnboardingStep::permissions:
-        return strings.text(AppStringKey::openSettings);
+        return LocalizedText{"Check again", "重新检查", "もう一度確認", "Comprobar de nuevo", "다시 확인"}.in(
+            strings.language);
     case OnboardingStep::shortcuts:
         return LocalizedText{"Continue", "继续", "続ける", "Continuar", "계속"}.in(strings.language);
     case OnboardingStep::saveLocation:
@@ -132,11 +126,15 @@ const LocalizedText permissionExplanation{
     "Tavrinox를 다시 여세요. 설정이 여기서 계속됩니다."};
 const LocalizedText notificationsTitle{"Capture notifications · optional", "截图完成通知 · 可选", "撮影完了通知・任意",
                                        "Avisos de captura · opcional", "캡처 완료 알림 · 선택 사항"};
+// The desktop's notification service shows them without asking; the user turns them off there.
 const LocalizedText notificationsExplanation{
-    "We'll also ask about notifications. Declining won't affect capture.",
-    "接下来会询问是否允许通知，拒绝也可以正常截图。", "通知の許可も確認します。拒否しても撮影できます。",
-    "También te preguntaremos por las notificaciones. Rechazarlas no afecta a las capturas.",
-    "알림 허용도 물어봅니다. 거절해도 캡처할 수 있습니다."};
+    "Tavrinox tells you through your desktop's notifications when a capture is copied or saved. Turning them off "
+    "won't affect capture.",
+    "截图复制或保存后，Tavrinox 会通过桌面通知告诉你。关闭通知也不影响截图。",
+    "撮影をコピーまたは保存すると、Tavrinox がデスクトップの通知でお知らせします。通知をオフにしても撮影できます。",
+    "Tavrinox te avisa con las notificaciones del escritorio cuando una captura se copia o se guarda. Desactivarlas "
+    "no afecta a las capturas.",
+    "캡처를 복사하거나 저장하면 Tavrinox가 데스크톱 알림으로 알려 줍니다. 알림을 꺼도 캡처할 수 있습니다."};
 
 const LocalizedText folderTitle{"Keep captures in a Tavrinox folder", "自动整理到 Tavrinox 文件夹",
                                 "Tavrinox フォルダに保存", "Guardar en una carpeta Tavrinox", "Tavrinox 폴더에 저장"};

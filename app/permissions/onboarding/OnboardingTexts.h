@@ -11,11 +11,11 @@
 
 namespace tavrinox::OnboardingTexts {
 
-// "Step 2 of 4" and its four translations; the position is 1-based.
-QString stepCounter(OnboardingStep step, AppLanguage language);
+// "Step 2 of 4" and its four translations; the position is 1-based, among `count` steps.
+QString stepCounter(int position, int count, AppLanguage language);
 QString stepTitle(OnboardingStep step, AppLanguage language);
 QString stepSubtitle(OnboardingStep step, AppLanguage language);
-// The permissions step's title is the keyed "Open Settings".
+// The permissions step checks the screen access again: the session grants it, no settings do.
 QString primaryButtonTitle(OnboardingStep step, const AppStrings& strings);
 // "Step 3" for the dot of the third step.
 QString stepDotAccessibilityLabel(int position, AppLanguage language);

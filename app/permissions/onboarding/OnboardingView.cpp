@@ -73,6 +73,7 @@ OnboardingView::OnboardingView(AppState& state, QWidget* parent)
     });
     // Updated in place: a card rebuilt under the pointer would swallow the click in progress.
     connect(&state_, &AppState::permissionSnapshotChanged, this, [this] {
+        refreshHeader();  // the screen-capture step counts only while access is missing
         refreshChrome();
         refreshPermissionHero();
     });
@@ -553,13 +554,15 @@ void OnboardingView::refreshTiles()
 
 void OnboardingView::refreshHeader()
 {
-    counter_->setText(OnboardingTexts::stepCounter(state_.onboardingStep(), state_.language()));
+    const QList<OnboardingStep> steps = flow_->steps();
+    counter_->setText(OnboardingTexts::stepCounter(int(steps.indexOf(state_.onboardingStep())) + 1, int(steps.size()),
+                                                   state_.language()));
     back_->setText(OnboardingTexts::back.in(state_.language()));
     back_->updateGeometry();
-    int position = 1;
     for (OnboardingStep step : kSteps) {
-        dots_.value(step)->setAccessibleName(OnboardingTexts::stepDotAccessibilityLabel(position, state_.language()));
-        ++position;
+        const qsizetype position = steps.indexOf(step) + 1;
+        dots_.value(step)->setAccessibleName(
+            position > 0 ? OnboardingTexts::stepDotAccessibilityLabel(int(position), state_.language()) : QString());
     }
 }
 
@@ -570,11 +573,13 @@ void OnboardingView::refreshChrome()
     if (primary_) {
         primary_->setEnabled(!performing);
     }
-    const bool first = step == OnboardingStep::permissions;
+    const QList<OnboardingStep> steps = flow_->steps();
+    const bool first = steps.constFirst() == step;
     back_->setEnabled(!first && !performing);
     back_->setInvisible(first);
     for (OnboardingStep dotStep : kSteps) {
         StepDot* dot = dots_.value(dotStep);
+        dot->setVisible(steps.contains(dotStep));  // a step that passes by itself has no dot
         dot->setCurrent(dotStep == step);
         dot->setEnabled(!flow_->isStepLocked(dotStep));
         dot->setAccessibleDescription(dotStep == step ? QStringLiteral("selected") : QString());

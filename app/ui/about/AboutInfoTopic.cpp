@@ -14,13 +14,13 @@ struct EntryText {
 const EntryText kGuide[] = {
     {"lock.shield",
      {"1. Grant permissions", "1. 设置权限", "1. 権限を設定", "1. Concede permisos", "1. 권한 설정"},
-     {"Open Permissions and grant Screen Recording and Notifications only as needed. Scrolling capture does not "
-      "require Accessibility.",
-      "打开“权限”页，按需授予屏幕录制和通知权限。长截图不需要辅助功能权限。",
-      "権限ページで、必要に応じて画面収録と通知を許可します。スクロール撮影にアクセシビリティ権限は不要です。",
-      "Abre Permisos y concede Grabación de pantalla y Notificaciones cuando haga falta. Las capturas largas no "
-      "requieren Accesibilidad.",
-      "권한 페이지에서 필요한 경우 화면 기록과 알림을 허용하세요. 긴 스크린샷에는 손쉬운 사용 권한이 필요하지 않습니다."}},
+     {"Open Permissions to check screen capture, which an X11 session (or XWayland) provides, and notifications. "
+      "Scrolling capture needs no other permission.",
+      "打开“权限”页，检查屏幕截图（由 X11 会话或 XWayland 提供）和通知。长截图不需要其他权限。",
+      "権限ページで、画面の撮影（X11 セッションまたは XWayland で利用可能）と通知を確認します。スクロール撮影に他の権限は不要です。",
+      "Abre Permisos para comprobar la captura de pantalla, que ofrece una sesión X11 (o XWayland), y las "
+      "notificaciones. Las capturas largas no necesitan otros permisos.",
+      "권한 페이지에서 화면 캡처(X11 세션 또는 XWayland에서 제공)와 알림을 확인하세요. 긴 스크린샷에는 다른 권한이 필요하지 않습니다."}},
     {"camera.viewfinder",
      {"2. Choose a capture mode", "2. 选择截图方式", "2. 撮影方法を選択", "2. Elige modo de captura",
       "2. 캡처 방식 선택"},

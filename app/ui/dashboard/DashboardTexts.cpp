@@ -47,13 +47,13 @@ const LocalizedText imageFormatDetail{"Default format for new captures.", "新�
 const LocalizedText cleanOldCaptures{"Clean old captures", "清理旧截图", "古い撮影を整理",
                                      "Limpiar capturas antiguas", "오래된 캡처 정리"};
 const LocalizedText cleanOldCapturesDetail{"Confirmation is required before moving files to Trash.",
-                                           "移到废纸篓前会再次确认。", "ゴミ箱へ移動する前に確認します。",
+                                           "移到回收站前会再次确认。", "ゴミ箱へ移動する前に確認します。",
                                            "Se pedirá confirmación antes de mover a la papelera.",
                                            "휴지통으로 이동하기 전에 다시 확인합니다."};
 const LocalizedText choose{"Choose…", "选择…", "選択…", "Elegir…", "선택…"};
-const LocalizedText cleanupTitle{"Move old captures to Trash?", "确认移到废纸篓？", "ゴミ箱へ移動しますか？",
+const LocalizedText cleanupTitle{"Move old captures to Trash?", "确认移到回收站？", "ゴミ箱へ移動しますか？",
                                  "¿Mover capturas antiguas a la papelera?", "오래된 캡처를 휴지통으로 이동할까요?"};
-const LocalizedText moveToTrash{"Move to Trash", "移到废纸篓", "ゴミ箱へ移動", "Mover a la papelera",
+const LocalizedText moveToTrash{"Move to Trash", "移到回收站", "ゴミ箱へ移動", "Mover a la papelera",
                                 "휴지통으로 이동"};
 const LocalizedText cancel{"Cancel", "取消", "キャンセル", "Cancelar", "취소"};
 const LocalizedText shortcutOverview{"Shortcut overview", "快捷键总览", "ショートカット概要", "Resumen de atajos",
@@ -71,7 +71,7 @@ QString cleanupConfirmationMessage(CaptureCleanupPeriod period, AppLanguage lang
 {
     static const LocalizedText prefix{"Images and PDFs older than ", "将把保存目录中早于 ", "保存フォルダ内の ",
                                       "Las imágenes y PDF anteriores a ", "저장 폴더에서 "};
-    static const LocalizedText suffix{" in the save folder will be moved to Trash.", " 的图片和 PDF 移到废纸篓。",
+    static const LocalizedText suffix{" in the save folder will be moved to Trash.", " 的图片和 PDF 移到回收站。",
                                       " より古い画像と PDF をゴミ箱へ移動します。",
                                       " en la carpeta de guardado se moverán a la papelera.",
                                       "보다 오래된 이미지와 PDF를 휴지통으로 이동합니다."};

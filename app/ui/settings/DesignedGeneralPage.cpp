@@ -1,4 +1,5 @@
 #include "app/ui/settings/DesignedGeneralPage.h"
+#include "app/foundation/StoredSettings.h"
 
 #include <QActionGroup>
 #include <QGraphicsOpacityEffect>
@@ -137,7 +138,7 @@ DesignedGeneralPage::DesignedGeneralPage(AppState& state, QWidget* parent)
 
 QString DesignedGeneralPage::textSetting(const QString& key, const QString& fallback) const
 {
-    return defaults().stringForKey(key).value_or(fallback);
+    return storedString(defaults(), key).value_or(fallback);
 }
 
 QWidget* DesignedGeneralPage::build()
@@ -258,7 +259,7 @@ QWidget* DesignedGeneralPage::buildSystemCard()
     auto* sound = new DesignedToggleRow(
         GeneralText::completionSound.in(language), GeneralText::completionSoundDetail.in(language),
         QStringLiteral("speaker.wave.2"),
-        Binding<bool>{[this, soundKey] { return defaults().boolForKey(soundKey); },
+        Binding<bool>{[this, soundKey] { return storedBool(defaults(), soundKey).value_or(false); },
                       [this, soundKey](const bool& on) { defaults().setBool(soundKey, on); }});
     sound->setObjectName(QStringLiteral("generalCompletionSoundRow"));
 

@@ -161,7 +161,7 @@ PermissionRowLook DesignedPermissionsPage::screenRecordingLook(bool granted, App
     return {granted,
             strings.text(granted ? AppStringKey::granted : AppStringKey::notGranted),
             granted ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("exclamationmark.circle.fill"),
-            PermissionsPageTexts::openSettingsButton.in(language),
+            PermissionsPageTexts::screenAccessButton.in(language),
             granted ? QStringLiteral("arrow.clockwise") : QStringLiteral("arrow.up.right")};
 }
 
@@ -183,14 +183,14 @@ PermissionRowLook DesignedPermissionsPage::notificationsLook(NotificationAuthori
             ready ? QStringLiteral("arrow.clockwise") : QStringLiteral("arrow.up.right")};
 }
 
-PermissionRowLook DesignedPermissionsPage::folderLook(bool hasBookmark, AppLanguage language)
+PermissionRowLook DesignedPermissionsPage::folderLook(bool writable, AppLanguage language)
 {
     const AppStrings strings{language};
-    return {hasBookmark,
-            strings.text(hasBookmark ? AppStringKey::granted : AppStringKey::notGranted),
-            hasBookmark ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("exclamationmark.circle.fill"),
+    return {writable,
+            strings.text(writable ? AppStringKey::granted : AppStringKey::notGranted),
+            writable ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("exclamationmark.circle.fill"),
             strings.text(AppStringKey::chooseFolder),
-            hasBookmark ? QStringLiteral("arrow.clockwise") : QStringLiteral("arrow.up.right")};
+            writable ? QStringLiteral("arrow.clockwise") : QStringLiteral("arrow.up.right")};
 }
 
 DesignedPermissionsPage::NotificationButtonAction
@@ -245,7 +245,9 @@ void DesignedPermissionsPage::rebuild()
     statusCard->addContent(permissionRow(QStringLiteral("tavrinox.permissions.folder"), QStringLiteral("folder"),
                                          PermissionsPageTexts::folderAccessTitle.in(language),
                                          state_.saveDirectoryDisplayPath(),
-                                         folderLook(state_.hasSaveDirectoryBookmark(), language),
+                                         // Linux grants folders by file permissions alone: the
+                                         // folder needs setup only when it cannot be written.
+                                         folderLook(state_.isSaveDirectoryWritable(), language),
                                          [this] { state_.chooseSaveDirectory(false); }));
     column->addWidget(new DesignedSection(strings.text(AppStringKey::permissionStatus), statusCard));
     column->addWidget(new DesignedSection(PermissionsPageTexts::setupSectionTitle.in(language), setupCard()));

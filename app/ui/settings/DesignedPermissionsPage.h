@@ -58,7 +58,7 @@ public:
 
     static PermissionRowLook screenRecordingLook(bool granted, AppLanguage language);
     static PermissionRowLook notificationsLook(NotificationAuthorizationStatus status, AppLanguage language);
-    static PermissionRowLook folderLook(bool hasBookmark, AppLanguage language);
+    static PermissionRowLook folderLook(bool writable, AppLanguage language);
     static NotificationButtonAction notificationButtonAction(NotificationAuthorizationStatus status);
 
     DesignedPage* page() const { return page_; }

@@ -9,6 +9,7 @@ const LocalizedText screenRecordingDetail{"Used to capture screen content", "用
                                           "画面内容の撮影に使用します", "Se usa para capturar la pantalla",
                                           "화면 내용을 캡처하는 데 사용됩니다"};
 const LocalizedText openSettingsButton{"Open Settings", "前往设置", "設定を開く", "Abrir Ajustes", "설정 열기"};
+const LocalizedText screenAccessButton{"Learn more", "了解详情", "詳しく見る", "Más información", "자세히 보기"};
 const LocalizedText notificationsTitle{"Notifications", "通知", "通知", "Notificaciones", "알림"};
 const LocalizedText notificationsDetail{"Used to show copy and save completion alerts", "用于显示复制和保存完成提示",
                                         "コピーと保存完了の通知に使用します", "Se usa para avisos de copia y guardado",

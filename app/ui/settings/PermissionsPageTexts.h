@@ -10,6 +10,8 @@ namespace tavrinox::PermissionsPageTexts {
 extern const LocalizedText subtitle;
 extern const LocalizedText screenRecordingDetail;
 extern const LocalizedText openSettingsButton;
+// The screen-capture row's button: the guidance says what grants access; no settings open.
+extern const LocalizedText screenAccessButton;
 extern const LocalizedText notificationsTitle;
 extern const LocalizedText notificationsDetail;
 extern const LocalizedText optional;

@@ -2,14 +2,18 @@
 
 #include "app/capture/ResumeOnce.h"
 #include "app/color/ColorPickerOverlayError.h"
+#include "core/color/ColorValues.h"
 #include "core/shortcuts/KeyCode.h"
 #include "platform/fake/FakeGlobalHotkeyRegistrar.h"
 #include "platform/fake/FakeScreenCaptureProvider.h"
 
+#include <QColorSpace>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScreen>
+
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -150,6 +154,36 @@ TEST_F(ColorPickerOverlayControllerTest, ConfirmedSampleCarriesTheSwitchedEncodi
     ASSERT_TRUE(test::waitUntil([&] { return pick.done(); }));
     ASSERT_TRUE(pick.value());
     EXPECT_EQ(pick.value()->encoding, ColorEncoding::adobeRGB1998);
+}
+
+// The frozen screen carries sRGB: Native, RGB and sRGB read the same values, Adobe RGB and P3
+// convert from it, and Alt still steps through every encoding.
+TEST_F(ColorPickerOverlayControllerTest, SnapshotIsSRGBAndAltStepsThroughEveryEncoding)
+{
+    test::BackgroundTask<ColorSample> pick(controller.selectColor(ColorEncoding::native, strings));
+    ASSERT_TRUE(test::waitUntil([&] { return !controller.windows().isEmpty(); }));
+    ColorPickerOverlayView* v = view(controller);
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->snapshot().colorSpace(), QColorSpace(QColorSpace::SRgb));
+    v->movePointer(QPointF(5, 5));  // the desktop's (10, 20, 30)
+    std::map<ColorEncoding, QString> hexes;
+    for (ColorEncoding encoding : {ColorEncoding::native, ColorEncoding::genericRGB, ColorEncoding::sRGB,
+                                   ColorEncoding::adobeRGB1998, ColorEncoding::displayP3}) {
+        SCOPED_TRACE(colorSpaceLabel(encoding).toStdString());
+        EXPECT_EQ(v->encoding(), encoding);
+        ASSERT_TRUE(v->currentSample());
+        hexes[encoding] = v->currentSample()->color.hexString();
+        tapAlt(v);
+    }
+    EXPECT_EQ(v->encoding(), ColorEncoding::native);
+    EXPECT_EQ(hexes.at(ColorEncoding::native), "#0A141E");
+    EXPECT_EQ(hexes.at(ColorEncoding::genericRGB), "#0A141E");
+    EXPECT_EQ(hexes.at(ColorEncoding::sRGB), "#0A141E");
+    EXPECT_NE(hexes.at(ColorEncoding::adobeRGB1998), "#0A141E");
+    EXPECT_NE(hexes.at(ColorEncoding::displayP3), "#0A141E");
+    EXPECT_NE(hexes.at(ColorEncoding::adobeRGB1998), hexes.at(ColorEncoding::displayP3));
+    registrar.press(KeyCode::escape, 0);
+    ASSERT_TRUE(test::waitUntil([&] { return pick.done(); }));
 }
 
 TEST_F(ColorPickerOverlayControllerTest, CancelDuringTheSnapshotShowsNoPanel)

@@ -34,6 +34,30 @@ TEST(CaptureTaskSession, OnlyTheActiveIdentifierPassesAndFinishesOnce)
     EXPECT_FALSE(session.finishCaptureSession(a));
 }
 
+TEST(CaptureTaskSession, ASupersededCaptureGoesOnOnlyWhileItsOutputRuns)
+{
+    const QUuid first = QUuid::createUuid(), second = QUuid::createUuid();
+    CaptureTaskSession session;
+    session.activeID = first;
+    session.beginOutput(first, QStringLiteral("fullDisplay"));
+    session.activeID = second;  // a newer capture began
+    std::stop_source running;
+    EXPECT_NO_THROW(ensureCaptureMayContinue(&session, running.get_token(), first));
+    EXPECT_THROW(ensureCaptureSessionActive(&session, running.get_token(), first), TaskCancelledError);
+    session.beginOutput(second, QStringLiteral("region"));
+    session.beginOutput(first, QStringLiteral("again"));  // keeps its place
+    EXPECT_EQ(session.runningOutputSources(), (QStringList{"fullDisplay", "region"}));
+
+    EXPECT_TRUE(session.endOutput(first));
+    EXPECT_FALSE(session.endOutput(first));
+    EXPECT_THROW(ensureCaptureMayContinue(&session, running.get_token(), first), TaskCancelledError);
+    EXPECT_NO_THROW(ensureCaptureMayContinue(&session, running.get_token(), second));
+    std::stop_source stopped;
+    stopped.request_stop();
+    EXPECT_THROW(ensureCaptureMayContinue(&session, stopped.get_token(), second), TaskCancelledError);
+    EXPECT_THROW(ensureCaptureMayContinue(nullptr, running.get_token(), second), TaskCancelledError);
+}
+
 // An editor session that records whether its waiting caller was resumed.
 class EditSession : public OverlayCancellableSession {
 public:

@@ -38,7 +38,7 @@ TEST(CaptureStatusTextsTest, EveryLanguageHasItsOwnText)
     } cases[] = {
         {AppLanguage::english, "Capturing in 3 seconds", "Opened ~/P", "Moved 4 old captures to Trash",
          "Save folder does not exist"},
-        {AppLanguage::simplifiedChinese, "3 秒后截图", "已打开 ~/P", "已将 4 个旧截图移到废纸篓", "保存目录不存在"},
+        {AppLanguage::simplifiedChinese, "3 秒后截图", "已打开 ~/P", "已将 4 个旧截图移到回收站", "保存目录不存在"},
         {AppLanguage::japanese, "3 秒後に撮影", "~/P を開きました", "4 件の古い撮影をゴミ箱に移動しました",
          "保存フォルダが見つかりません"},
         {AppLanguage::spanish, "Captura en 3 segundos", "Se abrió ~/P", "4 capturas antiguas movidas a la papelera",

@@ -10,7 +10,9 @@
 namespace tavrinox {
 namespace {
 
-TEST(AppStatePermissionGuidance, RecoveryOpensTheDesktopSettingsAndTheGuidancePanel)
+// The session, not a settings page, grants screen capture: the recovery shows the guidance panel
+// and starts no settings program.
+TEST(AppStatePermissionGuidance, RecoveryOpensTheGuidancePanelWithoutASettingsProgram)
 {
     test::EnvironmentScope desktop("XDG_CURRENT_DESKTOP");
     qputenv("XDG_CURRENT_DESKTOP", "GNOME");
@@ -25,8 +27,7 @@ TEST(AppStatePermissionGuidance, RecoveryOpensTheDesktopSettingsAndTheGuidancePa
     ASSERT_NE(state.permissionWorkflowController(), nullptr);
 
     state.performRecoveryAction(AppRecoveryAction::openScreenRecordingSettings);
-    ASSERT_EQ(launcher->launches.size(), 1);
-    EXPECT_EQ(launcher->launches[0].first, QStringLiteral("gnome-control-center"));
+    EXPECT_TRUE(launcher->launches.isEmpty());
     auto& guide = static_cast<ScreenRecordingPermissionGuide&>(state.permissionWorkflowController()->screenRecordingGuide());
     EXPECT_EQ(guide.controller().currentPane(), PermissionFlowPane::screenRecording);
     ASSERT_NE(guide.controller().panel(), nullptr);

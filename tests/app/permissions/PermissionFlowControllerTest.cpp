@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QSet>
 #include <QLabel>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -52,7 +53,14 @@ struct FlowFixture {
     PermissionFlowEnvironment environment(const QString& desktop = QStringLiteral("GNOME"), bool panels = true)
     {
         PermissionFlowEnvironment e;
-        e.settings = std::make_shared<SystemSettings>(SystemSettings::Environment{launcher, &workspace, windows, desktop, {}});
+        // Pages of the installed settings program (as GNOME 45 has them, privacy among them).
+        const SettingsPanelCatalogue installed = [](const QString& entry) {
+            return entry == QLatin1String("gnome-privacy-panel.desktop")
+                   || entry == QLatin1String("gnome-camera-panel.desktop")
+                   || entry == QLatin1String("gnome-microphone-panel.desktop");
+        };
+        e.settings = std::make_shared<SystemSettings>(
+            SystemSettings::Environment{launcher, &workspace, windows, desktop, {}, installed});
         e.workspace = &workspace;
         e.windows = windows;
         e.screenCaptureAccess = access;
@@ -110,7 +118,7 @@ TEST(PermissionFlowController, OpeningAPanelPaneShowsThePanelAndTracksTheSetting
 {
     FlowFixture f;
     auto controller = f.controller();
-    controller->open(PermissionFlowPane::screenRecording, {}, Rect{100, 100, 32, 32});
+    controller->open(PermissionFlowPane::accessibility, {}, Rect{100, 100, 32, 32});
     EXPECT_EQ(PermissionFlowController::activeController(), controller.get());
     ASSERT_EQ(f.launcher->launches.size(), 1);
     EXPECT_EQ(f.launcher->launches[0].second, QStringList{QStringLiteral("privacy")});
@@ -151,7 +159,7 @@ TEST(PermissionFlowController, WithoutASettingsWindowToComeThePanelRestsCentredN
         FlowFixture f;
         f.launcher->starts = c.starts;
         auto controller = f.controller({}, c.desktop);
-        controller->open(PermissionFlowPane::screenRecording, {}, Rect{100, 100, 32, 32});
+        controller->open(PermissionFlowPane::accessibility, {}, Rect{100, 100, 32, 32});
         EXPECT_EQ(controller->pendingLaunchSourceFrame(), std::nullopt);
         ASSERT_NE(controller->panel(), nullptr);
         const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
@@ -226,7 +234,7 @@ TEST(PermissionFlowController, SettingsQuittingEndsTheGuidanceWithoutReactivatio
     FlowFixture f;
     auto controller = f.controller();
     f.showSettingsWindow({200, 100, 900, 600});
-    controller->open(PermissionFlowPane::screenRecording, {}, std::nullopt);
+    controller->open(PermissionFlowPane::accessibility, {}, std::nullopt);
     const qsizetype activations = f.workspace.activations.size();  // the settings brought forward
     ASSERT_TRUE(test::waitUntil([&] { return controller->tracker().currentFrame().has_value(); }, 2s, "tracking"));
     f.windows->content.windows.clear();
@@ -269,14 +277,66 @@ TEST(PermissionFlowController, LocaleReopenAndLateFrames)
     controller->reopenCurrentPane();
     EXPECT_TRUE(f.launcher->launches.isEmpty());
 
-    controller->open(PermissionFlowPane::screenRecording, {}, std::nullopt);
-    EXPECT_TRUE(controller->panel()->view()->titleText().contains(QStringLiteral("画面収録")));
+    controller->open(PermissionFlowPane::accessibility, {}, std::nullopt);
+    EXPECT_TRUE(controller->panel()->view()->titleText().contains(QStringLiteral("アクセシビリティ")));
     controller->endGuidance(false);
     controller->reopenCurrentPane();
     EXPECT_EQ(f.launcher->launches.size(), 2);
     controller->tracker().onFrameChange(Rect{0, 0, 900, 600});  // after the end: nothing happens
     QCoreApplication::processEvents();
     EXPECT_EQ(controller->panel(), nullptr);
+}
+
+// No Linux settings program keeps a list to drag a program into: the panel says what grants the
+// permission, with no arrow pointing up and no card. Screen capture is the session's to grant,
+// so its guidance opens no settings program at all.
+TEST(PermissionFlowController, GuidanceSaysWhatGrantsThePermissionInsteadOfADragList)
+{
+    struct Case {
+        PermissionFlowPane pane;
+        bool opensSettings;
+        QStringList englishWords;
+    };
+    const Case cases[] = {
+        {PermissionFlowPane::screenRecording, false, {"X11 session", "XWayland", "**Screen Recording**"}},
+        {PermissionFlowPane::accessibility, true, {"no list of programs", "**Accessibility**"}},
+        {PermissionFlowPane::fullDiskAccess, true, {"no list of programs", "**Full Disk Access**"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(rawValue(c.pane).toStdString());
+        FlowFixture f;
+        auto controller = f.controller();
+        controller->setLocaleIdentifier(QStringLiteral("en"));
+        controller->open(c.pane, {}, Rect{100, 100, 32, 32});
+        EXPECT_EQ(f.launcher->launches.isEmpty(), !c.opensSettings);
+        EXPECT_EQ(controller->tracker().isRunning(), c.opensSettings);
+        ASSERT_NE(controller->panel(), nullptr);
+        PermissionFlowPanelView* view = controller->panel()->view();
+        const QString title = view->titleText();
+        for (const QString& word : c.englishWords) {
+            EXPECT_TRUE(title.contains(word)) << title.toStdString();
+        }
+        EXPECT_FALSE(title.contains(QStringLiteral("Drag"))) << title.toStdString();
+        EXPECT_FALSE(title.contains(QStringLiteral("list above"))) << title.toStdString();
+        EXPECT_EQ(view->card(), nullptr);
+        EXPECT_TRUE(view->directionIcon()->isHidden());
+        EXPECT_EQ(view->settingsButton()->isHidden(), !c.opensSettings);
+        // Every language says it, with the permission's own title in bold.
+        QSet<QString> wordings;
+        for (const char* locale : {"en", "zh-Hans", "ja", "es", "ko"}) {
+            controller->setLocaleIdentifier(QString::fromLatin1(locale));
+            const QString localized = view->titleText();
+            EXPECT_EQ(localized.count(QStringLiteral("**")), 2) << localized.toStdString();
+            EXPECT_TRUE(localized.contains(QStringLiteral("**") + localizedTitle(c.pane, QString::fromLatin1(locale), 0)
+                                           + QStringLiteral("**")))
+                << localized.toStdString();
+            wordings.insert(localized);
+        }
+        EXPECT_EQ(wordings.size(), 5);
+        controller->reopenCurrentPane();
+        EXPECT_EQ(f.launcher->launches.size(), c.opensSettings ? 2 : 0);
+        controller->endGuidance(false);
+    }
 }
 
 TEST(PermissionFlowPanelView, TitleButtonsAndCardFollowTheController)

@@ -19,6 +19,10 @@
 #include "tests/app/foundation/state/AppStateHarness.h"
 #include "tests/support/EnvironmentScope.h"
 #include "tests/support/Eventually.h"
+#include "tests/support/TempDir.h"
+
+#include <QDir>
+#include <QFile>
 
 using namespace std::chrono_literals;
 
@@ -27,15 +31,23 @@ namespace {
 
 using Authorization = PermissionFlowButton::Authorization;
 
-// An AppState on a GNOME session whose settings program starts, screen capture not granted.
+// An AppState on a GNOME session whose settings program starts, screen capture not granted. The
+// settings program has the camera and notifications pages, as GNOME 43 installs them.
 struct RoutingHarness : test::AppStateHarness {
     test::EnvironmentScope desktop{"XDG_CURRENT_DESKTOP"};
+    test::EnvironmentScope dataDirs{"XDG_DATA_DIRS"};
+    test::TempDir data;
     std::shared_ptr<FakeProgramLauncher> launcher = std::make_shared<FakeProgramLauncher>();
     std::shared_ptr<FakePrivacyAccessProbe> probe = std::make_shared<FakePrivacyAccessProbe>();
 
     RoutingHarness() : AppStateHarness({{"general.language.v1", QStringLiteral("english")}})
     {
         qputenv("XDG_CURRENT_DESKTOP", "GNOME");
+        qputenv("XDG_DATA_DIRS", data.path().toUtf8());
+        QDir().mkpath(data.file(QStringLiteral("applications")));
+        for (const char* entry : {"gnome-camera-panel.desktop", "gnome-notifications-panel.desktop"}) {
+            QFile(data.file(QStringLiteral("applications/") + QLatin1String(entry))).open(QIODevice::WriteOnly);
+        }
         fakes.access->granted = false;
         AppServices services = fakes.take();
         services.programLauncher = launcher;
@@ -98,9 +110,8 @@ TEST(PermissionGuidanceRouting, EveryScreenCaptureButtonReachesTheOneGuidance)
         EXPECT_EQ(h.guidance().currentPane(), PermissionFlowPane::screenRecording);
         ASSERT_NE(h.guidance().panel(), nullptr);
         EXPECT_TRUE(h.guidance().panel()->isVisible());
-        ASSERT_EQ(h.launcher->launches.size(), 1);
-        EXPECT_EQ(h.launcher->launches[0],
-                  (QPair<QString, QStringList>{QStringLiteral("gnome-control-center"), {QStringLiteral("privacy")}}));
+        // The session grants screen capture: no settings program is started for it.
+        EXPECT_TRUE(h.launcher->launches.isEmpty());
         EXPECT_EQ(announced - before, c.announcements);
         ASSERT_TRUE(test::waitUntil([&] { return !flow.isPerformingAction(); }, 5s, "the setup's action to end"));
         h.guidance().endGuidance(false);

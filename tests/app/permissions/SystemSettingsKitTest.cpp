@@ -5,6 +5,13 @@
 #include "platform/fake/FakeProgramLauncher.h"
 #include "platform/fake/FakeScreenCaptureProvider.h"
 
+#include "tests/support/EnvironmentScope.h"
+#include "tests/support/TempDir.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSet>
+
 #include <gtest/gtest.h>
 
 namespace tavrinox {
@@ -81,37 +88,139 @@ TEST(DesktopSettingsProgram, DesktopIsChosenFromTheSessionList)
     EXPECT_EQ(settingsDesktop(QString()), std::nullopt);
 }
 
+// The pages of the settings programs Debian 12 ships: gnome-control-center 43.6 and Plasma 5.27
+// (the desktop entries of their panels and modules under /usr/share/applications).
+const QSet<QString> kGnome43Panels = {
+    "gnome-applications-panel.desktop", "gnome-background-panel.desktop", "gnome-bluetooth-panel.desktop",
+    "gnome-camera-panel.desktop", "gnome-color-panel.desktop", "gnome-datetime-panel.desktop",
+    "gnome-default-apps-panel.desktop", "gnome-diagnostics-panel.desktop", "gnome-display-panel.desktop",
+    "gnome-firmware-security-panel.desktop", "gnome-info-overview-panel.desktop", "gnome-keyboard-panel.desktop",
+    "gnome-location-panel.desktop", "gnome-microphone-panel.desktop", "gnome-mouse-panel.desktop",
+    "gnome-multitasking-panel.desktop", "gnome-network-panel.desktop", "gnome-notifications-panel.desktop",
+    "gnome-online-accounts-panel.desktop", "gnome-power-panel.desktop", "gnome-printers-panel.desktop",
+    "gnome-region-panel.desktop", "gnome-removable-media-panel.desktop", "gnome-screen-panel.desktop",
+    "gnome-search-panel.desktop", "gnome-sharing-panel.desktop", "gnome-sound-panel.desktop",
+    "gnome-thunderbolt-panel.desktop", "gnome-universal-access-panel.desktop", "gnome-usage-panel.desktop",
+    "gnome-user-accounts-panel.desktop", "gnome-wacom-panel.desktop", "gnome-wifi-panel.desktop",
+    "gnome-wwan-panel.desktop",
+};
+const QSet<QString> kPlasma527Modules = {
+    "kcm_access.desktop", "kcm_autostart.desktop", "kcm_bluetooth.desktop", "kcm_kscreen.desktop",
+    "kcm_networkmanagement.desktop", "kcm_notifications.desktop", "kcm_keys.desktop", "kcm_colors.desktop",
+};
+
+SettingsPanelCatalogue catalogue(const QSet<QString>& entries)
+{
+    return [entries](const QString& entry) { return entries.contains(entry); };
+}
+
+// Every destination the guidance and the pages can ask for.
+QList<SystemSettingsDestination> everyDestination()
+{
+    QList<SystemSettingsDestination> all = {
+        SystemSettingsDestination::wallpaper(),     SystemSettingsDestination::bluetooth(),
+        SystemSettingsDestination::displays(),      SystemSettingsDestination::loginItems(),
+        SystemSettingsDestination::wifi(),          SystemSettingsDestination::vpn(),
+        SystemSettingsDestination::accessibility(), SystemSettingsDestination::privacySecurity(),
+        SystemSettingsDestination::notifications(),
+    };
+    for (const auto& [anchor, raw] : anchorCases<PrivacySecurityAnchor>()) {
+        all.append(SystemSettingsDestination::privacySecurity(anchor));
+    }
+    for (const auto& [identifier, raw] : anchorCases<LoginItemsExtensionPointIdentifier>()) {
+        all.append(SystemSettingsDestination::extensions(identifier));
+    }
+    return all;
+}
+
+// No page the installed program lacks is ever asked for: such a name opens an error, not the
+// program. Without the page the program opens at its start page.
+TEST(DesktopSettingsProgram, OnlyPagesTheInstalledProgramHasArePassed)
+{
+    struct Setup {
+        const char* name;
+        SettingsDesktop desktop;
+        QSet<QString> installed;
+    };
+    const Setup setups[] = {
+        {"GNOME 43", SettingsDesktop::gnome, kGnome43Panels},
+        {"Plasma 5.27", SettingsDesktop::kde, kPlasma527Modules},
+        {"nothing installed", SettingsDesktop::gnome, {}},
+        {"Xfce", SettingsDesktop::xfce, kGnome43Panels + kPlasma527Modules},
+    };
+    for (const Setup& setup : setups) {
+        SCOPED_TRACE(setup.name);
+        for (const SystemSettingsDestination& destination : everyDestination()) {
+            const SettingsProgramCommand command =
+                settingsProgramCommand(setup.desktop, destination, QString(), catalogue(setup.installed));
+            ASSERT_LE(command.arguments.size(), 1) << destination.url.toStdString();
+            for (const QString& panel : command.arguments) {
+                EXPECT_TRUE(setup.installed.contains(settingsPanelDesktopEntry(setup.desktop, panel)))
+                    << destination.url.toStdString() << " -> " << panel.toStdString();
+            }
+        }
+    }
+}
+
 TEST(DesktopSettingsProgram, CommandsAreFixedProgramsWithPanelArguments)
 {
     struct Case {
         SettingsDesktop desktop;
         SystemSettingsDestination destination;
         QString kdeVersion;
+        QSet<QString> installed;
         SettingsProgramCommand expected;
     };
     const QString gnome = QStringLiteral("gnome-control-center");
+    const QSet<QString> gnome45 = kGnome43Panels + QSet<QString>{QStringLiteral("gnome-privacy-panel.desktop")};
     const Case cases[] = {
+        // GNOME 43 has no privacy panel, and no panel grants screen capture.
         {SettingsDesktop::gnome, SystemSettingsDestination::privacySecurity(PrivacySecurityAnchor::privacyScreenCapture),
-         {}, {gnome, {QStringLiteral("privacy")}, gnome}},
+         {}, kGnome43Panels, {gnome, {}, gnome}},
+        {SettingsDesktop::gnome, SystemSettingsDestination::privacySecurity(PrivacySecurityAnchor::privacyAccessibility),
+         {}, kGnome43Panels, {gnome, {}, gnome}},
+        {SettingsDesktop::gnome, SystemSettingsDestination::privacySecurity(PrivacySecurityAnchor::privacyAccessibility),
+         {}, gnome45, {gnome, {QStringLiteral("privacy")}, gnome}},
+        {SettingsDesktop::gnome, SystemSettingsDestination::privacySecurity(PrivacySecurityAnchor::privacyScreenCapture),
+         {}, gnome45, {gnome, {}, gnome}},
         {SettingsDesktop::gnome, SystemSettingsDestination::privacySecurity(PrivacySecurityAnchor::privacyCamera), {},
-         {gnome, {QStringLiteral("camera")}, gnome}},
+         kGnome43Panels, {gnome, {QStringLiteral("camera")}, gnome}},
         {SettingsDesktop::gnome, SystemSettingsDestination::privacySecurity(PrivacySecurityAnchor::privacyMicrophone),
-         {}, {gnome, {QStringLiteral("microphone")}, gnome}},
-        {SettingsDesktop::gnome, SystemSettingsDestination::displays(), {}, {gnome, {QStringLiteral("display")}, gnome}},
-        {SettingsDesktop::gnome, SystemSettingsDestination::notifications(), {},
+         {}, kGnome43Panels, {gnome, {QStringLiteral("microphone")}, gnome}},
+        {SettingsDesktop::gnome, SystemSettingsDestination::displays(), {}, kGnome43Panels,
+         {gnome, {QStringLiteral("display")}, gnome}},
+        {SettingsDesktop::gnome, SystemSettingsDestination::notifications(), {}, kGnome43Panels,
          {gnome, {QStringLiteral("notifications")}, gnome}},
-        {SettingsDesktop::kde, SystemSettingsDestination::notifications(), QStringLiteral("6"),
+        {SettingsDesktop::gnome, SystemSettingsDestination::notifications(), {}, {}, {gnome, {}, gnome}},
+        {SettingsDesktop::kde, SystemSettingsDestination::notifications(), QStringLiteral("6"), kPlasma527Modules,
          {QStringLiteral("systemsettings"), {QStringLiteral("kcm_notifications")}, QStringLiteral("systemsettings")}},
-        {SettingsDesktop::kde, SystemSettingsDestination::displays(), QStringLiteral("6"),
+        {SettingsDesktop::kde, SystemSettingsDestination::displays(), QStringLiteral("6"), kPlasma527Modules,
          {QStringLiteral("systemsettings"), {QStringLiteral("kcm_kscreen")}, QStringLiteral("systemsettings")}},
-        {SettingsDesktop::kde, SystemSettingsDestination::privacySecurity(), QStringLiteral("5"),
+        {SettingsDesktop::kde, SystemSettingsDestination::displays(), QStringLiteral("6"), {},
+         {QStringLiteral("systemsettings"), {}, QStringLiteral("systemsettings")}},
+        {SettingsDesktop::kde, SystemSettingsDestination::privacySecurity(), QStringLiteral("5"), kPlasma527Modules,
          {QStringLiteral("systemsettings5"), {}, QStringLiteral("systemsettings")}},
-        {SettingsDesktop::xfce, SystemSettingsDestination::privacySecurity(), {},
+        {SettingsDesktop::xfce, SystemSettingsDestination::privacySecurity(), {}, {},
          {QStringLiteral("xfce4-settings-manager"), {}, QStringLiteral("xfce4-settings-manager")}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(settingsProgramCommand(c.desktop, c.destination, c.kdeVersion), c.expected) << c.destination.url.toStdString();
+        EXPECT_EQ(settingsProgramCommand(c.desktop, c.destination, c.kdeVersion, catalogue(c.installed)), c.expected)
+            << c.destination.url.toStdString();
     }
+}
+
+TEST(DesktopSettingsProgram, InstalledPagesAreFoundInTheApplicationFolders)
+{
+    test::TempDir data;
+    test::EnvironmentScope scope("XDG_DATA_DIRS");  // where the desktop's packages install
+    qputenv("XDG_DATA_DIRS", data.path().toUtf8());
+    ASSERT_TRUE(QDir().mkpath(data.file(QStringLiteral("applications"))));
+    QFile entry(data.file(QStringLiteral("applications/gnome-camera-panel.desktop")));
+    ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+    entry.close();
+    EXPECT_TRUE(isInstalledSettingsPanel(QStringLiteral("gnome-camera-panel.desktop")));
+    EXPECT_FALSE(isInstalledSettingsPanel(QStringLiteral("gnome-privacy-panel.desktop")));
+    EXPECT_FALSE(isInstalledSettingsPanel(QString()));
 }
 
 struct SettingsFixture {
@@ -121,7 +230,7 @@ struct SettingsFixture {
 
     SystemSettings settings(const QString& desktop)
     {
-        return SystemSettings({launcher, &workspace, windows, desktop, {}});
+        return SystemSettings({launcher, &workspace, windows, desktop, {}, catalogue(kGnome43Panels)});
     }
 };
 

@@ -259,11 +259,11 @@ TEST_F(ProgramShell, HelpOpensTheAboutSectionAndMenuBarFollowsTheLanguage)
     QAction* help = delegate->findMainWindow()->commandAction(SceneCommand::help);
     ASSERT_NE(help, nullptr);
     EXPECT_EQ(help->text(), QStringLiteral("Tavrinox Help"));
-    EXPECT_EQ(help->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Question));
+    EXPECT_EQ(help->shortcut(), QKeySequence(Qt::Key_F1));
     state->setLanguage(AppLanguage::korean);
     help = delegate->findMainWindow()->commandAction(SceneCommand::help);
     EXPECT_EQ(help->text(), QStringLiteral("Tavrinox 도움말"));
-    EXPECT_EQ(help->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Question));
+    EXPECT_EQ(help->shortcut(), QKeySequence(Qt::Key_F1));
 }
 
 TEST_F(ProgramShell, SecondStartRequestsOpenTheWindowAndRestartOnboarding)

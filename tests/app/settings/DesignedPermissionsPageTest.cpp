@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include "tests/support/AwaitTask.h"
 #include "tests/support/Eventually.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/support/TempDir.h"
 
 namespace tavrinox {
 namespace {
@@ -66,7 +68,8 @@ TEST(DesignedPermissionsPage, ScreenAndFolderRows)
 {
     const PermissionRowLook granted = Page::screenRecordingLook(true, AppLanguage::english);
     EXPECT_EQ(granted.statusText, "Allowed");
-    EXPECT_EQ(granted.buttonTitle, "Open Settings");
+    // The guidance it opens says what grants access; it opens no settings.
+    EXPECT_EQ(granted.buttonTitle, "Learn more");
     EXPECT_EQ(granted.buttonSymbol, "arrow.clockwise");
     const PermissionRowLook missing = Page::screenRecordingLook(false, AppLanguage::japanese);
     EXPECT_EQ(missing.statusText, QString::fromUtf8("設定が必要"));
@@ -89,6 +92,36 @@ QString rowStatus(QWidget& page, const char* row)
     return label ? label->text() : QString();
 }
 
+// On Linux a folder needs setup only when captures cannot be written into it; a folder never
+// chosen in the folder chooser (the default) is fine when it can be written or created.
+TEST(DesignedPermissionsPage, FolderRowNeedsSetupOnlyWhenTheFolderCannotBeWritten)
+{
+    test::TempDir dir;
+    QFile blocker(dir.file("a-file"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    ASSERT_TRUE(QDir().mkpath(dir.file("existing")));
+    struct Case {
+        const char* name;
+        QString saveFolder;
+        const char* status;
+    } cases[] = {
+        {"an existing folder", dir.file("existing"), "Allowed"},
+        {"a folder still to be created", dir.file("Pictures/Tavrinox"), "Allowed"},
+        {"a file in the way", dir.file("a-file/Tavrinox"), "Needs setup"},
+        {"a file instead of a folder", dir.file("a-file"), "Needs setup"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::AppStateHarness h({{"general.language.v1", QStringLiteral("english")},
+                                 {"saveDirectoryPath", c.saveFolder}});
+        AppState& state = h.build();
+        ASSERT_EQ(state.saveDirectory(), c.saveFolder);
+        Page page(state);
+        EXPECT_EQ(rowStatus(page, "tavrinox.permissions.folder"), c.status);
+    }
+}
+
 TEST(DesignedPermissionsPage, ButtonsCallTheirActionsAndThePageFollowsTheState)
 {
     test::AppStateHarness h({{"general.language.v1", QStringLiteral("english")}});
@@ -105,7 +138,8 @@ TEST(DesignedPermissionsPage, ButtonsCallTheirActionsAndThePageFollowsTheState)
     Page page(state);
     EXPECT_EQ(rowStatus(page, "tavrinox.permissions.screenRecording"), "Needs setup");
     EXPECT_EQ(rowStatus(page, "tavrinox.permissions.notifications"), "Optional");
-    EXPECT_EQ(rowStatus(page, "tavrinox.permissions.folder"), "Needs setup");
+    // The default folder was never chosen, and it works: nothing to set up.
+    EXPECT_EQ(rowStatus(page, "tavrinox.permissions.folder"), "Allowed");
 
     rowButton(page, "tavrinox.permissions.screenRecording")->click();
     EXPECT_EQ(guidance, 1);

@@ -22,7 +22,7 @@ TEST(DashboardCleanupMessage, EachLanguageWrapsThePeriodInItsOwnWordOrder)
     const Case cases[] = {
         {CaptureCleanupPeriod::oneMonth, AppLanguage::english,
          "Images and PDFs older than 1 month in the save folder will be moved to Trash."},
-        {CaptureCleanupPeriod::sevenDays, AppLanguage::simplifiedChinese, "将把保存目录中早于 7 天前 的图片和 PDF 移到废纸篓。"},
+        {CaptureCleanupPeriod::sevenDays, AppLanguage::simplifiedChinese, "将把保存目录中早于 7 天前 的图片和 PDF 移到回收站。"},
         {CaptureCleanupPeriod::oneYear, AppLanguage::japanese, "保存フォルダ内の 1年前 より古い画像と PDF をゴミ箱へ移動します。"},
         {CaptureCleanupPeriod::sixMonths, AppLanguage::spanish,
          "Las imágenes y PDF anteriores a 6 meses en la carpeta de guardado se moverán a la papelera."},

@@ -1,6 +1,9 @@
 #include "core/shortcuts/ShortcutConflictDetector.h"
 
 #include <QJsonDocument>
+#include <QSet>
+
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -17,86 +20,85 @@ Shortcut key(quint16 code, qint64 modifiers, const char* label = "K")
     return Shortcut(code, QString::fromLatin1(label), ShortcutModifiers(modifiers));
 }
 
-// Every row of the reserved table, with the entry that stays for its combination.
-TEST(ShortcutConflictDetector, ReservedTable)
+constexpr qint64 kCtrl = 1, kAlt = 2, kShift = 4, kSuper = 8;
+
+// The combinations the Linux desktops hold for themselves are refused, the common application
+// shortcuts only warned about, and combinations nothing on Linux binds are free.
+TEST(ShortcutConflictDetector, ReservedCombinationsAreTheLinuxDesktops)
 {
-    struct Row {
+    struct Case {
+        const char* keys;
         quint16 keyCode;
         qint64 modifiers;
-        Severity severity;
-        const char* message;
-    } rows[] = {
-        {20, 12, Severity::blocking, "macOS uses Shift+Command+3 for full-screen screenshots."},
-        {21, 12, Severity::blocking, "macOS uses Shift+Command+4 for selection screenshots."},
-        {23, 12, Severity::blocking, "macOS uses Shift+Command+5 for Screenshot controls."},
-        {49, 8, Severity::blocking, "macOS uses Command+Space for Spotlight."},
-        {49, 9, Severity::blocking, "macOS uses Control+Command+Space for the Character Viewer."},
-        {48, 8, Severity::blocking, "macOS uses Command+Tab for app switching."},
-        {43, 8, Severity::blocking, "macOS uses Command+, for app settings."},
-        {12, 8, Severity::blocking, "macOS uses Command+Q to quit apps."},
-        {13, 8, Severity::blocking, "macOS uses Command+W to close windows."},
-        {12, 9, Severity::blocking, "macOS uses Control+Command+Q to lock the screen."},
-        {3, 9, Severity::blocking, "macOS uses Control+Command+F to enter or leave full screen."},
-        {2, 9, Severity::blocking, "macOS uses Control+Command+D to show a word definition."},
-        {18, 8, Severity::warning, "Finder uses Command+1 for Icon view."},
-        {19, 8, Severity::warning, "Finder uses Command+2 for List view."},
-        {20, 8, Severity::warning, "Finder uses Command+3 for Column view."},
-        {21, 8, Severity::warning, "Finder uses Command+4 for Gallery view."},
-        {0, 9, Severity::warning, "Finder uses Control+Command+A to create an alias."},
-        {45, 9, Severity::warning, "Finder uses Control+Command+N to create a folder from selected items."},
-        {17, 9, Severity::warning, "Finder uses Control+Command+T to add an item to the sidebar."},
-        {8, 12, Severity::warning,
-         "Finder uses Shift+Command+C to open Computer; Microsoft Office uses it to copy formatting."},
-        {2, 12, Severity::warning, "Finder uses Shift+Command+D to open the Desktop folder."},
-        {3, 12, Severity::warning, "Finder uses Shift+Command+F to open Recents."},
-        {5, 12, Severity::warning, "Finder uses Shift+Command+G to open Go to Folder."},
-        {4, 12, Severity::warning, "Finder uses Shift+Command+H to open the Home folder."},
-        {34, 12, Severity::warning, "Finder uses Shift+Command+I to open iCloud Drive."},
-        {40, 12, Severity::warning, "Finder uses Shift+Command+K to open Network."},
-        {31, 12, Severity::warning, "Finder uses Shift+Command+O to open Documents."},
-        {35, 12, Severity::warning, "Finder uses Shift+Command+P to toggle the Preview pane."},
-        {32, 12, Severity::warning, "Finder uses Shift+Command+U to open Utilities."},
-        {0, 12, Severity::warning,
-         "Chrome uses Shift+Command+A to search open tabs; Codex may also assign this shortcut."},
-        {11, 12, Severity::warning, "Chrome uses Shift+Command+B to toggle the bookmarks bar."},
-        {38, 12, Severity::warning, "Chrome uses Shift+Command+J to open Downloads."},
-        {46, 12, Severity::warning, "Chrome uses Shift+Command+M for profile controls."},
-        {45, 12, Severity::warning,
-         "Chrome uses Shift+Command+N for a new Incognito window; Finder uses it for a new folder."},
-        {15, 12, Severity::warning,
-         "Chrome uses Shift+Command+R to reload without cached content; Finder uses it for AirDrop."},
-        {17, 12, Severity::warning,
-         "Chrome uses Shift+Command+T to reopen a closed tab; Finder uses it for the tab bar."},
-        {13, 12, Severity::warning, "Chrome uses Shift+Command+W to close the current window."},
-        {1, 12, Severity::warning, "Many Mac apps use Shift+Command+S for Save As."},
-        {6, 12, Severity::warning, "Many Mac apps use Shift+Command+Z for Redo."},
-        {0, 8, Severity::warning, "Mac apps commonly use this Command-key shortcut for Select All."},
-        {8, 8, Severity::warning, "Mac apps commonly use this Command-key shortcut for Copy."},
-        {3, 8, Severity::warning, "Mac apps commonly use this Command-key shortcut for Find."},
-        {4, 8, Severity::warning, "Mac apps commonly use this Command-key shortcut for Hide."},
-        {46, 8, Severity::warning, "Mac apps commonly use this Command-key shortcut for Minimize."},
-        {45, 8, Severity::warning, "Mac apps commonly use this Command-key shortcut for New."},
-        {31, 8, Severity::warning, "Mac apps commonly use this Command-key shortcut for Open."},
-        {35, 8, Severity::warning, "Mac apps commonly use this Command-key shortcut for Print."},
-        {1, 8, Severity::warning, "Mac apps commonly use this Command-key shortcut for Save."},
-        {17, 8, Severity::warning, "Mac apps commonly use this Command-key shortcut for New Tab."},
-        {9, 8, Severity::warning, "Mac apps commonly use this Command-key shortcut for Paste."},
-        {7, 8, Severity::warning, "Mac apps commonly use this Command-key shortcut for Cut."},
-        {6, 8, Severity::warning, "Mac apps commonly use this Command-key shortcut for Undo."},
-        {9, 9, Severity::warning, "Microsoft Office uses Control+Command+V for Paste Special."},
+        std::optional<Severity> severity;
+    } cases[] = {
+        {"Alt+Tab", KeyCode::tab, kAlt, Severity::blocking},
+        {"Alt+F4", KeyCode::f4, kAlt, Severity::blocking},
+        {"Ctrl+Alt+T", KeyCode::t, kCtrl | kAlt, Severity::blocking},
+        {"Ctrl+Alt+Delete", KeyCode::forwardDelete, kCtrl | kAlt, Severity::blocking},
+        {"Print Screen", KeyCode::printScreen, 0, Severity::blocking},
+        {"Shift+Print Screen", KeyCode::printScreen, kShift, Severity::blocking},
+        {"Alt+Print Screen", KeyCode::printScreen, kAlt, Severity::blocking},
+        {"Super+Print Screen", KeyCode::printScreen, kSuper, Severity::blocking},
+        {"Super+L", KeyCode::l, kSuper, Severity::blocking},
+        {"Super+Tab (GNOME, Xfce)", KeyCode::tab, kSuper, Severity::blocking},
+        {"Ctrl+C", KeyCode::c, kCtrl, Severity::warning},
+        {"Ctrl+Shift+Z", KeyCode::z, kCtrl | kShift, Severity::warning},
+        // The other platform's reservations mean nothing here.
+        {"Super+Q", KeyCode::q, kSuper, std::nullopt},
+        {"Super+W", KeyCode::w, kSuper, std::nullopt},
+        {"Super+,", KeyCode::comma, kSuper, std::nullopt},
+        {"Shift+Super+3", KeyCode::digit3, kShift | kSuper, std::nullopt},
+        {"Ctrl+Super+Q", KeyCode::q, kCtrl | kSuper, std::nullopt},
+        {"Ctrl+Super+V", KeyCode::v, kCtrl | kSuper, std::nullopt},
+        // The program's own defaults are free.
+        {"Ctrl+Super+S", KeyCode::s, kCtrl | kSuper, std::nullopt},
+        {"Ctrl+Super+X", KeyCode::x, kCtrl | kSuper, std::nullopt},
+        {"Ctrl+Super+C", KeyCode::c, kCtrl | kSuper, std::nullopt},
+        {"Ctrl+Super+B", KeyCode::b, kCtrl | kSuper, std::nullopt},
     };
-    EXPECT_EQ(std::size(rows), 53u);
-    EXPECT_EQ(ShortcutConflictDetector::reservedShortcutCount(), 53);
-    for (const Row& row : rows) {
-        const auto conflict = ShortcutConflictDetector::reservedConflict(row.keyCode, ShortcutModifiers(row.modifiers));
-        ASSERT_TRUE(conflict) << row.message;
-        EXPECT_EQ(*conflict, (ShortcutConflict{row.severity, Kind::reserved, QString::fromUtf8(row.message)}));
-
-        const ShortcutConflictReport report = ShortcutConflictDetector::report(key(row.keyCode, row.modifiers), {});
-        ASSERT_EQ(report.conflicts.size(), 1) << row.message;
-        EXPECT_EQ(report.conflicts.front(), *conflict);
-        EXPECT_EQ(report.isUsable(), row.severity == Severity::warning);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        const auto conflict = ShortcutConflictDetector::reservedConflict(c.keyCode, ShortcutModifiers(c.modifiers));
+        ASSERT_EQ(conflict.has_value(), c.severity.has_value());
+        if (conflict) {
+            EXPECT_EQ(conflict->severity, *c.severity);
+            EXPECT_EQ(conflict->kind, Kind::reserved);
+        }
     }
+}
+
+// Every entry says which desktop holds it and stands for what a report gives.
+TEST(ShortcutConflictDetector, EveryReservedEntryNamesItsDesktop)
+{
+    const QList<ShortcutConflictDetector::ReservedShortcut> entries = ShortcutConflictDetector::reservedShortcuts();
+    ASSERT_EQ(entries.size(), ShortcutConflictDetector::reservedShortcutCount());
+    bool warningsStarted = false;
+    QSet<QPair<quint16, qint64>> seen;
+    for (const auto& entry : entries) {
+        const QString& message = entry.conflict.message;
+        SCOPED_TRACE(message.toStdString());
+        seen.insert({entry.keyCode, entry.modifiers.rawValue()});
+        EXPECT_EQ(entry.conflict.kind, Kind::reserved);
+        // Blocking entries come first: a warning never hides a desktop's own binding.
+        warningsStarted = warningsStarted || entry.conflict.severity == Severity::warning;
+        EXPECT_EQ(entry.conflict.severity, warningsStarted ? Severity::warning : Severity::blocking);
+        const bool namesWho = message.startsWith(QLatin1String("GNOME")) || message.startsWith(QLatin1String("KDE Plasma"))
+                              || message.startsWith(QLatin1String("Xfce"))
+                              || message.startsWith(QLatin1String("Linux applications"));
+        EXPECT_TRUE(namesWho);
+        EXPECT_TRUE(message.endsWith(QLatin1Char('.')));
+        for (const char* word : {"Command", "Option", "macOS", "Mac ", "Finder", "Spotlight", "Chrome"}) {
+            EXPECT_FALSE(message.contains(QLatin1String(word))) << word;
+        }
+
+        const ShortcutConflictReport report = ShortcutConflictDetector::report(key(entry.keyCode, entry.modifiers.rawValue()), {});
+        ASSERT_FALSE(report.conflicts.isEmpty());
+        EXPECT_EQ(report.conflicts.front(), entry.conflict);
+        EXPECT_EQ(report.isUsable(), entry.conflict.severity == Severity::warning);
+    }
+    EXPECT_EQ(seen.size(), entries.size());  // one entry per combination
+    EXPECT_TRUE(warningsStarted);
 }
 
 TEST(ShortcutConflictDetector, ModifierRules)
@@ -107,11 +109,11 @@ TEST(ShortcutConflictDetector, ModifierRules)
     } cases[] = {
         {key(1, 0, "S"),
          {{Severity::blocking, Kind::missingModifier, "Global shortcuts must include at least one modifier."}}},
-        {key(1, 1, "S"),
+        {key(40, 1, "K"),
          {{Severity::warning, Kind::controlOnly,
-           "Control-only shortcuts often conflict with macOS focus and accessibility shortcuts."}}},
-        {key(1, 5, "S"), {}},
-        {key(1, 3, "S"), {}},
+           "Control-only shortcuts often conflict with the desktop's focus and accessibility shortcuts."}}},
+        {key(40, 5, "K"), {}},
+        {key(40, 3, "K"), {}},
         {key(40, 16, "K"), {}},  // unknown bits only: neither missing nor control-only
         {key(40, 15, "K"), {}},
     };
@@ -154,14 +156,14 @@ TEST(ShortcutConflictDetector, Duplicates)
 
 TEST(ShortcutConflictDetector, DuplicatesComeBeforeReservedAndModifierConflicts)
 {
-    const Shortcut commandW = key(13, 8, "W");
-    const ShortcutMap map{{QStringLiteral("window"), commandW}};
-    const auto report = ShortcutConflictDetector::report(commandW, map);
+    const Shortcut altF4 = key(KeyCode::f4, kAlt, "F4");
+    const ShortcutMap map{{QStringLiteral("window"), altF4}};
+    const auto report = ShortcutConflictDetector::report(altF4, map);
     ASSERT_EQ(report.conflicts.size(), 2);
     EXPECT_EQ(report.conflicts[0].kind, Kind::duplicate);
     EXPECT_EQ(report.conflicts[0].message, QStringLiteral("Already used by window."));
     EXPECT_EQ(report.conflicts[1],
-              (ShortcutConflict{Severity::blocking, Kind::reserved, "macOS uses Command+W to close windows."}));
+              (ShortcutConflict{Severity::blocking, Kind::reserved, "GNOME, KDE Plasma and Xfce use Alt+F4 to close windows."}));
 
     const Shortcut bareS = key(1, 0, "S");
     const auto both = ShortcutConflictDetector::report(bareS, {{QStringLiteral("region"), bareS}});

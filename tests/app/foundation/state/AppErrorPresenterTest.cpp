@@ -2,11 +2,18 @@
 #include "app/foundation/localization/AppStrings.h"
 #include "app/foundation/state/AppErrorKinds.h"
 #include "app/foundation/state/AppErrorPresenter.h"
+#include "app/output/FileSystemError.h"
 #include "app/output/SecurityScopedBookmarkStore.h"
 #include "core/concurrency/Cancellation.h"
+#include "core/style/TransparentImageRenderer.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
 
 using namespace tavrinox;
 
@@ -59,6 +66,12 @@ TEST(AppErrorPresenter, RulesInOrderInFiveLanguages)
                                         deniedCapture.description(), deniedCapture.description(),
                                         deniedCapture.description()};
     const QString other = QStringLiteral("Something else failed at /home/alice/file.png");
+    // The save folder was moved away and a link to it stayed.
+    test::TempDir dir;
+    const QString link = dir.file("Shots");
+    ASSERT_EQ(::symlink(dir.file("moved").toLocal8Bit().constData(), link.toLocal8Bit().constData()), 0);
+    const QString folder = QStringLiteral("/home/alice/Pictures/Tavrinox");
+    const QString eio = QString::fromLocal8Bit(std::strerror(EIO));
     const Case cases[] = {
         {"permission error", std::make_exception_ptr(AppPermissionError()), true,
          PrivacyPermission::screenRecording, AppRecoveryAction::openScreenRecordingSettings, false, {}},
@@ -80,11 +93,53 @@ TEST(AppErrorPresenter, RulesInOrderInFiveLanguages)
           "선택 영역이 너무 작습니다. 더 큰 스크롤 영역을 선택하세요."}},
         {"save folder", std::make_exception_ptr(SaveDirectoryRevealError("/home/alice/Pictures/Tavrinox")), true,
          std::nullopt, AppRecoveryAction::revealDebugLog, false,
-         {"The save folder could not be opened. Choose it again in General settings.",
-          "无法打开保存文件夹。请在“通用”设置中重新选择保存位置。",
-          "保存フォルダを開けませんでした。一般設定でもう一度選択してください。",
-          "No se pudo abrir la carpeta. Vuelve a elegirla en los ajustes generales.",
-          "저장 폴더를 열 수 없습니다. 일반 설정에서 다시 선택하세요."}},
+         {"The save folder could not be opened. Choose it again on the Export or Permissions page.",
+          "无法打开保存文件夹。请在“导出”或“权限”页面中重新选择保存位置。",
+          "保存フォルダを開けませんでした。「書き出し」または「権限」ページでもう一度選択してください。",
+          "No se pudo abrir la carpeta. Vuelve a elegirla en la página Exportar o Permisos.",
+          "저장 폴더를 열 수 없습니다. 내보내기 또는 권한 페이지에서 다시 선택하세요."}},
+        {"disk full", std::make_exception_ptr(FileSystemError(ENOSPC, folder)), true, std::nullopt,
+         AppRecoveryAction::revealDebugLog, false,
+         {"Not enough disk space to save in the folder: " + folder
+              + ". Free up disk space or choose another save folder on the Export or Permissions page.",
+          "磁盘空间不足，无法保存到文件夹：" + folder + "。请释放磁盘空间，或在“导出”或“权限”页面中选择其他保存位置。",
+          "ディスクの空き容量が足りないため、フォルダに保存できません：" + folder
+              + "。ディスクの空き容量を増やすか、「書き出し」または「権限」ページで別の保存フォルダを選択してください。",
+          "No hay espacio suficiente en el disco para guardar en la carpeta: " + folder
+              + ". Libera espacio en el disco o elige otra carpeta en la página Exportar o Permisos.",
+          "디스크 공간이 부족해 폴더에 저장할 수 없습니다: " + folder
+              + ". 디스크 공간을 확보하거나 내보내기 또는 권한 페이지에서 다른 저장 폴더를 선택하세요."}},
+        {"link to a folder that is gone",
+         std::make_exception_ptr(FileSystemError::folderNotMade(EEXIST, link + "/2024")), true, std::nullopt,
+         AppRecoveryAction::revealDebugLog, false,
+         {"The save location is a link to a folder that no longer exists: " + link
+              + ". Choose another save folder on the Export or Permissions page.",
+          "保存位置是指向已不存在的文件夹的链接：" + link + "。请在“导出”或“权限”页面中选择其他保存位置。",
+          "保存先は、存在しなくなったフォルダへのリンクです：" + link + "。「書き出し」または「権限」ページで別の保存フォルダを選択してください。",
+          "La ubicación de guardado es un enlace a una carpeta que ya no existe: " + link
+              + ". Elige otra carpeta en la página Exportar o Permisos.",
+          "저장 위치가 더 이상 존재하지 않는 폴더를 가리키는 링크입니다: " + link
+              + ". 내보내기 또는 권한 페이지에서 다른 저장 폴더를 선택하세요."}},
+        {"a path holding a placeholder", std::make_exception_ptr(FileSystemError(EIO, "/tmp/%2 and %1")), true,
+         std::nullopt, AppRecoveryAction::revealDebugLog, false,
+         {"Could not write in the save folder /tmp/%2 and %1 (" + eio
+              + "). Choose another save folder on the Export or Permissions page.",
+          "无法写入保存文件夹 /tmp/%2 and %1（" + eio + "）。请在“导出”或“权限”页面中选择其他保存位置。",
+          "保存フォルダ /tmp/%2 and %1 に書き込めませんでした（" + eio + "）。「書き出し」または「権限」ページで別の保存フォルダを選択してください。",
+          "No se pudo escribir en la carpeta de guardado /tmp/%2 and %1 (" + eio
+              + "). Elige otra carpeta en la página Exportar o Permisos.",
+          "저장 폴더 /tmp/%2 and %1에 쓸 수 없습니다(" + eio + "). 내보내기 또는 권한 페이지에서 다른 저장 폴더를 선택하세요."}},
+        {"screenshot style",
+         std::make_exception_ptr(
+             TransparentImageRendererError(TransparentImageRendererError::Code::cannotCreateContext)),
+         true, std::nullopt, AppRecoveryAction::revealDebugLog, false,
+         {"The screenshot style could not be applied to this capture. Turn off “Draw extra shadow” on the Capture "
+          "page and try again.",
+          "无法将截图样式应用到此截图。请在“截图”页面中关闭“额外绘制阴影”后重试。",
+          "このキャプチャにスタイルを適用できませんでした。「撮影」ページで「追加の影を描画」をオフにしてから、もう一度お試しください。",
+          "No se pudo aplicar el estilo a esta captura. Desactiva «Dibujar sombra extra» en la página Captura e "
+          "inténtalo de nuevo.",
+          "이 캡처에 스타일을 적용할 수 없습니다. 캡처 페이지에서 '추가 그림자 그리기'를 끈 뒤 다시 시도하세요."}},
         {"anything else", std::make_exception_ptr(OtherError()), false, std::nullopt, AppRecoveryAction::revealDebugLog,
          false, {other, other, other, other, other}},
     };

@@ -5,17 +5,22 @@
 
 #include "app/annotation/AnnotationActionPalette.h"
 #include "app/annotation/AnnotationPanelHost.h"
+#include "app/annotation/panels/AnnotationPanelChrome.h"
 #include "app/capture/CaptureExclusionRegistry.h"
 #include "app/capture/ResumeOnce.h"
 #include "app/capture/selection/ScreenshotOverlayController.h"
 #include "app/capture/selection/ScreenshotOverlayView.h"
 #include "app/capture/selection/ScreenshotOverlayWindow.h"
+#include "app/foundation/PersistedColorState.h"
 #include "app/foundation/state/AnnotationCaptureEditor.h"
 #include "app/output/pinned/PinnedOverlayController.h"
 #include "app/output/pinned/PinnedOverlayPanel.h"
+#include "core/color/ColorSampler.h"
+#include "core/layout/PinnedPanelGeometry.h"
 #include "core/shortcuts/KeyCode.h"
 #include "tests/app/foundation/state/AppStateHarness.h"
 #include "tests/support/Eventually.h"
+#include "tests/support/QtPrinters.h"
 
 #include <QDir>
 #include <QFile>
@@ -174,6 +179,14 @@ public:
         QTest::mouseClick(view(), Qt::LeftButton, {}, at);
     }
     void pressEscape() { h->fakes.hotkeys->press(KeyCode::escape, 0); }
+    // A window in front over a corner of window 77, and a layer that reads windows' own content:
+    // only a new capture of 77 shows all of it.
+    void coverTheWindowsCorner()
+    {
+        FakeScreenCaptureProvider& p = *h->fakes.provider;
+        p.content.windows.prepend(CaptureWindow{78, Rect(300, 200, 100, 100), "Tip", "Tool", 4343});
+        p.windowContentValue = true;
+    }
     [[nodiscard]] bool finished()
     {
         return test::waitUntil([&] { return !state().isCaptureRunning(); });
@@ -253,8 +266,89 @@ TEST_F(CaptureFlows, EachFlowSavesCopiesAndReportsTheCapturedPixels)
     }
 }
 
+// The picked window as the frozen screen showed it, even when its application has painted
+// something else since; only a window partly covered there is read again, from its own content.
+TEST_F(CaptureFlows, APickedWindowComesFromTheFrozenScreenUnlessOnlyItsOwnContentShowsAllOfIt)
+{
+    struct Case {
+        const char* name;
+        bool covered;
+        bool ownContent;
+        bool live;
+    } cases[] = {
+        {"shown in full, screen reads", false, false, false},
+        {"shown in full, own content", false, true, false},
+        {"covered, screen reads", true, false, false},
+        {"covered, own content", true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh();
+        if (c.covered) {
+            coverTheWindowsCorner();
+        }
+        h->fakes.provider->windowContentValue = c.ownContent;
+        h->fakes.defaults->setBool("capture.windowShadow.v1", false);
+        AppState& s = build();
+        s.startCapture(CaptureAction::window);
+        ASSERT_TRUE(overlayShown());
+        const QImage frozen = h->fakes.provider->desktop.copy(100, 80, 240, 160);
+        h->fakes.provider->desktop.fill(QColor(20, 60, 200));  // the application repainted
+        clickWindowAt(QPoint(150, 120));
+        ASSERT_TRUE(finished());
+        const QImage expected = c.live ? h->fakes.provider->desktop.copy(100, 80, 240, 160) : frozen;
+        EXPECT_TRUE(samePixels(s.lastPinSourceImage(), expected));
+        EXPECT_EQ(count("Window taken from the frozen screen"), c.live ? 0 : 1);
+        EXPECT_EQ(count("ScreenCaptureKit window succeeded"), c.live ? 1 : 0);
+        EXPECT_EQ(savedFiles().size(), 1);
+    }
+}
+
+// A capture chosen from a menu starts from the screen frozen as the menu opened, not from what the
+// closing menu leaves on screen; without a menu, or with a delay, it freezes when it starts.
+TEST_F(CaptureFlows, ACaptureFromAMenuStartsFromTheScreenFrozenAsTheMenuOpened)
+{
+    struct Case {
+        const char* name;
+        std::optional<int> delay;
+        bool fromMenu;
+        bool usesMenuFreeze;
+    } cases[] = {
+        {"from a menu", std::nullopt, true, true},
+        {"from a hot key", std::nullopt, false, false},
+        {"from a menu with a delay", 1, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh();
+        if (c.delay) {
+            h->fakes.defaults->setInteger("capture.delay.v1", *c.delay);
+        }
+        AppState& s = build();
+        std::shared_ptr<const FrozenScreenCapture> beforeMenu;
+        if (c.fromMenu) {
+            beforeMenu = s.freezeScreenBeforeMenu();
+        }
+        EXPECT_EQ(beforeMenu != nullptr, c.usesMenuFreeze);
+        if (c.delay) {
+            continue;  // the screen after the delay is wanted: it is frozen then
+        }
+        const qsizetype callsBefore = h->fakes.provider->captureCalls().size();
+        // The menu, now gone, left the windows below unpainted.
+        h->fakes.provider->desktop.fill(Qt::black);
+        s.startCapture(CaptureAction::fullDisplay, beforeMenu);
+        ASSERT_TRUE(finished());
+        const QImage pattern = patternDesktop(screenSize);
+        EXPECT_EQ(samePixels(s.lastPinSourceImage(), pattern), c.usesMenuFreeze);
+        EXPECT_EQ(h->fakes.provider->captureCalls().size() == callsBefore, c.usesMenuFreeze);
+        EXPECT_EQ(h->entry("Frozen screen capture succeeded")->metadata.value("frozenBeforeMenu") == "true",
+                  c.usesMenuFreeze);
+    }
+}
+
 TEST_F(CaptureFlows, AWindowCaptureKeepsItsShadowRenderingOutOfThePin)
 {
+    coverTheWindowsCorner();
     AppState& s = build();
     s.startCapture(CaptureAction::window);
     ASSERT_TRUE(overlayShown());
@@ -339,6 +433,7 @@ TEST_F(CaptureFlows, CancellationAtEachStep)
              t.state().startCapture(CaptureAction::fullDisplay);
              return true;
          }},
+        // The region asks nothing more of the user: its output runs to its end.
         {"new capture as the output starts", false, false,
          [](CaptureFlows& t) {
              EXPECT_TRUE(t.overlayShown());
@@ -382,6 +477,8 @@ TEST_F(CaptureFlows, CancellationAtEachStep)
         s.startCapture(CaptureAction::region);
         const bool second = c.act(*this) || superseding;
         ASSERT_TRUE(finished());
+        ASSERT_TRUE(test::waitUntil([&] { return s.runningCaptureOutputs().isEmpty(); }));
+        const bool firstKept = std::string(c.name) == "new capture as the output starts";
 
         if (!second) {
             EXPECT_EQ(s.lastStatus(), "Ready");
@@ -389,24 +486,35 @@ TEST_F(CaptureFlows, CancellationAtEachStep)
             EXPECT_TRUE(savedFiles().isEmpty());
             EXPECT_EQ(sounds, 0);
         } else {
-            // Only the full-display capture that replaced it reports.
+            // The full-display capture that replaced it owns the status line; a replaced capture
+            // whose output had begun still saves, logs, sounds and notifies.
+            const int files = firstKept ? 2 : 1;
             EXPECT_EQ(count("Operation cancelled by user"), 0);
-            EXPECT_EQ(savedFiles().size(), 1);
-            EXPECT_EQ(s.lastStatus(), "Saved " + savedFiles().value(0));
-            EXPECT_EQ(count("Captured image finalized") + count("Annotated capture saved"), 1);
+            ASSERT_EQ(savedFiles().size(), files);
+            std::optional<QString> replacing;
+            for (const DebugLogEntry& e : h->state->debugLogStore().entries()) {
+                if ((e.message == "Captured image finalized" && e.metadata.value("source") == "fullDisplay")
+                    || e.message == "Annotated capture saved") {
+                    replacing = e.metadata.value("path");
+                }
+            }
+            ASSERT_TRUE(replacing);
+            EXPECT_EQ(s.lastStatus(), "Saved " + QFileInfo(*replacing).fileName());
+            EXPECT_EQ(s.lastResult(), replacing);
+            EXPECT_EQ(count("Captured image finalized") + count("Annotated capture saved"), files);
             // Replaced after its pick or before it: the old region was selected only in the first case.
             const std::string name = c.name;
             EXPECT_EQ(count("Region selected"),
                       name == "new capture in the editor" || name == "new capture as the output starts" ? 1 : 0);
-            EXPECT_EQ(sounds, 1);
-            ASSERT_TRUE(test::waitUntil([&] { return h->fakes.notifications->added.size() == 1; }));
+            EXPECT_EQ(sounds, files);
+            ASSERT_TRUE(test::waitUntil([&] { return h->fakes.notifications->added.size() == files; }));
         }
         EXPECT_EQ(count("Error handled"), 0);
         EXPECT_TRUE(overlay().windows().isEmpty());
         EXPECT_FALSE(s.captureTaskSession().activeID);
         EXPECT_EQ(h->fakes.workspace->activations.size(), 1);
         QCoreApplication::processEvents();
-        EXPECT_EQ(h->fakes.notifications->added.size(), second ? 1 : 0);
+        EXPECT_EQ(h->fakes.notifications->added.size(), second ? (firstKept ? 2 : 1) : 0);
     }
 }
 
@@ -436,6 +544,9 @@ TEST_F(CaptureFlows, FailuresGoToTheErrorHandlerWithTheOverlayGone)
         if (std::string(c.name) == "freeze fails") {
             h->fakes.provider->captureError = QStringLiteral("the X server went away");
         }
+        if (c.action == CaptureAction::window) {
+            coverTheWindowsCorner();
+        }
         AppState& s = build();
         if (std::string(c.name) == "save folder unusable") {
             QFile blocker(h->dir.file("blocker"));
@@ -452,13 +563,136 @@ TEST_F(CaptureFlows, FailuresGoToTheErrorHandlerWithTheOverlayGone)
         EXPECT_TRUE(overlay().windows().isEmpty());
         EXPECT_FALSE(s.captureTaskSession().activeID);
         EXPECT_FALSE(s.lastResult());
-        QCoreApplication::processEvents();
-        EXPECT_TRUE(h->fakes.notifications->added.isEmpty());
+        if (std::string(c.name) == "save folder unusable") {
+            // A failed output says so in a notification too: the main window may be closed.
+            ASSERT_TRUE(test::waitUntil([&] { return h->fakes.notifications->added.size() == 1; }));
+            EXPECT_EQ(h->fakes.notifications->added.first().title, "Capture failed");
+            EXPECT_EQ(h->fakes.notifications->added.first().body,
+                      "The save location is not a folder: " + h->dir.file("blocker")
+                          + ". Choose another save folder on the Export or Permissions page.");
+            EXPECT_EQ(s.lastStatus(), h->fakes.notifications->added.first().body);
+        } else {
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(h->fakes.notifications->added.isEmpty());
+        }
         if (c.action == CaptureAction::window) {
             const std::optional<DebugLogEntry> failure = h->entry("capture failed");
             ASSERT_TRUE(failure);
             EXPECT_EQ(failure->metadata.value("context"), "window");
         }
+    }
+}
+
+TEST_F(CaptureFlows, FullDisplayCapturesInQuickSuccessionAreAllSaved)
+{
+    AppState& s = build();
+    // Each starts while the one before is still being saved.
+    for (int i = 0; i < 3; ++i) {
+        s.startCapture(CaptureAction::fullDisplay);
+    }
+    ASSERT_TRUE(test::waitUntil([&] { return !s.isCaptureRunning() && s.runningCaptureOutputs().isEmpty(); }));
+
+    EXPECT_EQ(savedFiles().size(), 3) << savedFiles().join(", ").toStdString();
+    EXPECT_EQ(count("Captured image finalized"), 3);
+    EXPECT_EQ(count("Operation cancelled by user") + count("Error handled"), 0);
+    EXPECT_EQ(sounds, 3);
+    EXPECT_TRUE(test::waitUntil([&] { return h->fakes.notifications->added.size() == 3; }));
+    // The last capture started is the recent one and owns the status line.
+    QStringList finalized;
+    for (const DebugLogEntry& e : h->state->debugLogStore().entries()) {
+        if (e.message == "Captured image finalized") {
+            finalized.append(e.metadata.value("path"));
+        }
+    }
+    ASSERT_TRUE(s.lastResult());
+    EXPECT_TRUE(finalized.contains(*s.lastResult()));
+    EXPECT_EQ(s.lastStatus(), "Saved " + QFileInfo(*s.lastResult()).fileName());
+    EXPECT_FALSE(s.captureTaskSession().activeID);
+}
+
+TEST_F(CaptureFlows, AnOutputThatHasBegunOutlivesTheNextCapture)
+{
+    struct Case {
+        const char* name;
+        bool editor;       // the first capture is saved from the editor
+        bool folderFails;  // its save folder is a file
+    };
+    const Case cases[] = {
+        {"direct save", false, false},
+        {"direct save fails", false, true},
+        {"editor save", true, false},
+        {"editor save fails", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh();
+        auto editor = std::make_shared<ScriptedEditor>();
+        if (c.editor) {
+            editor->answers.push_back(CaptureEditResult{CaptureEditResult::Kind::save, {}, Rect()});
+            integrations.editor = editor;
+        } else {
+            integrations.editor.reset();
+        }
+        int alerts = 0;
+        integrations.outputFailureAlert = [&](const std::exception_ptr&, const AppStrings&) -> QCoro::Task<bool> {
+            ++alerts;
+            co_return false;
+        };
+        AppState& s = build();
+        if (c.folderFails) {
+            QFile blocker(h->dir.file("blocker"));
+            ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+            blocker.close();
+            s.setSaveDirectory(h->dir.file("blocker"));
+        }
+        // A region capture starts as the full display's output begins (after the editor, when there
+        // is one) and waits in its overlay.
+        bool regionStarted = false;
+        QObject::connect(&s, &AppState::unfinishedWorkChanged, &s, [&] {
+            const bool outputBegun = !s.runningCaptureOutputs().isEmpty();
+            if (!regionStarted && outputBegun && editor->requests.size() == (c.editor ? 1 : 0)) {
+                regionStarted = true;
+                integrations.editor.reset();
+                s.setCaptureIntegrations(integrations);
+                s.startCapture(CaptureAction::region);
+            }
+        });
+        s.startCapture(CaptureAction::fullDisplay);
+        ASSERT_TRUE(overlayShown());
+        ASSERT_TRUE(regionStarted);
+        ASSERT_TRUE(test::waitUntil([&] { return s.runningCaptureOutputs().isEmpty(); }));
+
+        QStringList files = savedFiles();
+        if (c.folderFails) {
+            ASSERT_TRUE(test::waitUntil([&] { return h->fakes.notifications->added.size() == 1; }));
+            EXPECT_EQ(h->fakes.notifications->added.first().title, "Capture failed");
+            EXPECT_EQ(h->fakes.notifications->added.first().body,
+                      "The save location is not a folder: " + h->dir.file("blocker")
+                          + ". Choose another save folder on the Export or Permissions page.");
+            const std::optional<DebugLogEntry> handled = h->entry("Error handled");
+            ASSERT_TRUE(handled);
+            EXPECT_EQ(handled->metadata.value("superseded"), "true");
+            EXPECT_FALSE(s.lastResult());
+        } else {
+            ASSERT_EQ(files.size(), 1);
+            const QString path = QDir(s.saveDirectory()).filePath(files.first());
+            EXPECT_EQ(s.lastResult(), path);
+            EXPECT_EQ(count(c.editor ? "Annotated capture saved" : "Captured image finalized"), 1);
+            ASSERT_TRUE(test::waitUntil([&] { return h->fakes.notifications->added.size() == 1; }));
+            EXPECT_EQ(h->fakes.notifications->added.first().title, "Saved " + files.first());
+            EXPECT_EQ(h->fakes.notifications->added.first().userInfo.value("brevolin.revealPath"), path);
+            EXPECT_EQ(sounds, 1);
+        }
+        // The region owns the status line and the screen; nothing asks about the old capture.
+        EXPECT_EQ(s.lastStatus(), "Region");
+        EXPECT_EQ(alerts, 0);
+        EXPECT_TRUE(overlay().sessions().activeSession());
+        EXPECT_FALSE(s.pendingRecoveryAction());
+
+        pressEscape();
+        ASSERT_TRUE(finished());
+        EXPECT_EQ(s.lastStatus(), "Ready");
+        EXPECT_EQ(count("Operation cancelled by user"), 1);
     }
 }
 
@@ -541,7 +775,9 @@ TEST_F(CaptureFlows, PinningWaitsForThePinnedPanels)
     EXPECT_EQ(s.lastStatus(), "Pinning is not available yet.");
 
     QList<QString> pinned;
-    integrations.showPinnedImage = [&](const QImage&, const QString& title) { pinned.append(title); };
+    integrations.showPinnedImage = [&](const QImage&, const QString& title, const std::optional<Rect>&) {
+        pinned.append(title);
+    };
     s.setCaptureIntegrations(integrations);
     s.pinRecentCapture();
     EXPECT_EQ(s.lastStatus(), "No recent capture is available to pin.");
@@ -825,6 +1061,174 @@ TEST_F(CaptureFlows, TheEditorRecognizesTheTextOfItsSelection)
     EXPECT_FALSE(h->fakes.pasteboard->contents.contains(Pasteboard::textType()));
     pressEscape();
     ASSERT_TRUE(finished());
+}
+
+// Colours chosen or picked in the editor become the application's colour state: stored, so a
+// restarted program offers them, and the recent list keeps one entry per hex text.
+TEST_F(CaptureFlows, EditorColoursAreStoredAndOfferedAfterARestart)
+{
+    const auto sample = [](double r, double g, double b) {
+        return ColorSampler::sample(RGBColor::make(r, g, b, 1), ColorEncoding::sRGB, ColorSampler::defaultNames());
+    };
+    const ColorSample swatch = sample(0.12, 0.38, 1);
+    const ColorSample picked = sample(0.5, 0.25, 0.75);
+    // The same hex text, read once more from the screen with digits the hex text does not show.
+    const ColorSample pickedAgain = sample(0.5 + 1e-6, 0.25, 0.75);
+    ASSERT_NE(picked, pickedAgain);
+    ASSERT_EQ(picked.color.hexString(), pickedAgain.color.hexString());
+    const ColorSample older = sample(0, 0.5, 0);
+    fresh({{"general.language.v1", QStringLiteral("english")},
+           {"color.state.v2", compactJson(PersistedColorState{older, {older}}.toJson())}});
+
+    auto editor = std::make_shared<ScriptedEditor>();
+    editor->answers.push_back(CaptureEditResult{CaptureEditResult::Kind::copy, {}, Rect(20, 30, 120, 80)});
+    integrations.editor = editor;
+    AppState& s = build();
+    s.startCapture(CaptureAction::region);
+    ASSERT_TRUE(overlayShown());
+    drag(QPoint(10, 10), QPoint(210, 110));
+    ASSERT_TRUE(finished());
+    ASSERT_EQ(editor->requests.size(), 1);
+    const CaptureEditRequest& request = editor->requests.first();
+    EXPECT_EQ(request.initialColorSample, std::optional(older));
+
+    request.onColorSampleSelected(swatch);
+    EXPECT_EQ(s.lastColorSample(), std::optional(swatch));
+    request.onColorSamplePicked(picked);
+    request.onColorSamplePicked(pickedAgain);
+    const auto hexes = [](const QList<ColorSample>& samples) {
+        QStringList result;
+        for (const ColorSample& each : samples) {
+            result.append(each.color.hexString());
+        }
+        return result;
+    };
+    EXPECT_EQ(hexes(s.recentColorSamples()), (QStringList{picked.color.hexString(), older.color.hexString()}));
+
+    // A restart over the same settings.
+    const UserDefaults::Values stored = h->fakes.defaults->snapshot();
+    fresh(stored);
+    AppState& restarted = build();
+    EXPECT_EQ(restarted.lastColorSample(), std::optional(pickedAgain));
+    EXPECT_EQ(hexes(restarted.recentColorSamples()), (QStringList{picked.color.hexString(), older.color.hexString()}));
+}
+
+// Every flow hands the editor the screens as they were frozen, which it shows around the
+// capture; the region's output is cut from them, the others' outputs stay their own images.
+TEST_F(CaptureFlows, EveryFlowGivesTheEditorTheFrozenScreens)
+{
+    struct Case {
+        const char* name;
+        CaptureAction action;
+        std::function<void(CaptureFlows&)> pick;
+    };
+    const Case cases[] = {
+        {"region", CaptureAction::region,
+         [](CaptureFlows& t) {
+             ASSERT_TRUE(t.overlayShown());
+             t.drag(QPoint(300, 250), QPoint(100, 100));
+         }},
+        {"window", CaptureAction::window,
+         [](CaptureFlows& t) {
+             ASSERT_TRUE(t.overlayShown());
+             t.clickWindowAt(QPoint(150, 120));
+         }},
+        {"full display", CaptureAction::fullDisplay, [](CaptureFlows&) {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh();
+        auto editor = std::make_shared<ScriptedEditor>();
+        editor->answers.push_back(CaptureEditResult{CaptureEditResult::Kind::copy, {}, Rect(20, 30, 120, 80)});
+        integrations.editor = editor;
+        AppState& s = build();
+        s.startCapture(c.action);
+        c.pick(*this);
+        ASSERT_TRUE(finished());
+        ASSERT_EQ(editor->requests.size(), 1);
+        const std::optional<FrozenScreenCapture>& frozen = editor->requests.first().frozenCapture;
+        ASSERT_TRUE(frozen.has_value());
+        const std::optional<FrozenScreenSnapshot> snapshot = frozen->snapshot(5);
+        ASSERT_TRUE(snapshot.has_value());
+        EXPECT_TRUE(samePixels(snapshot->image, h->fakes.provider->desktop));
+        EXPECT_TRUE(h->entry("Annotated capture copied"));
+    }
+}
+
+// The editor's panels are drawn opaque unless a compositing manager shows see-through windows.
+TEST_F(CaptureFlows, TheEditorsPanelsAreOpaqueWithoutACompositor)
+{
+    for (const bool composited : {false, true}) {
+        SCOPED_TRACE(composited);
+        fresh();
+        h->fakes.windowHints->composited = composited;
+        AppState& s = build(true);
+        auto* editor = dynamic_cast<AnnotationCaptureEditor*>(s.captureIntegrations().editor.get());
+        ASSERT_NE(editor, nullptr);
+        s.startCapture(CaptureAction::region);
+        ASSERT_TRUE(overlayShown());
+        drag(QPoint(40, 30), QPoint(140, 90));
+        ASSERT_TRUE(test::waitUntil([&] { return !editor->controller().windows().isEmpty(); }));
+        AnnotationPanelHost* panels = editor->controller().windows().first()->panels();
+        ASSERT_NE(panels, nullptr);
+        ASSERT_NE(panels->actionPalette(), nullptr);
+        EXPECT_EQ(AnnotationPanelChrome::panelFill(panels->actionPalette()).alpha() < 255, composited);
+        pressEscape();
+        ASSERT_TRUE(finished());
+    }
+}
+
+// The recent-capture pin shows the newest capture under its own name (a later copy-only capture
+// is no longer titled with an older capture's file), and a pinned capture opens with its image
+// exactly where and as large as it was taken, however small.
+TEST_F(CaptureFlows, PinnedCapturesOpenWhereTheyWereTakenUnderTheirOwnName)
+{
+    const int inset = int(PinnedPanelMetrics::imageInset);
+    const auto around = [inset](QRect capture) { return capture.adjusted(-inset, -inset, inset, inset); };
+    h->fakes.defaults->setBool("export.openAnnotation.v1", false);
+    AppState& s = build(true);
+    s.startCapture(CaptureAction::region);
+    ASSERT_TRUE(overlayShown());
+    drag(QPoint(200, 150), QPoint(400, 300));
+    ASSERT_TRUE(finished());
+    ASSERT_TRUE(s.lastResult());
+
+    // A quick copy of a small region after the saved one.
+    s.services().userDefaults->setBool("capture.quickRegionCapture.v1", true);
+    s.startCapture(CaptureAction::region);
+    ASSERT_TRUE(overlayShown());
+    drag(QPoint(40, 30), QPoint(90, 60));
+    ASSERT_TRUE(finished());
+    s.pinRecentCapture();
+    ASSERT_EQ(s.pinnedOverlayController().windows().size(), 1);
+    const PinnedOverlayPanel* recent = s.pinnedOverlayController().windows().first();
+    EXPECT_EQ(recent->windowTitle(), "Recent capture");
+    EXPECT_EQ(recent->geometry(), around(QRect(40, 30, 50, 30)));
+
+    // The editor's Pin of a small region.
+    s.services().userDefaults->setBool("capture.quickRegionCapture.v1", false);
+    s.services().userDefaults->setBool("export.openAnnotation.v1", true);
+    auto editor = std::make_shared<ScriptedEditor>();
+    const QRect region(300, 200, 64, 40);
+    const Rect windowSystem(region.x(), screenSize.height() - region.y() - region.height(), region.width(),
+                            region.height());
+    editor->answers.push_back(CaptureEditResult{CaptureEditResult::Kind::pin, {}, windowSystem});
+    integrations.editor = editor;
+    s.setCaptureIntegrations(integrations);
+    s.startCapture(CaptureAction::region);
+    ASSERT_TRUE(overlayShown());
+    drag(region.topLeft(), region.topLeft() + QPoint(region.width(), region.height()));
+    ASSERT_TRUE(finished());
+    ASSERT_EQ(s.pinnedOverlayController().windows().size(), 2);
+    const PinnedOverlayPanel* pinned = nullptr;
+    for (const PinnedOverlayPanel* panel : s.pinnedOverlayController().windows()) {
+        if (panel != recent) {
+            pinned = panel;
+        }
+    }
+    ASSERT_NE(pinned, nullptr);
+    EXPECT_EQ(pinned->windowTitle(), "Pinned region");
+    EXPECT_EQ(pinned->geometry(), around(region));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "tests/app/foundation/state/AppStateHarness.h"
 #include "tests/support/AwaitTask.h"
+#include "tests/support/Eventually.h"
 #include "tests/support/QtPrinters.h"
 
 #include <QTest>
@@ -153,8 +154,11 @@ TEST(AppStateOnboarding, RestartShowsOnboardingFromTheStart)
     EXPECT_FALSE(h.fakes.defaults->contains("onboarding.completed.v1"));
     EXPECT_EQ(statuses.value(0), "El asistente de configuración se ha reiniciado");
     EXPECT_TRUE(h.entry("Onboarding restarted from General settings"));
-    // The forced verification finds screen capture allowed and moves on.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return state.onboardingStep() == OnboardingStep::shortcuts; }, 5000));
+    // The session gives access to the screen: setup starts at once at the first step the user
+    // must see, and the forced verification keeps it there.
+    EXPECT_EQ(state.onboardingStep(), OnboardingStep::shortcuts);
     EXPECT_EQ(h.fakes.defaults->stringForKey("onboarding.step.v1"), "shortcuts");
-    EXPECT_TRUE(h.entry("ScreenCaptureKit onboarding permission verification"));
+    ASSERT_TRUE(test::waitUntil([&] { return h.entry("ScreenCaptureKit onboarding permission verification").has_value(); },
+                                std::chrono::seconds(5), "the verification"));
+    EXPECT_EQ(state.onboardingStep(), OnboardingStep::shortcuts);
 }

@@ -1,6 +1,7 @@
 #include "tests/app/capture/FakeDesktop.h"
 #include "tests/app/foundation/state/AppStateHarness.h"
 #include "tests/support/AwaitTask.h"
+#include "tests/support/Eventually.h"
 #include "tests/support/QtPrinters.h"
 
 #include <QDir>
@@ -32,7 +33,7 @@ TEST(AppStateSupportActions, OpenSaveFolder)
             EXPECT_EQ(state.lastStatus(), "Opened ~/Pictures/Tavrinox");
             EXPECT_TRUE(h.entry("Save directory opened"));
         } else {
-            EXPECT_EQ(state.lastStatus(), "The save folder could not be opened. Choose it again in General settings.");
+            EXPECT_EQ(state.lastStatus(), "The save folder could not be opened. Choose it again on the Export or Permissions page.");
             EXPECT_EQ(state.pendingRecoveryAction(), AppRecoveryAction::revealDebugLog);
         }
     }
@@ -194,5 +195,9 @@ TEST(AppStateSupportActions, CaptureDiagnostic)
             EXPECT_TRUE(QRegularExpression("^Capture diagnostic succeeded \\d+x\\d+$").match(state.lastStatus()).hasMatch())
                 << state.lastStatus().toStdString();
         }
+        // The result also reaches a user who is not looking at the status line.
+        ASSERT_TRUE(test::waitUntil([&] { return h.fakes.notifications->added.size() == 1; }));
+        EXPECT_EQ(h.fakes.notifications->added.first().title, "Run Capture Check");
+        EXPECT_EQ(h.fakes.notifications->added.first().body, state.lastStatus());
     }
 }

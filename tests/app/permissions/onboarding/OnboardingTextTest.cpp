@@ -31,12 +31,16 @@ TEST(OnboardingText, StepCounterAndDotLabelsFollowTheLanguage)
         {AppLanguage::korean, "4단계 중 2", "2단계"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(OnboardingTexts::stepCounter(OnboardingStep::shortcuts, c.language), QString::fromUtf8(c.counter));
+        EXPECT_EQ(OnboardingTexts::stepCounter(2, 4, c.language), QString::fromUtf8(c.counter));
         EXPECT_EQ(OnboardingTexts::stepDotAccessibilityLabel(2, c.language), QString::fromUtf8(c.dot));
     }
-    EXPECT_EQ(OnboardingTexts::stepCounter(OnboardingStep::launchAtLogin, AppLanguage::english), "Step 4 of 4");
+    EXPECT_EQ(OnboardingTexts::stepCounter(4, 4, AppLanguage::english), "Step 4 of 4");
+    EXPECT_EQ(OnboardingTexts::stepCounter(1, 3, AppLanguage::japanese), QString::fromUtf8("3 ステップ中 1"));
     const AppStrings english{AppLanguage::english};
-    EXPECT_EQ(OnboardingTexts::primaryButtonTitle(OnboardingStep::permissions, english), "Open Settings");
+    // The step checks the screen access again; no settings program grants it.
+    EXPECT_EQ(OnboardingTexts::primaryButtonTitle(OnboardingStep::permissions, english), "Check again");
+    // The desktop's notification service never asks: the step says what really happens.
+    EXPECT_FALSE(OnboardingTexts::notificationsExplanation.in(AppLanguage::english).contains(QStringLiteral("ask")));
     EXPECT_EQ(OnboardingTexts::primaryButtonTitle(OnboardingStep::launchAtLogin, english), "Allow & finish");
     EXPECT_EQ(OnboardingTexts::stepTitle(OnboardingStep::saveLocation, AppLanguage::korean),
               QString::fromUtf8("캡처 저장 위치 선택"));

@@ -56,7 +56,7 @@ TEST(OnboardingView, ButtonsAndDotsByStep)
     ASSERT_TRUE(h.showsCard(OnboardingStep::permissions));
     EXPECT_EQ(view.size(), QSize(620, 780));
     EXPECT_EQ(view.counterLabel()->text(), "Step 1 of 4");
-    EXPECT_EQ(view.primaryButton()->text(), "Open Settings");
+    EXPECT_EQ(view.primaryButton()->text(), "Check again");
     EXPECT_TRUE(view.backButton()->isInvisible());
     EXPECT_FALSE(view.backButton()->isEnabled());
     EXPECT_EQ(view.notNowButton(), nullptr);
@@ -77,7 +77,8 @@ TEST(OnboardingView, ButtonsAndDotsByStep)
                                              view.permissionHero()->systemImage() == "checkmark.shield.fill"; }));
     view.stepDot(OnboardingStep::launchAtLogin)->click();
     ASSERT_TRUE(h.showsCard(OnboardingStep::launchAtLogin));
-    EXPECT_EQ(view.counterLabel()->text(), "Step 4 of 4");
+    // Access is there now: the screen-capture step passed and no longer counts.
+    EXPECT_EQ(view.counterLabel()->text(), "Step 3 of 3");
     ASSERT_NE(view.notNowButton(), nullptr);
     EXPECT_FALSE(view.backButton()->isInvisible());
     EXPECT_TRUE(view.backButton()->isEnabled());
@@ -85,6 +86,54 @@ TEST(OnboardingView, ButtonsAndDotsByStep)
     view.backButton()->click();
     ASSERT_TRUE(h.showsCard(OnboardingStep::saveLocation));
     EXPECT_EQ(view.notNowButton(), nullptr);
+}
+
+// Where the session gives access to the screen (X11), the screen-capture step passes by itself:
+// the setup counts three steps, starts at the shortcut, offers no way back to a step that would
+// open nothing, and a restarted setup starts there at once.
+TEST(OnboardingView, WithScreenAccessTheSetupCountsTheStepsTheUserGoesThrough)
+{
+    ViewHarness h;
+    OnboardingView& view = h.start();
+    h.state->bootstrap();
+    ASSERT_TRUE(h.showsCard(OnboardingStep::shortcuts));
+    struct Case {
+        OnboardingStep step;
+        const char* counter;
+        bool back;
+    };
+    const Case cases[] = {
+        {OnboardingStep::shortcuts, "Step 1 of 3", false},
+        {OnboardingStep::saveLocation, "Step 2 of 3", true},
+        {OnboardingStep::launchAtLogin, "Step 3 of 3", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(rawValue(c.step).toStdString());
+        view.flow().goToStep(c.step);
+        ASSERT_TRUE(h.showsCard(c.step));
+        EXPECT_EQ(view.counterLabel()->text(), c.counter);
+        EXPECT_EQ(view.backButton()->isInvisible(), !c.back);
+        EXPECT_TRUE(view.stepDot(OnboardingStep::permissions)->isHidden());
+        EXPECT_EQ(view.stepDot(c.step)->accessibleName(), QString::fromLatin1(c.counter).section(' ', 0, 1));
+    }
+    view.flow().goToStep(OnboardingStep::shortcuts);
+    view.flow().goBack();
+    EXPECT_EQ(h.state->onboardingStep(), OnboardingStep::shortcuts);
+
+    // A restart, from the General page or another start with --reset-onboarding.
+    h.state->completeOnboarding();
+    h.state->restartOnboarding();
+    EXPECT_EQ(h.state->onboardingStep(), OnboardingStep::shortcuts);
+    ASSERT_TRUE(h.showsCard(OnboardingStep::shortcuts));
+    EXPECT_EQ(view.counterLabel()->text(), "Step 1 of 3");
+
+    // Without access (a Wayland session without XWayland) the step is there, and counts.
+    h.fakes.access->granted = false;
+    h.state->completeOnboarding();
+    h.state->restartOnboarding();
+    ASSERT_TRUE(h.showsCard(OnboardingStep::permissions));
+    EXPECT_EQ(view.counterLabel()->text(), "Step 1 of 4");
+    EXPECT_FALSE(view.stepDot(OnboardingStep::permissions)->isHidden());
 }
 
 TEST(OnboardingView, RestartHintOnlyWhileTheRelaunchIsAwaited)

@@ -1,0 +1,86 @@
+#include "app/foundation/program/OrderlyShutdown.h"
+
+#include "app/foundation/state/AppState.h"
+
+#include <QCoreApplication>
+
+namespace tavrinox {
+
+OrderlyShutdown::OrderlyShutdown(AppState& state, std::function<void()> quit, std::chrono::milliseconds bound,
+                                 QObject* parent)
+    : QObject(parent), state_(state), quit_(std::move(quit)), bound_(bound)
+{
+    if (!quit_) {
+        quit_ = [] { QCoreApplication::quit(); };
+    }
+    deadline_.setSingleShot(true);
+    connect(&deadline_, &QTimer::timeout, this, &OrderlyShutdown::timeOut);
+    connect(&state_, &AppState::unfinishedWorkChanged, this, &OrderlyShutdown::finishIfSettled);
+}
+
+void OrderlyShutdown::request(const QString& reason)
+{
+    if (quitting_) {
+        return;
+    }
+    DebugLogStore& log = state_.debugLogStore();
+    if (waiting_) {
+        log.log(DebugLogLevel::warning, QStringLiteral("Quit without waiting for captures"),
+                {{QStringLiteral("reason"), reason},
+                 {QStringLiteral("outputs"), state_.runningCaptureOutputs().join(QLatin1Char(','))},
+                 {QStringLiteral("notifications"), QString::number(state_.notificationsInFlight())}});
+        quit();
+        return;
+    }
+    log.log(DebugLogLevel::info, QStringLiteral("Quit requested"), {{QStringLiteral("reason"), reason}});
+    // A capture that waits for the user would only vanish under the user's hands later.
+    state_.endCapturesAwaitingTheUser();
+    if (!hasUnfinishedWork()) {
+        quit();
+        return;
+    }
+    waiting_ = true;
+    waited_.start();
+    log.log(DebugLogLevel::info, QStringLiteral("Waiting for captures before quitting"),
+            {{QStringLiteral("outputs"), state_.runningCaptureOutputs().join(QLatin1Char(','))},
+             {QStringLiteral("notifications"), QString::number(state_.notificationsInFlight())},
+             {QStringLiteral("boundMs"), QString::number(bound_.count())}});
+    deadline_.start(bound_);
+}
+
+bool OrderlyShutdown::hasUnfinishedWork() const
+{
+    return !state_.runningCaptureOutputs().isEmpty() || state_.notificationsInFlight() > 0;
+}
+
+void OrderlyShutdown::finishIfSettled()
+{
+    if (!waiting_ || quitting_ || hasUnfinishedWork()) {
+        return;
+    }
+    state_.debugLogStore().log(DebugLogLevel::info, QStringLiteral("Captures finished before quitting"),
+                               {{QStringLiteral("waitedMs"), QString::number(waited_.elapsed())}});
+    quit();
+}
+
+void OrderlyShutdown::timeOut()
+{
+    if (quitting_) {
+        return;
+    }
+    state_.debugLogStore().log(DebugLogLevel::warning, QStringLiteral("Quitting before captures finished"),
+                               {{QStringLiteral("outputs"), state_.runningCaptureOutputs().join(QLatin1Char(','))},
+                                {QStringLiteral("notifications"), QString::number(state_.notificationsInFlight())},
+                                {QStringLiteral("waitedMs"), QString::number(waited_.elapsed())}});
+    quit();
+}
+
+void OrderlyShutdown::quit()
+{
+    quitting_ = true;
+    waiting_ = false;
+    deadline_.stop();
+    quit_();
+}
+
+} // namespace tavrinox

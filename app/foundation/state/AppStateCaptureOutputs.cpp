@@ -1,0 +1,89 @@
+// The output stage of a capture: once a capture asks nothing more of the user, a newer capture
+// no longer stops it. A superseded output still writes its file, logs, notifies and sounds, but
+// leaves the status line to the newer capture.
+
+#include "app/foundation/state/AppState.h"
+
+#include "app/foundation/concurrency/TaskCancellation.h"
+#include "app/foundation/state/AppErrorKinds.h"
+#include "app/output/flows/CaptureFlowTexts.h"
+#include "app/permissions/PermissionStatusController.h"
+#include "core/logging/LogMetadataSanitizer.h"
+
+namespace tavrinox {
+
+namespace {
+constexpr int kMaxLoggedDescription = 500;
+}
+
+void AppState::beginCaptureOutput(const QUuid& id, const QString& source)
+{
+    if (captureTaskSession_.isOutputRunning(id)) {
+        return;
+    }
+    captureTaskSession_.beginOutput(id, source);
+    emit unfinishedWorkChanged();
+}
+
+bool AppState::endCaptureOutput(const QUuid& id)
+{
+    if (!captureTaskSession_.endOutput(id)) {
+        return false;
+    }
+    emit unfinishedWorkChanged();
+    return true;
+}
+
+bool AppState::isCurrentCapture(const QUuid& id) const
+{
+    return captureTaskSession_.isActiveCaptureSession(id) || isScrollingCaptureSessionActive(id);
+}
+
+void AppState::ensureCurrentCapture(const QUuid& id, const std::stop_token& stopToken) const
+{
+    if (stopToken.stop_requested() || !isCurrentCapture(id)) {
+        throw TaskCancelledError();
+    }
+}
+
+bool AppState::claimRecentCapture(const QUuid& id)
+{
+    const auto output = captureTaskSession_.outputs.constFind(id);
+    if (output == captureTaskSession_.outputs.constEnd()) {
+        return isCurrentCapture(id);
+    }
+    if (output->order < recentCaptureOrder_) {
+        return false;
+    }
+    recentCaptureOrder_ = output->order;
+    return true;
+}
+
+void AppState::reportFailedOutput(const std::exception_ptr& failure, bool current)
+{
+    const AppErrorPresentation presentation =
+        appErrorPresenter_.presentation(failure, permissionSnapshot(), strings_.language);
+    if (!current) {
+        log(DebugLogLevel::error, QStringLiteral("Error handled"),
+            {{QStringLiteral("error"),
+              LogMetadataSanitizer::sanitizeErrorDescription(errorDescription(failure), kMaxLoggedDescription)},
+             {QStringLiteral("superseded"), QStringLiteral("true")}});
+    }
+    // Whatever the notification setting says: the main window may be closed, and a lost capture
+    // must not go unnoticed.
+    deliverNotification(captureFailedNotificationTitle(strings_.language), presentation.status);
+}
+
+int AppState::notificationsInFlight() const
+{
+    return permissionStatusController_->deliveriesInFlight();
+}
+
+void AppState::endCapturesAwaitingTheUser()
+{
+    // The participants leave the running outputs alone.
+    tavrinox::beginCaptureSession(captureTaskSession_, captureSessionParticipants());
+    captureTaskSession_.activeID.reset();
+}
+
+} // namespace tavrinox
