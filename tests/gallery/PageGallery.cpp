@@ -369,7 +369,7 @@ struct Run {
         Session session;
         open(session, {{QStringLiteral("onboarding.completed.v1"), true}}, language, look);
         StatusItemController tray([language] { return StatusMenuState{language, true, true}; },
-                                  [](StatusMenuCommand) {});
+                                  [](StatusMenuCommand, std::shared_ptr<const FrozenScreenCapture>) {});
         tray.install();
         QMenu* menu = tray.menu();
         const QString name = QStringLiteral("tray-menu-%1-%2").arg(rawValue(language), nameOf(look));

@@ -101,7 +101,7 @@ ApplicationAppearanceController::ApplicationAppearanceController(UserDefaults& d
                 &ApplicationAppearanceController::takeDesktopPreference);
         takeDesktopPreference();
     }
-    observer_ = defaults_.addObserver([this](const QString& key) {
+    observation_ = defaults_.observe([this](const QString& key) {
         if (key == AppSettingsKeys::appearance) {
             applySetting();
         }
@@ -109,7 +109,7 @@ ApplicationAppearanceController::ApplicationAppearanceController(UserDefaults& d
     applySetting();
 }
 
-ApplicationAppearanceController::~ApplicationAppearanceController() { defaults_.removeObserver(observer_); }
+ApplicationAppearanceController::~ApplicationAppearanceController() = default;
 
 void ApplicationAppearanceController::applySetting()
 {

@@ -12,6 +12,7 @@
 
 #include "app/foundation/AppAppearance.h"
 #include "app/foundation/design/ColorScheme.h"
+#include "platform/UserDefaults.h"
 
 namespace tavrinox {
 
@@ -49,7 +50,7 @@ private:
 
     UserDefaults& defaults_;
     DesktopAppearance* desktop_;
-    int observer_ = 0;
+    UserDefaults::Observation observation_;
 };
 
 } // namespace tavrinox
