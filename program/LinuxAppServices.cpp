@@ -20,6 +20,7 @@
 #include "platform/linux/X11FloatingWindowHints.h"
 #include "platform/linux/JsonFileUserDefaults.h"
 #include "platform/linux/PathFolderBookmarks.h"
+#include "platform/linux/PortalDesktopAppearance.h"
 #include "platform/linux/QtFolderPicker.h"
 #include "platform/linux/QtPasteboard.h"
 #include "platform/linux/LazyTesseractTextRecognizer.h"
@@ -71,6 +72,8 @@ AppServices makeProgramAppServices(const std::optional<QString>& settingsFile)
         services.startupProblems.append(QStringLiteral("notifications: ") + reason);
         services.notificationCenter = std::make_shared<NullUserNotificationCenter>(reason);
     }
+    // Without a portal the desktop's palette tells light from dark.
+    services.desktopAppearance = std::make_shared<PortalDesktopAppearance>(bus);
     // Without a bus the revealer opens the file's folder instead.
     services.fileRevealer = std::make_shared<FreedesktopFileRevealer>(bus);
     services.folderOpener = std::make_unique<DesktopFolderOpener>();
