@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "app/foundation/memory/IdleMemoryRelease.h"
 #include "app/output/ExportPreferences.h"
 #include "bench/ProgramDriver.h"
 
@@ -24,7 +25,9 @@ namespace {
 using namespace tavrinox;
 using namespace tavrinox::bench;
 
-constexpr auto kSettle = 500ms;  // dismissal fades and deferred deletes after a capture's windows close
+// The program keeps a capture's buffers while captures follow each other and gives them back once
+// it has been idle for a moment; each reading waits for that.
+constexpr auto kSettle = IdleMemoryRelease::kDefaultDelay + 700ms;
 
 enum class Series { region, fullDisplay, editor };
 
@@ -100,18 +103,28 @@ struct Driver {
             }
             dragRegion();
             if (!pollUntil([&] { return program.logCount("Annotation overlay presented") == expected; }, 20s, 5ms)) {
+                std::fprintf(stderr, "the editor did not open\n");
                 return false;
             }
-            std::this_thread::sleep_for(400ms);  // the editor's panels mapped and painted
-            // Save, the first button of the action palette below the selection's right end.
+            // Save, the first button of the action palette below the selection's right end, once
+            // the palette shows there (light over the dark veil).
             const QRect r = region();
             const double each = (408 - 2) / 5.0;
             const int x = int(r.x() + r.width() - 408 + each / 2);
             const int y = r.y() + r.height() + 8 + 22;
+            const auto light = [&] {
+                const uint32_t p = screen.pixel(x - 12, y).value_or(0);
+                return ((p >> 16) & 0xff) + ((p >> 8) & 0xff) + (p & 0xff) > 600;
+            };
+            if (!pollUntil(light, 20s, 1ms)) {
+                std::fprintf(stderr, "the editor's action palette did not show\n");
+                return false;
+            }
             xdotool.moveTo(x, y);
             std::this_thread::sleep_for(150ms);
             xdotool.send("click 1");
             if (!pollUntil([&] { return program.logCount("Annotated capture saved") == expected; }, 20s, 5ms)) {
+                std::fprintf(stderr, "the editor's capture was not saved\n");
                 return false;
             }
             break;
@@ -119,6 +132,7 @@ struct Driver {
         }
         ++done;
         if (!waitForPixel(rest)) {
+            std::fprintf(stderr, "the screen did not return to the desktop\n");
             return false;
         }
         std::this_thread::sleep_for(kSettle);
@@ -156,6 +170,7 @@ bool runSeries(Series series, int count, const RootScreen& screen)
     }
     std::this_thread::sleep_for(2s);
     const double end = program.residentMebibytes();
+    std::printf("  resident at the end by kind of mapping:%s\n", residentByMapping(program.pid()).c_str());
     const double growth = after.back() - after[std::min<size_t>(1, after.size() - 1)];
     const double peak = *std::max_element(after.begin(), after.end());
     std::printf("CaptureMemory/%s/%dx%d rest_mib %.1f (target <= 31)\n", seriesName(series), screen.width(),

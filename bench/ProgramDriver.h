@@ -136,6 +136,34 @@ inline double residentMebibytes(qint64 pid)
     return -1;
 }
 
+// Resident memory of a process summed by kind of mapping (heap, other anonymous memory, shared
+// memory, files), from /proc/<pid>/smaps: where the memory is held.
+inline std::string residentByMapping(qint64 pid)
+{
+    QFile smaps(QStringLiteral("/proc/%1/smaps").arg(pid));
+    if (!smaps.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    double heap = 0, anonymous = 0, shared = 0, files = 0;
+    double* current = &anonymous;
+    for (const QByteArray& line : smaps.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() >= 5 && fields[0].contains('-') && !fields[0].endsWith(':')) {
+            const QByteArray name = fields.size() > 5 ? fields[5] : QByteArray();
+            current = name == "[heap]"                                              ? &heap
+                      : name.startsWith("/SYSV") || name.startsWith("/memfd:") || name.startsWith("/dev/shm") ? &shared
+                      : name.startsWith('/')                                         ? &files
+                                                                                     : &anonymous;
+        } else if (fields.size() >= 2 && fields[0] == "Rss:") {
+            *current += fields[1].toDouble() / 1024.0;
+        }
+    }
+    char text[160];
+    std::snprintf(text, sizeof text, " heap %.1f, other anonymous %.1f, shared memory %.1f, files %.1f MiB", heap,
+                  anonymous, shared, files);
+    return text;
+}
+
 // The real program with fresh settings (onboarding done, debug log on), started silently into the
 // tray as a login start, saving into a folder of its own.
 class ProgramUnderTest {
@@ -179,10 +207,17 @@ public:
 
     QString saveFolder() const { return home_.filePath(QStringLiteral("captures")); }
 
-    // Starts the program and waits until its hot keys are registered.
+    // Starts the program and waits until its hot keys are registered. A profiler may wrap it:
+    // TAVRINOX_BENCH_WRAPPER="heaptrack -o /tmp/profile" (resident memory is then the wrapper's).
     bool start()
     {
-        process_.start(QStringLiteral(TAVRINOX_PROGRAM_PATH), {});
+        const QStringList wrapper =
+            qEnvironmentVariable("TAVRINOX_BENCH_WRAPPER").split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (wrapper.isEmpty()) {
+            process_.start(QStringLiteral(TAVRINOX_PROGRAM_PATH), {});
+        } else {
+            process_.start(wrapper.first(), wrapper.mid(1) << QStringLiteral(TAVRINOX_PROGRAM_PATH));
+        }
         if (!process_.waitForStarted(5000)) {
             return false;
         }
@@ -190,6 +225,7 @@ public:
     }
 
     double residentMebibytes() const { return bench::residentMebibytes(process_.processId()); }
+    qint64 pid() const { return process_.processId(); }
 
     int logCount(const char* event) const
     {

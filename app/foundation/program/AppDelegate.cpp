@@ -20,6 +20,7 @@ namespace {
 
 constexpr int kMainWindowX = 100;
 constexpr int kMainWindowY = 180;
+constexpr std::chrono::milliseconds kCaptureWarmUpDelay{300};
 
 void applyApplicationIcon()
 {
@@ -85,6 +86,8 @@ void AppDelegate::runLaunchSequence()
     if (shouldOpenMainWindowAtLaunch(launch)) {
         bringUpMainWindow();
     }
+    // After the tray's first paint, so the icon is not kept waiting.
+    QTimer::singleShot(kCaptureWarmUpDelay, &state_, &AppState::warmUpCapture);
 }
 
 void AppDelegate::handleLaunchRequests(const QList<LaunchRequest>& requests)

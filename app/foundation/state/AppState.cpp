@@ -133,6 +133,10 @@ AppState::AppState(AppServices services, AppStateOptions options, QObject* paren
     : QObject(parent), services_(std::move(services))
 {
     completeServices(services_);
+    idleMemoryRelease_ = std::make_unique<IdleMemoryRelease>();
+    if (const std::shared_ptr<ScreenCaptureProvider> provider = services_.screenCaptureProvider) {
+        idleMemoryRelease_->addRelease([provider] { provider->releaseIdleMemory(); });
+    }
 
     // Services, in the order later steps rely on: the log first, the shortcut runtime last.
     debugLogStore_ = std::make_unique<DebugLogStore>(*services_.userDefaults, services_.logFolder);

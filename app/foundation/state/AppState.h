@@ -35,6 +35,7 @@
 #include "app/foundation/state/AppRecoveryAction.h"
 #include "app/foundation/state/AppServices.h"
 #include "app/capture/FrozenScreenCapture.h"
+#include "app/foundation/memory/IdleMemoryRelease.h"
 #include "app/capture/scrolling/ScrollingCaptureTypes.h"
 #include "app/capture/selection/RegionSelection.h"
 #include "app/output/CaptureAction.h"
@@ -297,6 +298,11 @@ public:
     bool isCaptureRunning() const;
     // None without a screen-capture layer.
     ScreenshotOverlayController* overlayController() const { return overlayController_.get(); }
+    // What gives the memory of finished captures back once the program is idle.
+    IdleMemoryRelease& idleMemoryRelease() const { return *idleMemoryRelease_; }
+    // Once the tray is up: the overlay's panels and fonts, and one small grab through the capture
+    // layer, so the first capture does not pay for them; no frame is kept.
+    void warmUpCapture();
     ScreenCaptureWorkflowController* screenCaptureWorkflowController() const
     {
         return screenCaptureWorkflowController_.get();
@@ -506,6 +512,7 @@ private:
     QCoro::Task<void> runColorPick(QUuid session, std::optional<RunningApplication> remembered);
 
     AppServices services_;
+    std::unique_ptr<IdleMemoryRelease> idleMemoryRelease_;
     std::unique_ptr<DebugLogStore> debugLogStore_;
     std::unique_ptr<AppSettingsStore> appSettingsStore_;
     std::unique_ptr<ScreenCaptureKitService> screenCaptureService_;

@@ -4,6 +4,9 @@
 
 #include "app/foundation/state/AppState.h"
 
+#include <QCoreApplication>
+#include <QThreadPool>
+
 #include "app/foundation/state/AppErrorKinds.h"
 #include "app/capture/FrozenScreenCaptureService.h"
 #include "app/capture/FrontmostApplicationRestorer.h"
@@ -38,6 +41,7 @@ void AppState::setUpCaptureFlows()
         std::make_unique<ScreenCaptureWorkflowController>(*screenCaptureService_, includeCursor);
     overlayController_ =
         std::make_unique<ScreenshotOverlayController>(services_.screenCaptureProvider, *services_.hotkeyRegistrar);
+    idleMemoryRelease_->addRelease([this] { overlayController_->releaseIdleMemory(); });
 
     CaptureFlowSteps::Hooks hooks;
     hooks.language = [this] { return strings_.language; };
@@ -223,9 +227,38 @@ QCoro::Task<> AppState::runCaptureTask(QPointer<AppState> self, QUuid id, std::o
     self->endCaptureTask(id, failure, app);
 }
 
+void AppState::warmUpCapture()
+{
+    if (overlayController_) {
+        overlayController_->preparePanels();
+    }
+    const std::shared_ptr<ScreenCaptureProvider> provider = services_.screenCaptureProvider;
+    if (!provider) {
+        return;
+    }
+    // A few pixels through the whole grab path (connection, extensions, window list, shared
+    // memory, conversion) on the thread the freezes run on; the buffer goes back with the next
+    // idle release, so nothing screen-sized is kept.
+    const QPointer<AppState> self(this);
+    QThreadPool::globalInstance()->start([provider, self] {
+        try {
+            (void)provider->shareableContent();
+            (void)provider->captureImageInRect(Rect(0, 0, 16, 16));
+        } catch (const std::exception&) {
+            // The first real capture reports what is wrong.
+        }
+        QMetaObject::invokeMethod(qApp, [self] {
+            if (self) {
+                self->idleMemoryRelease_->schedule();
+            }
+        });
+    });
+}
+
 void AppState::endCaptureTask(QUuid id, std::exception_ptr failure, const std::optional<RunningApplication>& app)
 {
     const bool current = captureTaskSession_.isActiveCaptureSession(id);
+    idleMemoryRelease_->schedule();
     const bool outputFailed = endCaptureOutput(id) && failure && !isUserCancellation(failure);
     if (failure && current) {
         if (overlayController_) {
