@@ -207,7 +207,7 @@ void AppDelegate::installStatusItem()
     statusItem_ = std::make_unique<StatusItemController>(
         [this] {
             return StatusMenuState{state_.language(), state_.lastResult().has_value(),
-                                   !state_.lastPinSourceImage().isNull()};
+                                   state_.hasLastPinSourceImage()};
         },
         [this](StatusMenuCommand command) { performStatusMenuCommand(command); });
     statusItem_->install();

@@ -137,6 +137,7 @@ AppState::AppState(AppServices services, AppStateOptions options, QObject* paren
     if (const std::shared_ptr<ScreenCaptureProvider> provider = services_.screenCaptureProvider) {
         idleMemoryRelease_->addRelease([provider] { provider->releaseIdleMemory(); });
     }
+    idleMemoryRelease_->addRelease([this] { compactLastPinSourceImage(); });
 
     // Services, in the order later steps rely on: the log first, the shortcut runtime last.
     debugLogStore_ = std::make_unique<DebugLogStore>(*services_.userDefaults, services_.logFolder);

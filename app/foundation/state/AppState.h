@@ -163,8 +163,12 @@ public:
     const std::optional<QString>& lastResult() const { return lastResult_; }
     void setLastResult(const std::optional<QString>& file);
     // Not published: read when pinning the recent capture.
-    const QImage& lastPinSourceImage() const { return lastPinSourceImage_; }
-    void setLastPinSourceImage(const QImage& image) { lastPinSourceImage_ = image; }
+    // The image of the recent-capture pin; once the program is idle it is kept as PNG bytes
+    // (lossless, a fraction of the pixels' size) and decoded here again.
+    QImage lastPinSourceImage() const;
+    bool hasLastPinSourceImage() const { return !lastPinSourceImage_.isNull() || !lastPinSourcePNG_.isEmpty(); }
+    bool isLastPinSourceImageCompact() const { return !lastPinSourcePNG_.isEmpty(); }
+    void setLastPinSourceImage(const QImage& image);
     const std::optional<ColorSample>& lastColorSample() const { return lastColorSample_; }
     void setLastColorSample(const std::optional<ColorSample>& sample);
     // Newest first, at most 8.
@@ -303,6 +307,8 @@ public:
     // Once the tray is up: the overlay's panels and fonts, and one small grab through the capture
     // layer, so the first capture does not pay for them; no frame is kept.
     void warmUpCapture();
+    // Starts the encoding of the recent-capture pin's image off the GUI thread (idle release).
+    void compactLastPinSourceImage();
     ScreenCaptureWorkflowController* screenCaptureWorkflowController() const
     {
         return screenCaptureWorkflowController_.get();
@@ -566,6 +572,9 @@ private:
     QString lastStatus_;
     std::optional<QString> lastResult_;
     QImage lastPinSourceImage_;
+    QByteArray lastPinSourcePNG_;  // instead of the pixels once compacted
+    QImage::Format lastPinSourceFormat_ = QImage::Format_Invalid;
+    quint64 lastPinSourceGeneration_ = 0;
     std::optional<ColorSample> lastColorSample_;
     QList<ColorSample> recentColorSamples_;
     std::optional<PrivacyPermission> pendingPermission_;
