@@ -402,7 +402,8 @@ void AppState::compactLastPinSourceImage()
             self->lastPinSourceFormat_ = self->lastPinSourceImage_.format();
             self->lastPinSourceImage_ = QImage();
             self->lastPinSourcePNG_ = png;
-            returnFreeHeapMemory();
+            // The pixels may have been a frozen frame's own buffer: give that back too.
+            self->idleMemoryRelease_->releaseNow();
         });
     });
 }

@@ -285,8 +285,6 @@ TEST_F(CaptureFlows, AFinishedCaptureKeepsNothingOnceTheProgramIsIdle)
         const QImage expected =
             h->fakes.provider->desktop.copy(c.expected.isNull() ? QRect(QPoint(0, 0), screenSize) : c.expected);
 
-        EXPECT_TRUE(test::waitUntil([&] { return h->fakes.provider->liveImages() == 0; }))
-            << h->fakes.provider->liveImages() << " frames of the capture layer still held";
         ASSERT_TRUE(s.idleMemoryRelease().isScheduled());
         s.idleMemoryRelease().releaseNow();
         EXPECT_GE(h->fakes.provider->idleMemoryReleases, 1);
@@ -296,6 +294,8 @@ TEST_F(CaptureFlows, AFinishedCaptureKeepsNothingOnceTheProgramIsIdle)
             }
         }
         ASSERT_TRUE(test::waitUntil([&] { return s.isLastPinSourceImageCompact(); }));
+        EXPECT_TRUE(test::waitUntil([&] { return h->fakes.provider->liveImages() == 0; }))
+            << h->fakes.provider->liveImages() << " frames of the capture layer still held";
         EXPECT_TRUE(s.hasLastPinSourceImage());
         EXPECT_TRUE(samePixels(s.lastPinSourceImage(), expected));
     }
