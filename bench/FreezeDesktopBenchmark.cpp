@@ -62,6 +62,17 @@ void BM_FreezeDesktop(benchmark::State& state)
     }
 }
 
+// What a menu that starts captures waits for as it opens: the same freeze, the GUI thread waiting.
+void BM_FreezeDesktopBeforeAMenu(benchmark::State& state)
+{
+    const FrozenScreenCaptureService& service = ::service();
+    for (auto _ : state) {
+        const FrozenScreenCapture capture = service.freezeDesktopNow();
+        benchmark::DoNotOptimize(capture);
+        state.counters["displays"] = double(capture.snapshots.size());
+    }
+}
+
 void BM_QtGrabAllScreens(benchmark::State& state)
 {
     for (auto _ : state) {
@@ -89,6 +100,7 @@ void BM_LayerGrabFirstDisplay(benchmark::State& state)
 
 BENCHMARK(BM_LayerGrabFirstDisplay)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FreezeDesktop)->Iterations(1)->Repetitions(20)->ReportAggregatesOnly(true)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FreezeDesktopBeforeAMenu)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QtGrabAllScreens)->Iterations(1)->Repetitions(20)->ReportAggregatesOnly(true)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 double median(std::vector<double> v)

@@ -5,14 +5,17 @@
 // an error rate on Latin interface text no worse than twice the system recogniser's.
 //
 //   build/bench/OcrRecognitionBenchmark [runs] [--settings=threads:4,spin:0,arena:0,pattern:0,opt:all]
-//                                         [--no-system]
+//                                         [--no-system | --system-only]
+//                                         [--system-languages=zh-Hans,en-US,ja-JP,ko-KR,es-ES]
 // Without --settings the program's own onnxruntime settings are used; "--settings=default" is
 // onnxruntime's defaults (threads 0 = one per core, spinning, arena and memory pattern on).
-// Run each setting in its own process: the memory figure is the process's.
+// Run each setting in its own process: the memory figure is the process's. The system recogniser
+// reads with the program's recognition languages unless --system-languages names others.
 
 #include "app/ocr/NativePaddleOCRRuntime.h"
 #include "app/ocr/OnnxRuntimeBackend.h"
 #include "app/ocr/PaddleOCRModelFolder.h"
+#include "app/ocr/TextRecognitionService.h"
 #include "platform/linux/TesseractTextRecognizer.h"
 
 #include <QApplication>
@@ -230,11 +233,17 @@ int main(int argc, char** argv)
     int runs = 10;
     OnnxSessionSettings settings;
     bool withSystem = true;
+    bool withPaddle = true;
+    QStringList systemLanguages = TextRecognitionService::recognitionLanguages();
     for (const QString& argument : QApplication::arguments().mid(1)) {
         if (argument.startsWith(QLatin1String("--settings="))) {
             settings = parseSettings(argument.mid(11));
         } else if (argument == QLatin1String("--no-system")) {
             withSystem = false;
+        } else if (argument == QLatin1String("--system-only")) {
+            withPaddle = false;
+        } else if (argument.startsWith(QLatin1String("--system-languages="))) {
+            systemLanguages = argument.mid(19).split(u',', Qt::SkipEmptyParts);
         } else {
             runs = std::max(1, argument.toInt());
         }
@@ -244,6 +253,24 @@ int main(int argc, char** argv)
     const QString loadBefore = loadAverage();
 
     const double startMb = residentMegabytes();
+    if (!withPaddle) {
+        TesseractTextRecognizer tesseract;
+        QElapsedTimer tesseractFirst;
+        tesseractFirst.start();
+        tesseract.recognizeText(image, systemLanguages);
+        const double tesseractFirstMs = double(tesseractFirst.nsecsElapsed()) / 1e6;
+        const double loadedMb = residentMegabytes();
+        const Figures system = measure(runs, [&] { return tesseract.recognizeText(image, systemLanguages); });
+        std::printf("Tesseract %s (%s), median of %d warm runs: warm %.1f ms, error rate %.2f%%, first call "
+                    "%.1f ms, memory added %.1f MB\n",
+                    qPrintable(systemLanguages.join(u',')),
+                    qPrintable(TesseractTextRecognizer::tesseractLanguages(systemLanguages,
+                                                                            {"chi_sim", "eng", "jpn", "kor", "spa"})),
+                    runs, system.medianMs, system.cer * 100, tesseractFirstMs, loadedMb - startMb);
+        std::printf("load average before: %s, after: %s\n", qPrintable(loadBefore), qPrintable(loadAverage()));
+        std::printf("\n--- Tesseract ---\n%s\n", qPrintable(system.text));
+        return 0;
+    }
     const auto model = resolveVerifiedModelRoot({QStringLiteral(TAVRINOX_BUILD_MODEL_DIR)});
     if (!model) {
         std::fprintf(stderr, "model folder %s fails its check\n", TAVRINOX_BUILD_MODEL_DIR);
@@ -268,7 +295,7 @@ int main(int argc, char** argv)
     std::printf("%-36s %12.1f\n", "memory added after all runs (MB)", paddleAfterMb - startMb);
     if (withSystem) {
         TesseractTextRecognizer tesseract;
-        const QStringList languages{QStringLiteral("en-US")};
+        const QStringList& languages = systemLanguages;
         QElapsedTimer tesseractFirst;
         tesseractFirst.start();
         tesseract.recognizeText(image, languages);

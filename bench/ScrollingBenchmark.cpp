@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstring>
 
 using namespace tavrinox;
 
@@ -41,6 +42,42 @@ void BM_AnalyzeFramePair1080p(benchmark::State& state)
     }
 }
 BENCHMARK(BM_AnalyzeFramePair1080p)->Unit(benchmark::kMillisecond);
+
+// Text lines of 16 rows that differ only in a number drawn at the same place: every whole-line
+// shift matches the thumbnails, and the full rows decide.
+QImage logLines(int width, int lines)
+{
+    QImage image = makeBitmap(width, lines * 16);
+    image.fill(Qt::white);
+    for (int line = 0; line < lines; ++line) {
+        for (int y = line * 16 + 3; y < line * 16 + 13; ++y) {
+            uchar* row = image.scanLine(y);
+            for (int x = 8; x < width - 8; ++x) {
+                const int glyph = x / 8;
+                // The same "words" on every line; the last eight glyphs spell the line's number.
+                const bool number = glyph >= 12 && glyph < 20;
+                const std::uint32_t code = number ? std::uint32_t(line >> (2 * (glyph - 12))) & 3u : std::uint32_t(glyph * 7);
+                const bool ink = ((code + std::uint32_t(x % 8) + std::uint32_t(y % 16)) % 3) == 0 && x % 8 < 6;
+                if (ink) {
+                    std::memset(row + 4 * x, 0, 3);
+                }
+            }
+        }
+    }
+    return image;
+}
+
+void BM_AnalyzeLogLinesFramePair1080p(benchmark::State& state)
+{
+    const QImage page = logLines(1920, 90);
+    const QImage previous = page.copy(0, 0, 1920, 1080);
+    const QImage current = page.copy(0, 160, 1920, 1080);
+    const ScrollingFrameAnalyzer analyzer(96, 360, 0.012, 0.045, 0.3);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(analyzer.analyze(previous, current));
+    }
+}
+BENCHMARK(BM_AnalyzeLogLinesFramePair1080p)->Unit(benchmark::kMillisecond);
 
 void BM_Stitch30Frames1080p(benchmark::State& state)
 {

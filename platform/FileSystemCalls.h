@@ -24,6 +24,13 @@ public:
     virtual int mkdir(const char* path, mode_t mode) = 0;
     // Moves `from` to `to` only when `to` does not exist (EEXIST otherwise); never replaces.
     virtual int renameNoReplace(const char* from, const char* to) = 0;
+    // rename(2): replaces `to` when it exists.
+    virtual int rename(const char* from, const char* to) = 0;
+    // link(2): a second name for `from`; EEXIST when `to` exists, never replaces.
+    virtual int link(const char* from, const char* to) = 0;
+    // An exclusive advisory lock on the open file (flock), without waiting: EWOULDBLOCK while
+    // another open file holds it.
+    virtual int lockExclusively(int fd) = 0;
     // Copies the remaining contents of one open file into another (data only, no metadata).
     virtual int copyData(int fromFd, int toFd) = 0;
 };

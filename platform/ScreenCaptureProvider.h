@@ -96,6 +96,10 @@ public:
     // One window's own content without the pointer; no size means the layer's size.
     virtual QImage captureWindow(const CaptureWindow& window, std::optional<QSize> outputSize) = 0;
 
+    // Whether captureWindow now reads a window's own content, whatever covers it; otherwise it
+    // reads what the screen shows at the window's place.
+    virtual bool capturesWindowContent() = 0;
+
     // The screens in the window system's order, the primary first. GUI thread only.
     virtual QList<WindowSystemScreen> screens() = 0;
 

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace tavrinox {
 
@@ -242,21 +243,57 @@ void UserDefaults::removeObject(const QString& key)
     }
 }
 
-int UserDefaults::addObserver(Observer observer)
-{
-    const int token = nextObserverToken_++;
-    observers_.insert(token, std::move(observer));
-    return token;
-}
+struct UserDefaults::ObserverList {
+    // Shared so that an observer keeps living through its own call even when that call ends it.
+    std::map<int, std::shared_ptr<const Observer>> entries;
+    int nextToken = 1;
+};
 
-void UserDefaults::removeObserver(int token) { observers_.remove(token); }
+UserDefaults::UserDefaults() : observers_(std::make_shared<ObserverList>()) {}
+
+UserDefaults::Observation UserDefaults::observe(Observer observer)
+{
+    const int token = observers_->nextToken++;
+    observers_->entries.emplace(token, std::make_shared<const Observer>(std::move(observer)));
+    return Observation(observers_, token);
+}
 
 void UserDefaults::changed(const QString& key)
 {
-    const auto observers = observers_;  // an observer may remove itself
-    for (const Observer& observer : observers) {
-        observer(key);
+    // Observers may end observations (their own or others') or start new ones while being
+    // notified: walk a snapshot, and skip any that ended since it was taken.
+    const std::map<int, std::shared_ptr<const Observer>> snapshot = observers_->entries;
+    for (const auto& [token, observer] : snapshot) {
+        if (observers_->entries.contains(token)) {
+            (*observer)(key);
+        }
     }
+}
+
+UserDefaults::Observation::Observation(Observation&& other) noexcept
+    : list_(std::move(other.list_)), token_(std::exchange(other.token_, 0))
+{
+}
+
+UserDefaults::Observation& UserDefaults::Observation::operator=(Observation&& other) noexcept
+{
+    if (this != &other) {
+        reset();
+        list_ = std::move(other.list_);
+        token_ = std::exchange(other.token_, 0);
+    }
+    return *this;
+}
+
+UserDefaults::Observation::~Observation() { reset(); }
+
+void UserDefaults::Observation::reset()
+{
+    if (const std::shared_ptr<ObserverList> list = list_.lock()) {
+        list->entries.erase(token_);
+    }
+    list_.reset();
+    token_ = 0;
 }
 
 } // namespace tavrinox

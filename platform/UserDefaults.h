@@ -13,9 +13,22 @@
 #include <QVariant>
 
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 
 namespace tavrinox {
+
+// Why the stored settings were not used at start. Unreadable (no permission, a broken link):
+// the file is left as it is and nothing is written over it in this run. Damaged (not a settings
+// file, too large, not a regular file): it was moved aside to `keptAt` and the store starts empty.
+struct UserDefaultsLoadProblem {
+    enum class Kind { unreadable, damaged };
+    Kind kind = Kind::damaged;
+    QString path;
+    QString keptAt;
+    QString reason;  // English words, for the log
+};
 
 class UserDefaults {
 public:
@@ -46,14 +59,37 @@ public:
     void setValue(const QString& key, const QVariant& value);
     void removeObject(const QString& key);
 
-    // Called on the writing thread after each change of a key.
-    int addObserver(Observer observer);
-    void removeObserver(int token);
+    struct ObserverList;
+    // One observer's registration: the observer is called until this ends (destroyed, reset or
+    // assigned over), and never after, even when it ends during a notification. Owners keep it as
+    // a member so the observation ends with them; it may outlive the store.
+    class Observation {
+    public:
+        Observation() = default;
+        Observation(Observation&& other) noexcept;
+        Observation& operator=(Observation&& other) noexcept;
+        Observation(const Observation&) = delete;
+        Observation& operator=(const Observation&) = delete;
+        ~Observation();
+        void reset();
+
+    private:
+        friend class UserDefaults;
+        Observation(std::weak_ptr<ObserverList> list, int token) : list_(std::move(list)), token_(token) {}
+        std::weak_ptr<ObserverList> list_;
+        int token_ = 0;
+    };
+
+    // The observer is called on the writing thread after each change of a key.
+    [[nodiscard]] Observation observe(Observer observer);
 
     static bool isSupportedValue(const QVariant& value);
 
+    // What kept the stored settings from being used when the store was opened, if anything.
+    virtual std::optional<UserDefaultsLoadProblem> loadProblem() const { return std::nullopt; }
+
 protected:
-    UserDefaults() = default;
+    UserDefaults();
     // Replaces the in-memory values without persisting or notifying (used when loading).
     void load(Values values) { values_ = std::move(values); }
     const Values& values() const { return values_; }
@@ -64,9 +100,11 @@ private:
     void changed(const QString& key);
 
     Values values_;
-    QMap<int, Observer> observers_;
-    int nextObserverToken_ = 1;
+    std::shared_ptr<ObserverList> observers_;
 };
+
+// A settings file larger than this is not read (and never written).
+inline constexpr qint64 kUserDefaultsMaximumFileBytes = 16 * 1024 * 1024;
 
 // The user's standard settings file, and the reading of its format. Defined by the platform
 // layer in use; decoding throws std::runtime_error for data that is not such a file.

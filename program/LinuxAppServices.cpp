@@ -9,6 +9,7 @@
 #include <QScreen>
 
 #include "app/foundation/hotkeys/ApplicationHotkeyRegistrar.h"
+#include "app/ui/components/TavrinoxAppIcon.h"
 #include "platform/NullServices.h"
 #include "platform/linux/DesktopFolderOpener.h"
 #include "platform/linux/DetachedProgramLauncher.h"
@@ -24,6 +25,7 @@
 #include "platform/linux/TesseractTextRecognizer.h"
 #include "platform/linux/X11ApplicationWorkspace.h"
 #include "platform/linux/X11GlobalHotkeyRegistrar.h"
+#include "platform/linux/X11KeyboardLayout.h"
 #include "platform/linux/X11ScreenCaptureAccess.h"
 #include "platform/linux/X11ScreenCaptureProvider.h"
 #include "platform/linux/XdgAutostartLoginItem.h"
@@ -35,9 +37,14 @@ AppServices makeProgramAppServices(const std::optional<QString>& settingsFile)
     AppServices services;
     auto defaults =
         std::make_unique<JsonFileUserDefaults>(settingsFile.value_or(JsonFileUserDefaults::defaultFilePath()));
-    if (!defaults->quarantinedFilePath().isEmpty()) {
-        services.startupProblems.append(QStringLiteral("settings: the settings file could not be read and was kept as ")
-                                            + defaults->quarantinedFilePath());
+    if (const std::optional<UserDefaultsLoadProblem> problem = defaults->loadProblem()) {
+        services.startupProblems.append(
+            problem->kind == UserDefaultsLoadProblem::Kind::damaged
+                ? QStringLiteral("settings: the settings file could not be read (%1) and was kept as %2")
+                      .arg(problem->reason, problem->keptAt)
+                : QStringLiteral("settings: the settings file %1 cannot be read (%2); it is left as it is and "
+                                 "not written")
+                      .arg(problem->path, problem->reason));
     }
     services.userDefaults = std::move(defaults);
 
@@ -49,10 +56,16 @@ AppServices makeProgramAppServices(const std::optional<QString>& settingsFile)
         services.hotkeyRegistrar = std::make_unique<NullGlobalHotkeyRegistrar>();
     }
     setApplicationHotkeyRegistrar(services.hotkeyRegistrar.get());
+    // Unknown without an X display: the editor then undoes only with the key that types z.
+    services.keyboardLayout = std::make_shared<X11KeyboardLayout>();
 
     const QDBusConnection bus = QDBusConnection::sessionBus();
     if (bus.isConnected()) {
-        services.notificationCenter = std::make_shared<FreedesktopNotificationCenter>(bus);
+        auto notifications = std::make_shared<FreedesktopNotificationCenter>(bus);
+        if (const std::optional<QImage> icon = appIconImage(64, 64)) {
+            notifications->setApplicationIcon(*icon);
+        }
+        services.notificationCenter = std::move(notifications);
     } else {
         const QString reason = QStringLiteral("no session bus");
         services.startupProblems.append(QStringLiteral("notifications: ") + reason);

@@ -1,5 +1,7 @@
 #include "app/annotation/AnnotationActionPalette.h"
 
+#include "app/annotation/panels/AnnotationPanelChrome.h"
+
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QPainter>
@@ -291,7 +293,7 @@ void AnnotationActionPalette::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing, true);
     const QPainterPath capsule = outline();
-    painter.fillPath(capsule, TavrinoxColor::panelBackground().resolve(this));
+    painter.fillPath(capsule, AnnotationPanelChrome::panelFill(this));
     QPen pen(TavrinoxColor::cardBorder().withOpacity(0.48).resolve(this), 0.5);
     pen.setJoinStyle(Qt::MiterJoin);
     pen.setMiterLimit(10);

@@ -98,7 +98,6 @@ AnnotationCanvasWidget::AnnotationCanvasWidget(AnnotationEditorModel& model, QWi
     textField_->setFrame(false);
     textField_->installEventFilter(this);
     connect(textField_, &QLineEdit::textEdited, this, [this](const QString& text) { model_.setTextEntryText(text); });
-    connect(textField_, &QLineEdit::returnPressed, this, [this] { model_.commitTextEntry(); });
     connect(&model_, &AnnotationEditorModel::changed, this, &AnnotationCanvasWidget::onModelChanged);
     connect(&mosaicSurface_, &AnnotationMosaicSurface::needsDisplay, this, [this](const Rect& imageRect) {
         if (const std::optional<AnnotationViewMapping> mapping = model_.mapping()) {
@@ -582,11 +581,19 @@ void AnnotationCanvasWidget::keyPressEvent(QKeyEvent* event)
 
 bool AnnotationCanvasWidget::eventFilter(QObject* watched, QEvent* event)
 {
-    // Escape in the text field is the editor's: it closes the entry.
-    if (watched == textField_ && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-        keyPressEvent(static_cast<QKeyEvent*>(event));
-        return true;
+    if (watched == textField_ && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        // Escape in the text field is the editor's: it closes the entry.
+        if (key->key() == Qt::Key_Escape) {
+            keyPressEvent(key);
+            return true;
+        }
+        // Return ends the text and nothing more: the field would pass the key on, and once the
+        // entry is closed the editor would take it for Copy.
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            model_.commitTextEntry();
+            return true;
+        }
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -1,6 +1,6 @@
 #include "app/annotation/AnnotationColorSelection.h"
 
-#include "app/foundation/PersistedColorState.h"
+#include "app/color/RecentColorSamples.h"
 #include "core/color/ColorSampleConversion.h"
 
 namespace tavrinox {
@@ -11,7 +11,7 @@ AnnotationColorSelection::AnnotationColorSelection(std::optional<ColorSample> in
                                                    QObject* parent)
     : QObject(parent),
       sample_(initial.value_or(defaultAnnotationColorSample())),
-      recentSamples_(uniqueColorSamplesByHex(recent).mid(0, recentLimit)),
+      recentSamples_(normalizedRecentColorSamples(recent)),
       onCommitted_(std::move(onCommitted)),
       onPicked_(std::move(onPicked)),
       timer_(timer ? std::move(timer) : std::make_unique<QtAnnotationDelayTimer>())
@@ -42,7 +42,7 @@ void AnnotationColorSelection::pick(const ColorSample& sample)
 {
     cancelPendingCommit();
     setSample(sample);
-    recentSamples_ = insertingRecentColorSample(sample, recentSamples_, recentLimit);
+    recentSamples_ = insertingRecentColorSample(sample, recentSamples_);
     emit recentSamplesChanged();
     if (onPicked_) {
         onPicked_(sample);
@@ -85,19 +85,6 @@ void AnnotationColorSelection::raiseCommitRequest()
 {
     ++commitRequest_;
     emit commitRequested(commitRequest_);
-}
-
-QList<ColorSample> insertingRecentColorSample(const ColorSample& sample, const QList<ColorSample>& samples,
-                                              qsizetype limit)
-{
-    QList<ColorSample> result{sample};
-    const QString hex = sample.color.hexString();
-    for (const ColorSample& s : samples) {
-        if (s.color.hexString() != hex) {
-            result.append(s);
-        }
-    }
-    return result.mid(0, std::max<qsizetype>(0, limit));
 }
 
 } // namespace tavrinox

@@ -18,7 +18,6 @@ class AnnotationColorSelection : public QObject {
     Q_OBJECT
 public:
     static constexpr std::chrono::milliseconds commitDelay{160};
-    static constexpr qsizetype recentLimit = 8;
 
     using Callback = std::function<void(const ColorSample&)>;
 
@@ -57,9 +56,5 @@ private:
     std::optional<ColorSample> pendingSample_;
     std::unique_ptr<AnnotationDelayTimer> timer_;
 };
-
-// The list with every sample of the same hex text removed, the sample first, at most `limit` kept.
-QList<ColorSample> insertingRecentColorSample(const ColorSample& sample, const QList<ColorSample>& samples,
-                                              qsizetype limit);
 
 } // namespace tavrinox

@@ -305,10 +305,11 @@ void AnnotationEditorModel::setSelectedTool(AnnotationTool tool)
     if (tool == selectedTool_) {
         return;
     }
-    selectedTool_ = tool;
+    // An open text is finished with its own style (colour, size, outline), not the new tool's.
     if (tool != AnnotationTool::text) {
         commitTextEntry();
     }
+    selectedTool_ = tool;
     applyBrushCircleRule();
     emitChanged(Change::controls);
 }

@@ -41,6 +41,8 @@ struct AnnotationEditorInputs {
     std::vector<ScreenshotAnnotation> initialAnnotations;  // primary screen only
     std::optional<ColorSample> initialColorSample;
     QList<ColorSample> initialRecentColorSamples;
+    // The panels' background may be see-through (a compositing manager runs).
+    bool translucentPanels = true;
 };
 
 struct AnnotationEditorCallbacks {
@@ -133,6 +135,8 @@ public:
     const QString& recognizedText() const { return recognizedText_; }
     const std::optional<QString>& ocrErrorMessage() const { return ocrErrorMessage_; }
     bool isSamplingAnnotationColor() const { return isSamplingAnnotationColor_; }
+    // Whether a colour can be picked from the screen at all (the editor has a picker).
+    bool canSampleColor() const { return bool(callbacks_.onSampleColor); }
 
     // Derived values of the current controls.
     bool isFreehandTool() const;

@@ -1,5 +1,7 @@
 #include "app/annotation/AnnotationOverlayController.h"
 
+#include "platform/KeyboardLayout.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -100,6 +102,10 @@ AnnotationOverlayController::AnnotationOverlayController(Environment environment
     if (environment_.hotkeyRegistrar) {
         escapeKeyMonitor_ = std::make_unique<OverlayEscapeKeyMonitor>(*environment_.hotkeyRegistrar);
     }
+    if (const std::shared_ptr<KeyboardLayout> layout = environment_.keyboardLayout) {
+        // An unreadable layout counts as one with a z: a wrong undo loses work, a missing one not.
+        keyboardCoordinator_.setLayoutTypesLatinZ([layout] { return layout->typesLatinZ().value_or(true); });
+    }
     // A monitor that goes away takes its frozen image's place with it: the windows no longer
     // match the screens, so the session ends as a cancellation rather than show a wrong desktop.
     if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
@@ -159,7 +165,7 @@ std::optional<qsizetype> AnnotationOverlayController::primaryScreenIndex(const Q
 std::unique_ptr<AnnotationEditorModel> AnnotationOverlayController::makeModel(const QUuid& sessionID,
                                                                               const AnnotationEditRequest& request,
                                                                               const AnnotationOverlayScreen& screen,
-                                                                              bool primary)
+                                                                              bool primary, bool translucentPanels)
 {
     AnnotationEditorInputs inputs;
     inputs.screenFrame = screen.screen.frame;
@@ -183,6 +189,7 @@ std::unique_ptr<AnnotationEditorModel> AnnotationOverlayController::makeModel(co
     inputs.showsPanelDragHandles = inputs.enablesPanelRepositioning;
     inputs.initialColorSample = request.initialColorSample;
     inputs.initialRecentColorSamples = request.initialRecentColorSamples;
+    inputs.translucentPanels = translucentPanels;
 
     QPointer<AnnotationOverlayController> self(this);
     const auto output = [self, sessionID](Result::Kind kind) {
@@ -216,8 +223,9 @@ std::unique_ptr<AnnotationEditorModel> AnnotationOverlayController::makeModel(co
         };
     }
     if (environment_.colorPicker) {
-        callbacks.onSampleColor = [self, sessionID, strings = request.strings](ColorEncoding encoding) {
-            return self ? self->sampleScreenColor(sessionID, encoding, strings) : noSample();
+        callbacks.onSampleColor = [self, sessionID, strings = request.strings,
+                                   screens = request.frozenCapture](ColorEncoding encoding) {
+            return self ? self->sampleScreenColor(sessionID, encoding, strings, screens) : noSample();
         };
     }
     callbacks.onColorSampleSelected = whileActive(request.onColorSampleSelected);
@@ -251,10 +259,11 @@ QCoro::Task<AnnotationOverlayResult> AnnotationOverlayController::edit(Annotatio
         throw AnnotationOverlayError(AnnotationOverlayError::Code::noScreen);
     }
 
+    const bool translucentPanels = environment_.translucencyComposited && environment_.translucencyComposited();
     QPointer<AnnotationOverlayController> self(this);
     for (qsizetype i = 0; i < screens.size(); ++i) {
         const bool isPrimary = i == *primary;
-        auto* window = new AnnotationOverlayWindow(makeModel(sessionID, request, screens[i], isPrimary),
+        auto* window = new AnnotationOverlayWindow(makeModel(sessionID, request, screens[i], isPrimary, translucentPanels),
                                                    screens[i].qtGeometry, isPrimary, environment_.panels);
         window->cancelHandler = [self, sessionID] {
             if (self) {
@@ -282,7 +291,9 @@ QCoro::Task<AnnotationOverlayResult> AnnotationOverlayController::edit(Annotatio
     }
     armEscape(sessionID);
     signposter.endInterval(SignpostInterval::annotationOverlayPresent, interval);
-    co_return co_await OutcomeAwaiter{outcome};
+    OutcomeAwaiter answer{outcome};
+    Result result = co_await answer;
+    co_return result;
 }
 
 QList<AnnotationOverlayWindow*> AnnotationOverlayController::windows() const
@@ -390,9 +401,8 @@ void AnnotationOverlayController::armEscape(const QUuid& sessionID)
     });
 }
 
-QCoro::Task<std::optional<ColorSample>> AnnotationOverlayController::sampleScreenColor(QUuid sessionID,
-                                                                                       ColorEncoding encoding,
-                                                                                       AppStrings strings)
+QCoro::Task<std::optional<ColorSample>> AnnotationOverlayController::sampleScreenColor(
+    QUuid sessionID, ColorEncoding encoding, AppStrings strings, std::optional<FrozenScreenCapture> screens)
 {
     if (!sessions_.isActive(sessionID) || !environment_.colorPicker) {
         co_return std::nullopt;
@@ -402,7 +412,7 @@ QCoro::Task<std::optional<ColorSample>> AnnotationOverlayController::sampleScree
     hideWindowsForColorSampling(sessionID);
     std::optional<ColorSample> sample;
     try {
-        QCoro::Task<ColorSample> pick = picker->selectColor(encoding, strings);
+        QCoro::Task<ColorSample> pick = picker->selectColor(encoding, strings, std::move(screens));
         sample = co_await pick;
     } catch (...) {
         sample.reset();  // a cancelled or failed pick is no pick

@@ -23,6 +23,7 @@
 namespace tavrinox {
 
 class GlobalHotkeyRegistrar;
+class KeyboardLayout;
 class OverlayEscapeKeyMonitor;
 
 // How an editor session finished, with the annotations in drawing order and the final
@@ -76,7 +77,11 @@ class AnnotationColorPicking {
 public:
     virtual ~AnnotationColorPicking() = default;
     // The confirmed colour; throws when the pick is cancelled or no pixel could be read.
-    virtual QCoro::Task<ColorSample> selectColor(ColorEncoding encoding, AppStrings strings) = 0;
+    // `screens`: the frozen screens the editor showed. The pick shows and reads them rather than
+    // photographing the screens again, where (without a compositor) the windows below the
+    // editor may not have repainted yet; none: a new photograph.
+    virtual QCoro::Task<ColorSample> selectColor(ColorEncoding encoding, AppStrings strings,
+                                                 std::optional<FrozenScreenCapture> screens) = 0;
     // Ends a running pick, whose selectColor then throws; nothing when none runs.
     virtual void cancelActiveSession() = 0;
 };
@@ -105,6 +110,12 @@ public:
         std::shared_ptr<AnnotationColorPicking> colorPicker;
         // The floating panels built by other parts of the editor; an absent one is left out.
         AnnotationEditorPanelFactories panels;
+        // The active keyboard layout, for the undo key on layouts without a Latin z; none: undo
+        // only with the key that types z.
+        std::shared_ptr<KeyboardLayout> keyboardLayout;
+        // Whether see-through window areas show what lies beneath (a compositing manager runs),
+        // asked at each edit; none or false: the panels are drawn opaque.
+        std::function<bool()> translucencyComposited;
     };
 
     explicit AnnotationOverlayController(Environment environment, QObject* parent = nullptr);
@@ -134,7 +145,8 @@ private:
     void postEscapeCommand(const QUuid& sessionID);
     QList<quint32> overlayWindowNumbers() const;
     QCoro::Task<std::optional<ColorSample>> sampleScreenColor(QUuid sessionID, ColorEncoding encoding,
-                                                              AppStrings strings);
+                                                              AppStrings strings,
+                                                              std::optional<FrozenScreenCapture> screens);
     void hideWindowsForColorSampling(const QUuid& sessionID);
     void restoreWindowsAfterColorSampling(const QUuid& sessionID);
     void armEscape(const QUuid& sessionID);
@@ -142,7 +154,8 @@ private:
                                        std::function<QCoro::Task<QString>(QList<quint32>, Rect)> recognize, Rect rect);
     std::exception_ptr cancellationError() const;
     std::unique_ptr<AnnotationEditorModel> makeModel(const QUuid& sessionID, const AnnotationEditRequest& request,
-                                                     const AnnotationOverlayScreen& screen, bool primary);
+                                                     const AnnotationOverlayScreen& screen, bool primary,
+                                                     bool translucentPanels);
 
     Environment environment_;
     QList<QPointer<AnnotationOverlayWindow>> windows_;

@@ -12,15 +12,17 @@ using Kind = AnnotationOverlayKeyCommand::Kind;
 // The Z key's position (evdev code 44 + 8) on X11, so layouts without a Latin z still undo.
 constexpr quint32 kX11ZKeyCode = 52;
 
-bool isZKey(const QKeyEvent& event, std::optional<quint32> zScanCode)
+} // namespace
+
+bool AnnotationOverlayKeyboardCoordinator::isZKey(const QKeyEvent& event) const
 {
     if (event.key() == Qt::Key_Z || event.text().toLower() == QLatin1String("z")) {
         return true;
     }
-    return zScanCode && event.nativeScanCode() == *zScanCode;
+    // Asked only for a key in that position, so the layout is read only when it can matter.
+    return zKeyNativeScanCode_ && event.nativeScanCode() == *zKeyNativeScanCode_ && layoutTypesLatinZ_ &&
+           !layoutTypesLatinZ_();
 }
-
-} // namespace
 
 AnnotationOverlayKeyboardCoordinator::AnnotationOverlayKeyboardCoordinator(QObject* parent) : QObject(parent)
 {
@@ -43,7 +45,7 @@ std::optional<AnnotationOverlayKeyCommand> AnnotationOverlayKeyboardCoordinator:
     if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !(modifiers & four)) {
         return AnnotationOverlayKeyCommand::of(Kind::copy);
     }
-    if ((modifiers & Qt::ControlModifier) && isZKey(event, zKeyNativeScanCode_)) {
+    if ((modifiers & Qt::ControlModifier) && isZKey(event)) {
         return AnnotationOverlayKeyCommand::of((modifiers & Qt::ShiftModifier) ? Kind::redo : Kind::undo);
     }
     if (key == Qt::Key_Backspace || key == Qt::Key_Delete) {

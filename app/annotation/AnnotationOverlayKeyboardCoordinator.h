@@ -2,6 +2,7 @@
 
 #include <QObject>
 
+#include <functional>
 #include <optional>
 
 class QKeyEvent;
@@ -29,9 +30,12 @@ class AnnotationOverlayKeyboardCoordinator : public QObject {
 public:
     explicit AnnotationOverlayKeyboardCoordinator(QObject* parent = nullptr);
 
-    // The native code of the key in the Z position (52 under X11, none elsewhere); layouts
-    // without a Latin z still undo with that key.
+    // The native code of the key in the Z position (52 under X11, none elsewhere) and whether
+    // the active layout types a Latin z somewhere. Only a layout without one undoes with the key
+    // in that position; elsewhere it types another letter (y on German, w on French keyboards)
+    // and the key that types z undoes. Without the question answered, only that key undoes.
     void setZKeyNativeScanCode(std::optional<quint32> code) { zKeyNativeScanCode_ = code; }
+    void setLayoutTypesLatinZ(std::function<bool()> typesLatinZ) { layoutTypesLatinZ_ = std::move(typesLatinZ); }
 
     int commandRequest() const { return commandRequest_; }
     const std::optional<AnnotationOverlayKeyCommand>& latestCommand() const { return latestCommand_; }
@@ -53,6 +57,9 @@ private:
     std::optional<AnnotationOverlayKeyCommand> latestCommand_;
     bool isTextEditing_ = false;
     std::optional<quint32> zKeyNativeScanCode_;
+    std::function<bool()> layoutTypesLatinZ_;
+
+    bool isZKey(const QKeyEvent& event) const;
 };
 
 } // namespace tavrinox

@@ -1,5 +1,7 @@
 #include "app/annotation/AnnotationOverlayWindow.h"
 
+#include "app/annotation/panels/AnnotationPanelChrome.h"
+
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -21,6 +23,7 @@ AnnotationOverlayWindow::AnnotationOverlayWindow(std::unique_ptr<AnnotationEdito
     setAttribute(Qt::WA_TransparentForMouseEvents, !acceptsInput);
     setFocusPolicy(acceptsInput ? Qt::StrongFocus : Qt::NoFocus);
     setGeometry(geometry);
+    AnnotationPanelChrome::setTranslucentPanels(this, model_->inputs().translucentPanels);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     canvas_ = new AnnotationCanvasWidget(*model_, this);

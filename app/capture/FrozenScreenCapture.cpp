@@ -1,6 +1,12 @@
 #include "app/capture/FrozenScreenCapture.h"
 
+#include "core/capture/WindowVisibility.h"
+
+#include <QColorSpace>
+#include <QPainter>
+
 #include <algorithm>
+#include <cmath>
 
 namespace tavrinox {
 
@@ -82,6 +88,81 @@ QImage FrozenScreenCapture::croppedImage(const Rect& selection, const Rect& desk
         throw FrozenScreenCaptureError(FrozenScreenCaptureError::Code::cannotCropSelection);
     }
     return best;
+}
+
+QImage FrozenScreenCapture::imageOfRect(const Rect& captureRect) const
+{
+    const Rect r = captureRect.standardized().integral();
+    const FrozenScreenSnapshot* best = nullptr;
+    double bestArea = 0;
+    for (const FrozenScreenSnapshot& snapshot : snapshots) {
+        const Rect inter = r.intersection(snapshot.captureFrame.standardized());
+        const double area = inter.isNull() ? 0 : inter.width() * inter.height();
+        if (area > bestArea && !snapshot.image.isNull()) {
+            best = &snapshot;
+            bestArea = area;
+        }
+    }
+    if (!best) {
+        throw FrozenScreenCaptureError(FrozenScreenCaptureError::Code::cannotCropSelection);
+    }
+    const auto pixelScale = [](const FrozenScreenSnapshot& s) {
+        const Rect c = s.captureFrame.standardized();
+        return std::pair<double, double>(s.image.width() / std::max<double>(1, c.width()),
+                                         s.image.height() / std::max<double>(1, c.height()));
+    };
+    const auto [sx, sy] = pixelScale(*best);
+    const Rect bestFrame = best->captureFrame.standardized();
+    if (bestFrame.contains(r)) {
+        // One display holds all of it: its own pixels, uncopied by any painter.
+        const QRect pixels(int(std::lround((r.minX() - bestFrame.minX()) * sx)),
+                           int(std::lround((r.minY() - bestFrame.minY()) * sy)), int(std::lround(r.width() * sx)),
+                           int(std::lround(r.height() * sy)));
+        return best->image.copy(pixels);
+    }
+    QImage result(int(std::ceil(r.width() * sx)), int(std::ceil(r.height() * sy)),
+                  QImage::Format_ARGB32_Premultiplied);
+    if (result.isNull()) {
+        throw FrozenScreenCaptureError(FrozenScreenCaptureError::Code::cannotCropSelection);
+    }
+    result.setColorSpace(best->image.colorSpace());
+    result.fill(Qt::transparent);
+    QPainter painter(&result);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    for (const FrozenScreenSnapshot& snapshot : snapshots) {
+        const Rect c = snapshot.captureFrame.standardized();
+        const Rect inter = r.intersection(c);
+        if (inter.isNull() || !(inter.width() > 0) || !(inter.height() > 0) || snapshot.image.isNull()) {
+            continue;
+        }
+        const auto [ssx, ssy] = pixelScale(snapshot);
+        const QRectF source((inter.minX() - c.minX()) * ssx, (inter.minY() - c.minY()) * ssy, inter.width() * ssx,
+                            inter.height() * ssy);
+        const QRectF target((inter.minX() - r.minX()) * sx, (inter.minY() - r.minY()) * sy, inter.width() * sx,
+                            inter.height() * sy);
+        painter.drawImage(target, snapshot.image, source);
+    }
+    return result;
+}
+
+bool FrozenScreenCapture::showsWindowInFull(std::uint32_t windowID) const
+{
+    if (!windows) {
+        return false;
+    }
+    QList<Rect> inFront;
+    for (const CaptureWindow& window : *windows) {
+        if (window.windowID == windowID) {
+            QList<Rect> displays;
+            for (const FrozenScreenSnapshot& snapshot : snapshots) {
+                displays.append(snapshot.captureFrame);
+            }
+            return WindowVisibility::showsInFull(window.frame, inFront, displays);
+        }
+        inFront.append(window.frame);
+    }
+    return false;
 }
 
 std::optional<FrozenScreenSnapshot> FrozenScreenCapture::snapshot(std::optional<std::uint32_t> displayID) const

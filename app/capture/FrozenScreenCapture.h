@@ -38,11 +38,23 @@ struct FrozenScreenSnapshot {
 struct FrozenScreenCapture {
     // In the order in which the captures finished.
     QList<FrozenScreenSnapshot> snapshots;
+    // The on-screen windows the snapshots show, front to back, read with them (windows left out
+    // of the freeze are not listed); none when the list could not be read.
+    std::optional<QList<CaptureWindow>> windows;
 
     // The selection (window-system coordinates) cut from the snapshot that holds the largest
     // part of it, at that snapshot's pixel density. desktopFrame is desktopUnionFrame of all
     // screens. Throws FrozenScreenCaptureError.
     QImage croppedImage(const Rect& selection, const Rect& desktopFrame) const;
+
+    // The rectangle (capture coordinates, made integral) put together from every snapshot it
+    // touches, at the pixel density of the one holding most of it; parts on no display are
+    // transparent. Throws FrozenScreenCaptureError when it touches no snapshot.
+    QImage imageOfRect(const Rect& captureRect) const;
+
+    // Whether the snapshots show all of that window: it is listed, lies wholly inside one
+    // snapshot and no listed window in front of it overlaps it.
+    bool showsWindowInFull(std::uint32_t windowID) const;
 
     // The first snapshot of that display; none for an absent number.
     std::optional<FrozenScreenSnapshot> snapshot(std::optional<std::uint32_t> displayID) const;

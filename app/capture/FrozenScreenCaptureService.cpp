@@ -13,11 +13,6 @@ namespace tavrinox {
 
 namespace {
 
-struct Collected {
-    QMutex mutex;
-    QList<FrozenScreenSnapshot> snapshots;
-    std::exception_ptr firstError;
-};
 
 QImage captureOne(const ScreenCaptureKitService& service, const FrozenScreenCaptureRequest& request,
                   const QList<std::uint32_t>& excluded, bool showsCursor)
@@ -39,6 +34,13 @@ QImage captureOne(const ScreenCaptureKitService& service, const FrozenScreenCapt
 }
 
 } // namespace
+
+struct FrozenScreenCaptureService::Collected {
+    QMutex mutex;
+    QList<FrozenScreenSnapshot> snapshots;
+    std::optional<QList<CaptureWindow>> windows;
+    std::exception_ptr firstError;
+};
 
 FrozenScreenCaptureService::FrozenScreenCaptureService(ScreenCaptureKitService screenCaptureKitService,
                                                        std::function<bool()> includeCursor,
@@ -64,7 +66,7 @@ QList<FrozenScreenCaptureRequest> FrozenScreenCaptureService::requests() const
     return result;
 }
 
-QCoro::Task<FrozenScreenCapture> FrozenScreenCaptureService::freezeDesktop(QList<std::uint32_t> excludingWindowIDs) const
+FrozenScreenCaptureService::Freeze FrozenScreenCaptureService::startFreeze(QList<std::uint32_t> excludingWindowIDs) const
 {
     const ScreenCaptureKitService service = screenCaptureKitService_;
     const std::function<bool()> includeCursor = includeCursor_;
@@ -78,19 +80,19 @@ QCoro::Task<FrozenScreenCapture> FrozenScreenCaptureService::freezeDesktop(QList
     }
 
     PerformanceSignposter& signposter = performanceSignposter();
-    const SignpostIntervalState interval =
-        signposter.beginInterval(SignpostInterval::freezeDesktop, signposter.makeSignpostID());
+    Freeze freeze;
+    freeze.interval = signposter.beginInterval(SignpostInterval::freezeDesktop, signposter.makeSignpostID());
     if (requests.isEmpty()) {
-        signposter.endInterval(SignpostInterval::freezeDesktop, interval);
+        signposter.endInterval(SignpostInterval::freezeDesktop, freeze.interval);
         throw FrozenScreenCaptureError(FrozenScreenCaptureError::Code::emptySnapshots);
     }
 
     auto collected = std::make_shared<Collected>();
-    QList<QFuture<void>> children;
+    freeze.collected = collected;
     for (const FrozenScreenCaptureRequest& request : requests) {
         // The setting is read per display, on this thread: the defaults are not shared across threads.
         const bool showsCursor = includeCursor ? includeCursor() : false;
-        children.append(QtConcurrent::run([service, request, excludingWindowIDs, showsCursor, collected] {
+        freeze.children.append(QtConcurrent::run([service, request, excludingWindowIDs, showsCursor, collected] {
             {
                 QMutexLocker lock(&collected->mutex);
                 if (collected->firstError) {
@@ -110,14 +112,45 @@ QCoro::Task<FrozenScreenCapture> FrozenScreenCaptureService::freezeDesktop(QList
             }
         }));
     }
-    for (QFuture<void>& child : children) {
+    // The window list goes with the images: a window pick offers and judges what they show.
+    freeze.children.append(QtConcurrent::run([service, excludingWindowIDs, collected] {
+        try {
+            QList<CaptureWindow> windows = service.provider()->shareableContent().windows;
+            windows.removeIf([&](const CaptureWindow& w) { return excludingWindowIDs.contains(w.windowID); });
+            QMutexLocker lock(&collected->mutex);
+            collected->windows = std::move(windows);
+        } catch (const std::exception&) {
+            // Without the list a pick reads it again and nothing is taken as fully shown.
+        }
+    }));
+    return freeze;
+}
+
+FrozenScreenCapture FrozenScreenCaptureService::finishFreeze(const Freeze& freeze)
+{
+    performanceSignposter().endInterval(SignpostInterval::freezeDesktop, freeze.interval);
+    if (freeze.collected->firstError) {
+        std::rethrow_exception(freeze.collected->firstError);
+    }
+    return FrozenScreenCapture{freeze.collected->snapshots, freeze.collected->windows};
+}
+
+QCoro::Task<FrozenScreenCapture> FrozenScreenCaptureService::freezeDesktop(QList<std::uint32_t> excludingWindowIDs) const
+{
+    Freeze freeze = startFreeze(std::move(excludingWindowIDs));
+    for (QFuture<void>& child : freeze.children) {
         co_await child;
     }
-    signposter.endInterval(SignpostInterval::freezeDesktop, interval);
-    if (collected->firstError) {
-        std::rethrow_exception(collected->firstError);
+    co_return finishFreeze(freeze);
+}
+
+FrozenScreenCapture FrozenScreenCaptureService::freezeDesktopNow(QList<std::uint32_t> excludingWindowIDs) const
+{
+    Freeze freeze = startFreeze(std::move(excludingWindowIDs));
+    for (QFuture<void>& child : freeze.children) {
+        child.waitForFinished();
     }
-    co_return FrozenScreenCapture{collected->snapshots};
+    return finishFreeze(freeze);
 }
 
 } // namespace tavrinox

@@ -5,8 +5,10 @@
 #include "app/capture/CaptureExclusionRegistry.h"
 #include "app/capture/FrozenScreenCapture.h"
 #include "app/capture/ScreenCaptureKitService.h"
+#include "app/foundation/PerformanceSignposts.h"
 
 #include <QCoro/QCoroTask>
+#include <QFuture>
 
 #include <functional>
 #include <memory>
@@ -32,6 +34,9 @@ public:
     // GUI thread. One capture per display, all running at once; the first failure is the
     // failure of the whole freeze. The registry's windows are left out besides the given ones.
     QCoro::Task<FrozenScreenCapture> freezeDesktop(QList<std::uint32_t> excludingWindowIDs = {}) const;
+    // The same, with the GUI thread waiting: for a freeze that must be done before the next
+    // request of this process reaches the display (a menu about to open).
+    FrozenScreenCapture freezeDesktopNow(QList<std::uint32_t> excludingWindowIDs = {}) const;
 
     // The requests for the current screens (screens without a display number are left out).
     QList<FrozenScreenCaptureRequest> requests() const;
@@ -39,6 +44,16 @@ public:
     const ScreenCaptureKitService& screenCaptureKitService() const { return screenCaptureKitService_; }
 
 private:
+    struct Collected;
+    // The captures of one freeze, started on the thread pool.
+    struct Freeze {
+        std::shared_ptr<Collected> collected;
+        QList<QFuture<void>> children;
+        SignpostIntervalState interval;
+    };
+    Freeze startFreeze(QList<std::uint32_t> excludingWindowIDs) const;
+    static FrozenScreenCapture finishFreeze(const Freeze& freeze);
+
     ScreenCaptureKitService screenCaptureKitService_;
     std::function<bool()> includeCursor_;
     std::shared_ptr<const CaptureExclusionRegistry> exclusions_;

@@ -58,6 +58,15 @@ bool ScreenCaptureKitService::supportsConfiguredScreenshot() const
     return provider_->capabilities().configuredScreenshot;
 }
 
+bool ScreenCaptureKitService::capturesWindowContent() const
+{
+    try {
+        return provider_->capturesWindowContent();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 bool ScreenCaptureKitService::supportsImageInRect() const { return provider_->capabilities().imageInRect; }
 
 QSize ScreenCaptureKitService::outputSize(const Rect& rect, double scale)

@@ -41,6 +41,9 @@ public:
     // One window's own content; outputSize in pixels.
     QCoro::Task<QImage> captureWindow(std::uint32_t windowID, bool keepShadow, std::optional<Size> outputSize) const;
     QCoro::Task<double> displayScale(Rect rect) const;
+    // Whether a window capture reads the window's own content rather than the screen; false
+    // when the layer cannot tell.
+    bool capturesWindowContent() const;
 
     // The same operations, blocking the calling thread (for work already off the GUI thread).
     QImage captureRegionSync(const Rect& rect, const QList<std::uint32_t>& excludingWindowIDs, bool showsCursor,

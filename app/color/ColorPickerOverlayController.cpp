@@ -44,7 +44,8 @@ ColorPickerOverlayController::ColorPickerOverlayController(std::shared_ptr<Scree
 
 ColorPickerOverlayController::~ColorPickerOverlayController() { cancelActiveSession(); }
 
-QCoro::Task<ColorSample> ColorPickerOverlayController::selectColor(ColorEncoding encoding, AppStrings strings)
+QCoro::Task<ColorSample> ColorPickerOverlayController::selectColor(ColorEncoding encoding, AppStrings strings,
+                                                                   std::optional<SnapshotMap> given)
 {
     const QUuid id = QUuid::createUuid();
     const QPointer<ColorPickerOverlayController> self(this);
@@ -57,7 +58,9 @@ QCoro::Task<ColorSample> ColorPickerOverlayController::selectColor(ColorEncoding
         co_await std::move(unmapped);
     }
     SnapshotMap snapshots;
-    {
+    if (given) {
+        snapshots = std::move(*given);
+    } else {
         auto capture = snapshotSource_ ? snapshotSource_() : captureScreenSnapshots();
         snapshots = co_await std::move(capture);
     }

@@ -45,7 +45,9 @@ public:
 
     // The confirmed sample, in the encoding in force when the user confirmed. Throws
     // ColorPickerOverlayError::cancelled or ::emptyImage (confirmed where nothing was read).
-    QCoro::Task<ColorSample> selectColor(ColorEncoding encoding, AppStrings strings);
+    // `snapshots`: the screens' images to pick from; none: photographed now.
+    QCoro::Task<ColorSample> selectColor(ColorEncoding encoding, AppStrings strings,
+                                         std::optional<SnapshotMap> snapshots = std::nullopt);
     // Ends the open pick at once (its caller gets `cancelled` after the panels are gone); safe
     // when idle.
     void cancelActiveSession();

@@ -1,5 +1,7 @@
 #include "app/color/DesignedColorPage.h"
 
+#include "app/color/RecentColorSamples.h"
+
 #include "app/color/ColorContrastRow.h"
 #include "app/color/ColorLoupePreview.h"
 #include "app/foundation/design/SystemSymbol.h"
@@ -274,15 +276,7 @@ ColorSample DesignedColorPage::displayedSample() const
 
 QList<ColorSample> DesignedColorPage::displayedRecentSamples() const
 {
-    QList<ColorSample> result;
-    QSet<QString> seen;
-    for (const ColorSample& sample : appState_.recentColorSamples()) {
-        if (!seen.contains(sample.color.hexString()) && result.size() < 8) {
-            seen.insert(sample.color.hexString());
-            result.append(sample);
-        }
-    }
-    return result;
+    return normalizedRecentColorSamples(appState_.recentColorSamples());
 }
 
 void DesignedColorPage::copy(const QString& text)

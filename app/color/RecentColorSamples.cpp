@@ -1,5 +1,9 @@
 #include "app/color/RecentColorSamples.h"
 
+#include <QSet>
+
+#include <algorithm>
+
 namespace tavrinox {
 
 QList<ColorSample> insertingRecentColorSample(const ColorSample& sample, const QList<ColorSample>& samples, int limit)
@@ -11,10 +15,26 @@ QList<ColorSample> insertingRecentColorSample(const ColorSample& sample, const Q
             result.append(existing);
         }
     }
-    if (result.size() > limit) {
-        result.resize(std::max(0, limit));
+    return normalizedRecentColorSamples(result, limit);
+}
+
+QList<ColorSample> uniqueColorSamplesByHex(const QList<ColorSample>& samples)
+{
+    QList<ColorSample> unique;
+    QSet<QString> seen;
+    for (const ColorSample& sample : samples) {
+        const QString hex = sample.color.hexString();
+        if (!seen.contains(hex)) {
+            seen.insert(hex);
+            unique.append(sample);
+        }
     }
-    return result;
+    return unique;
+}
+
+QList<ColorSample> normalizedRecentColorSamples(const QList<ColorSample>& samples, int limit)
+{
+    return uniqueColorSamplesByHex(samples).mid(0, std::max(0, limit));
 }
 
 } // namespace tavrinox

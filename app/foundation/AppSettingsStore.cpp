@@ -1,5 +1,7 @@
 #include "app/foundation/AppSettingsStore.h"
+#include "app/foundation/StoredSettings.h"
 
+#include "app/color/RecentColorSamples.h"
 #include "app/output/SecurityScopedBookmarkStore.h"
 #include "core/json/JsonDecoding.h"
 
@@ -44,7 +46,7 @@ QString AppSettingsStore::resolveSaveDirectory(bool sandboxed) const
     if (const std::optional<QString> bookmarked = bookmarkStore.resolveBookmarkedURL()) {
         return *bookmarked;
     }
-    const QString storedPath = defaults_->stringForKey(Keys::saveDirectoryPath).value_or(QString());
+    const QString storedPath = storedString(*defaults_, Keys::saveDirectoryPath).value_or(QString());
     if (!storedPath.isEmpty()) {
         const QString path = QDir::cleanPath(QDir(storedPath).absolutePath());
         if (!sandboxed || isInsideApplicationSupport(path)) {
@@ -106,7 +108,7 @@ std::optional<PersistedColorState> AppSettingsStore::loadColorState() const
     if (const std::optional<QByteArray> data = defaults_->dataForKey(Keys::colorState)) {
         std::optional<PersistedColorState> state = decodeColorState(*data);
         if (state) {
-            state->recentSamples = uniqueColorSamplesByHex(state->recentSamples).mid(0, kMaximumRecentColorSamples);
+            state->recentSamples = normalizedRecentColorSamples(state->recentSamples);
         }
         return state;
     }

@@ -73,7 +73,6 @@ public:
     std::optional<int> captureDelay() const;
 
     static constexpr int kMaximumCaptureDelay = 60;
-    static constexpr int kMaximumRecentColorSamples = 8;
 
 private:
     UserFolders folders() const { return folders_ ? *folders_ : UserFolders::current(); }

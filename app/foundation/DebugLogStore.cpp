@@ -1,4 +1,6 @@
 #include "app/foundation/DebugLogStore.h"
+#include "app/foundation/StoredSettings.h"
+#include "core/io/OutsideFile.h"
 #include "core/io/PosixFile.h"
 #include "core/io/UniqueFd.h"
 
@@ -73,8 +75,9 @@ bool writeAtomically(const QString& path, const QByteArray& data)
 // The last maxBytes of a file; none when it cannot be read.
 std::optional<QByteArray> tailData(const QString& path, qint64 maxBytes)
 {
-    const UniqueFd fd(::open(nativePath(path).constData(), O_RDONLY | O_CLOEXEC));
-    if (!fd) {
+    const UniqueFd fd(::open(nativePath(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    struct stat info {};
+    if (!fd || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
         return std::nullopt;
     }
     std::optional<QByteArray> result;
@@ -219,12 +222,13 @@ private:
 
     bool readFlag() const
     {
-        QFile file(path_);
-        if (!file.open(QIODevice::ReadOnly)) {
+        // The file may have been swapped for a FIFO since the stat.
+        const OutsideFileRead file = readOutsideFile(path_, kUserDefaultsMaximumFileBytes);
+        if (!file.isRead()) {
             return false;
         }
         try {
-            return Snapshot(decodeStandardUserDefaults(file.readAll())).boolForKey(key_);
+            return storedBool(Snapshot(decodeStandardUserDefaults(file.bytes)), key_).value_or(false);
         } catch (...) {
             return false;  // a damaged file reads as off
         }
@@ -273,7 +277,7 @@ DebugLogStore::DebugLogStore(std::optional<QString> logFolder, EnabledProvider i
 
 DebugLogStore::DebugLogStore(const UserDefaults& defaults, std::optional<QString> logFolder, QObject* parent)
     : DebugLogStore(std::move(logFolder),
-                    [&defaults] { return defaults.boolForKey(enabledDefaultsKey()); }, parent)
+                    [&defaults] { return storedBool(defaults, enabledDefaultsKey()).value_or(false); }, parent)
 {
 }
 

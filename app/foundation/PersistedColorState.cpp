@@ -1,7 +1,6 @@
 #include "app/foundation/PersistedColorState.h"
 
 #include <QJsonArray>
-#include <QSet>
 
 namespace tavrinox {
 
@@ -33,20 +32,6 @@ PersistedColorState PersistedColorState::fromJson(const JsonValueReader& value)
             ColorSample::fromJson(JsonValueReader(array.at(i), recent.path() + QStringLiteral("._") + QString::number(i))));
     }
     return state;
-}
-
-QList<ColorSample> uniqueColorSamplesByHex(const QList<ColorSample>& samples)
-{
-    QList<ColorSample> unique;
-    QSet<QString> seen;
-    for (const ColorSample& sample : samples) {
-        const QString hex = sample.color.hexString();
-        if (!seen.contains(hex)) {
-            seen.insert(hex);
-            unique.append(sample);
-        }
-    }
-    return unique;
 }
 
 } // namespace tavrinox

@@ -23,7 +23,4 @@ struct PersistedColorState {
     friend bool operator==(const PersistedColorState&, const PersistedColorState&) = default;
 };
 
-// The first sample of every hexadecimal colour, in order.
-QList<ColorSample> uniqueColorSamplesByHex(const QList<ColorSample>& samples);
-
 } // namespace tavrinox

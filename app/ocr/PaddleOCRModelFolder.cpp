@@ -1,5 +1,8 @@
 #include "app/ocr/PaddleOCRModelFolder.h"
 
+#include "core/io/OutsideFile.h"
+#include "core/io/UniqueFd.h"
+
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
@@ -16,56 +19,6 @@ namespace tavrinox {
 namespace {
 
 constexpr qint64 kMaxModelFileBytes = qint64(256) * 1024 * 1024;
-
-// Owns one open descriptor.
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    FileDescriptor(FileDescriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-    FileDescriptor& operator=(FileDescriptor&& other) noexcept
-    {
-        std::swap(fd_, other.fd_);
-        return *this;
-    }
-    ~FileDescriptor()
-    {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    int get() const { return fd_; }
-    bool valid() const { return fd_ >= 0; }
-
-private:
-    int fd_;
-};
-
-std::optional<QByteArray> readRegularFile(int fd)
-{
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > kMaxModelFileBytes) {
-        return std::nullopt;
-    }
-    QByteArray bytes;
-    bytes.reserve(qsizetype(info.st_size));
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n < 0) {
-            return std::nullopt;
-        }
-        if (n == 0) {
-            return bytes;
-        }
-        if (bytes.size() + n > kMaxModelFileBytes) {
-            return std::nullopt;
-        }
-        bytes.append(buffer, qsizetype(n));
-    }
-}
 
 } // namespace
 
@@ -114,8 +67,8 @@ const QByteArray& VerifiedPaddleOCRModel::file(const QString& name) const
 
 std::optional<QByteArray> readModelFileInsideFolder(const QString& folder, const QString& name)
 {
-    FileDescriptor directory(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!directory.valid()) {
+    UniqueFd directory(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!directory) {
         return std::nullopt;
     }
     const QStringList parts = name.split(u'/');
@@ -124,15 +77,16 @@ std::optional<QByteArray> readModelFileInsideFolder(const QString& folder, const
         if (part.isEmpty() || part == QLatin1String(".") || part == QLatin1String("..")) {
             return std::nullopt;
         }
-        const bool last = i + 1 == parts.size();
         // O_NOFOLLOW: a link anywhere below the folder could lead out of it.
-        const int flags = O_RDONLY | O_NOFOLLOW | O_CLOEXEC | (last ? 0 : O_DIRECTORY);
-        FileDescriptor next(::openat(directory.get(), QFile::encodeName(part).constData(), flags));
-        if (!next.valid()) {
-            return std::nullopt;
+        if (i + 1 == parts.size()) {
+            OutsideFileRead file =
+                readOutsideFileAt(directory.get(), QFile::encodeName(part), kMaxModelFileBytes, O_NOFOLLOW);
+            return file.isRead() ? std::optional<QByteArray>(std::move(file.bytes)) : std::nullopt;
         }
-        if (last) {
-            return readRegularFile(next.get());
+        UniqueFd next(::openat(directory.get(), QFile::encodeName(part).constData(),
+                                     O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_DIRECTORY));
+        if (!next) {
+            return std::nullopt;
         }
         directory = std::move(next);
     }

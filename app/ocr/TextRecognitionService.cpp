@@ -5,9 +5,11 @@
 #include "app/ocr/NativePaddleOCRRuntime.h"
 #include "app/ocr/PaddleOCRModelRootCache.h"
 #include "app/ocr/TextRecognitionError.h"
+#include "app/output/CapturedImageLoader.h"
+#include "core/io/OutsideFile.h"
 #include "platform/TextRecognizer.h"
 
-#include <QFile>
+#include <QBuffer>
 #include <QImageReader>
 
 namespace tavrinox {
@@ -25,45 +27,23 @@ bool fallsBackToVision(const TextRecognitionError& error)
 
 TextRecognitionService::TextRecognitionService(std::shared_ptr<NativePaddleOCRRuntime> paddleRuntime,
                                                std::shared_ptr<TextRecognizer> systemRecognizer,
-                                               ModelRootProvider modelRoot, LanguageProvider language)
+                                               ModelRootProvider modelRoot)
     : paddleRuntime_(std::move(paddleRuntime))
     , systemRecognizer_(std::move(systemRecognizer))
     , modelRoot_(modelRoot ? std::move(modelRoot) : [] { return PaddleOCRModelRootCache::shared().modelRoot(); })
-    , language_(language ? std::move(language) : [] { return AppLanguage::english; })
 {
 }
 
-QStringList TextRecognitionService::recognitionLanguages(AppLanguage interfaceLanguage)
+QStringList TextRecognitionService::recognitionLanguages()
 {
-    QStringList languages{QStringLiteral("zh-Hans"), QStringLiteral("en-US"), QStringLiteral("ja-JP"),
-                          QStringLiteral("ko-KR"), QStringLiteral("es-ES")};
-    int first = -1;
-    switch (resolvedLanguage(interfaceLanguage)) {
-    case AppLanguage::simplifiedChinese:
-        first = 0;
-        break;
-    case AppLanguage::english:
-    case AppLanguage::system:
-        first = 1;
-        break;
-    case AppLanguage::japanese:
-        first = 2;
-        break;
-    case AppLanguage::korean:
-        first = 3;
-        break;
-    case AppLanguage::spanish:
-        first = 4;
-        break;
-    }
-    languages.move(first, 0);
-    return languages;
+    return {QStringLiteral("zh-Hans"), QStringLiteral("en-US"), QStringLiteral("ja-JP"), QStringLiteral("ko-KR"),
+            QStringLiteral("es-ES")};
 }
 
 QCoro::Task<QString> TextRecognitionService::recognizeVisionText(QImage image) const
 {
     std::shared_ptr<TextRecognizer> recognizer = systemRecognizer_;
-    const QStringList languages = recognitionLanguages(language_());
+    const QStringList languages = recognitionLanguages();
     QCoro::Task<QString> run = runOffThread([recognizer, image = std::move(image), languages] {
         return recognizer->recognizeText(image, languages);
     });
@@ -77,7 +57,8 @@ QCoro::Task<TextRecognitionOutcome> TextRecognitionService::recognizeText(QImage
     if (engine != TextRecognitionEngine::ppOCRv6Tiny) {
         QCoro::Task<QString> vision = recognizeVisionText(image);
         QString text = co_await vision;
-        co_return TextRecognitionOutcome{text, TextRecognitionEngine::appleVision, std::nullopt};
+        TextRecognitionOutcome outcome{text, TextRecognitionEngine::appleVision, std::nullopt};
+        co_return outcome;
     }
 
     bool fallBack = false;
@@ -91,7 +72,8 @@ QCoro::Task<TextRecognitionOutcome> TextRecognitionService::recognizeText(QImage
         }
         QCoro::Task<QString> paddle = paddleRuntime_->recognize(image, model, isCancelled);
         QString text = co_await paddle;
-        co_return TextRecognitionOutcome{text, TextRecognitionEngine::ppOCRv6Tiny, std::nullopt};
+        TextRecognitionOutcome outcome{text, TextRecognitionEngine::ppOCRv6Tiny, std::nullopt};
+        co_return outcome;
     } catch (const TextRecognitionError& error) {
         if (!fallsBackToVision(error)) {
             throw;
@@ -102,9 +84,10 @@ QCoro::Task<TextRecognitionOutcome> TextRecognitionService::recognizeText(QImage
         throwIfCancelled(isCancelled);
         QCoro::Task<QString> vision = recognizeVisionText(image);
         QString text = co_await vision;
-        co_return TextRecognitionOutcome{text, TextRecognitionEngine::appleVision, TextRecognitionEngine::ppOCRv6Tiny};
+        TextRecognitionOutcome outcome{text, TextRecognitionEngine::appleVision, TextRecognitionEngine::ppOCRv6Tiny};
+        co_return outcome;
     }
-    co_return TextRecognitionOutcome{};
+    co_return TextRecognitionOutcome();
 }
 
 QCoro::Task<TextRecognitionOutcome> TextRecognitionService::recognizeText(QUrl fileURL, TextRecognitionEngine engine,
@@ -123,23 +106,22 @@ QCoro::Task<TextRecognitionOutcome> TextRecognitionService::recognizeText(QUrl f
 
 QImage loadRecognitionImage(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // Whatever now has the capture's name is read without blocking and within a bound.
+    OutsideFileRead file = readOutsideFile(path, kMaximumCaptureFileBytes);
+    if (!file.isRead()) {
         throw TextRecognitionError::cannotLoadImage();
     }
     // Captures saved as PDF hold one page image, which is read back directly.
-    if (looksLikePdf(file.peek(8))) {
-        constexpr qint64 kMaxPdfBytes = qint64(1) << 30;
-        if (file.size() > kMaxPdfBytes) {
-            throw TextRecognitionError::cannotLoadImage();
-        }
-        std::optional<QImage> image = readCapturePdfImage(file.readAll());
+    if (looksLikePdf(file.bytes.left(8))) {
+        std::optional<QImage> image = readCapturePdfImage(file.bytes);
         if (!image) {
             throw TextRecognitionError::cannotLoadImage();
         }
         return *image;
     }
-    QImageReader reader(&file);
+    QBuffer buffer(&file.bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
     QImage image = reader.read();
     if (image.isNull()) {
         throw TextRecognitionError::cannotLoadImage();

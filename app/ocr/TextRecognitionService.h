@@ -4,7 +4,6 @@
 // recogniser ("system OCR"), or the on-device models, which give way to the platform's
 // recogniser when they are unavailable, fail, or find no text.
 
-#include "app/foundation/localization/AppLanguage.h"
 #include "app/ocr/TextRecognitionEngine.h"
 #include "core/concurrency/Cancellation.h"
 
@@ -26,14 +25,10 @@ class TextRecognitionService {
 public:
     // Blocking; the verified model folder or none. Called on the thread pool.
     using ModelRootProvider = std::function<std::shared_ptr<const VerifiedPaddleOCRModel>()>;
-    // The interface language; thread-safe.
-    using LanguageProvider = std::function<AppLanguage()>;
 
-    // An empty model-root provider means the shared cache over the program's model folders; an
-    // empty language provider means English.
+    // An empty model-root provider means the shared cache over the program's model folders.
     TextRecognitionService(std::shared_ptr<NativePaddleOCRRuntime> paddleRuntime,
-                           std::shared_ptr<TextRecognizer> systemRecognizer, ModelRootProvider modelRoot = {},
-                           LanguageProvider language = {});
+                           std::shared_ptr<TextRecognizer> systemRecognizer, ModelRootProvider modelRoot = {});
 
     QCoro::Task<TextRecognitionOutcome> recognizeText(QImage image, TextRecognitionEngine engine,
                                                       CancellationCheck isCancelled = {}) const;
@@ -43,9 +38,10 @@ public:
     // The platform recogniser alone; its text may be empty.
     QCoro::Task<QString> recognizeVisionText(QImage image) const;
 
-    // The recognition languages with the interface language's first: "zh-Hans", "en-US",
-    // "ja-JP", "ko-KR", "es-ES" otherwise.
-    static QStringList recognitionLanguages(AppLanguage interfaceLanguage);
+    // The languages the system recogniser reads, in this order: "zh-Hans", "en-US", "ja-JP",
+    // "ko-KR", "es-ES", whatever the interface language (a Japanese text on an English desktop
+    // is still Japanese).
+    static QStringList recognitionLanguages();
 
     const std::shared_ptr<NativePaddleOCRRuntime>& paddleRuntime() const { return paddleRuntime_; }
 
@@ -53,7 +49,6 @@ private:
     std::shared_ptr<NativePaddleOCRRuntime> paddleRuntime_;
     std::shared_ptr<TextRecognizer> systemRecognizer_;
     ModelRootProvider modelRoot_;
-    LanguageProvider language_;
 };
 
 // Reads an image file as a recognition input (PNG, JPEG, WebP, ...); throws cannotLoadImage.

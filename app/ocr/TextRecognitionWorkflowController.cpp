@@ -30,11 +30,10 @@ QCoro::Task<TextRecognitionOutcome> TextRecognitionWorkflowController::recognize
 }
 
 std::unique_ptr<TextRecognitionWorkflowController> makeTextRecognitionWorkflowController(
-    std::shared_ptr<TextRecognizer> systemRecognizer, TextRecognitionWorkflowController::EngineProvider engineProvider,
-    TextRecognitionService::LanguageProvider languageProvider)
+    std::shared_ptr<TextRecognizer> systemRecognizer, TextRecognitionWorkflowController::EngineProvider engineProvider)
 {
     auto runtime = std::make_shared<NativePaddleOCRRuntime>(std::make_unique<OnnxRuntimeBackend>());
-    TextRecognitionService service(std::move(runtime), std::move(systemRecognizer), {}, std::move(languageProvider));
+    TextRecognitionService service(std::move(runtime), std::move(systemRecognizer));
     return std::make_unique<TextRecognitionWorkflowController>(std::move(service), std::move(engineProvider));
 }
 

@@ -30,9 +30,8 @@ private:
 };
 
 // The program's controller: a new on-device runtime with no engine over onnxruntime, the shared
-// model-folder cache, the given platform recogniser, and the engine and language providers.
+// model-folder cache, the given platform recogniser, and the engine provider.
 std::unique_ptr<TextRecognitionWorkflowController> makeTextRecognitionWorkflowController(
-    std::shared_ptr<TextRecognizer> systemRecognizer, TextRecognitionWorkflowController::EngineProvider engineProvider,
-    TextRecognitionService::LanguageProvider languageProvider);
+    std::shared_ptr<TextRecognizer> systemRecognizer, TextRecognitionWorkflowController::EngineProvider engineProvider);
 
 } // namespace tavrinox

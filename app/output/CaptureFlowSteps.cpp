@@ -41,19 +41,49 @@ QCoro::Task<> CaptureFlowSteps::waitForCaptureDelay(CaptureAction action, std::s
     }
 }
 
-QCoro::Task<FrozenScreenCapture> CaptureFlowSteps::captureFrozenScreen(QString context) const
+std::shared_ptr<const FrozenScreenCapture> CaptureFlowSteps::freezeBeforeMenu() const
+{
+    const std::optional<int> delay = settings_.captureDelay();
+    if (delay && *delay > 0) {
+        return nullptr;
+    }
+    if (hooks_.setPinnedCaptureExclusion) {
+        hooks_.setPinnedCaptureExclusion(loadExcludePinnedImagesPreference(defaults_));
+    }
+    try {
+        return std::make_shared<const FrozenScreenCapture>(frozenScreen_.freezeDesktopNow({}));
+    } catch (const std::exception& error) {
+        // The capture freezes when it starts, as without a menu.
+        if (hooks_.log) {
+            hooks_.log(DebugLogLevel::info, QStringLiteral("Screen before the menu not frozen"),
+                       {{QStringLiteral("reason"), QString::fromUtf8(error.what())}});
+        }
+        return nullptr;
+    }
+}
+
+QCoro::Task<FrozenScreenCapture> CaptureFlowSteps::captureFrozenScreen(
+    QString context, std::shared_ptr<const FrozenScreenCapture> seenBeforeMenu) const
 {
     const bool excludePinned = loadExcludePinnedImagesPreference(defaults_);
-    if (hooks_.setPinnedCaptureExclusion) {
-        hooks_.setPinnedCaptureExclusion(excludePinned);
+    FrozenScreenCapture capture;
+    if (seenBeforeMenu) {
+        capture = *seenBeforeMenu;
+    } else {
+        if (hooks_.setPinnedCaptureExclusion) {
+            hooks_.setPinnedCaptureExclusion(excludePinned);
+        }
+        QCoro::Task<FrozenScreenCapture> freezing = frozenScreen_.freezeDesktop({});
+        capture = co_await freezing;
     }
-    QCoro::Task<FrozenScreenCapture> freezing = frozenScreen_.freezeDesktop({});
-    FrozenScreenCapture capture = co_await freezing;
 
     LogMetadata metadata{{QStringLiteral("context"), context},
                          {QStringLiteral("screens"), QString::number(capture.snapshots.size())},
                          {QStringLiteral("excludePinnedImages"),
                           excludePinned ? QStringLiteral("true") : QStringLiteral("false")}};
+    if (seenBeforeMenu) {
+        metadata.insert(QStringLiteral("frozenBeforeMenu"), QStringLiteral("true"));
+    }
     const LogMetadata layout = hooks_.screenLayout ? hooks_.screenLayout() : screenLayoutLogMetadata();
     for (auto it = layout.cbegin(); it != layout.cend(); ++it) {
         if (!metadata.contains(it.key())) {

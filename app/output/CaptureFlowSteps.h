@@ -15,6 +15,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <stop_token>
 
 namespace tavrinox {
@@ -42,8 +43,16 @@ public:
     QCoro::Task<> waitForCaptureDelay(CaptureAction action, std::stop_token stopToken) const;
 
     // Applies the pinned-panel exclusion, freezes every display and logs "Frozen screen capture
-    // succeeded". A failed freeze is thrown unchanged and logs nothing.
-    QCoro::Task<FrozenScreenCapture> captureFrozenScreen(QString context) const;
+    // succeeded". A failed freeze is thrown unchanged and logs nothing. With `seenBeforeMenu`
+    // (the screen frozen as a menu that started the capture opened) nothing is frozen again:
+    // that one is logged and returned.
+    QCoro::Task<FrozenScreenCapture> captureFrozenScreen(
+        QString context, std::shared_ptr<const FrozenScreenCapture> seenBeforeMenu = nullptr) const;
+
+    // The freeze for a menu about to open, made while the GUI thread waits, so that the menu is
+    // not on it; none when a capture delay is set (the capture then freezes after the delay) or
+    // the freeze fails.
+    std::shared_ptr<const FrozenScreenCapture> freezeBeforeMenu() const;
 
 private:
     const AppSettingsStore& settings_;

@@ -55,6 +55,17 @@ QList<WindowSystemScreen> currentWindowSystemScreens()
     return result;
 }
 
+QRectF toolkitRect(const Rect& windowSystem)
+{
+    const Rect r = windowSystem.standardized();
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    if (primary == nullptr) {
+        return QRectF(r.minX(), r.minY(), r.width(), r.height());
+    }
+    const QRect p = primary->geometry();
+    return QRectF(p.x() + r.minX(), p.y() + p.height() - r.maxY(), r.width(), r.height());
+}
+
 std::optional<WindowSystemScreen> currentMainScreen()
 {
     const QScreen* primary = QGuiApplication::primaryScreen();

@@ -12,6 +12,7 @@
 
 #include <QImage>
 #include <QList>
+#include <QRectF>
 #include <QSize>
 
 #include <optional>
@@ -34,6 +35,11 @@ QString screenLayoutDescription(int index, const WindowSystemScreen& screen);
 LogMetadata screenLayoutLogMetadata(const QList<WindowSystemScreen>& screens);
 LogMetadata screenLayoutLogMetadata();
 LogMetadata imageSizeLogMetadata(const QImage& image);
+
+// A window-system rectangle in the toolkit's global coordinates (y down from the top of the
+// virtual desktop), against the primary screen as `currentWindowSystemScreens` converts; the
+// rectangle itself without a screen.
+QRectF toolkitRect(const Rect& windowSystem);
 
 // The index of the screen overlapping the rectangle most; the earlier screen on ties, the first
 // screen when none overlaps, none without screens.

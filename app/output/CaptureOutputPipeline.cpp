@@ -81,6 +81,9 @@ QString CaptureOutputPipeline::commitStagedFile(const StagedImageExport& staged,
         const QString candidate = folder + QLatin1Char('/') + candidateFileName(stem, extension, attempt);
         int error = renameStagedFileExclusively(staged, candidate, calls) == 0 ? 0 : errno;
         if (error == ENOTSUP) {
+            error = linkStagedFileExclusively(staged, candidate, calls) == 0 ? 0 : errno;
+        }
+        if (error == ENOTSUP) {
             error = copyFileExclusively(staged.url(), candidate, calls);
         }
         if (error == 0) {
@@ -90,6 +93,29 @@ QString CaptureOutputPipeline::commitStagedFile(const StagedImageExport& staged,
             throw FileSystemError(isKnownErrorNumber(error) ? error : EIO, folder);
         }
     }
+}
+
+QCoro::Task<int> CaptureOutputPipeline::removeStaleStagingFiles(QString saveDirectory) const
+{
+    QStringList folders{saveDirectory};
+    if (!environment_.isSandboxed()) {
+        const UserFolders user = environment_.userFolders();
+        for (const std::optional<QString>& folder : {user.desktop, user.downloads}) {
+            if (folder && !folders.contains(*folder)) {
+                folders.append(*folder);
+            }
+        }
+    }
+    FileSystemCalls* calls = environment_.fileSystemCalls;
+    QCoro::Task<int> sweeping = runOffThread([folders, calls] {
+        int removed = 0;
+        for (const QString& folder : folders) {
+            removed += tavrinox::removeStaleStagingFiles(folder, *calls);
+        }
+        return removed;
+    });
+    const int removed = co_await sweeping;
+    co_return removed;
 }
 
 QByteArray CaptureOutputPipeline::encode(const QImage& image, ExportFileFormat format, double jpgQuality) const
@@ -139,7 +165,8 @@ QCoro::Task<CaptureOutputPipeline::Rendered> CaptureOutputPipeline::render(QImag
         return renderer.render(pinImage, effective);
     });
     QImage styledImage = co_await styleWork;
-    co_return Rendered{std::move(pinImage), std::move(styledImage)};
+    Rendered rendered{std::move(pinImage), std::move(styledImage)};
+    co_return rendered;
 }
 
 QCoro::Task<CaptureSaveOutput> CaptureOutputPipeline::save(QImage image, std::vector<ScreenshotAnnotation> annotations,
@@ -191,7 +218,8 @@ QCoro::Task<CaptureSaveOutput> CaptureOutputPipeline::saveRendered(Rendered rend
     sessionCheck();
 
     const QString url = commitStagedFile(stagedFile, stem, extension, *calls);
-    co_return CaptureSaveOutput{url, std::move(rendered.styledImage), std::move(rendered.pinImage)};
+    CaptureSaveOutput output{url, std::move(rendered.styledImage), std::move(rendered.pinImage)};
+    co_return output;
 }
 
 QCoro::Task<std::optional<QString>> CaptureOutputPipeline::copy(QImage image, QString source,

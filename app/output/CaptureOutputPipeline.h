@@ -92,6 +92,11 @@ public:
     // preview; returns the preview's path, none when it could not be written.
     QCoro::Task<std::optional<QString>> copy(QImage image, QString source, CaptureSessionCheck sessionCheck);
 
+    // Removes the staging files that saves which never ended (the program was killed) left in
+    // the folders captures go to: the save folder, and the Desktop and Downloads of the presets.
+    // On the thread pool; returns how many were removed.
+    QCoro::Task<int> removeStaleStagingFiles(QString saveDirectory) const;
+
     // Renders once, then copies and/or saves as the preferences say. A later failure does not
     // undo an earlier step.
     QCoro::Task<CaptureFinalizeOutput> finalize(QImage image, std::vector<ScreenshotAnnotation> annotations,

@@ -2,13 +2,25 @@
 
 #include "app/foundation/concurrency/OffThread.h"
 
+#include "core/io/OutsideFile.h"
+
+#include <QBuffer>
+#include <QFileInfo>
 #include <QImageReader>
 
 namespace tavrinox {
 
 QImage loadCapturedImageNow(const QString& path)
 {
-    QImageReader reader(path);
+    // The save folder is the user's: whatever now has the capture's name is read without blocking
+    // and within a bound.
+    OutsideFileRead file = readOutsideFile(path, kMaximumCaptureFileBytes);
+    if (!file.isRead()) {
+        throw CapturedImageLoadError();
+    }
+    QBuffer buffer(&file.bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, QFileInfo(path).suffix().toLatin1());
     QImage image = reader.read();
     if (image.isNull()) {
         throw CapturedImageLoadError();

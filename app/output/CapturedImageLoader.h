@@ -17,6 +17,9 @@ public:
     CapturedImageLoadError() : TypedError(QStringLiteral("Could not load the latest capture for text recognition.")) {}
 };
 
+// Capture files larger than this are not read back (a 16K PNG stays far below it).
+inline constexpr qint64 kMaximumCaptureFileBytes = qint64(1) << 30;
+
 // The first image of the file, as an RGBA premultiplied bitmap. Blocking; throws CapturedImageLoadError.
 QImage loadCapturedImageNow(const QString& path);
 // The same on the thread pool.

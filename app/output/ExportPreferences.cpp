@@ -1,5 +1,6 @@
 #include "app/output/ExportPreferences.h"
 
+#include "app/foundation/StoredSettings.h"
 #include "app/output/CaptureFileName.h"
 
 #include <QProcessEnvironment>
@@ -19,29 +20,6 @@ std::optional<E> fromRaw(const std::array<E, N>& all, const QString& raw)
         }
     }
     return std::nullopt;
-}
-
-// A stored Boolean; anything else (absent, a number, a text) gives the default.
-bool storedBool(const UserDefaults& defaults, const QString& key, bool fallback)
-{
-    const std::optional<QVariant> value = defaults.object(key);
-    return value && value->typeId() == QMetaType::Bool ? value->toBool() : fallback;
-}
-
-std::optional<double> storedNumber(const UserDefaults& defaults, const QString& key)
-{
-    const std::optional<QVariant> value = defaults.object(key);
-    if (!value) {
-        return std::nullopt;
-    }
-    switch (value->typeId()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::Double:
-        return value->toDouble();
-    default:
-        return std::nullopt;
-    }
 }
 
 } // namespace
@@ -117,10 +95,10 @@ std::optional<TextRecognitionEngine> textRecognitionEngineFromRawValue(const QSt
 
 void migratePNGDefaultFormat(UserDefaults& defaults)
 {
-    if (defaults.boolForKey(Keys::pngDefaultMigration)) {
+    if (storedBool(defaults, Keys::pngDefaultMigration).value_or(false)) {
         return;
     }
-    if (defaults.stringForKey(Keys::format) == QStringLiteral("jpg")) {
+    if (storedString(defaults, Keys::format) == QStringLiteral("jpg")) {
         defaults.setString(Keys::format, QStringLiteral("png"));
     }
     defaults.setBool(Keys::pngDefaultMigration, true);
@@ -129,62 +107,64 @@ void migratePNGDefaultFormat(UserDefaults& defaults)
 ExportPreferences loadExportPreferences(UserDefaults& defaults, bool isSandboxed)
 {
     migratePNGDefaultFormat(defaults);
-    if (defaults.stringForKey(Keys::filenameTemplate) == kLegacyCaptureFileNameTemplate) {
+    if (storedString(defaults, Keys::filenameTemplate) == kLegacyCaptureFileNameTemplate) {
         defaults.setString(Keys::filenameTemplate, kDefaultCaptureFileNameTemplate);
     }
 
     ExportPreferences preferences;
     preferences.savePreset =
-        exportSavePresetFromRawValue(defaults.stringForKey(Keys::savePreset).value_or(QString()))
+        exportSavePresetFromRawValue(storedString(defaults, Keys::savePreset).value_or(QString()))
             .value_or(ExportSavePreset::local);
     if (preferences.savePreset != ExportSavePreset::local
         && (isSandboxed || !isExportSavePresetAvailable(preferences.savePreset, isSandboxed))) {
         preferences.savePreset = ExportSavePreset::local;
     }
     preferences.deviceFrame = loadDeviceFramePreference(defaults);
-    const QString storedTemplate = defaults.stringForKey(Keys::filenameTemplate).value_or(QString());
+    const QString storedTemplate = storedString(defaults, Keys::filenameTemplate).value_or(QString());
     preferences.filenameTemplate = storedTemplate.isEmpty() ? kDefaultCaptureFileNameTemplate : storedTemplate;
-    preferences.format = exportFileFormatFromRawValue(defaults.stringForKey(Keys::format).value_or(QString()))
+    preferences.format = exportFileFormatFromRawValue(storedString(defaults, Keys::format).value_or(QString()))
                              .value_or(ExportFileFormat::png);
     preferences.jpgQuality = storedNumber(defaults, Keys::jpgQuality).value_or(0.9);
-    preferences.copyToClipboard = storedBool(defaults, Keys::copyToClipboard, true);
-    preferences.saveToLocal = storedBool(defaults, Keys::saveToLocal, true);
-    preferences.openAnnotation = storedBool(defaults, Keys::openAnnotation, true);
-    preferences.showNotification = storedBool(defaults, Keys::showNotification, true);
+    preferences.copyToClipboard = storedBool(defaults, Keys::copyToClipboard).value_or(true);
+    preferences.saveToLocal = storedBool(defaults, Keys::saveToLocal).value_or(true);
+    preferences.openAnnotation = storedBool(defaults, Keys::openAnnotation).value_or(true);
+    preferences.showNotification = storedBool(defaults, Keys::showNotification).value_or(true);
     return preferences;
 }
 
 ExportDeviceFrame loadDeviceFramePreference(const UserDefaults& defaults)
 {
-    if (const auto frame = exportDeviceFrameFromRawValue(defaults.stringForKey(Keys::deviceFrame).value_or(QString()))) {
+    if (const auto frame =
+            exportDeviceFrameFromRawValue(storedString(defaults, Keys::deviceFrame).value_or(QString()))) {
         return *frame;
     }
-    return storedBool(defaults, Keys::legacyMacFrame, false) ? ExportDeviceFrame::macBook : ExportDeviceFrame::none;
+    return storedBool(defaults, Keys::legacyMacFrame).value_or(false) ? ExportDeviceFrame::macBook
+                                                                       : ExportDeviceFrame::none;
 }
 
 bool loadIncludeCursorPreference(const UserDefaults& defaults)
 {
-    return storedBool(defaults, Keys::includeCursor, false);
+    return storedBool(defaults, Keys::includeCursor).value_or(false);
 }
 
 bool loadExcludePinnedImagesPreference(const UserDefaults& defaults)
 {
-    return storedBool(defaults, Keys::excludePinnedImages, true);
+    return storedBool(defaults, Keys::excludePinnedImages).value_or(true);
 }
 
 bool loadQuickRegionCapturePreference(const UserDefaults& defaults)
 {
-    return storedBool(defaults, Keys::quickRegionCapture, false);
+    return storedBool(defaults, Keys::quickRegionCapture).value_or(false);
 }
 
 bool loadWindowShadowPreference(const UserDefaults& defaults)
 {
-    return storedBool(defaults, Keys::windowShadow, true);
+    return storedBool(defaults, Keys::windowShadow).value_or(true);
 }
 
 TextRecognitionEngine loadTextRecognitionEnginePreference(const UserDefaults& defaults)
 {
-    return defaults.stringForKey(Keys::textRecognitionEngine) == QStringLiteral("ppOCRv6Tiny")
+    return storedString(defaults, Keys::textRecognitionEngine) == QStringLiteral("ppOCRv6Tiny")
                ? TextRecognitionEngine::ppOCRv6Tiny
                : TextRecognitionEngine::appleVision;
 }

@@ -9,6 +9,9 @@
 
 #include <sys/types.h>
 
+#include <memory>
+
+#include "core/io/UniqueFd.h"
 #include "platform/FileSystemCalls.h"
 
 namespace tavrinox {
@@ -17,7 +20,8 @@ class StagedImageExport {
 public:
     // Creates the folder (with intermediate folders) when needed, then writes and syncs the
     // bytes into a new hidden file ".tavrinox-<UUID>.tmp" in it. Throws FileSystemError and
-    // leaves no staging file behind on failure.
+    // leaves no staging file behind on failure. While the object (or a copy) lives, the file is
+    // held by an exclusive lock, which tells a later start of the program that it is in use.
     StagedImageExport(const QByteArray& data, const QString& directory,
                       FileSystemCalls& calls = systemFileSystemCalls());
 
@@ -30,23 +34,42 @@ public:
     static constexpr const char* kNamePrefix = ".tavrinox-";
     static constexpr const char* kNameSuffix = ".tmp";
 
+    // Whether `name` is a staging file's name: the prefix, an upper-case UUID, the suffix.
+    static bool isStagingFileName(const QString& name);
+
 private:
     QString url_;
     dev_t device_ = 0;
     ino_t inode_ = 0;
     FileSystemCalls* calls_;
+    std::shared_ptr<const UniqueFd> lock_;
 };
 
 // Moves the staged file to `destination` only if that name is free. Returns 0, or -1 with errno:
 // EEXIST when the name is taken, ENOTSUP when the file system cannot rename exclusively (the
-// caller then uses copyFileExclusively). Never replaces an entry.
+// caller then uses linkStagedFileExclusively). Never replaces an entry.
 int renameStagedFileExclusively(const StagedImageExport& staged, const QString& destination,
                                 FileSystemCalls& calls = systemFileSystemCalls());
 
+// Gives the staged file `destination` as a second name (a hard link) only if that name is free;
+// the staging name goes with the discard. Returns 0, or -1 with errno: EEXIST when the name is
+// taken, ENOTSUP when the file system has no hard links (the caller then uses
+// copyFileExclusively). Never replaces an entry and never shows a partial file.
+int linkStagedFileExclusively(const StagedImageExport& staged, const QString& destination,
+                              FileSystemCalls& calls = systemFileSystemCalls());
+
 // Copies the contents of `source` (never through a symbolic link) into a new file `destination`
-// created exclusively. Returns 0 or the errno of the failed step; a file it created is removed
-// again on failure, but only while it is still that very file.
+// that did not exist before. The bytes go to a hidden staging file beside `destination` first;
+// only when they are all written and synced is `destination` created exclusively and, at once,
+// replaced by the finished copy, so the name never holds a partial file. Returns 0 or the errno
+// of the failed step; a destination it created is removed again on failure, but only while it is
+// still that very file.
 int copyFileExclusively(const QString& source, const QString& destination,
                         FileSystemCalls& calls = systemFileSystemCalls());
+
+// Removes staging files that a process which ended during a save left in `folder` (not in its
+// subfolders): regular files of this user with a staging file's name that no running save holds
+// locked. Returns how many were removed. Blocking; never fails.
+int removeStaleStagingFiles(const QString& folder, FileSystemCalls& calls = systemFileSystemCalls());
 
 } // namespace tavrinox

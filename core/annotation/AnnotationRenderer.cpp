@@ -87,14 +87,14 @@ QPainterPath roundStroke(const QPainterPath& path, double width)
     return stroker.createStroke(path);
 }
 
-QFont referenceFont(bool emphasized)
+QFont referenceFont(QFont::Weight weight)
 {
     QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
     if (font.family().isEmpty()) {
         font = QFont(QStringLiteral("Helvetica"));
     }
     font.setPixelSize(kReferenceFontPixels);
-    font.setBold(emphasized);
+    font.setWeight(weight);
     font.setHintingPreference(QFont::PreferNoHinting);
     font.setKerning(true);
     return font;
@@ -323,7 +323,7 @@ private:
         if (!p || !a.text || a.text->isEmpty() || !(s.fontSize > 0) || !std::isfinite(s.fontSize)) {
             return;
         }
-        const TextLine line(fonts_.regular, *a.text, s.fontSize);
+        const TextLine line(fonts_.text, *a.text, s.fontSize);
         const double outlineAlpha = s.textOutline.alpha * s.opacity;
         double outlineWidth = 0;
         if (outlineAlpha > 0 && s.textOutlineWidth > 0) {
@@ -455,9 +455,10 @@ private:
 
     // Fonts resolve engines lazily, so each render call uses its own instances rather than
     // sharing one across threads.
+    // Text is semibold, as the editor shows it while it is typed; marker numbers are bold.
     struct Fonts {
-        QFont regular = referenceFont(false);
-        QFont emphasized = referenceFont(true);
+        QFont text = referenceFont(QFont::DemiBold);
+        QFont emphasized = referenceFont(QFont::Bold);
     };
 
     QImage& image_;

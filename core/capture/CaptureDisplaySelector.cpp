@@ -38,4 +38,13 @@ Rect localRect(const Rect& rect, const Rect& displayFrame)
     return overlap.offsetBy(-frame.minX(), -frame.minY());
 }
 
+std::optional<Rect> keptPart(const Rect& rect, const QList<Rect>& displayFrames)
+{
+    const std::optional<qsizetype> index = bestDisplayIndex(rect, displayFrames);
+    if (!index) {
+        return std::nullopt;
+    }
+    return rect.standardized().intersection(displayFrames[*index].standardized());
+}
+
 } // namespace tavrinox::CaptureDisplaySelector

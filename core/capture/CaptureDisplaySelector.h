@@ -19,4 +19,8 @@ std::optional<qsizetype> bestDisplayIndex(const Rect& rect, const QList<Rect>& d
 // the null rectangle when they do not meet.
 Rect localRect(const Rect& rect, const Rect& displayFrame);
 
+// The part of the rectangle that a capture keeps: the part on the display with the largest share
+// of it (bestDisplayIndex), in the rectangle's own coordinates; none when it has no such display.
+std::optional<Rect> keptPart(const Rect& rect, const QList<Rect>& displayFrames);
+
 } // namespace tavrinox::CaptureDisplaySelector

@@ -1,11 +1,15 @@
 #include "core/io/PosixFile.h"
 
+#include "core/io/UniqueFd.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
 #include <QStringList>
 
 #include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -31,6 +35,31 @@ bool writeAll(int fd, const QByteArray& data, const WriteCall& write)
         left -= written;
     }
     return true;
+}
+
+int replaceFileAtomically(const QString& path, const QByteArray& data, mode_t mode)
+{
+    const QFileInfo info(path);
+    QByteArray temp = QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName()
+                                        + QStringLiteral(".XXXXXX"));
+    UniqueFd fd(::mkostemp(temp.data(), O_CLOEXEC));  // created 0600
+    if (!fd) {
+        return errno;
+    }
+    int error = 0;
+    if (!writeAll(fd.get(), data) || ::fchmod(fd.get(), mode) != 0 || ::fsync(fd.get()) != 0) {
+        error = errno;
+    }
+    if (fd.close() != 0 && error == 0) {
+        error = errno;
+    }
+    if (error == 0 && ::rename(temp.constData(), QFile::encodeName(path).constData()) != 0) {
+        error = errno;
+    }
+    if (error != 0) {
+        ::unlink(temp.constData());
+    }
+    return error;
 }
 
 int makePrivateFolders(const QString& path, const MakeFolderCall& makeFolder)

@@ -16,6 +16,11 @@ using WriteCall = std::function<ssize_t(int fd, const void* data, size_t size)>;
 // write makes no progress).
 bool writeAll(int fd, const QByteArray& data, const WriteCall& write = {});
 
+// Puts `data` at `path` in one step: written to a hidden temporary file beside it, synced, given
+// `mode` (whatever the umask), then renamed over `path`, so readers see the old file or the whole
+// new one. Returns 0, or the errno of the failed step; the temporary file never stays behind.
+int replaceFileAtomically(const QString& path, const QByteArray& data, mode_t mode);
+
 // mkdir(2): 0 or -1 with errno set.
 using MakeFolderCall = std::function<int(const char* path, mode_t mode)>;
 

@@ -60,6 +60,18 @@ Rect initialFrame(Size imageSize, std::optional<Rect> mainScreenArea)
     return centred(Point{area.midX(), area.midY()}, fitted(imageSize));
 }
 
+Rect frameAtCapture(const Rect& capture, const Rect& area)
+{
+    const Rect c = capture.standardized();
+    const Size maximum = PinnedPanelMetrics::maximumContentSize;
+    const double s =
+        c.width() > 0 && c.height() > 0 ? std::min({1.0, maximum.width / c.width(), maximum.height / c.height()}) : 1;
+    const Rect image = centred(Point{c.midX(), c.midY()}, Size{c.width() * s, c.height() * s});
+    const double inset = PinnedPanelMetrics::imageInset;
+    return PinnedImageWindowLayout::clampedFrame(image.insetBy(-inset, -inset), area,
+                                                 PinnedPanelMetrics::minimumVisibleLength);
+}
+
 Rect keepVisibleArea(const std::vector<Rect>& screenAreas, std::optional<Rect> fallback, const Rect& last)
 {
     if (const std::optional<Rect> all = PinnedImageWindowLayout::unionOf(screenAreas)) {

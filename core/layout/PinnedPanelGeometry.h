@@ -44,6 +44,11 @@ Size aspectRatio(Size imageSize);
 // the fallback area when there is no screen.
 Rect initialFrame(Size imageSize, std::optional<Rect> mainScreenArea);
 
+// The frame of a new panel for a capture taken at `capture`: the image lies exactly where and as
+// large as it was captured, however small (the panel's band around it included), scaled down
+// about its centre to the maximum content size when larger; then kept reachable in `area`.
+Rect frameAtCapture(const Rect& capture, const Rect& area);
+
 // The area a panel is kept reachable in: the union of the screens' available areas, else the
 // fallback (a screen's own area), else `last` (the frame itself).
 Rect keepVisibleArea(const std::vector<Rect>& screenAreas, std::optional<Rect> fallback, const Rect& last);

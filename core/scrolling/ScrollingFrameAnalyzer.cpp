@@ -128,6 +128,137 @@ std::vector<std::uint8_t> samplesOfProfile(const std::vector<std::uint8_t>& prof
     }
     return samples;
 }
+// One fingerprint per full frame row (every pixel of it). Both frames come from one grabber in one
+// pixel format; other than 32-bit formats are converted first.
+std::vector<std::uint64_t> rowFingerprints(const QImage& image)
+{
+    const QImage rows = image.depth() == 32 ? image : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    // The padding byte of the formats without alpha holds anything.
+    std::uint32_t mask = 0xFFFFFFFFu;
+    if (rows.format() == QImage::Format_RGB32) {
+        mask = 0x00FFFFFFu;
+    } else if (rows.format() == QImage::Format_RGBX8888) {
+        mask = QSysInfo::ByteOrder == QSysInfo::LittleEndian ? 0x00FFFFFFu : 0xFFFFFF00u;
+    }
+    const int width = rows.width();
+    std::vector<std::uint64_t> result(std::size_t(rows.height()));
+    for (int y = 0; y < rows.height(); ++y) {
+        const auto* pixel = reinterpret_cast<const std::uint32_t*>(rows.constScanLine(y));
+        std::uint64_t h = 0x84222325cbf29ce4ull ^ std::uint64_t(width);
+        int x = 0;
+        for (; x + 1 < width; x += 2) {
+            const std::uint64_t two = (std::uint64_t(pixel[x] & mask) << 32) | (pixel[x + 1] & mask);
+            h = (h ^ two) * 0x9E3779B97F4A7C15ull;
+            h ^= h >> 31;
+        }
+        if (x < width) {
+            h = ((h ^ (pixel[x] & mask)) * 0x9E3779B97F4A7C15ull);
+            h ^= h >> 31;
+        }
+        result[std::size_t(y)] = h;
+    }
+    return result;
+}
+
+// Share of the overlapping rows that differ when the current frame's content is the previous
+// frame's moved up by `offset` rows.
+double rowMismatch(const std::vector<std::uint64_t>& previous, const std::vector<std::uint64_t>& current, int offset)
+{
+    const int overlap = int(previous.size()) - offset;
+    if (overlap < 1) {
+        return 1;
+    }
+    int differing = 0;
+    for (int y = 0; y < overlap; ++y) {
+        differing += previous[std::size_t(y + offset)] != current[std::size_t(y)];
+    }
+    return double(differing) / double(overlap);
+}
+
+// Shifts (sample rows, 0 included) where the score is lowest around it and low enough to be a
+// match; a run of equal scores counts once, at its start.
+std::vector<int> plausibleShifts(const std::vector<double>& scores, double threshold)
+{
+    std::vector<int> result;
+    const int last = int(scores.size()) - 1;
+    for (int u = 0; u <= last; ++u) {
+        const bool belowBefore = u == 0 || scores[std::size_t(u)] < scores[std::size_t(u - 1)];
+        int end = u;
+        while (end < last && scores[std::size_t(end + 1)] == scores[std::size_t(u)]) {
+            ++end;
+        }
+        const bool notAboveAfter = end == last || scores[std::size_t(u)] <= scores[std::size_t(end + 1)];
+        if (belowBefore && notAboveAfter && scores[std::size_t(u)] <= threshold) {
+            result.push_back(u);
+        }
+    }
+    return result;
+}
+
+struct RowDecision {
+    enum class Kind { offset, ambiguous, noMatch } kind = Kind::noMatch;
+    int offset = 0;
+    int candidate = 0;  // the sample shift it came from
+};
+
+// The candidates measured on the full rows: each settled to the frame offset its rows match best
+// within its sample row's reach. The best must match most rows at all; every offset that leaves
+// not clearly more rows differing contends with it. No movement among the contenders means no
+// movement (frames that differ only where something blinks; content that repeats exactly cannot
+// be seen to move at all); several other contenders mean the movement cannot be told.
+RowDecision decideOnFullRows(const QImage& previous, const QImage& current, const std::vector<int>& candidates,
+                             const ScrollingSampleGeometry& g, const CancellationCheck& isCancelled)
+{
+    const std::vector<std::uint64_t> a = rowFingerprints(previous);
+    const std::vector<std::uint64_t> b = rowFingerprints(current);
+    const int height = int(a.size());
+    const double rowsPerSample = double(height) / double(g.sampleHeight);
+    const int reach = int(std::ceil(2 * rowsPerSample)) + 4;
+    struct Measured {
+        int offset;
+        double mismatch;
+        int candidate;
+    };
+    // No movement is always weighed: the thumbnails may blur away what told it apart.
+    std::vector<Measured> measured{Measured{0, rowMismatch(a, b, 0), 0}};
+    for (const int u : candidates) {
+        throwIfCancelled(isCancelled);
+        const double coarse = double(height) * double(u) / double(g.sampleHeight);
+        const int low = std::max(0, int(std::floor(coarse - reach)));
+        const int high = std::min(height - 1, int(std::ceil(coarse + reach)));
+        Measured best{-1, 2, u};
+        for (int offset = low; offset <= high; ++offset) {
+            const double mismatch = rowMismatch(a, b, offset);
+            const bool closer = std::abs(offset - coarse) < std::abs(best.offset - coarse);
+            if (mismatch < best.mismatch || (mismatch == best.mismatch && closer)) {
+                best = Measured{offset, mismatch, u};
+            }
+        }
+        const auto same = std::find_if(measured.begin(), measured.end(),
+                                       [&](const Measured& m) { return m.offset == best.offset; });
+        if (same == measured.end()) {
+            measured.push_back(best);
+        }
+    }
+    std::sort(measured.begin(), measured.end(), [](const Measured& x, const Measured& y) {
+        return x.mismatch < y.mismatch || (x.mismatch == y.mismatch && x.offset < y.offset);
+    });
+    if (measured.empty() || measured.front().mismatch > 0.5) {
+        return RowDecision{RowDecision::Kind::noMatch, 0, 0};
+    }
+    const Measured& first = measured.front();
+    const double contending = 2 * first.mismatch + 0.02;
+    const bool stillContends = std::any_of(measured.cbegin(), measured.cend(), [&](const Measured& m) {
+        return m.offset == 0 && m.mismatch < contending;
+    });
+    if (stillContends) {
+        return RowDecision{RowDecision::Kind::offset, 0, 0};
+    }
+    if (measured.size() > 1 && measured[1].mismatch < contending) {
+        return RowDecision{RowDecision::Kind::ambiguous, 0, 0};
+    }
+    return RowDecision{RowDecision::Kind::offset, first.offset, first.candidate};
+}
 } // namespace
 
 ScrollingFrameAnalyzer::ScrollingFrameAnalyzer(int maximumSampleWidth, int maximumSampleHeight,
@@ -196,16 +327,14 @@ ScrollingFrameAnalysis ScrollingFrameAnalyzer::analyze(const QImage& previous, c
 
     std::vector<double> rows;
     rows.reserve(std::size_t(g.sampleHeight));
-    if (shiftScore(a, b, g, 0, rows) <= unchangedThreshold_) {
-        return ScrollingFrameAnalysis::unchanged();
-    }
-
+    std::vector<double> scores{shiftScore(a, b, g, 0, rows)};
     double best = std::numeric_limits<double>::max();
     double secondBest = std::numeric_limits<double>::max();
     int bestShift = 0;
     for (int shift = 1; shift <= g.maximumShift; ++shift) {
         throwIfCancelled(isCancelled);
         const double score = shiftScore(a, b, g, shift, rows);
+        scores.push_back(score);
         if (score < best) {
             secondBest = best;
             best = score;
@@ -213,6 +342,29 @@ ScrollingFrameAnalysis ScrollingFrameAnalyzer::analyze(const QImage& previous, c
         } else if (score < secondBest) {
             secondBest = score;
         }
+    }
+
+    // On content that repeats (lines that differ only in a few characters, a list of alike rows)
+    // several shifts match the thumbnails, and the best of them need not be the true one: the
+    // full rows then decide. Rows that match nowhere (noise on every pixel) tell nothing, and the
+    // thumbnails decide as for any other content.
+    const std::vector<int> plausible =
+        plausibleShifts(scores, std::max(unchangedThreshold_, reliableMatchThreshold_));
+    if (plausible.size() > 1) {
+        const RowDecision decision = decideOnFullRows(previous, current, plausible, g, isCancelled);
+        if (decision.kind == RowDecision::Kind::ambiguous) {
+            return ScrollingFrameAnalysis::ambiguous();
+        }
+        if (decision.kind == RowDecision::Kind::offset) {
+            if (decision.offset == 0) {
+                return ScrollingFrameAnalysis::unchanged();
+            }
+            return ScrollingFrameAnalysis::shifted(decision.offset, scores[std::size_t(decision.candidate)]);
+        }
+    }
+
+    if (scores[0] <= unchangedThreshold_) {
+        return ScrollingFrameAnalysis::unchanged();
     }
     if (bestShift == 0 || !acceptsShift(best, secondBest)) {
         return ScrollingFrameAnalysis::noReliableMatch();

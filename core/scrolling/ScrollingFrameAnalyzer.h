@@ -13,7 +13,9 @@
 namespace tavrinox {
 
 struct ScrollingFrameAnalysis {
-    enum class Kind { shifted, unchanged, noReliableMatch };
+    // ambiguous: the content moved, but several shifts explain it alike even on the full frame
+    // rows (content that repeats), so how far cannot be told.
+    enum class Kind { shifted, unchanged, noReliableMatch, ambiguous };
 
     Kind kind = Kind::noReliableMatch;
     // Rows of the full-size frame the content moved up; the new content is the current frame's
@@ -25,6 +27,7 @@ struct ScrollingFrameAnalysis {
     static ScrollingFrameAnalysis shifted(int verticalOffset, double score) { return {Kind::shifted, verticalOffset, score}; }
     static ScrollingFrameAnalysis unchanged() { return {Kind::unchanged, 0, 0}; }
     static ScrollingFrameAnalysis noReliableMatch() { return {Kind::noReliableMatch, 0, 0}; }
+    static ScrollingFrameAnalysis ambiguous() { return {Kind::ambiguous, 0, 0}; }
 
     friend bool operator==(const ScrollingFrameAnalysis&, const ScrollingFrameAnalysis&) = default;
 };
@@ -60,6 +63,8 @@ public:
                            double reliableMatchThreshold, double minimumOverlapRatio);
 
     // Throws ScrollingFrameAnalyzerError, or CancellationError at entry and before every shift.
+    // When the thumbnails leave more than one plausible shift (no shift included), the full
+    // frame rows decide between them; what they cannot decide is `ambiguous`.
     ScrollingFrameAnalysis analyze(const QImage& previous, const QImage& current,
                                    const CancellationCheck& isCancelled = {}) const;
 

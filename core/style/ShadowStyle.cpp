@@ -33,9 +33,9 @@ ShadowStyle ShadowStyle::fromJson(const JsonValueReader& value)
 {
     const JsonObjectReader o(value);
     ShadowStyle s;
-    s.blur = o.requiredDouble(QStringLiteral("blur"));
-    s.offsetX = o.requiredDouble(QStringLiteral("offsetX"));
-    s.offsetY = o.requiredDouble(QStringLiteral("offsetY"));
+    s.blur = std::clamp(o.requiredDouble(QStringLiteral("blur")), 0.0, kMaximumBlur);
+    s.offsetX = std::clamp(o.requiredDouble(QStringLiteral("offsetX")), -kMaximumOffset, kMaximumOffset);
+    s.offsetY = std::clamp(o.requiredDouble(QStringLiteral("offsetY")), -kMaximumOffset, kMaximumOffset);
     s.opacity = o.requiredDouble(QStringLiteral("opacity"));
     s.color = RGBAColor::fromJson(o.required(QStringLiteral("color")));
     return s;

@@ -25,7 +25,14 @@ struct ShadowStyle {
     // Drawn at all: a non-zero opacity and a non-zero blur.
     bool isEmpty() const { return opacity == 0 || blur == 0; }
 
-    // {"blur", "offsetX", "offsetY", "opacity", "color"}, all required, read without clamping.
+    // The largest blur and offset (either sign) a stored style may ask for: enough for any soft
+    // shadow, small enough that the shadow's room around a capture stays a few hundred pixels.
+    static constexpr double kMaximumBlur = 100;
+    static constexpr double kMaximumOffset = 100;
+
+    // {"blur", "offsetX", "offsetY", "opacity", "color"}, all required. Reading brings blur into
+    // 0...kMaximumBlur and each offset into ±kMaximumOffset: a hand-edited file must not make every
+    // capture huge or unrenderable. Opacity and colour are read as they are.
     QJsonObject toJson() const;
     static ShadowStyle fromJson(const JsonValueReader& value);
 

@@ -193,9 +193,9 @@ QString TransparentImageRendererError::describe(Code code)
 {
     switch (code) {
     case Code::cannotCreateContext:
-        return "cannotCreateContext";
+        return "The screenshot style could not be applied: no image of the styled size could be made.";
     case Code::cannotCreateImage:
-        return "cannotCreateImage";
+        return "The screenshot style could not be applied: the styled image could not be made.";
     }
     return "TransparentImageRendererError";
 }

@@ -35,6 +35,9 @@ public:
     std::optional<QString> shareableContentError;
     std::optional<QString> captureError;
     bool answerWithoutImage = false;
+    // Whether window captures stand for the window's own content (a compositor's) rather than
+    // the screen; either way they are cut from `desktop`.
+    bool windowContentValue = false;
     // Runs on the capturing thread before each capture answers, e.g. to hold it until a test lets it go.
     std::function<void()> beforeCapture;
 
@@ -45,6 +48,7 @@ public:
     QImage captureScreenshot(const Rect& rect, QSize outputSize, bool showsCursor) override;
     QImage captureImageInRect(const Rect& rect) override;
     QImage captureWindow(const CaptureWindow& window, std::optional<QSize> outputSize) override;
+    bool capturesWindowContent() override { return windowContentValue; }
     QList<WindowSystemScreen> screens() override { return screenList; }
     std::optional<std::uint32_t> displayID(const QScreen& screen) override;
 

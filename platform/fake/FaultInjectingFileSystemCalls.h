@@ -14,7 +14,10 @@ namespace tavrinox {
 // first (another process replacing a file at the worst moment). Counts every call by name.
 class FaultInjectingFileSystemCalls final : public LinuxFileSystemCalls {
 public:
-    enum class Call { open, close, read, write, fsync, fstat, lstat, unlink, mkdir, renameNoReplace, copyData };
+    enum class Call {
+        open, close, read, write, fsync, fstat, lstat, unlink, mkdir, renameNoReplace, rename, link, lockExclusively,
+        copyData
+    };
 
     // The next `times` calls of this kind fail with `error` (after the hook, without the real call).
     void failCall(Call call, int error, int times = 1) { faults_[call] = {error, times}; }
@@ -77,6 +80,18 @@ public:
     int renameNoReplace(const char* from, const char* to) override
     {
         return enter(Call::renameNoReplace, to) ? LinuxFileSystemCalls::renameNoReplace(from, to) : -1;
+    }
+    int rename(const char* from, const char* to) override
+    {
+        return enter(Call::rename, to) ? LinuxFileSystemCalls::rename(from, to) : -1;
+    }
+    int link(const char* from, const char* to) override
+    {
+        return enter(Call::link, to) ? LinuxFileSystemCalls::link(from, to) : -1;
+    }
+    int lockExclusively(int fd) override
+    {
+        return enter(Call::lockExclusively, nullptr) ? LinuxFileSystemCalls::lockExclusively(fd) : -1;
     }
     int copyData(int fromFd, int toFd) override
     {

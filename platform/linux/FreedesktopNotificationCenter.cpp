@@ -3,11 +3,58 @@
 #include <QPointer>
 
 #include <QCoreApplication>
+#include <QDBusArgument>
 #include <QDBusMessage>
+#include <QDBusMetaType>
 #include <QDBusPendingReply>
 #include <QDBusServiceWatcher>
 #include <QGuiApplication>
 #include <QCoro/QCoroDBusPendingReply>
+
+namespace tavrinox {
+
+namespace {
+
+// The raw image of the notification specification's "image-data" hint: (iiibiiay), RGBA rows.
+struct NotificationImageData {
+    int width = 0;
+    int height = 0;
+    int rowStride = 0;
+    bool hasAlpha = true;
+    int bitsPerSample = 8;
+    int channels = 4;
+    QByteArray data;
+
+    static NotificationImageData of(const QImage& image)
+    {
+        const QImage rgba = image.convertToFormat(QImage::Format_RGBA8888);
+        return {rgba.width(), rgba.height(), int(rgba.bytesPerLine()), true, 8, 4,
+                QByteArray(reinterpret_cast<const char*>(rgba.constBits()), rgba.sizeInBytes())};
+    }
+};
+
+QDBusArgument& operator<<(QDBusArgument& argument, const NotificationImageData& image)
+{
+    argument.beginStructure();
+    argument << image.width << image.height << image.rowStride << image.hasAlpha << image.bitsPerSample
+             << image.channels << image.data;
+    argument.endStructure();
+    return argument;
+}
+
+const QDBusArgument& operator>>(const QDBusArgument& argument, NotificationImageData& image)
+{
+    argument.beginStructure();
+    argument >> image.width >> image.height >> image.rowStride >> image.hasAlpha >> image.bitsPerSample >>
+        image.channels >> image.data;
+    argument.endStructure();
+    return argument;
+}
+
+} // namespace
+} // namespace tavrinox
+
+Q_DECLARE_METATYPE(tavrinox::NotificationImageData)
 
 namespace tavrinox {
 
@@ -103,6 +150,11 @@ QCoro::Task<void> FreedesktopNotificationCenter::add(NotificationRequest request
     if (const auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
         app && !QGuiApplication::desktopFileName().isEmpty()) {
         hints.insert(QStringLiteral("desktop-entry"), QGuiApplication::desktopFileName());
+    }
+    if (!applicationIcon_.isNull()) {
+        static const QMetaType registered = qDBusRegisterMetaType<NotificationImageData>();
+        Q_UNUSED(registered);
+        hints.insert(QStringLiteral("image-data"), QVariant::fromValue(NotificationImageData::of(applicationIcon_)));
     }
     if (request.playsDefaultSound) {
         hints.insert(QStringLiteral("sound-name"), QStringLiteral("message-new-instant"));

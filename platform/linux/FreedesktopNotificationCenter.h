@@ -11,6 +11,7 @@
 
 #include <QDBusConnection>
 #include <QHash>
+#include <QImage>
 #include <QObject>
 
 #include <optional>
@@ -31,6 +32,10 @@ public:
     // The server's number of a notification still on screen.
     std::optional<uint> serverID(const QString& identifier) const;
 
+    // The program's icon, sent with every notification (the "image-data" hint); none: no icon.
+    void setApplicationIcon(const QImage& icon) { applicationIcon_ = icon; }
+    const QImage& applicationIcon() const { return applicationIcon_; }
+
     // The body as plain text for a server that reads markup in it.
     static QString escapedBody(const QString& body) { return body.toHtmlEscaped(); }
 
@@ -45,6 +50,7 @@ private:
     QDBusConnection bus_;
     QHash<uint, NotificationRequest> posted_;
     ResponseHandler handler_;
+    QImage applicationIcon_;
 };
 
 } // namespace tavrinox

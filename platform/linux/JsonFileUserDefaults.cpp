@@ -1,4 +1,5 @@
 #include "platform/linux/JsonFileUserDefaults.h"
+#include "core/io/OutsideFile.h"
 #include "core/io/PosixFile.h"
 #include "core/io/UniqueFd.h"
 
@@ -155,28 +156,6 @@ QVariant decodeValue(const QJsonValue& json)
     bad(QStringLiteral("unreadable value of type \"%1\"").arg(type));
 }
 
-// The whole file, or why not: a settings file is small, so anything past the limit is damage.
-QString readBounded(int fd, QByteArray& data)
-{
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n == 0) {
-            return {};
-        }
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return QString::fromLocal8Bit(std::strerror(errno));
-        }
-        if (data.size() + n > JsonFileUserDefaults::kMaximumFileBytes) {
-            return QStringLiteral("larger than %1 bytes").arg(JsonFileUserDefaults::kMaximumFileBytes);
-        }
-        data.append(buffer, n);
-    }
-}
-
 } // namespace
 
 JsonFileUserDefaults::JsonFileUserDefaults(QString filePath) : filePath_(std::move(filePath))
@@ -190,14 +169,14 @@ QString JsonFileUserDefaults::defaultFilePath()
         + QStringLiteral("/Tavrinox/defaults.json");
 }
 
-QByteArray JsonFileUserDefaults::encode(const Values& values)
+QByteArray JsonFileUserDefaults::encode(const Values& values, QJsonDocument::JsonFormat format)
 {
     QJsonObject entries;
     for (auto it = values.cbegin(); it != values.cend(); ++it) {
         entries.insert(it.key(), encodeValue(it.value()));
     }
     QJsonObject root{{"format", kFormat}, {"version", kVersion}, {"values", entries}};
-    return QJsonDocument(root).toJson(QJsonDocument::Indented);
+    return QJsonDocument(root).toJson(format);
 }
 
 UserDefaults::Values JsonFileUserDefaults::decode(const QByteArray& data)
@@ -222,50 +201,57 @@ UserDefaults::Values JsonFileUserDefaults::decode(const QByteArray& data)
 
 void JsonFileUserDefaults::readFile()
 {
-    const QByteArray path = QFile::encodeName(filePath_);
-    // Non-blocking: a FIFO in the file's place must not wait for a writer.
-    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0 && errno == ENOENT) {
+    const OutsideFileRead file = readOutsideFile(filePath_, kMaximumFileBytes);
+    if (file.status == OutsideFileRead::Status::missing) {
         return;
     }
-    QString problem;
-    if (fd < 0) {
-        problem = QString::fromLocal8Bit(std::strerror(errno));
-    } else {
-        struct stat info {};
-        if (::fstat(fd, &info) != 0) {
-            problem = QString::fromLocal8Bit(std::strerror(errno));
-        } else if (!S_ISREG(info.st_mode)) {
-            // A device such as /dev/zero would never end.
-            problem = QStringLiteral("not a regular file");
-        } else {
-            QByteArray data;
-            problem = readBounded(fd, data);
-            if (problem.isEmpty()) {
-                try {
-                    load(decode(data));
-                    ::close(fd);
-                    return;
-                } catch (const std::exception& e) {
-                    problem = QString::fromUtf8(e.what());
-                }
-            }
+    UserDefaultsLoadProblem problem;
+    problem.path = filePath_;
+    if (file.status == OutsideFileRead::Status::unreadable) {
+        // Not damage: the file may be fine and merely out of reach (permissions, a broken link).
+        // It stays where it is, and nothing is written over it in this run.
+        problem.kind = UserDefaultsLoadProblem::Kind::unreadable;
+        problem.reason = file.problem();
+        loadProblem_ = problem;
+        qWarning().noquote() << "User defaults at" << filePath_ << "cannot be read (" << problem.reason
+                             << "); starting from defaults, the file is left as it is and not written";
+        return;
+    }
+    if (file.isRead()) {
+        try {
+            load(decode(file.bytes));
+            return;
+        } catch (const std::exception& e) {
+            problem.reason = QString::fromUtf8(e.what());
         }
-        ::close(fd);
+    } else {
+        problem.reason = file.problem();
     }
     // Keep the damaged file for the user; later writes go to a fresh file.
     const QString aside = filePath_ + QStringLiteral(".corrupt-")
         + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddTHHmmsszzz"));
     if (::rename(QFile::encodeName(filePath_).constData(), QFile::encodeName(aside).constData()) == 0) {
+        problem.kind = UserDefaultsLoadProblem::Kind::damaged;
+        problem.keptAt = aside;
         quarantinedFilePath_ = aside;
+        qWarning().noquote() << "User defaults at" << filePath_ << "could not be read (" << problem.reason
+                             << "); starting from defaults, damaged file kept at" << aside;
+    } else {
+        // It cannot be moved aside: then it must not be written over either.
+        problem.kind = UserDefaultsLoadProblem::Kind::unreadable;
+        qWarning().noquote() << "User defaults at" << filePath_ << "could not be read (" << problem.reason
+                             << ") nor moved aside; starting from defaults, the file is not written";
     }
-    qWarning().noquote() << "User defaults at" << filePath_ << "could not be read (" << problem
-                         << "); starting from defaults, damaged file kept at" << aside;
+    loadProblem_ = problem;
 }
 
 void JsonFileUserDefaults::persist(const Values& values)
 {
     lastWriteError_.clear();
+    if (loadProblem_ && loadProblem_->kind == UserDefaultsLoadProblem::Kind::unreadable) {
+        lastWriteError_ = QStringLiteral("the settings file could not be read at start and is left as it is");
+        return;
+    }
     const QFileInfo info(filePath_);
     const QString dir = info.absolutePath();
     if (makePrivateFolders(dir) != 0) {
@@ -273,7 +259,17 @@ void JsonFileUserDefaults::persist(const Values& values)
         qWarning().noquote() << "User defaults:" << lastWriteError_;
         return;
     }
-    const QByteArray data = encode(values);
+    QByteArray data = encode(values);
+    if (data.size() > kMaximumFileBytes) {
+        data = encode(values, QJsonDocument::Compact);  // indentation can triple a large file
+    }
+    // A file the next start would refuse as damaged must not be written: the stored settings
+    // stay as they were, and the change lasts until the program ends.
+    if (data.size() > kMaximumFileBytes) {
+        lastWriteError_ = QStringLiteral("the settings would take more than %1 bytes").arg(kMaximumFileBytes);
+        qWarning().noquote() << "User defaults: not written:" << lastWriteError_;
+        return;
+    }
     const QByteArray target = QFile::encodeName(filePath_);
     QByteArray temp = QFile::encodeName(dir + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
     UniqueFd fd(::mkostemp(temp.data(), O_CLOEXEC));

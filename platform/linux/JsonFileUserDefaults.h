@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJsonDocument>
 #include <QString>
 
 #include "platform/UserDefaults.h"
@@ -8,13 +9,16 @@ namespace tavrinox {
 
 // User defaults kept in one JSON file (by default $XDG_CONFIG_HOME/Tavrinox/defaults.json).
 // Every value carries its type, so a restart reads back exactly what was written. Each change
-// rewrites the file atomically (temporary file, fsync, rename) with mode 0600. A file that
-// cannot be read or parsed (also a FIFO, a device, or one larger than kMaximumFileBytes) is moved aside as "<name>.corrupt-<time>" and the store starts
-// empty, so the damaged data stays available and is never overwritten.
+// rewrites the file atomically (temporary file, fsync, rename) with mode 0600; a change that
+// would make the file larger than kMaximumFileBytes is kept in memory only. A file that cannot
+// be parsed (also a FIFO, a device, or one larger than kMaximumFileBytes) is moved aside as
+// "<name>.corrupt-<time>" and the store starts empty, so the damaged data stays available and is
+// never overwritten. A file that cannot be opened or read at all (no permission) is not damage:
+// it is left in place and nothing is written over it in this run. loadProblem() tells which.
 class JsonFileUserDefaults final : public UserDefaults {
 public:
     // Files larger than this are treated as damaged.
-    static constexpr qint64 kMaximumFileBytes = 16 * 1024 * 1024;
+    static constexpr qint64 kMaximumFileBytes = kUserDefaultsMaximumFileBytes;
 
     explicit JsonFileUserDefaults(QString filePath);
     ~JsonFileUserDefaults() override = default;
@@ -27,8 +31,9 @@ public:
     const QString& quarantinedFilePath() const { return quarantinedFilePath_; }
     // The last write error, empty after a successful write.
     const QString& lastWriteError() const { return lastWriteError_; }
+    std::optional<UserDefaultsLoadProblem> loadProblem() const override { return loadProblem_; }
 
-    static QByteArray encode(const Values& values);
+    static QByteArray encode(const Values& values, QJsonDocument::JsonFormat format = QJsonDocument::Indented);
     // Throws std::runtime_error when the data is not a store of this format.
     static Values decode(const QByteArray& data);
 
@@ -41,6 +46,7 @@ private:
     QString filePath_;
     QString quarantinedFilePath_;
     QString lastWriteError_;
+    std::optional<UserDefaultsLoadProblem> loadProblem_;
 };
 
 } // namespace tavrinox

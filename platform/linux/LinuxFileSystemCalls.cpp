@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/file.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -29,6 +30,10 @@ int LinuxFileSystemCalls::renameNoReplace(const char* from, const char* to)
     // Through syscall() so that it works with a C library that has no renameat2 wrapper.
     return static_cast<int>(::syscall(SYS_renameat2, AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE));
 }
+
+int LinuxFileSystemCalls::rename(const char* from, const char* to) { return ::rename(from, to); }
+int LinuxFileSystemCalls::link(const char* from, const char* to) { return ::link(from, to); }
+int LinuxFileSystemCalls::lockExclusively(int fd) { return ::flock(fd, LOCK_EX | LOCK_NB); }
 
 int LinuxFileSystemCalls::copyData(int fromFd, int toFd)
 {

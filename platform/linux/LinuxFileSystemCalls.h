@@ -17,6 +17,9 @@ public:
     int unlink(const char* path) override;
     int mkdir(const char* path, mode_t mode) override;
     int renameNoReplace(const char* from, const char* to) override;
+    int rename(const char* from, const char* to) override;
+    int link(const char* from, const char* to) override;
+    int lockExclusively(int fd) override;
     int copyData(int fromFd, int toFd) override;
 };
 

@@ -127,19 +127,31 @@ TesseractTextRecognizer::TesseractTextRecognizer(QString dataPath) : dataPath_(s
 
 TesseractTextRecognizer::~TesseractTextRecognizer() = default;
 
-QString TesseractTextRecognizer::tesseractLanguages(const QStringList& languages)
+QString TesseractTextRecognizer::tesseractLanguages(const QStringList& languages, const QStringList& installed)
 {
-    QString first;
+    QStringList codes;
     for (const QString& language : languages) {
-        first = tesseractCode(language);
-        if (!first.isEmpty()) {
-            break;
+        const QString code = tesseractCode(language);
+        if (!code.isEmpty() && installed.contains(code) && !codes.contains(code)) {
+            codes.append(code);
         }
     }
-    if (first.isEmpty() || first == QLatin1String("eng")) {
-        return QStringLiteral("eng");
+    return codes.isEmpty() ? QStringLiteral("eng") : codes.join(QLatin1Char('+'));
+}
+
+const QStringList& TesseractTextRecognizer::installedLanguages()
+{
+    if (!installed_) {
+        installed_.emplace();
+        // Tesseract lists the data of the folder it was started on; English is always there.
+        // That engine only lists: it is not kept.
+        std::vector<std::string> found;
+        startedEngine(QStringLiteral("eng"))->GetAvailableLanguagesAsVector(&found);
+        for (const std::string& code : found) {
+            installed_->append(QString::fromStdString(code));
+        }
     }
-    return first + QStringLiteral("+eng");
+    return *installed_;
 }
 
 tesseract::TessBaseAPI& TesseractTextRecognizer::engine(const QString& languages)
@@ -147,6 +159,11 @@ tesseract::TessBaseAPI& TesseractTextRecognizer::engine(const QString& languages
     if (const auto it = engines_.find(languages); it != engines_.end()) {
         return *it->second;
     }
+    return *engines_.emplace(languages, startedEngine(languages)).first->second;
+}
+
+TesseractTextRecognizer::Engine TesseractTextRecognizer::startedEngine(const QString& languages) const
+{
     Engine api(new tesseract::TessBaseAPI());
     const QByteArray path = dataPath_.toLocal8Bit();
     if (api->Init(dataPath_.isEmpty() ? nullptr : path.constData(), languages.toLatin1().constData(),
@@ -158,7 +175,7 @@ tesseract::TessBaseAPI& TesseractTextRecognizer::engine(const QString& languages
     api->SetVariable("preserve_interword_spaces", "1");
     // Its progress chatter ("Empty page!!") would otherwise land on our standard error.
     api->SetVariable("debug_file", "/dev/null");
-    return *engines_.emplace(languages, std::move(api)).first->second;
+    return api;
 }
 
 QString TesseractTextRecognizer::recognizeText(const QImage& image, const QStringList& languages)
@@ -168,7 +185,7 @@ QString TesseractTextRecognizer::recognizeText(const QImage& image, const QStrin
     }
     const std::lock_guard<std::mutex> guard(lock_);
     useOneOpenMPThread();
-    tesseract::TessBaseAPI& api = engine(tesseractLanguages(languages));
+    tesseract::TessBaseAPI& api = engine(tesseractLanguages(languages, installedLanguages()));
     // Interface text is often smaller than the LSTM models read well: lines under 20 px are
     // read again at twice the size.
     QImage rgb = preparedImage(image, 1);

@@ -8,6 +8,7 @@
 #include <xcb/xcb_icccm.h>
 
 #include <array>
+#include <cstdlib>
 #include <cstring>
 
 namespace tavrinox {
@@ -135,7 +136,16 @@ bool X11FloatingWindowHints::translucencyComposited() const
     if (!c) {
         return true;  // not X11: the toolkit's own platform decides
     }
-    const xcb_atom_t selection = atom(c, "_NET_WM_CM_S0");
+    // The compositing manager of our screen owns _NET_WM_CM_S<screen>.
+    char* host = nullptr;
+    int display = 0;
+    int screen = 0;
+    if (!xcb_parse_display(nullptr, &host, &display, &screen)) {
+        screen = 0;
+    }
+    std::free(host);
+    const QByteArray name = "_NET_WM_CM_S" + QByteArray::number(screen);
+    const xcb_atom_t selection = atom(c, name.constData());
     XcbReply<xcb_get_selection_owner_reply_t> owner(
         xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, selection), nullptr));
     return owner && owner->owner != XCB_WINDOW_NONE;

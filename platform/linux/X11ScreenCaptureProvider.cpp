@@ -832,6 +832,12 @@ QImage X11ScreenCaptureProvider::captureWindow(const CaptureWindow& window, std:
     return image;
 }
 
+bool X11ScreenCaptureProvider::capturesWindowContent()
+{
+    d->ensureConnected();
+    return d->composite && d->compositingManagerRuns();
+}
+
 QList<WindowSystemScreen> X11ScreenCaptureProvider::screens()
 {
     const X11DesktopLayout layout = d->layout();

@@ -40,6 +40,8 @@ public:
     QImage captureScreenshot(const Rect& rect, QSize outputSize, bool showsCursor) override;
     QImage captureImageInRect(const Rect& rect) override;
     QImage captureWindow(const CaptureWindow& window, std::optional<QSize> outputSize) override;
+    // True while a compositing manager keeps windows in their own pixmaps.
+    bool capturesWindowContent() override;
     QList<WindowSystemScreen> screens() override;
     std::optional<std::uint32_t> displayID(const QScreen& screen) override;
     void releaseIdleMemory() override;

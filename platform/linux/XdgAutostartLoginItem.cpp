@@ -1,5 +1,6 @@
 #include "platform/linux/XdgAutostartLoginItem.h"
 
+#include "core/io/OutsideFile.h"
 #include "core/io/PosixFile.h"
 
 #include <QCoreApplication>
@@ -7,8 +8,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QSaveFile>
 #include <QStandardPaths>
+
+#include <cstring>
 
 namespace tavrinox {
 
@@ -52,17 +54,16 @@ QString unescapeValue(const QString& value)
     return out;
 }
 
-// The keys of the [Desktop Entry] group; localised keys are left out.
-QMap<QString, QString> readDesktopEntry(const QString& path, bool* readable)
+// A desktop entry is a few hundred bytes; anything this large is not ours.
+constexpr qint64 kMaximumEntryBytes = 256 * 1024;
+
+// The keys of the [Desktop Entry] group; localised keys are left out. Read at every start, so a
+// FIFO or a device in the entry's place must neither block nor fill the memory.
+QMap<QString, QString> readDesktopEntry(const OutsideFileRead& file)
 {
     QMap<QString, QString> keys;
-    QFile file(path);
-    *readable = file.open(QIODevice::ReadOnly);
-    if (!*readable) {
-        return keys;
-    }
     bool inEntry = false;
-    for (const QByteArray& rawLine : file.readAll().split('\n')) {
+    for (const QByteArray& rawLine : file.bytes.split('\n')) {
         const QString line = QString::fromUtf8(rawLine).trimmed();
         if (line.isEmpty() || line.startsWith(u'#')) {
             continue;
@@ -169,11 +170,12 @@ QByteArray XdgAutostartLoginItem::entryText() const
 
 LoginItemStatus XdgAutostartLoginItem::status() const
 {
-    bool readable = false;
-    const QMap<QString, QString> keys = readDesktopEntry(filePath(), &readable);
-    if (!readable) {
-        return QFileInfo::exists(filePath()) ? LoginItemStatus::notFound : LoginItemStatus::notRegistered;
+    const OutsideFileRead file = readOutsideFile(filePath(), kMaximumEntryBytes);
+    if (!file.isRead()) {
+        return file.status == OutsideFileRead::Status::missing ? LoginItemStatus::notRegistered
+                                                               : LoginItemStatus::notFound;
     }
+    const QMap<QString, QString> keys = readDesktopEntry(file);
     if (keys.value(QStringLiteral("Hidden")) == QStringLiteral("true")
         || keys.value(QStringLiteral("X-GNOME-Autostart-enabled")) == QStringLiteral("false")) {
         return LoginItemStatus::requiresApproval;
@@ -201,10 +203,10 @@ void XdgAutostartLoginItem::registerItem()
     if (makePrivateFolders(options_.autostartFolder) != 0) {
         fail(QStringLiteral("the autostart folder cannot be created."));
     }
-    // Written beside and renamed into place: the session never reads half an entry.
-    QSaveFile file(filePath());
-    if (!file.open(QIODevice::WriteOnly) || file.write(entryText()) < 0 || !file.commit()) {
-        fail(file.errorString());
+    // Written beside and renamed into place: the session never reads half an entry. It runs a
+    // command at every login, so only its owner may change it, whatever the umask.
+    if (const int error = replaceFileAtomically(filePath(), entryText(), 0600); error != 0) {
+        fail(QString::fromLocal8Bit(std::strerror(error)));
     }
 }
 

@@ -95,6 +95,64 @@ TEST(PrivateFolders, EveryFolderTheProgramMakesIs0700UnderUmask000)
     }
 }
 
+// Files too: under an open umask nothing the program writes becomes writable by others. The
+// login item runs a command at every login, so it is its owner's alone whatever the umask;
+// captures follow the umask, never wider than 0644.
+TEST(PrivateFolders, FilesTheProgramWritesAreNeverOpenToOthers)
+{
+    struct Case {
+        const char* writer;
+        mode_t umask;
+        std::function<QString(const QString& root)> write;  // returns the file written
+        mode_t expected;
+    };
+    const auto loginItem = [](const QString& root) {
+        XdgAutostartLoginItem::Options options;
+        options.autostartFolder = root + "/autostart";
+        options.desktopId = "tavrinox";
+        options.executablePath = "/usr/bin/tavrinox";
+        XdgAutostartLoginItem item(options);
+        item.registerItem();
+        return item.filePath();
+    };
+    const auto settings = [](const QString& root) {
+        JsonFileUserDefaults defaults(root + "/Tavrinox/defaults.json");
+        defaults.setBool("flag.v1", true);
+        return defaults.filePath();
+    };
+    const auto capture = [](const QString& root) {
+        LinuxFileSystemCalls calls;
+        const StagedImageExport staged(QByteArray("png"), root + "/Pictures", calls);
+        EXPECT_EQ(renameStagedFileExclusively(staged, root + "/Pictures/shot.png", calls), 0);
+        return root + "/Pictures/shot.png";
+    };
+    const auto copiedCapture = [](const QString& root) {
+        LinuxFileSystemCalls calls;
+        const StagedImageExport staged(QByteArray("png"), root + "/Pictures", calls);
+        EXPECT_EQ(copyFileExclusively(staged.url(), root + "/Pictures/shot.png", calls), 0);
+        staged.discard();
+        return root + "/Pictures/shot.png";
+    };
+    const Case cases[] = {
+        {"login item", 0, loginItem, 0600},
+        {"login item", 022, loginItem, 0600},
+        {"settings", 0, settings, 0600},
+        {"capture", 0, capture, 0644},
+        {"capture", 002, capture, 0644},
+        {"capture", 022, capture, 0644},
+        {"capture", 027, capture, 0640},
+        {"capture", 077, capture, 0600},
+        {"copied capture", 0, copiedCapture, 0644},
+        {"copied capture", 077, copiedCapture, 0600},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.writer) + " under umask " + std::to_string(c.umask));
+        const test::UmaskScope umask(c.umask);
+        test::TempDir dir;
+        EXPECT_EQ(modeOf(c.write(dir.path())), c.expected);
+    }
+}
+
 TEST(PrivateFolders, ExistingFoldersAndLinksAreKeptAndAFileIsInTheWay)
 {
     test::TempDir dir;

@@ -4,6 +4,7 @@
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TempDir.h"
 
+#include <QDBusArgument>
 #include <QDBusMessage>
 #include <QDBusVirtualObject>
 #include <QProcess>
@@ -41,6 +42,8 @@ namespace {
 // started server does.
 class FakeNotificationServer : public QDBusVirtualObject {
 public:
+    QList<QDBusMessage> notifications;
+
     QString introspect(const QString&) const override { return {}; }
     bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override
     {
@@ -48,6 +51,7 @@ public:
             return connection.send(message.createReply(QVariant(QStringList{})));
         }
         if (message.member() == QStringLiteral("Notify")) {
+            notifications.append(message);
             return connection.send(message.createReply(QVariant::fromValue(uint(1))));
         }
         return false;
@@ -133,6 +137,52 @@ TEST(FreedesktopNotificationCenter, AnswersOfARestartedServerDoNotReachOldNotifi
         EXPECT_FALSE(center.serverID(request.identifier));
     }
     for (const char* name : {"tavrinox-server-1", "tavrinox-server-2", "tavrinox-client"}) {
+        QDBusConnection::disconnectFromBus(QString::fromLatin1(name));
+    }
+}
+
+// Every notification carries the program's icon as the specification's raw "image-data": width,
+// height, row stride, alpha, 8 bits a sample, 4 channels, RGBA rows.
+TEST(FreedesktopNotificationCenter, NotificationsCarryTheProgramsIcon)
+{
+    PrivateBus bus;
+    ASSERT_FALSE(bus.address.isEmpty()) << "dbus-daemon did not start";
+    {
+        QDBusConnection serverBus = bus.connect(QStringLiteral("tavrinox-icon-server"));
+        QDBusConnection client = bus.connect(QStringLiteral("tavrinox-icon-client"));
+        FakeNotificationServer server;
+        ASSERT_TRUE(serve(serverBus, server));
+        FreedesktopNotificationCenter center(client);
+        QImage icon(6, 4, QImage::Format_ARGB32);
+        icon.fill(QColor(200, 40, 10, 255));
+        icon.setPixelColor(5, 3, QColor(0, 0, 255, 128));
+        center.setApplicationIcon(icon);
+        test::awaitTask([&]() -> QCoro::Task<bool> {
+            QCoro::Task<void> adding = center.add(NotificationRequest{QStringLiteral("tavrinox.capture.ICON"),
+                                                                      QStringLiteral("Saved"), QStringLiteral("a.png"),
+                                                                      false, {}});
+            co_await adding;
+            co_return true;
+        }());
+        ASSERT_TRUE(test::waitUntil([&] { return server.notifications.size() == 1; }));
+        const QList<QVariant> arguments = server.notifications.first().arguments();
+        ASSERT_EQ(arguments.size(), 8);
+        const QVariantMap hints = qdbus_cast<QVariantMap>(arguments.at(6));
+        ASSERT_TRUE(hints.contains(QStringLiteral("image-data")));
+        const QDBusArgument image = hints.value(QStringLiteral("image-data")).value<QDBusArgument>();
+        int width = 0, height = 0, stride = 0, bits = 0, channels = 0;
+        bool alpha = false;
+        QByteArray data;
+        image.beginStructure();
+        image >> width >> height >> stride >> alpha >> bits >> channels >> data;
+        image.endStructure();
+        EXPECT_EQ((std::vector<int>{width, height, stride, bits, channels}), (std::vector<int>{6, 4, 24, 8, 4}));
+        EXPECT_TRUE(alpha);
+        ASSERT_EQ(data.size(), 96);
+        EXPECT_EQ(QByteArray(data.constData(), 4), QByteArray("\xC8\x28\x0A\xFF", 4));
+        EXPECT_EQ(data.right(4), QByteArray("\x00\x00\xFF\x80", 4));
+    }
+    for (const char* name : {"tavrinox-icon-server", "tavrinox-icon-client"}) {
         QDBusConnection::disconnectFromBus(QString::fromLatin1(name));
     }
 }

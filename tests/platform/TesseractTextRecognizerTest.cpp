@@ -5,15 +5,27 @@
 namespace tavrinox {
 namespace {
 
-TEST(TesseractTextRecognizer, FirstKnownLanguageWithEnglish)
+TEST(TesseractTextRecognizer, EveryInstalledLanguageInTheRequestedOrder)
 {
-    const std::vector<std::pair<QStringList, QString>> cases{
-        {{"zh-Hans", "en-US"}, "chi_sim+eng"}, {{"ja-JP"}, "jpn+eng"},  {{"ko-KR", "zh-Hans"}, "kor+eng"},
-        {{"es-ES"}, "spa+eng"},                {{"en-US", "ja-JP"}, "eng"}, {{"fr-FR", "es-ES"}, "spa+eng"},
-        {{}, "eng"},
+    const QStringList all{"chi_sim", "eng", "jpn", "kor", "spa", "osd"};
+    const QStringList five{"zh-Hans", "en-US", "ja-JP", "ko-KR", "es-ES"};
+    struct Case {
+        QStringList languages;
+        QStringList installed;
+        QString expected;
     };
-    for (const auto& [languages, expected] : cases) {
-        EXPECT_EQ(TesseractTextRecognizer::tesseractLanguages(languages), expected) << languages.join(',').toStdString();
+    const Case cases[] = {
+        {five, all, "chi_sim+eng+jpn+kor+spa"},
+        {five, {"eng", "jpn"}, "eng+jpn"},
+        {{"ja-JP", "en-US", "ja"}, all, "jpn+eng"},
+        {{"fr-FR", "es-ES"}, all, "spa"},
+        {{"fr-FR"}, all, "eng"},
+        {five, {}, "eng"},
+        {{}, all, "eng"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(TesseractTextRecognizer::tesseractLanguages(c.languages, c.installed), c.expected)
+            << c.languages.join(',').toStdString() << " / " << c.installed.join(',').toStdString();
     }
 }
 

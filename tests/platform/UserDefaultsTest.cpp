@@ -8,6 +8,10 @@
 #include <QVariantMap>
 
 #include <gtest/gtest.h>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
 #include <sys/stat.h>
 
 using namespace tavrinox;
@@ -112,12 +116,72 @@ TEST(UserDefaults, ObserversHearEveryChange)
 {
     InMemoryUserDefaults d;
     QStringList heard;
-    const int token = d.addObserver([&](const QString& key) { heard << key; });
+    UserDefaults::Observation observation = d.observe([&](const QString& key) { heard << key; });
     d.setBool("a", true);
     d.removeObject("a");
     d.removeObject("a");  // nothing to remove: no notification, no write
-    d.removeObserver(token);
+    observation.reset();
     d.setBool("b", true);
     EXPECT_EQ(heard, QStringList({"a", "a"}));
     EXPECT_EQ(d.persistCount(), 3);
+}
+
+// An observer that ends observations during a notification (a page deleted by the change it
+// hears of) must not have the ended ones called any more, not even for the change at hand.
+TEST(UserDefaults, ObservationsEndedDuringANotificationAreNotCalled)
+{
+    struct Case {
+        const char* name;
+        // What the first observer does to the second, or to itself, when it hears a change.
+        std::function<void(UserDefaults::Observation& first, UserDefaults::Observation& second)> act;
+        QStringList heardBySecond;
+    };
+    const std::vector<Case> cases{
+        {"ends the next one", [](auto&, auto& second) { second.reset(); }, {}},
+        {"replaces the next one", [](auto&, auto& second) { second = UserDefaults::Observation(); }, {}},
+        {"ends itself", [](auto& first, auto&) { first.reset(); }, {"k", "k"}},
+        {"does nothing", [](auto&, auto&) {}, {"k", "k"}},
+    };
+    for (const Case& c : cases) {
+        InMemoryUserDefaults d;
+        UserDefaults::Observation first;
+        UserDefaults::Observation second;
+        auto heardByFirst = std::make_shared<int>(0);  // a capture that dies with its observer
+        QStringList heardBySecond;
+        first = d.observe([&, heardByFirst](const QString&) {
+            ++*heardByFirst;
+            c.act(first, second);
+            ++*heardByFirst;  // still alive after ending itself
+        });
+        second = d.observe([&](const QString& key) { heardBySecond << key; });
+        d.setBool("k", true);
+        d.setBool("k", false);
+        EXPECT_EQ(heardBySecond, c.heardBySecond) << c.name;
+    }
+}
+
+TEST(UserDefaults, ObserversAddedDuringANotificationHearOnlyLaterChanges)
+{
+    InMemoryUserDefaults d;
+    QStringList late;
+    UserDefaults::Observation added;
+    bool adding = true;
+    UserDefaults::Observation adder = d.observe([&](const QString&) {
+        if (std::exchange(adding, false)) {
+            added = d.observe([&](const QString& key) { late << key; });
+        }
+    });
+    d.setBool("a", true);
+    d.setBool("b", true);
+    EXPECT_EQ(late, QStringList({"b"}));
+}
+
+TEST(UserDefaults, AnObservationMayOutliveItsStore)
+{
+    UserDefaults::Observation observation;
+    {
+        InMemoryUserDefaults d;
+        observation = d.observe([](const QString&) {});
+    }
+    observation.reset();  // nothing left to remove from
 }

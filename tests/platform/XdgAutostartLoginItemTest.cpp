@@ -1,11 +1,15 @@
 #include "platform/linux/XdgAutostartLoginItem.h"
+#include "tests/support/OutsideFileTraps.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TempDir.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace tavrinox;
 
@@ -129,5 +133,33 @@ TEST(XdgAutostartLoginItem, AnUnwritableFolderFailsRegistration)
     } catch (const LoginItemError& e) {
         EXPECT_EQ(e.code(), LoginItemError::Code::cannotRegister);
         EXPECT_TRUE(e.localizedDescription().startsWith("Could not write the login item"));
+    }
+}
+
+// The entry is read at every start, before the tray icon appears: whatever has taken its place
+// must neither block the start nor fill the memory.
+TEST(XdgAutostartLoginItem, AnEntryThatIsNoFileIsReadWithoutBlocking)
+{
+    struct Case {
+        const char* name;
+        std::function<bool(const QString& path)> make;
+    };
+    const Case cases[] = {
+        {"FIFO", test::makeFifo},
+        {"link to /dev/zero", test::linkToDevZero},
+        {"folder", [](const QString& path) { return QDir().mkdir(path); }},
+        {"huge entry", [](const QString& path) {
+             QFile file(path);
+             return file.open(QIODevice::WriteOnly) && file.resize(qint64(64) << 20);  // sparse
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir dir;
+        XdgAutostartLoginItem item = makeItem(dir.path(), QCoreApplication::applicationFilePath());
+        ASSERT_TRUE(c.make(item.filePath()));
+        LoginItemStatus status = LoginItemStatus::enabled;
+        EXPECT_TRUE(test::finishesWithoutBlocking(item.filePath(), [&] { status = item.status(); }));
+        EXPECT_EQ(status, LoginItemStatus::notFound);
     }
 }

@@ -17,6 +17,7 @@
 #include "platform/fake/FakeLoginItemService.h"
 #include "platform/fake/FakePasteboard.h"
 #include "platform/fake/FakeScreenCaptureAccess.h"
+#include "platform/fake/FakeKeyboardLayout.h"
 #include "platform/fake/FakeScreenCaptureProvider.h"
 #include "platform/fake/FakeTextRecognizer.h"
 #include "platform/fake/FakeTrash.h"
@@ -55,6 +56,7 @@ struct FakeAppServices {
         services.trash = own(trash);
         services.floatingWindowHints = windowHints;
         services.textRecognizer = recognizer;
+        services.keyboardLayout = keyboardLayout;
         services.userFolders = UserFolders{folder + QStringLiteral("/home"), folder + QStringLiteral("/home/Pictures"),
                                            folder + QStringLiteral("/home/Desktop"),
                                            folder + QStringLiteral("/home/Downloads"),
@@ -81,6 +83,7 @@ struct FakeAppServices {
     FakeTrash* trash = nullptr;
     std::shared_ptr<FakeFloatingWindowHints> windowHints = std::make_shared<FakeFloatingWindowHints>();
     std::shared_ptr<FakeTextRecognizer> recognizer = std::make_shared<FakeTextRecognizer>();
+    std::shared_ptr<FakeKeyboardLayout> keyboardLayout = std::make_shared<FakeKeyboardLayout>();
 
 private:
     template <typename Fake>

@@ -2,6 +2,7 @@
 // focus: the primary editor window receives them with a window manager and without one, the
 // inline text field gets its typing, and every way out gives the keyboard back.
 #include <QApplication>
+#include <QScopeGuard>
 #include <QLineEdit>
 #include <QProcess>
 #include <QTest>
@@ -13,6 +14,7 @@
 #include "app/annotation/AnnotationOverlayController.h"
 #include "app/capture/overlay/OverlayEscapeKeyMonitor.h"
 #include "platform/linux/X11GlobalHotkeyRegistrar.h"
+#include "platform/linux/X11KeyboardLayout.h"
 #include "platform/linux/XcbReply.h"
 #include "tests/support/AwaitTask.h"
 #include "tests/support/Eventually.h"
@@ -86,9 +88,28 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
+    // A key that is no editor command: the next command announced is the Left that follows it.
+    ::testing::AssertionResult isNoCommand(const QString& keys)
+    {
+        AnnotationOverlayKeyboardCoordinator& keyboard = controller.keyboardCoordinator();
+        const int before = keyboard.commandRequest();
+        sendKeys(keys);
+        sendKeys(QStringLiteral("Left"));
+        if (!test::waitUntil([&] { return keyboard.commandRequest() > before; }, std::chrono::seconds(3),
+                             "the Left after it")) {
+            return ::testing::AssertionFailure() << "Left never reached the editor";
+        }
+        if (keyboard.commandRequest() != before + 1 ||
+            keyboard.latestCommand() != AnnotationOverlayKeyCommand::nudge(-1, 0)) {
+            return ::testing::AssertionFailure() << keys.toStdString() << " was taken for a command";
+        }
+        return ::testing::AssertionSuccess();
+    }
+
     X11GlobalHotkeyRegistrar registrar;
+    std::shared_ptr<X11KeyboardLayout> layout = std::make_shared<X11KeyboardLayout>();
     AnnotationOverlayController controller{AnnotationOverlayController::Environment{
-        {}, [] { return std::make_exception_ptr(Cancelled()); }, &registrar, {}}};
+        {}, [] { return std::make_exception_ptr(Cancelled()); }, &registrar, {}, {}, {}, layout}};
     QWidget other;
 };
 
@@ -149,6 +170,45 @@ TEST_F(AnnotationEditorKeyboardX11, EscapeCancelsAndAColourPickHandsTheKeyboardO
     EXPECT_TRUE(controller.windows().isEmpty());
     EXPECT_FALSE(controller.escapeKeyMonitor()->isStarted());
     EXPECT_TRUE(test::waitUntil([] { return keyboardIsFree(); }));
+}
+
+// On German and French keyboards the key in the US "Z" position types y and w: Ctrl with it is
+// no undo there, Ctrl with the key that types z is. Only a layout without a Latin z (Russian)
+// undoes with that position.
+TEST_F(AnnotationEditorKeyboardX11, UndoFollowsTheLayoutsZ)
+{
+    const auto useLayout = [](const char* name) {
+        return QProcess::execute(QStringLiteral("setxkbmap"), {QString::fromLatin1(name)}) == 0;
+    };
+    const auto restoreUS = qScopeGuard([&] { useLayout("us"); });
+    QCoro::Task<AnnotationOverlayResult> task = open();
+    AnnotationOverlayWindow* window = editorWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    ASSERT_TRUE(test::waitUntil([&] { return window->holdsKeyboard(); }));
+    const auto undo = AnnotationOverlayKeyCommand::of(Kind::undo);
+
+    ASSERT_TRUE(useLayout("de"));
+    EXPECT_EQ(layout->typesLatinZ(), std::optional(true));
+    EXPECT_TRUE(isNoCommand(QStringLiteral("ctrl+y")));
+    EXPECT_TRUE(reaches(QStringLiteral("ctrl+z"), undo));
+
+    ASSERT_TRUE(useLayout("fr"));
+    EXPECT_EQ(layout->typesLatinZ(), std::optional(true));
+    EXPECT_TRUE(isNoCommand(QStringLiteral("ctrl+w")));
+    EXPECT_TRUE(reaches(QStringLiteral("ctrl+z"), undo));
+
+    ASSERT_TRUE(useLayout("ru"));
+    EXPECT_EQ(layout->typesLatinZ(), std::optional(false));
+    EXPECT_TRUE(reaches(QStringLiteral("ctrl+Cyrillic_ya"), undo));
+    EXPECT_TRUE(isNoCommand(QStringLiteral("ctrl+Cyrillic_che")));
+
+    ASSERT_TRUE(useLayout("us"));
+    EXPECT_EQ(layout->typesLatinZ(), std::optional(true));
+    EXPECT_TRUE(reaches(QStringLiteral("ctrl+z"), undo));
+
+    sendKeys(QStringLiteral("Escape"));
+    EXPECT_THROW(test::awaitTask(std::move(task)), Cancelled);
 }
 
 } // namespace

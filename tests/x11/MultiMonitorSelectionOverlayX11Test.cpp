@@ -30,13 +30,11 @@ TEST_F(MultiMonitorSelectionOverlayX11, DragsOnTheMonitorsAboveAndLeftSelectWhat
     struct Case {
         const char* name;
         QPoint from, to;
-        QRect root;         // the selection on the root window
-        QRect largestPart;  // what the frozen crop keeps (the part on the monitor with most of it)
+        QRect root;  // the selection on the root window: only the part on the monitor with most of it
     } cases[] = {
-        {"above", {2050, 850}, {2250, 950}, QRect(2050, 850, 200, 100), QRect(2050, 850, 200, 100)},
-        {"left", {500, 1500}, {250, 1350}, QRect(250, 1350, 250, 150), QRect(250, 1350, 250, 150)},
-        {"above into the primary", {2100, 1000}, {2300, 1200}, QRect(2100, 1000, 200, 200),
-         QRect(2100, 1080, 200, 120)},
+        {"above", {2050, 850}, {2250, 950}, QRect(2050, 850, 200, 100)},
+        {"left", {500, 1500}, {250, 1350}, QRect(250, 1350, 250, 150)},
+        {"above into the primary", {2100, 1000}, {2300, 1200}, QRect(2100, 1080, 200, 120)},
     };
     for (const Case& c : cases) {
         test::BackgroundTask<RegionSelection> pick(controller.selectRegion(strings, frozen));
@@ -55,33 +53,60 @@ TEST_F(MultiMonitorSelectionOverlayX11, DragsOnTheMonitorsAboveAndLeftSelectWhat
         EXPECT_TRUE(pick.value()->captureRect.equalTo(toCapture(c.root))) << c.name;
         EXPECT_EQ(pick.value()->excludedWindowIDs.size(), 3) << c.name;
         const QImage cropped = frozen.croppedImage(pick.value()->appKitRect, desktop);
-        EXPECT_EQ(test::differingPixels(cropped, before.copy(c.largestPart)), 0) << c.name;
+        EXPECT_EQ(test::differingPixels(cropped, before.copy(c.root)), 0) << c.name;
         controller.dismissIfIdle();
     }
 }
 
-TEST_F(MultiMonitorSelectionOverlayX11, ADragAcrossMonitorsIsOutlinedOnBoth)
+// A drag across monitors shows only what the capture keeps, on the monitor with most of it, even
+// when the drag began on the other one; the rest stays veiled, and the answer is the kept part.
+TEST_F(MultiMonitorSelectionOverlayX11, ADragAcrossMonitorsShowsOnlyThePartThatIsKept)
 {
     const FrozenScreenCapture frozen = freeze();
     const QImage before = test::readRootWithXwd();
-    test::BackgroundTask<RegionSelection> pick(controller.selectRegion(strings, frozen));
-    ASSERT_TRUE(panelsShown());
-    // From the monitor above down into the primary.
-    ASSERT_TRUE(test::xdotool(QStringLiteral("mousemove 2100 900 mousedown 1 mousemove 2200 1100 mousemove 2300 1250")));
-    QImage shown;
-    const bool unveiled = test::waitUntil([&] {
-        shown = test::readRootWithXwd();
-        // The inside of the selection is unveiled on both monitors (away from the size label, which
-        // stays on the monitor above, and from the primary's instruction line).
-        return test::differingPixels(shown.copy(2110, 910, 180, 120), before.copy(2110, 910, 180, 120)) == 0
-            && test::differingPixels(shown.copy(2110, 1130, 180, 110), before.copy(2110, 1130, 180, 110)) == 0;
-    });
-    shown.save(QStringLiteral("/tmp/tavrinox-overlay-multi-monitor.png"));
-    ASSERT_TRUE(unveiled);
-    ASSERT_TRUE(test::xdotool(QStringLiteral("mouseup 1")));
-    ASSERT_TRUE(test::waitUntil([&] { return pick.done(); }));
-    ASSERT_TRUE(pick.value());
-    EXPECT_TRUE(pick.value()->captureRect.equalTo(toCapture(QRect(2100, 900, 200, 350))));
+    const auto dimmed = [&](const QImage& shown, QPoint p) {
+        const QColor a = before.pixelColor(p), b = shown.pixelColor(p);
+        return std::abs(b.red() - a.red() * 0.54) <= 2 && std::abs(b.green() - a.green() * 0.54) <= 2
+            && std::abs(b.blue() - a.blue() * 0.54) <= 2;
+    };
+    struct Case {
+        const char* name;
+        QPoint from, to;
+        QRect kept;       // root coordinates
+        // On the pattern window above (2000-2399, 800-1199): in the kept part away from its size
+        // label, and in the dragged rectangle on the other monitor.
+        QPoint inside;
+        QPoint veiled;
+    } cases[] = {
+        {"180 rows above, 170 on the primary", {2100, 900}, {2300, 1250}, QRect(2100, 900, 200, 180), {2150, 960},
+         {2150, 1150}},
+        {"80 rows above, 170 on the primary", {2100, 1000}, {2300, 1250}, QRect(2100, 1080, 200, 170), {2150, 1150},
+         {2150, 1040}},
+    };
+    for (const Case& c : cases) {
+        test::BackgroundTask<RegionSelection> pick(controller.selectRegion(strings, frozen));
+        ASSERT_TRUE(panelsShown()) << c.name;
+        ASSERT_TRUE(test::xdotool(QStringLiteral("mousemove %1 %2 mousedown 1 mousemove %3 %4 mousemove %5 %6")
+                                      .arg(c.from.x())
+                                      .arg(c.from.y())
+                                      .arg((c.from.x() + c.to.x()) / 2)
+                                      .arg((c.from.y() + c.to.y()) / 2)
+                                      .arg(c.to.x())
+                                      .arg(c.to.y())))
+            << c.name;
+        QImage shown;
+        const bool keptOnly = test::waitUntil([&] {
+            shown = test::readRootWithXwd();
+            return shown.pixelColor(c.inside) == before.pixelColor(c.inside) && dimmed(shown, c.veiled);
+        });
+        shown.save(QStringLiteral("/tmp/tavrinox-overlay-multi-monitor.png"));
+        EXPECT_TRUE(keptOnly) << c.name;
+        ASSERT_TRUE(test::xdotool(QStringLiteral("mouseup 1"))) << c.name;
+        ASSERT_TRUE(test::waitUntil([&] { return pick.done(); })) << c.name;
+        ASSERT_TRUE(pick.value()) << c.name;
+        EXPECT_TRUE(pick.value()->captureRect.equalTo(toCapture(c.kept))) << c.name;
+        controller.dismissIfIdle();
+    }
 }
 
 TEST_F(MultiMonitorSelectionOverlayX11, EachPanelShowsItsOwnMonitorsFrozenImage)

@@ -8,6 +8,7 @@
 #include "app/output/pinned/PinnedOverlayPanel.h"
 #include "platform/linux/X11FloatingWindowHints.h"
 #include "platform/linux/X11ScreenCaptureProvider.h"
+#include "platform/linux/XcbReply.h"
 #include "tests/support/AwaitTask.h"
 #include "tests/x11/X11CaptureSupport.h"
 
@@ -16,6 +17,7 @@
 #include <QProcess>
 
 #include <gtest/gtest.h>
+
 
 namespace tavrinox {
 namespace {
@@ -141,6 +143,37 @@ TEST_F(PinnedPanelX11, OurCaptureShowsWhatIsBeneathAPanelWhileExcluded)
     controller->setCaptureExclusion(false);
     const QImage included = freezeArea();
     EXPECT_EQ(test::differingPixels(included, solid(area.size(), QColor(255, 0, 255))), 0);
+}
+
+// See-through windows count as composited exactly while someone owns the screen's compositing
+// manager selection; the test session runs none until the test takes the selection itself.
+TEST(FloatingWindowHintsX11, TranslucencyIsCompositedWhileTheScreensCompositorSelectionIsOwned)
+{
+    const X11FloatingWindowHints hints;
+    EXPECT_FALSE(hints.translucencyComposited());
+
+    int screenNumber = 0;
+    const XcbConnection manager(xcb_connect(nullptr, &screenNumber));
+    ASSERT_FALSE(xcb_connection_has_error(manager.get()));
+    xcb_connection_t* c = manager.get();
+    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(c));
+    for (int i = 0; i < screenNumber; ++i) {
+        xcb_screen_next(&screens);
+    }
+    const xcb_window_t owner = xcb_generate_id(c);
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, owner, screens.data->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                      XCB_COPY_FROM_PARENT, 0, nullptr);
+    const QByteArray name = "_NET_WM_CM_S" + QByteArray::number(screenNumber);
+    const XcbReply<xcb_intern_atom_reply_t> selection(xcb_intern_atom_reply(
+        c, xcb_intern_atom(c, 0, std::uint16_t(name.size()), name.constData()), nullptr));
+    ASSERT_TRUE(selection);
+    xcb_set_selection_owner(c, owner, selection->atom, XCB_CURRENT_TIME);
+    const XcbReply<xcb_get_input_focus_reply_t> sync(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    EXPECT_TRUE(hints.translucencyComposited());
+
+    xcb_destroy_window(c, owner);
+    const XcbReply<xcb_get_input_focus_reply_t> gone(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    EXPECT_FALSE(hints.translucencyComposited());
 }
 
 } // namespace

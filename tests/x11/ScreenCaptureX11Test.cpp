@@ -123,6 +123,7 @@ TEST_F(ScreenCaptureX11, ManagedWindowCaptureEqualsItsVisibleFrame)
     EXPECT_EQ(image.size(), frame.size());
     EXPECT_EQ(image.text(X11ScreenCaptureProvider::captureMethodKey), "visibleFrame");
     EXPECT_EQ(test::differingPixels(image, xwdRect(frame)), 0);
+    EXPECT_FALSE(provider->capturesWindowContent()) << "no compositing manager runs";
 }
 
 TEST_F(ScreenCaptureX11, CoveredWindowCapturedWholeUnderACompositingManager)
@@ -147,6 +148,7 @@ TEST_F(ScreenCaptureX11, CoveredWindowCapturedWholeUnderACompositingManager)
     ASSERT_TRUE(test::showAt(cover, QRect(int(frame.minX()) + 10, int(frame.minY()) + 10, 150, 100)));
 
     const QImage image = service.captureWindowSync(id, false, std::nullopt);
+    EXPECT_TRUE(provider->capturesWindowContent());
     compositor.terminate();
     compositor.waitForFinished();
     EXPECT_EQ(image.text(X11ScreenCaptureProvider::captureMethodKey), "composite");

@@ -186,6 +186,32 @@ TEST_F(ScrollingCaptureX11, FastWheelBurstsJoinToTheDocument)
     panel.dismiss();
 }
 
+TEST_F(ScrollingCaptureX11, ProgressPanelStaysOutOfARegionAtTheTopOfTheScreen)
+{
+    // The region covers the top centre of the screen, where the panel would sit.
+    area.move(660, 0);
+    ASSERT_TRUE(test::waitUntil([&] {
+        const QPoint topLeft = area.viewport()->mapToGlobal(QPoint(0, 0));
+        return topLeft.y() < 60 && topLeft.x() < 760;
+    }));
+    pump(300);
+    const QPoint topLeft = area.viewport()->mapToGlobal(QPoint(0, 0));
+    region = Rect(topLeft.x(), topLeft.y(), kDocumentWidth, kViewportHeight);
+    const QPoint centre = topLeft + QPoint(kDocumentWidth / 2, kViewportHeight / 2);
+    QProcess::execute(QStringLiteral("xdotool"),
+                      {QStringLiteral("mousemove"), QString::number(centre.x()), QString::number(centre.y())});
+    X11GlobalHotkeyRegistrar registrar;
+    ScrollingCaptureProgressController panel(registrar, std::make_shared<X11FloatingWindowHints>(),
+                                             std::make_shared<CaptureExclusionRegistry>());
+    panel.show(AppStrings{AppLanguage::english}, region, [] {}, [] {});
+    pump(200);
+    expectDocumentRows(captureWhileScrolling(6, 1, 450, {panel.windowNumber()}));
+    const QRect regionOnScreen(topLeft, QSize(kDocumentWidth, kViewportHeight));
+    EXPECT_FALSE(panel.panel()->frameGeometry().intersects(regionOnScreen))
+        << ::testing::PrintToString(panel.panel()->frameGeometry());
+    panel.dismiss();
+}
+
 TEST_F(ScrollingCaptureX11, ClosingTheScrolledWindowEndsWithAClearError)
 {
     ScrollingCaptureService service(ScrollingCaptureConfiguration{}, makeScrollingFrameGrabber(capture),

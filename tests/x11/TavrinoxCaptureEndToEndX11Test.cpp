@@ -1,6 +1,7 @@
 // The real program captures through its hot keys: the file, the clipboard and the notification a
 // user gets, checked with tools that do not share the program's code.
 #include <QDir>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -9,11 +10,18 @@
 #include <QScreen>
 #include <QTest>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
+#include "app/annotation/AnnotationEditorModel.h"
+#include "app/annotation/panels/AnnotationButtonStyles.h"
+#include "app/annotation/panels/AnnotationColorPalette.h"
+#include "app/annotation/panels/AnnotationStylePanels.h"
+#include "app/annotation/panels/AnnotationToolPalette.h"
 #include "app/foundation/AppSettingsStore.h"
+#include "app/foundation/PersistedColorState.h"
 #include "app/output/ExportPreferences.h"
 #include "core/annotation/AnnotationTool.h"
 #include "core/layout/AnnotationPanelPlacement.h"
@@ -107,6 +115,52 @@ protected:
         painter.drawImage(0, 0, pattern);
     }
 };
+
+// Keeps the thread that owns the pattern busy for `busy` out of every `busy + idle`, as an
+// application that repaints late does: a part of the window uncovered meanwhile stays unpainted.
+class BusyLoop : public QObject {
+public:
+    BusyLoop(std::chrono::milliseconds busy, std::chrono::milliseconds idle) : busy_(busy), idle_(idle) { schedule(); }
+
+private:
+    void schedule()
+    {
+        QTimer::singleShot(idle_, this, [this] {
+            QElapsedTimer clock;
+            clock.start();
+            while (clock.elapsed() < busy_.count()) {
+            }
+            schedule();
+        });
+    }
+
+    std::chrono::milliseconds busy_;
+    std::chrono::milliseconds idle_;
+};
+
+// Gives the window a background that the X server fills in at once when a part of it is
+// uncovered, as most toolkits' windows have, and keeps it from repainting for 300 ms of every
+// 330 ms.
+BusyLoop repaintingLate(QWidget& window)
+{
+    X11Windows x11;
+    const std::uint32_t background = 0x2040a0;
+    xcb_change_window_attributes(x11.connection(), xcb_window_t(window.winId()), XCB_CW_BACK_PIXEL, &background);
+    xcb_flush(x11.connection());
+    return BusyLoop(300ms, 30ms);
+}
+
+// The pattern as the window paints it, for a frame of `size`.
+QImage expectedPattern(QSize size)
+{
+    QImage expected(size, QImage::Format_RGB32);
+    for (int y = 0; y < expected.height(); ++y) {
+        for (int x = 0; x < expected.width(); ++x) {
+            expected.setPixel(x, y, PatternWindow::colorAt(x, y));
+        }
+    }
+    return expected;
+}
 
 // Shows the pattern and waits until the screen shows it where the window manager put the window;
 // returns that frame in root coordinates.
@@ -213,9 +267,93 @@ protected:
         return screen;
     }
 
+    // Starts a window pick with its hot key and clicks the window under `at` once the overlay shows.
+    void pickWindowWithTheHotKey(QPoint at)
+    {
+        const qsizetype windowsBefore = visibleWindows();
+        pressCaptureHotKey(QStringLiteral("ctrl+super+x"), QStringLiteral("window-selection"));
+        ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())}));
+        ASSERT_TRUE(waitUntil([&] { return visibleWindows() > windowsBefore; }, 5s, "the selection overlay to show"));
+        ASSERT_TRUE(xdotool({QStringLiteral("click"), QStringLiteral("1")}));
+    }
+
+    // The saved window capture: the pattern window's own pixels inside the rounded corners and
+    // the edge line the capture keeps.
+    void expectSavedPattern(QSize frameSize)
+    {
+        const QImage saved = awaitSavedCapture().convertToFormat(QImage::Format_RGB32);
+        ASSERT_FALSE(saved.isNull());
+        ASSERT_EQ(saved.size(), frameSize);
+        const QRect inside = QRect(QPoint(0, 0), frameSize).adjusted(24, 24, -24, -24);
+        EXPECT_EQ(differingPixels(saved.copy(inside), expectedPattern(frameSize).copy(inside)), 0);
+    }
+
     QTemporaryDir saveFolder;
     TavrinoxProcess program;
 };
+
+// A capture chosen from a menu: the windows the menu covered are in the file as they were before
+// it opened, not the background they show until they repaint, nor the menu.
+TEST_F(TavrinoxCaptureEndToEndTest, FullDisplayFromTheTrayMenuKeepsTheWindowsUnderTheMenu)
+{
+    X11Windows x11;
+    std::optional<QPoint> icon;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const auto embedded = x11.embeddedTrayIcon();
+            return (icon = embedded ? x11.centre(*embedded) : std::nullopt).has_value();
+        },
+        10s, "the tray icon"));
+    // Below the tray at the top right, where its menu opens.
+    PatternWindow pattern(QRect(1300, 40, 620, 600));
+    const auto frame = showPattern(pattern);
+    ASSERT_TRUE(frame);
+    const BusyLoop busy = repaintingLate(pattern);
+    const qsizetype windowsBefore = visibleWindows();
+
+    ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(icon->x()), QString::number(icon->y()),
+                         QStringLiteral("click"), QStringLiteral("3")}));
+    ASSERT_TRUE(waitUntil([&] { return visibleWindows() > windowsBefore; }, 5s, "the tray menu to open"));
+    // Open Main Window, Open Settings, Open Save Folder, Region, Window, Full Display.
+    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down"),
+                         QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down"),
+                         QStringLiteral("Return")}));
+
+    const QImage saved = awaitSavedCapture().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(saved.size(), QGuiApplication::primaryScreen()->geometry().size());
+    EXPECT_EQ(differingPixels(saved.copy(*frame), expectedPattern(frame->size())), 0);
+    EXPECT_TRUE(program.debugLog().contains(QStringLiteral("frozenBeforeMenu=true")));
+}
+
+TEST_F(TavrinoxCaptureEndToEndTest, FullDisplayFromTheMainWindowsCaptureMenuShowsTheWindowAsItWas)
+{
+    ASSERT_EQ(program.runSecondStart({QStringLiteral("--open-main-window")}), 0);
+    ASSERT_TRUE(waitUntil([] { return !visibleMainWindows().isEmpty(); }, 10s, "the main window"));
+    X11Windows x11;
+    const xcb_window_t window = visibleMainWindows().constFirst().toUInt();
+    xcb_translate_coordinates_reply_t* origin = xcb_translate_coordinates_reply(
+        x11.connection(), xcb_translate_coordinates(x11.connection(), window, x11.root(), 0, 0), nullptr);
+    ASSERT_NE(origin, nullptr);
+    const QPoint client(origin->dst_x, origin->dst_y);
+    free(origin);
+    // The menu bar's Capture title sits at the window's top left.
+    const QPoint captureTitle = client + QPoint(30, 10);
+    ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(captureTitle.x()), QString::number(captureTitle.y())}));
+    // Where the open menu lies, below the menu bar.
+    const QRect underTheMenu(client + QPoint(0, 30), QSize(260, 160));
+    QImage before;
+    ASSERT_TRUE(waitUntil([&] { return !(before = rootWindowPixels()).isNull(); }, 5s, "the screen"));
+    const qsizetype windowsBefore = visibleWindows();
+    ASSERT_TRUE(xdotool({QStringLiteral("click"), QStringLiteral("1")}));
+    ASSERT_TRUE(waitUntil([&] { return visibleWindows() > windowsBefore; }, 5s, "the Capture menu to open"));
+    // Region, Window, Full Display.
+    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down"),
+                         QStringLiteral("Return")}));
+
+    const QImage saved = awaitSavedCapture().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(saved.size(), before.size());
+    EXPECT_EQ(differingPixels(saved.copy(underTheMenu), before.copy(underTheMenu)), 0);
+}
 
 // Runs in the session whose primary monitor (1920x1080+1920+1080) has one monitor above it
 // (+1920+0) and one to its left (+0+1080).
@@ -249,6 +387,40 @@ TEST_F(TavrinoxCaptureEndToEndTest, RegionDragSavesTheScreenPixelsCopiesAPngAndN
     ASSERT_GE(notificationsBefore, 0) << "dunstctl cannot reach the notification server";
     EXPECT_TRUE(waitUntil([&] { return notificationServerCount() > notificationsBefore; }, 5s,
                           "the notification at the notification server"));
+}
+
+// The notification of a saved capture carries the program's icon: the Notify call the session
+// bus carries to the server holds it as raw "image-data", 64 x 64 RGBA.
+TEST_F(TavrinoxCaptureEndToEndTest, TheNotificationCarriesTheProgramsIcon)
+{
+    QProcess monitor;
+    monitor.setProcessChannelMode(QProcess::MergedChannels);
+    monitor.start(QStringLiteral("dbus-monitor"),
+                  {QStringLiteral("--session"),
+                   QStringLiteral("type='method_call',interface='org.freedesktop.Notifications',member='Notify'")});
+    QString seen;
+    const auto read = [&] {
+        seen += QString::fromUtf8(monitor.readAll());
+        return seen;
+    };
+    // The monitor has taken its place on the bus once it has given up its own name.
+    ASSERT_TRUE(waitUntil([&] { return read().contains(QStringLiteral("member=NameLost")); }, 5s, "the bus monitor"));
+    ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QStringLiteral("10"), QStringLiteral("10")}));
+    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+super+c")}));
+    ASSERT_FALSE(awaitSavedCapture().isNull());
+    const QRegularExpression icon(QStringLiteral(
+        "\"image-data\"\\s+variant\\s+struct \\{\\s+int32 (\\d+)\\s+int32 (\\d+)\\s+int32 (\\d+)\\s+"
+        "boolean true\\s+int32 8\\s+int32 4\\s+array of bytes"));
+    QRegularExpressionMatch match;
+    EXPECT_TRUE(waitUntil([&] { return (match = icon.match(read())).hasMatch(); }, 5s, "the Notify call with the icon"))
+        << seen.left(2000).toStdString();
+    monitor.kill();
+    monitor.waitForFinished(3000);
+    if (match.hasMatch()) {
+        EXPECT_EQ(match.captured(1), "64");
+        EXPECT_EQ(match.captured(2), "64");
+        EXPECT_EQ(match.captured(3), "256");
+    }
 }
 
 TEST_F(TavrinoxCaptureEndToEndTest, FullDisplayHotKeySavesThePrimaryMonitor)
@@ -299,27 +471,20 @@ TEST_F(TavrinoxCaptureEndToEndTest, WindowPickedByAClickSavesItsContent)
     PatternWindow pattern(QRect(500, 300, 320, 240));
     const auto frame = showPattern(pattern);
     ASSERT_TRUE(frame);
-    const qsizetype windowsBefore = visibleWindows();
+    pickWindowWithTheHotKey(frame->center());
+    expectSavedPattern(frame->size());
+}
 
-    pressCaptureHotKey(QStringLiteral("ctrl+super+x"), QStringLiteral("window-selection"));
-    const QPoint centre = frame->center();
-    ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(centre.x()), QString::number(centre.y())}));
-    ASSERT_TRUE(waitUntil([&] { return visibleWindows() > windowsBefore; }, 5s, "the selection overlay to show"));
-    ASSERT_TRUE(xdotool({QStringLiteral("click"), QStringLiteral("1")}));
-
-    const QImage saved = awaitSavedCapture().convertToFormat(QImage::Format_RGB32);
-    ASSERT_FALSE(saved.isNull());
-    ASSERT_EQ(saved.size(), frame->size());
-    QImage expected(frame->size(), QImage::Format_RGB32);
-    for (int y = 0; y < expected.height(); ++y) {
-        for (int x = 0; x < expected.width(); ++x) {
-            expected.setPixel(x, y, PatternWindow::colorAt(x, y));
-        }
-    }
-    // The capture keeps the window's rounded corners and its edge line; inside them it is the
-    // window's own pixels.
-    const QRect inside = QRect(QPoint(0, 0), frame->size()).adjusted(24, 24, -24, -24);
-    EXPECT_EQ(differingPixels(saved.copy(inside), expected.copy(inside)), 0);
+// An application busy 300 ms of every 330 ms repaints long after the overlay has gone: the file
+// still holds what the user saw when picking.
+TEST_F(TavrinoxCaptureEndToEndTest, WindowThatRepaintsLateSavesWhatTheUserPicked)
+{
+    PatternWindow pattern(QRect(500, 300, 320, 240));
+    const auto frame = showPattern(pattern);
+    ASSERT_TRUE(frame);
+    const BusyLoop busy = repaintingLate(pattern);
+    pickWindowWithTheHotKey(frame->center());
+    expectSavedPattern(frame->size());
 }
 
 TEST_F(MultiMonitorCaptureEndToEndTest, RegionAcrossTheMonitorAboveKeepsThePartOnTheLargerShare)
@@ -343,6 +508,18 @@ TEST_F(MultiMonitorCaptureEndToEndTest, RegionAcrossTheMonitorAboveKeepsThePartO
     EXPECT_EQ(differingPixels(saved, screenAfterCapture().copy(kept)), 0);
 }
 
+// A window across the edge of two monitors, repainting late: both parts as the user saw them.
+TEST_F(MultiMonitorCaptureEndToEndTest, WindowAcrossTwoMonitorsSavesBothPartsAsPicked)
+{
+    PatternWindow pattern(QRect(2100, 950, 320, 240));
+    const auto frame = showPattern(pattern);
+    ASSERT_TRUE(frame);
+    ASSERT_TRUE(frame->top() < 1080 && frame->bottom() >= 1080) << ::testing::PrintToString(*frame);
+    const BusyLoop busy = repaintingLate(pattern);
+    pickWindowWithTheHotKey(frame->center());
+    expectSavedPattern(frame->size());
+}
+
 TEST_F(MultiMonitorCaptureEndToEndTest, FullDisplayTakesTheMonitorUnderThePointer)
 {
     PatternWindow pattern(QRect(2300, 300, 320, 240));
@@ -355,6 +532,37 @@ TEST_F(MultiMonitorCaptureEndToEndTest, FullDisplayTakesTheMonitorUnderThePointe
     const QRect above(1920, 0, 1920, 1080);
     ASSERT_EQ(saved.size(), above.size());
     EXPECT_EQ(differingPixels(saved, screenAfterCapture().copy(above)), 0);
+}
+
+// Runs in the multi-monitor session, with the editor.
+class MultiMonitorEditorEndToEndTest : public TavrinoxCaptureEndToEndTest {
+protected:
+    bool opensEditor() const override { return true; }
+};
+
+// A region dragged across two monitors: the editor shows only the part the file will hold, the
+// part on the monitor with most of it, and saves it.
+TEST_F(MultiMonitorEditorEndToEndTest, RegionAcrossMonitorsOpensTheEditorOnTheKeptPartOnly)
+{
+    PatternWindow pattern(QRect(2100, 950, 320, 240));
+    const auto frame = showPattern(pattern);
+    ASSERT_TRUE(frame);
+    const qsizetype windowsBefore = visibleWindows();
+    // 80 rows on the monitor above, 20 on the primary.
+    pressCaptureHotKey(QStringLiteral("ctrl+super+s"), QStringLiteral("region"));
+    const QPoint from(frame->left() + 40, 1000);
+    dragOverTheOverlay(from, from + QPoint(200, 100), windowsBefore);
+    ASSERT_TRUE(waitUntil([&] { return program.debugLog().contains(QStringLiteral("Annotation overlay presented")); },
+                          10s, "the editor"))
+        << program.debugLog().toStdString();
+    const QString log = program.debugLog();
+    const QString presented = log.mid(log.indexOf(QStringLiteral("Annotation overlay presented"))).section('\n', 0, 0);
+    EXPECT_TRUE(presented.contains(QStringLiteral("width=200")) && presented.contains(QStringLiteral("height=80")))
+        << presented.toStdString();
+    const QString selected = log.mid(log.indexOf(QStringLiteral("Region selected"))).section('\n', 0, 0);
+    EXPECT_TRUE(selected.contains(QStringLiteral("height=80")) && selected.contains(QStringLiteral("y=1000")))
+        << selected.toStdString();
+    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Escape")}));
 }
 
 // The editor opens after a region capture; its action palette sits below the selection, its
@@ -453,6 +661,102 @@ protected:
         for (const QPoint away : {QPoint(300, 200), QPoint(20, 210), QPoint(300, 10), QPoint(200, 180)}) {
             EXPECT_EQ(image.pixel(away), frozen.pixel(away)) << "the frozen region at " << away.x() << "," << away.y();
         }
+    }
+
+    // The centre of the Pick button beside a selection while the rectangle tool is chosen, laid
+    // out by the code the program runs.
+    static QPoint pickButton(const QRect& region)
+    {
+        constexpr double height = 508;  // the rectangle's style panel
+        AnnotationEditorInputs inputs;
+        inputs.screenFrame = Rect(0, 0, 1920, 1080);
+        inputs.selectionRect = Rect(100, 100, 400, 300);
+        inputs.image = QImage(400, 300, QImage::Format_ARGB32_Premultiplied);
+        AnnotationEditorCallbacks callbacks;
+        callbacks.onSampleColor = [](ColorEncoding) -> QCoro::Task<std::optional<ColorSample>> {
+            co_return std::nullopt;
+        };
+        AnnotationOverlayKeyboardCoordinator keyboard;
+        AnnotationEditorModel model(inputs, callbacks, &keyboard);
+        model.setSelectedTool(AnnotationTool::rectangle);
+        QWidget host;
+        host.setAttribute(Qt::WA_DontShowOnScreen);
+        host.resize(800, 800);
+        const AnnotationStylePanels panels = createAnnotationStylePanels(model, {}, &host);
+        panels.toolPalette->resize(int(AnnotationPanelPlacement::toolPaletteWidth), int(height));
+        host.show();
+        const QAbstractButton* pick = panels.colorPalette->pickButton();
+        const QPoint inPalette = pick->mapTo(panels.toolPalette, pick->rect().center());
+
+        const QRect screen = QGuiApplication::primaryScreen()->virtualGeometry();
+        const Rect container{0, 0, Float(screen.width()), Float(screen.height())};
+        const Rect selection{Float(region.x()), Float(region.y()), Float(region.width()), Float(region.height())};
+        const Point centre =
+            AnnotationPanelPlacement::toolPaletteCenter(selection, height, container, std::nullopt, true);
+        return QPoint(int(centre.x - AnnotationPanelPlacement::toolPaletteWidth / 2),
+                      int(centre.y - height / 2)) + inPalette;
+    }
+
+    // The program's mapped windows by id, as xdotool finds them.
+    QStringList visibleWindowIds()
+    {
+        const auto found = commandOutput(QStringLiteral("xdotool"),
+                                         {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                          QStringLiteral("--pid"), QString::number(program.pid())});
+        QStringList ids = found ? found->split(QLatin1Char('\n'), Qt::SkipEmptyParts) : QStringList();
+        ids.sort();
+        return ids;
+    }
+
+    // Drags `region` with the region hot key and waits until the editor shows over it: the
+    // frozen screen darkened at `outside`, a point of `expectedOutside` colour beyond the region.
+    void openEditorOver(const QRect& region, QPoint outside, QRgb expectedOutside, int editorsBefore)
+    {
+        ASSERT_TRUE(waitUntil([&] { return rootWindowPixels().pixel(outside) == expectedOutside; }, 5s,
+                              "the screen repainted"));
+        const qsizetype windowsBefore = visibleWindows();
+        pressCaptureHotKey(QStringLiteral("ctrl+super+s"), QStringLiteral("region"));
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                return program.debugLog().count(QStringLiteral("Frozen screen capture succeeded context=region")) >
+                       editorsBefore;
+            },
+            5s, "the frozen screen"));
+        const QPoint to = region.topLeft() + QPoint(region.width(), region.height());
+        dragOverTheOverlay(region.topLeft(), to, windowsBefore);
+        ASSERT_TRUE(waitUntil(
+            [&] { return program.debugLog().count(QStringLiteral("Annotation overlay presented")) > editorsBefore; }, 5s,
+            "the editor"))
+            << program.debugLog().toStdString();
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                const QRgb shown = rootWindowPixels().pixel(outside);
+                return qGreen(shown) < qGreen(expectedOutside) * 9 / 10;
+            },
+            5s, "the editor's veil"));
+        // The selection overlay has gone: one editor window on the one screen.
+        ASSERT_TRUE(waitUntil([&] { return visibleWindows() == windowsBefore + 1; }, 5s, "the overlay gone"));
+    }
+
+    void clickAt(QPoint at)
+    {
+        ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
+                             QStringLiteral("click"), QStringLiteral("1")}));
+    }
+
+    // The colour state the program has stored: the current colour's hex text and the recent ones.
+    QStringList storedColors() const
+    {
+        JsonFileUserDefaults defaults(program.configHome() + QStringLiteral("/Tavrinox/defaults.json"));
+        const std::optional<PersistedColorState> state = AppSettingsStore(defaults).loadColorState();
+        QStringList hexes;
+        if (state) {
+            hexes.append(state->selectedSample ? state->selectedSample->color.hexString() : QString());
+            for (const ColorSample& recent : state->recentSamples) {
+                hexes.append(recent.color.hexString());
+            }
+        }
+        return hexes;
     }
 
     QImage clipboardImage()
@@ -557,6 +861,155 @@ TEST_F(TavrinoxEditorEndToEndTest, ArrowAndTextFromTheToolPaletteAreSavedAndCopi
     const QImage copied = clipboardImage();
     ASSERT_EQ(copied.size(), region.size());
     expectAnnotated(copied, expected, arrowFrom, arrowTo, textBox);
+}
+
+// A solid window of one colour.
+class ColorWindow : public QWidget {
+public:
+    ColorWindow(const QRect& geometry, QColor color)
+        : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), color_(color)
+    {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setGeometry(geometry);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), color_); }
+
+private:
+    QColor color_;
+};
+
+// "Pick" hides the editor for the screen colour picker and brings it back with the colour the
+// user clicked (it becomes the current colour, is stored and draws the next annotation), or
+// with nothing after Escape.
+TEST_F(TavrinoxEditorEndToEndTest, PickTakesAColourFromTheScreenIntoTheEditorAndEscapeBringsItBackWithout)
+{
+    const QColor green(30, 160, 90);
+    ColorWindow swatch(QRect(1300, 700, 240, 160), green);
+    swatch.show();
+    QRect shown;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            shown = swatch.geometry();
+            return rootWindowPixels().pixel(shown.center()) == green.rgb();
+        },
+        5s, "the colour on screen"));
+    const QRect region(700, 250, 360, 240);
+    openEditorOver(region, shown.center(), green.rgb(), 0);
+    const QStringList editorWindows = visibleWindowIds();
+
+    const QPoint pick = pickButton(region);
+    const QRect around(pick - QPoint(2, 2), QSize(5, 5));
+    const QImage beforeTool = rootWindowPixels().copy(around);
+    clickAt(toolButton(region, AnnotationTool::rectangle, 164));
+    ASSERT_TRUE(waitUntil([&] { return rootWindowPixels().copy(around) != beforeTool; }, 5s,
+                          "the rectangle's style panel"));
+
+    // The picker shows once a window of ours is mapped that the editor did not have.
+    const auto pickerShown = [&] {
+        const QStringList now = visibleWindowIds();
+        return std::any_of(now.begin(), now.end(), [&](const QString& id) { return !editorWindows.contains(id); });
+    };
+
+    // Pick: the editor gives way to the picker, a click on the colour brings it back with it.
+    clickAt(pick);
+    ASSERT_TRUE(waitUntil(pickerShown, 5s, "the picker"));
+    clickAt(shown.center());
+    ASSERT_TRUE(waitUntil([&] { return visibleWindowIds() == editorWindows; }, 5s, "the editor back"));
+    const QString hex = QStringLiteral("#1EA05A");
+    EXPECT_TRUE(waitUntil([&] { return storedColors() == QStringList{hex, hex}; }, 5s, "the colour stored"))
+        << storedColors().join(QLatin1Char(' ')).toStdString();
+
+    // Escape ends the pick alone: the editor comes back, nothing changes.
+    clickAt(pick);
+    ASSERT_TRUE(waitUntil(pickerShown, 5s, "the picker again"));
+    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Escape")}));
+    ASSERT_TRUE(waitUntil([&] { return visibleWindowIds() == editorWindows; }, 5s, "the editor back after Escape"));
+    EXPECT_EQ(storedColors(), (QStringList{hex, hex}));
+
+    // The picked colour draws: a rectangle saved from the editor is outlined in it.
+    const QPoint from = region.topLeft() + QPoint(40, 40);
+    const QPoint to = region.topLeft() + QPoint(200, 160);
+    ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(from.x()), QString::number(from.y()),
+                         QStringLiteral("mousedown"), QStringLiteral("1"), QStringLiteral("mousemove"),
+                         QString::number(to.x() - 40), QString::number(to.y() - 40), QStringLiteral("mousemove"),
+                         QString::number(to.x()), QString::number(to.y()), QStringLiteral("mouseup"),
+                         QStringLiteral("1")}));
+    clickAt(actionButton(region, 0));
+    ASSERT_TRUE(waitUntil(
+        [this] { return savedFiles().size() == 1 && program.debugLog().contains(QStringLiteral("Annotated capture saved")); },
+        10s, "the annotated capture saved"))
+        << program.debugLog().toStdString();
+    const QImage saved =
+        QImage(QDir(saveFolder.path()).filePath(savedFiles().constFirst())).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(saved.size(), region.size());
+    bool outlined = false;
+    for (int x = 36; x <= 44; ++x) {
+        outlined = outlined || saved.pixel(x, 100) == green.rgb();
+    }
+    EXPECT_TRUE(outlined) << "the rectangle's left edge";
+}
+
+// Return while a text is typed ends the text and nothing more; the next Return copies the capture
+// with the text.
+TEST_F(TavrinoxEditorEndToEndTest, ReturnEndsTheTextAndOnlyTheNextReturnCopies)
+{
+    const QColor white(255, 255, 255);
+    ColorWindow paper(QRect(500, 200, 700, 500), white);
+    paper.show();
+    QRect shown;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            shown = paper.geometry();
+            return rootWindowPixels().pixel(shown.center()) == white.rgb();
+        },
+        5s, "the white window on screen"));
+    const QRect region(shown.topLeft() + QPoint(120, 80), QSize(360, 240));
+    openEditorOver(region, shown.topLeft() + QPoint(40, 40), white.rgb(), 0);
+
+    const QRect textBox(region.topLeft() + QPoint(30, 30), QSize(260, 70));
+    const auto inkAndFrame = [&] {
+        const QImage box = rootWindowPixels().copy(textBox);
+        int ink = 0, frame = 0;
+        for (int y = 0; y < box.height(); ++y) {
+            for (int x = 0; x < box.width(); ++x) {
+                const QRgb p = box.pixel(x, y);
+                ink += qGray(p) < 80;
+                frame += qBlue(p) > qRed(p) + 60;  // the text field's accent outline
+            }
+        }
+        return std::pair{ink, frame};
+    };
+    clickAt(toolButton(region, AnnotationTool::text, 164));
+    const QPoint at = textBox.topLeft() + QPoint(10, 20);
+    clickAt(at);
+    ASSERT_TRUE(waitUntil([&] { return inkAndFrame().second > 0; }, 5s, "the text field"));
+    ASSERT_TRUE(xdotool({QStringLiteral("type"), QStringLiteral("Tavrinox")}));
+    ASSERT_TRUE(waitUntil([&] { return inkAndFrame().first > 40; }, 5s, "the typed text"));
+
+    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
+    const QString copied = QStringLiteral("Annotated capture copied");
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const auto [ink, frame] = inkAndFrame();
+            return program.debugLog().contains(copied) || (frame == 0 && ink > 40);
+        },
+        5s, "the text committed"));
+    EXPECT_FALSE(program.debugLog().contains(copied)) << "the Return that ended the text also copied";
+
+    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
+    ASSERT_TRUE(waitUntil([&] { return program.debugLog().count(copied) == 1; }, 10s, "the copy by Return"))
+        << program.debugLog().toStdString();
+    const QImage clipboard = clipboardImage();
+    ASSERT_EQ(clipboard.size(), region.size());
+    int ink = 0;
+    for (int y = 20; y < 110; ++y) {
+        for (int x = 20; x < 300; ++x) {
+            ink += qGray(clipboard.pixel(x, y)) < 80;
+        }
+    }
+    EXPECT_GT(ink, 40) << "the text on the clipboard";
 }
 
 } // namespace

@@ -1,20 +1,28 @@
 // The real program in the test session: tray icon, tray menu, single instance, hot keys, quit.
+#include <algorithm>
+
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
 
 #include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "app/foundation/AppSettingsStore.h"
 #include "app/output/ExportPreferences.h"
 #include "platform/linux/X11HotkeyKeyMap.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/Eventually.h"
+#include "tests/support/OutsideFileTraps.h"
 #include "tests/x11/StatusNotifierWatcherStub.h"
 #include "tests/x11/TavrinoxProgramSupport.h"
 
@@ -154,6 +162,38 @@ TEST_F(TavrinoxProgramTest, QuitFromTheTrayMenuEndsWithZeroAndLeavesNoGrab)
     EXPECT_TRUE(anotherClientCanGrabRegionShortcut());
 }
 
+// Files the program reads from outside at every start, each replaced by a FIFO that no writer ever
+// opens: the login item's entry (read before the tray icon appears) and the GTK settings (read
+// when the main window draws its first tile). The program still comes up and keeps answering.
+TEST_F(TavrinoxProgramTest, FifosInPlaceOfOutsideFilesStopNeitherTheStartNorTheMainWindow)
+{
+    const QString entry = program.configHome() + QStringLiteral("/autostart/tavrinox.desktop");
+    const QString gtkSettings = program.configHome() + QStringLiteral("/gtk-3.0/settings.ini");
+    ASSERT_TRUE(QFile::remove(entry));
+    ASSERT_TRUE(makeFifo(entry));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(gtkSettings).absolutePath()));
+    ASSERT_TRUE(makeFifo(gtkSettings));
+    // A program stuck in one of them is let go at the end, so that it can be stopped.
+    const auto release = qScopeGuard([&] {
+        for (const QString& fifo : {entry, gtkSettings}) {
+            const int writer = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (writer >= 0) {
+                ::close(writer);
+            }
+        }
+    });
+
+    program.start();
+    ASSERT_TRUE(waitUntil([this] { return x11.embeddedTrayIcon().has_value(); }, kStartTimeout,
+                          "the tray icon to be embedded"))
+        << program.output().toStdString();
+    EXPECT_EQ(program.runSecondStart({QStringLiteral("--open-main-window")}), 0);
+    ASSERT_TRUE(waitUntil([] { return !visibleMainWindows().isEmpty(); }, kStartTimeout, "the main window to show"));
+    // Its first tiles are drawn; the program still answers a later start.
+    EXPECT_EQ(program.runSecondStart({QStringLiteral("--open-main-window")}), 0);
+    EXPECT_TRUE(program.isRunning());
+}
+
 class TavrinoxStatusNotifierTest : public TavrinoxProgramTest {
 protected:
     void SetUp() override
@@ -236,15 +276,41 @@ TEST_F(TavrinoxStatusNotifierTest, TrayMenuShowsTheItemsInTheConfiguredLanguage)
     }
     EXPECT_EQ(labels, (QStringList{"メインウィンドウを開く", "設定を開く", "保存フォルダを開く", "—", "範囲撮影",
                                    "ウィンドウ撮影", "全画面撮影", "スクロール撮影", "—", "最近の撮影を開く", "ピン留め",
-                                   "OCR", "カラー取得", "—", "Tavrinox を終了"}));
-    // Nothing captured yet: the recent capture and the pin wait for one.
-    EXPECT_EQ(disabled, (QStringList{"最近の撮影を開く", "ピン留め"}));
+                                   "OCR", "最近の撮影を OCR", "カラー取得", "—", "Tavrinox を終了"}));
+    // Nothing captured yet: the recent capture, its pin and its text wait for one.
+    EXPECT_EQ(disabled, (QStringList{"最近の撮影を開く", "ピン留め", "最近の撮影を OCR"}));
 
     // Choosing Quit the way a panel does ends the program with 0.
     const DBusMenuNode& quit = root->children.constLast();
     callProgram(menuService, menuObjectPath, QStringLiteral("com.canonical.dbusmenu"), QStringLiteral("Event"),
                 {quit.id, QStringLiteral("clicked"), QVariant::fromValue(QDBusVariant(0)), 0u});
     EXPECT_EQ(program.waitForExit(5s), 0) << program.output().toStdString();
+}
+
+// A panel shows the menu itself, after asking the program (AboutToShow): a capture chosen from it
+// starts from the screen frozen then, before the panel drew the menu.
+TEST_F(TavrinoxStatusNotifierTest, RegionFromThePanelsMenuStartsFromTheScreenFrozenAsTheMenuOpened)
+{
+    program.writeSettings({{QStringLiteral("general.language.v1"), QStringLiteral("english")}});
+    program.start();
+    ASSERT_TRUE(waitUntil([this] { return !watcher->registeredSenders().isEmpty(); }, kStartTimeout,
+                          "the program to register its tray item"))
+        << program.output().toStdString();
+    std::optional<DBusMenuNode> root;
+    ASSERT_TRUE(waitUntil([&] { return (root = openMenu()) && !root->children.isEmpty(); }, 5s, "the tray menu"));
+    const auto region = std::find_if(root->children.cbegin(), root->children.cend(),
+                                     [](const DBusMenuNode& item) { return item.label() == QLatin1String("Region"); });
+    ASSERT_NE(region, root->children.cend());
+    callProgram(menuService, menuObjectPath, QStringLiteral("com.canonical.dbusmenu"), QStringLiteral("Event"),
+                {region->id, QStringLiteral("clicked"), QVariant::fromValue(QDBusVariant(0)), 0u});
+    ASSERT_TRUE(waitUntil(
+        [this] { return program.debugLog().contains(QStringLiteral("Frozen screen capture succeeded context=region")); },
+        5s, "the frozen screen"))
+        << program.debugLog().toStdString();
+    EXPECT_TRUE(program.debugLog().contains(QStringLiteral("frozenBeforeMenu=true"))) << program.debugLog().toStdString();
+    ASSERT_TRUE(run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")}));
+    EXPECT_TRUE(waitUntil([this] { return program.debugLog().contains(QStringLiteral("Operation cancelled by user")); },
+                          5s, "the cancellation"));
 }
 
 // Quitting right after a full-display press, the two ways a desktop asks: the tray menu's Quit

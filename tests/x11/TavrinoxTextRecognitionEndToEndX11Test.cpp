@@ -4,12 +4,15 @@
 #include <QDBusObjectPath>
 #include <QFont>
 #include <QPainter>
+#include <QDir>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QWidget>
 #include <QWindow>
 
 #include <gtest/gtest.h>
 
+#include "app/foundation/AppSettingsStore.h"
 #include "app/output/ExportPreferences.h"
 #include "tests/support/Eventually.h"
 #include "tests/x11/StatusNotifierWatcherStub.h"
@@ -55,8 +58,15 @@ protected:
             GTEST_SKIP() << "a StatusNotifierWatcher already runs on this bus";
         }
         // The system recogniser: it reads clean interface text reliably and needs no model files.
+        // Captures are saved, without the editor or a notification, into a folder of the test.
+        ASSERT_TRUE(saveFolder.isValid());
         program.writeSettings({{ExportPreferenceKeys::textRecognitionEngine, QStringLiteral("appleVision")},
-                               {QStringLiteral("general.language.v1"), QStringLiteral("english")}});
+                               {QStringLiteral("general.language.v1"), QStringLiteral("english")},
+                               {AppSettingsKeys::saveDirectoryPath, saveFolder.path()},
+                               {ExportPreferenceKeys::saveToLocal, true},
+                               {ExportPreferenceKeys::openAnnotation, false},
+                               {ExportPreferenceKeys::showNotification, false},
+                               {ExportPreferenceKeys::format, QStringLiteral("png")}});
         program.enableSilentLoginStart();
         program.start();
         ASSERT_TRUE(program.isRunning()) << program.output().toStdString();
@@ -118,7 +128,29 @@ protected:
         return found ? found->split(QLatin1Char('\n'), Qt::SkipEmptyParts).size() : 0;
     }
 
+    // Drags from one corner of `area` to the other once the region picker shows.
+    void dragOver(const QRect& area, qsizetype windowsBefore)
+    {
+        const QPoint from = area.topLeft() + QPoint(10, 10);
+        const QPoint to = area.bottomRight() - QPoint(10, 10);
+        ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(from.x()), QString::number(from.y())}));
+        ASSERT_TRUE(waitUntil([&] { return visibleWindows() > windowsBefore; }, 5s, "the region picker to show"));
+        ASSERT_TRUE(xdotool({QStringLiteral("mousedown"), QStringLiteral("1")}));
+        ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number((from.x() + to.x()) / 2),
+                             QString::number((from.y() + to.y()) / 2)}));
+        ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(to.x()), QString::number(to.y())}));
+        ASSERT_TRUE(xdotool({QStringLiteral("mouseup"), QStringLiteral("1")}));
+    }
+
+    QString clipboardText() const
+    {
+        const auto text = commandOutput(QStringLiteral("xclip"), {QStringLiteral("-selection"),
+                                                                  QStringLiteral("clipboard"), QStringLiteral("-o")});
+        return text ? text->simplified() : QString();
+    }
+
     std::unique_ptr<StatusNotifierWatcherStub> watcher;
+    QTemporaryDir saveFolder;
     TavrinoxProcess program;
 };
 
@@ -154,6 +186,36 @@ TEST_F(TavrinoxTextRecognitionEndToEndTest, DragOverTextPutsTheTextOnTheClipboar
                                                                    QStringLiteral("-o")});
     ASSERT_TRUE(clipboard.has_value());
     EXPECT_EQ(clipboard->simplified(), kShownText);
+}
+
+// The tray menu reads the text of the latest saved capture: a region saved over known text, then
+// "OCR Latest Capture" puts that text on the clipboard.
+TEST_F(TavrinoxTextRecognitionEndToEndTest, TheTrayReadsTheLatestSavedCapture)
+{
+    TextWindow window;
+    window.show();
+    ASSERT_TRUE(waitUntil([&] { return window.isVisible() && window.windowHandle()->isExposed(); }, 5s,
+                          "the text window"));
+    const qsizetype windowsBefore = visibleWindows();
+    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+super+s")}));
+    ASSERT_TRUE(waitUntil(
+        [this] { return program.debugLog().contains(QStringLiteral("Frozen screen capture succeeded context=region")); },
+        10s, "the frozen screen"))
+        << program.debugLog().toStdString();
+    dragOver(window.geometry(), windowsBefore);
+    ASSERT_TRUE(waitUntil(
+        [this] {
+            return program.debugLog().contains(QStringLiteral("Captured image finalized")) &&
+                   QDir(saveFolder.path()).entryList({QStringLiteral("*.png")}, QDir::Files).size() == 1;
+        },
+        10s, "the capture saved"))
+        << program.debugLog().toStdString();
+
+    ASSERT_TRUE(chooseTrayItem(QStringLiteral("OCR Latest Capture")));
+    ASSERT_TRUE(waitUntil([this] { return program.debugLog().contains(QStringLiteral("OCR copied")); }, 60s,
+                          "the latest capture's text to be copied"))
+        << program.debugLog().toStdString();
+    EXPECT_EQ(clipboardText(), kShownText);
 }
 
 } // namespace

@@ -150,7 +150,7 @@ void AnnotationCustomColorWell::paintEvent(QPaintEvent*)
     const qreal side = SystemSymbol::side(9);
     const QRectF badge(cell.right() - side + 3, cell.bottom() - side + 3, side, side);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(TavrinoxColor::panelBackground().resolve(this));
+    painter.setBrush(AnnotationPanelChrome::panelFill(this));
     painter.drawEllipse(badge.adjusted(1, 1, -1, -1));
     SystemSymbol::paint(painter, QStringLiteral("plus.circle.fill"), badge, 9, QFont::DemiBold,
                         TavrinoxColor::accent().resolve(this));
@@ -286,7 +286,7 @@ void AnnotationColorPalette::refresh()
     for (qsizetype i = 0; i < swatches_.size(); ++i) {
         swatchButtons_[i]->setSelected(model_.isSwatchSelected(swatches_[i]));
     }
-    pickButton_->setEnabled(!model_.isSamplingAnnotationColor());
+    pickButton_->setEnabled(model_.canSampleColor() && !model_.isSamplingAnnotationColor());
 }
 
 void AnnotationColorPalette::openCustomColorEditor()

@@ -15,6 +15,8 @@ namespace {
 // The desktop's separator line: a faint line of the text colour.
 DynamicColor separator() { return TavrinoxColor::dynamic(QColor(0, 0, 0, 26), QColor(255, 255, 255, 26)); }
 
+constexpr char kTranslucentPanelsProperty[] = "tavrinoxTranslucentPanels";
+
 const QColor kBubbleText = QColor::fromRgbF(1, 1, 1, 0.96f);
 const QColor kBubbleFill = QColor::fromRgbF(0, 0, 0, 0.74f);
 
@@ -25,11 +27,26 @@ void AnnotationPanelChrome::paint(QPainter& painter, const QRectF& bounds, const
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     const QPainterPath shape = continuousRoundedRect(bounds, kCornerRadius);
-    painter.fillPath(shape, TavrinoxColor::panelBackground().resolve(widget));
+    painter.fillPath(shape, panelFill(widget));
     const QColor line = separator().withOpacity(0.28).resolve(widget);
     painter.strokePath(continuousRoundedRect(bounds.adjusted(0.5, 0.5, -0.5, -0.5), kCornerRadius), QPen(line, 1));
     TavrinoxBorder{kOuterBorderRadius, TavrinoxColor::border().resolve(widget), 1}.drawInside(painter, bounds);
     painter.restore();
+}
+
+QColor AnnotationPanelChrome::panelFill(const QWidget* widget)
+{
+    QColor fill = TavrinoxColor::panelBackground().resolve(widget);
+    const QWidget* window = widget ? widget->window() : nullptr;
+    if (!window || !window->property(kTranslucentPanelsProperty).toBool()) {
+        fill.setAlphaF(1);
+    }
+    return fill;
+}
+
+void AnnotationPanelChrome::setTranslucentPanels(QWidget* window, bool translucent)
+{
+    window->setProperty(kTranslucentPanelsProperty, translucent);
 }
 
 void AnnotationPanelChrome::addShadow(QWidget* panel)

@@ -18,6 +18,12 @@ inline constexpr qreal kShadowOffsetY = 10;
 // Fill, inner border and outer border of a panel filling `bounds` (the shadow is the card's
 // graphics effect).
 void paint(QPainter& painter, const QRectF& bounds, const QWidget* widget);
+// The background of every editor panel in `widget`'s window: the design's slightly see-through
+// fill where a compositing manager runs, opaque otherwise, so the capture's text never shows
+// through a panel.
+QColor panelFill(const QWidget* widget);
+// Set on the editor window for all the panels it holds.
+void setTranslucentPanels(QWidget* window, bool translucent);
 // Gives `panel` the chrome's soft shadow as its graphics effect.
 void addShadow(QWidget* panel);
 } // namespace AnnotationPanelChrome

@@ -5,6 +5,7 @@
 #include "app/capture/overlay/OverlayDismissal.h"
 #include "app/capture/scrolling/ScrollingCaptureTexts.h"
 #include "app/output/CaptureLogMetadata.h"
+#include "core/layout/ScrollingProgressPanelPlacement.h"
 #include "platform/FloatingWindowHints.h"
 
 #include <QGuiApplication>
@@ -16,7 +17,6 @@ namespace tavrinox {
 
 namespace {
 const QString kExclusionOwner = QStringLiteral("scrollingCaptureProgress");
-constexpr int kTopMargin = 24;
 } // namespace
 
 ScrollingCaptureProgressController::ScrollingCaptureProgressController(
@@ -33,25 +33,38 @@ ScrollingCaptureProgressController::~ScrollingCaptureProgressController()
 
 std::optional<QPoint> ScrollingCaptureProgressController::panelOrigin(const Rect& region)
 {
-    const QList<WindowSystemScreen> screens = currentWindowSystemScreens();
     const QList<QScreen*> toolkitScreens = QGuiApplication::screens();
-    QScreen* screen = nullptr;
-    if (!screens.isEmpty() && screens.size() == toolkitScreens.size()) {
-        const Rect r = region.standardized();
-        const double desktopTop = desktopUnionFrame(screens).maxY();
-        const Rect windowSystem = Rect(r.minX(), desktopTop - r.maxY(), r.width(), r.height()).integral();
-        if (const std::optional<qsizetype> index = screenWithLargestOverlap(windowSystem, screens)) {
-            screen = toolkitScreens[*index];
-        }
-    }
-    if (!screen) {
-        screen = QGuiApplication::primaryScreen();
-    }
-    if (!screen) {
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    if (toolkitScreens.isEmpty() || !primary) {
         return std::nullopt;
     }
-    const QRect visible = screen->availableGeometry();
-    return QPoint(visible.center().x() + 1 - ScrollingCaptureProgressPanel::kWidth / 2, visible.top() + kTopMargin);
+    // Capture coordinates are toolkit points measured from the primary's left edge and from the
+    // top of all screens.
+    int desktopTop = primary->geometry().top();
+    QList<Rect> visibleFrames;
+    for (const QScreen* screen : toolkitScreens) {
+        desktopTop = std::min(desktopTop, screen->geometry().top());
+        const QRect v = screen->availableGeometry();
+        visibleFrames.append(Rect(v.x(), v.y(), v.width(), v.height()));
+    }
+    const Rect r = region.standardized().offsetBy(primary->geometry().left(), desktopTop);
+    qsizetype regionScreen = toolkitScreens.indexOf(primary);
+    double largest = 0;
+    for (qsizetype i = 0; i < toolkitScreens.size(); ++i) {
+        const QRect g = toolkitScreens[i]->geometry();
+        const Rect overlap = r.intersection(Rect(g.x(), g.y(), g.width(), g.height()));
+        const double area = overlap.isNull() ? 0 : overlap.width() * overlap.height();
+        if (area > largest) {
+            largest = area;
+            regionScreen = i;
+        }
+    }
+    const Size size{double(ScrollingCaptureProgressPanel::kWidth), double(ScrollingCaptureProgressPanel::kHeight)};
+    // Off the region when there is room anywhere; otherwise at the top centre, and left out of
+    // every frame.
+    const Rect frame = ScrollingProgressPanelPlacement::frameOffRegion(r, size, visibleFrames, regionScreen)
+                           .value_or(ScrollingProgressPanelPlacement::topCentre(size, visibleFrames[regionScreen]));
+    return QPoint(int(frame.minX()), int(frame.minY()));
 }
 
 void ScrollingCaptureProgressController::show(const AppStrings& strings, const Rect& near,

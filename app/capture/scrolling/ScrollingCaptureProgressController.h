@@ -1,9 +1,10 @@
 #pragma once
 
 // Owns the progress panel of the one running scrolling capture: shows it at the top centre of
-// the screen that holds most of the region, feeds it progress, runs Finish and Cancel (and
-// Escape, through the overlay Escape monitor) and takes it away. While shown, the panel is
-// listed in the capture exclusions. One instance for the life of the process; GUI thread only.
+// the screen that holds most of the region (elsewhere when that would cover the region), feeds
+// it progress, runs Finish and Cancel (and Escape, through the overlay Escape monitor) and takes
+// it away. While shown, the panel is listed in the capture exclusions. One instance for the life
+// of the process; GUI thread only.
 
 #include "app/capture/overlay/OverlayEscapeKeyMonitor.h"
 #include "app/capture/scrolling/ScrollingCaptureProgressPanel.h"
@@ -49,8 +50,9 @@ public:
     std::uint32_t windowNumber() const;
     const OverlayEscapeKeyMonitor& escapeKeyMonitor() const { return escapeKeyMonitor_; }
 
-    // Top left of the panel in toolkit coordinates, centred 24 below the top of the available
-    // area of the screen holding most of the region (capture coordinates); none without screens.
+    // Top left of the panel in toolkit coordinates: centred 24 below the top of the available
+    // area of the screen holding most of the region (capture coordinates), unless that covers the
+    // region; then the next place off it (ScrollingProgressPanelPlacement); none without screens.
     static std::optional<QPoint> panelOrigin(const Rect& region);
 
 private:

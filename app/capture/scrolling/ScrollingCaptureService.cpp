@@ -32,10 +32,15 @@ struct CaptureRun {
 };
 
 struct SettleOutcome {
-    enum class Kind { finishRequested, noMovement, settled };
+    // ambiguous: the rested frame moved against the previous one by an amount that cannot be told.
+    enum class Kind { finishRequested, noMovement, settled, ambiguous };
     Kind kind = Kind::noMovement;
     QImage image;
     int verticalOffset = 0;
+
+    static SettleOutcome finishRequested() { return {Kind::finishRequested, {}, 0}; }
+    static SettleOutcome noMovement() { return {Kind::noMovement, {}, 0}; }
+    static SettleOutcome ambiguous() { return {Kind::ambiguous, {}, 0}; }
 };
 
 // A display that changed its mode, or a region that now lies partly off its display, yields
@@ -78,17 +83,20 @@ QCoro::Task<SettleOutcome> finalAlignment(const CaptureRun& run, QImage previous
     QCoro::Task<ScrollingFrameAnalysis> comparing = compare(run, previous, rested);
     const ScrollingFrameAnalysis analysis = co_await comparing;
     if (run.finishRequested()) {
-        co_return SettleOutcome{SettleOutcome::Kind::finishRequested, {}, 0};
+        co_return SettleOutcome::finishRequested();
     }
     switch (analysis.kind) {
     case ScrollingFrameAnalysis::Kind::unchanged:
-        co_return SettleOutcome{SettleOutcome::Kind::noMovement, {}, 0};
+        co_return SettleOutcome::noMovement();
     case ScrollingFrameAnalysis::Kind::noReliableMatch:
         throw ScrollingCaptureServiceError::couldNotAlignFrames();
+    case ScrollingFrameAnalysis::Kind::ambiguous:
+        co_return SettleOutcome::ambiguous();
     case ScrollingFrameAnalysis::Kind::shifted:
         break;
     }
-    co_return SettleOutcome{SettleOutcome::Kind::settled, rested, analysis.verticalOffset};
+    SettleOutcome settled{SettleOutcome::Kind::settled, std::move(rested), analysis.verticalOffset};
+    co_return settled;
 }
 
 // Polls until the content stops moving (or the poll limit is reached), then measures how far
@@ -102,17 +110,17 @@ QCoro::Task<SettleOutcome> settle(const CaptureRun& run, QImage previous, QImage
     for (;;) {
         checkCancellation(run.stopToken);
         if (run.finishRequested()) {
-            co_return SettleOutcome{SettleOutcome::Kind::finishRequested, {}, 0};
+            co_return SettleOutcome::finishRequested();
         }
         QCoro::Task<QImage> grabbing = grab(run, previous.size());
         const QImage next = co_await grabbing;
         if (run.finishRequested()) {
-            co_return SettleOutcome{SettleOutcome::Kind::finishRequested, {}, 0};
+            co_return SettleOutcome::finishRequested();
         }
         QCoro::Task<ScrollingFrameAnalysis> comparing = compare(run, latest, next);
         const ScrollingFrameAnalysis analysis = co_await comparing;
         if (run.finishRequested()) {
-            co_return SettleOutcome{SettleOutcome::Kind::finishRequested, {}, 0};
+            co_return SettleOutcome::finishRequested();
         }
         if (analysis.kind == ScrollingFrameAnalysis::Kind::unchanged
             && ++stableObservations >= std::max(1, run.configuration.requiredStableObservations)) {
@@ -130,7 +138,7 @@ QCoro::Task<SettleOutcome> settle(const CaptureRun& run, QImage previous, QImage
         latest = next;
         checkCancellation(run.stopToken);
         if (run.finishRequested()) {
-            co_return SettleOutcome{SettleOutcome::Kind::finishRequested, {}, 0};
+            co_return SettleOutcome::finishRequested();
         }
         QCoro::Task<> sleeping = pause(run);
         co_await sleeping;
@@ -145,7 +153,8 @@ QCoro::Task<ScrollingCaptureResult> join(const CaptureRun& run, QList<ScrollingS
         return ScrollingStitcher().stitch(frames, maximum, [token] { return token.stop_requested(); });
     });
     const QImage image = co_await stitching;
-    co_return ScrollingCaptureResult{image, int(frames.size()), reason};
+    ScrollingCaptureResult result{image, int(frames.size()), reason};
+    co_return result;
 }
 
 QCoro::Task<ScrollingCaptureResult> runCapture(CaptureRun run)
@@ -198,12 +207,15 @@ QCoro::Task<ScrollingCaptureResult> runCapture(CaptureRun run)
             case ScrollingFrameAnalysis::Kind::unchanged:
                 unreliableInARow = 0;
                 break;
+
             case ScrollingFrameAnalysis::Kind::noReliableMatch:
                 if (unreliableInARow >= run.configuration.maximumSettlePolls - 1) {
                     throw ScrollingCaptureServiceError::couldNotAlignFrames();
                 }
                 ++unreliableInARow;
                 break;
+            // Movement that cannot be measured yet may still be measured once the content rests.
+            case ScrollingFrameAnalysis::Kind::ambiguous:
             case ScrollingFrameAnalysis::Kind::shifted: {
                 run.report(frames.size(), joinedHeight, ScrollingCaptureProgressPhase::settling);
                 SettleOutcome outcome;
@@ -222,6 +234,11 @@ QCoro::Task<ScrollingCaptureResult> runCapture(CaptureRun run)
                 }
                 if (outcome.kind == SettleOutcome::Kind::noMovement) {
                     unreliableInARow = 0;
+                    break;
+                }
+                if (outcome.kind == SettleOutcome::Kind::ambiguous) {
+                    // Joining on would skip or repeat content: what was joined so far is kept.
+                    stop = ScrollingCaptureStopReason::ambiguousShift;
                     break;
                 }
                 const int offset = outcome.verticalOffset;

@@ -107,6 +107,14 @@ std::optional<QString> scrollingStopMessage(ScrollingCaptureStopReason reason, A
                              "Se alcanzó el límite de 32.768 píxeles; se conservó la captura válida.",
                              "32,768픽셀 높이 한도에 도달해 유효한 캡처를 유지했습니다."}
             .in(language);
+    case ScrollingCaptureStopReason::ambiguousShift:
+        return LocalizedText{"The content repeats too much to tell how far it scrolled; the capture was kept up to there.",
+                             "内容重复过多，无法判断滚动了多少，已保留此前的结果。",
+                             "内容の繰り返しが多くスクロール量を判別できないため、その手前までの結果を保持しました。",
+                             "El contenido se repite demasiado para saber cuánto se desplazó; se conservó la captura "
+                             "hasta ese punto.",
+                             "내용이 너무 반복되어 스크롤 거리를 알 수 없어, 그 전까지의 캡처를 유지했습니다."}
+            .in(language);
     case ScrollingCaptureStopReason::finishedByUser:
     case ScrollingCaptureStopReason::endOfContent:
         return std::nullopt;

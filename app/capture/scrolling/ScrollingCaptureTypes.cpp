@@ -9,6 +9,7 @@ QString stopReasonName(ScrollingCaptureStopReason reason)
     case ScrollingCaptureStopReason::endOfContent: return QStringLiteral("endOfContent");
     case ScrollingCaptureStopReason::maximumFrames: return QStringLiteral("maximumFrames");
     case ScrollingCaptureStopReason::maximumHeight: return QStringLiteral("maximumHeight");
+    case ScrollingCaptureStopReason::ambiguousShift: return QStringLiteral("ambiguousShift");
     }
     return QStringLiteral("finishedByUser");
 }

@@ -30,7 +30,9 @@ struct ScrollingCaptureControl {
     bool isFinishRequested = false;
 };
 
-enum class ScrollingCaptureStopReason { finishedByUser, endOfContent, maximumFrames, maximumHeight };
+// ambiguousShift: the content moved by an amount that could not be told (it repeats); what was
+// joined before is kept.
+enum class ScrollingCaptureStopReason { finishedByUser, endOfContent, maximumFrames, maximumHeight, ambiguousShift };
 // The case name, as logged.
 QString stopReasonName(ScrollingCaptureStopReason reason);
 

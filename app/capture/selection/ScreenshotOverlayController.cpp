@@ -3,6 +3,7 @@
 #include "app/capture/ResumeOnce.h"
 #include "app/capture/overlay/OverlayDismissal.h"
 #include "app/capture/selection/WindowCandidateList.h"
+#include "core/capture/CaptureDisplaySelector.h"
 #include "app/foundation/PerformanceSignposts.h"
 
 #include <QCoreApplication>
@@ -103,7 +104,7 @@ void ScreenshotOverlayController::present(ScreenshotOverlayMode mode, const QUui
     activePresentationID_ = id;
     QList<WindowCandidate> candidates;
     if (mode == ScreenshotOverlayMode::window) {
-        candidates = windowCandidates();
+        candidates = windowCandidates(frozenCapture);
     }
 
     PerformanceSignposter& signposter = performanceSignposter();
@@ -282,16 +283,20 @@ QList<ScreenshotOverlayView*> ScreenshotOverlayController::views() const
     return result;
 }
 
-QList<WindowCandidate> ScreenshotOverlayController::windowCandidates() const
+QList<WindowCandidate> ScreenshotOverlayController::windowCandidates(
+    const std::optional<FrozenScreenCapture>& frozenCapture) const
 {
     QList<WindowSystemScreen> screens;
     for (const PanelScreen& screen : panelScreens()) {
         screens.append(screen.windowSystem);
     }
+    const std::int32_t ownProcess = std::int32_t(QCoreApplication::applicationPid());
+    if (frozenCapture && frozenCapture->windows) {
+        return tavrinox::windowCandidates(*frozenCapture->windows, desktopUnionFrame(screens), ownProcess);
+    }
     try {
         const ShareableContent content = provider_->shareableContent();
-        return tavrinox::windowCandidates(content.windows, desktopUnionFrame(screens),
-                                          std::int32_t(QCoreApplication::applicationPid()));
+        return tavrinox::windowCandidates(content.windows, desktopUnionFrame(screens), ownProcess);
     } catch (const std::exception&) {
         // An unreadable window list offers nothing; the pick can then only be cancelled.
         return {};
@@ -304,12 +309,14 @@ void ScreenshotOverlayController::finishRegionSelection(const Rect& viewRect, Sc
     if (activePresentationID_ != sessionID) {
         return;
     }
-    const Rect appKitRect = view.panelGeometry().toWindowSystem(viewRect);
+    // Only the part the capture keeps is selected: the share on the screen holding most of it.
+    const std::optional<Rect> kept = keptPart(view.panelGeometry().toWindowSystem(viewRect));
     // A click without a drag, or a tiny drag, cancels exactly as Escape does.
-    if (appKitRect.width() < 4 || appKitRect.height() < 4 || !view.parentWidget()) {
+    if (!kept || kept->width() < 4 || kept->height() < 4 || !view.parentWidget()) {
         cancel(sessionID);
         return;
     }
+    const Rect appKitRect = *kept;
     const auto session = sessions_.takeContinuationSession<RegionSelection>(sessionID);
     if (!session) {
         return;
@@ -324,28 +331,30 @@ void ScreenshotOverlayController::finishRegionSelection(const Rect& viewRect, Sc
     for (ScreenshotOverlayWindow* window : windows_) {
         selection.excludedWindowIDs.append(window->windowNumber());
     }
-    freezeRegionSelection(viewRect, view);
+    freezeRegionSelection(appKitRect);
     session->complete(selection);
 }
 
-void ScreenshotOverlayController::freezeRegionSelection(const Rect& viewRect, ScreenshotOverlayView& view)
+void ScreenshotOverlayController::freezeRegionSelection(const Rect& appKitRect)
 {
-    const Rect appKitRect = view.panelGeometry().toWindowSystem(viewRect);
     for (ScreenshotOverlayView* v : views()) {
         v->setAttribute(Qt::WA_TransparentForMouseEvents, true);
         v->clearDragPoints();
-        if (v == &view) {
-            v->setFrozenSelection(viewRect);
-        } else {
-            v->setFrozenSelection(std::nullopt);
-            // The part of a selection made across screens stays outlined where it lies.
-            const Rect local = v->panelGeometry().toView(appKitRect);
-            const bool onThisScreen = local.intersects(Rect(0, 0, v->width(), v->height()));
-            v->setPeerSelection(onThisScreen ? std::optional<Rect>(local) : std::nullopt);
-        }
+        v->setFrozenSelection(v->panelGeometry().screenFrame.contains(appKitRect)
+                                  ? std::optional<Rect>(v->panelGeometry().toView(appKitRect))
+                                  : std::nullopt);
         v->setCursor(Qt::ArrowCursor);
         v->redrawCanvas();
     }
+}
+
+std::optional<Rect> ScreenshotOverlayController::keptPart(const Rect& appKitRect) const
+{
+    QList<Rect> screenFrames;
+    for (ScreenshotOverlayView* v : views()) {
+        screenFrames.append(v->panelGeometry().screenFrame);
+    }
+    return CaptureDisplaySelector::keptPart(appKitRect, screenFrames);
 }
 
 void ScreenshotOverlayController::updateRegionDrag(const std::optional<Rect>& viewRect, ScreenshotOverlayView& view,
@@ -354,20 +363,21 @@ void ScreenshotOverlayController::updateRegionDrag(const std::optional<Rect>& vi
     if (activePresentationID_ != sessionID) {
         return;
     }
-    const std::optional<Rect> appKitRect =
-        viewRect ? std::optional<Rect>(view.panelGeometry().toWindowSystem(*viewRect)) : std::nullopt;
+    // Only what the capture will keep shows, on its own screen; the rest of a drag across
+    // screens is veiled like everything else.
+    std::optional<Rect> kept;
+    if (viewRect) {
+        kept = keptPart(view.panelGeometry().toWindowSystem(*viewRect));
+    }
     for (ScreenshotOverlayView* v : views()) {
-        if (v == &view) {
-            continue;
+        if (kept) {
+            v->setDragSelection(v->panelGeometry().screenFrame.contains(*kept)
+                                    ? std::optional<Rect>(v->panelGeometry().toView(*kept))
+                                    : std::nullopt);
+        } else {
+            // Nothing kept yet (a press without movement): the point pressed, where it was.
+            v->setDragSelection(v == &view ? viewRect : std::nullopt);
         }
-        std::optional<Rect> local;
-        if (appKitRect) {
-            const Rect l = v->panelGeometry().toView(*appKitRect);
-            if (l.intersects(Rect(0, 0, v->width(), v->height()))) {
-                local = l;
-            }
-        }
-        v->setPeerSelection(local);
     }
 }
 

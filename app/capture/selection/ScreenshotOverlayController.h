@@ -70,8 +70,9 @@ public:
     void updateRegionDrag(const std::optional<Rect>& viewRect, ScreenshotOverlayView& view, const QUuid& sessionID);
     void cancel(const QUuid& sessionID);
 
-    // The pickable windows, front to back, without this process's own windows.
-    QList<WindowCandidate> windowCandidates() const;
+    // The pickable windows, front to back, without this process's own windows: from the list
+    // read with the frozen screen when it has one, else from the layer now.
+    QList<WindowCandidate> windowCandidates(const std::optional<FrozenScreenCapture>& frozenCapture) const;
     // The screens in the platform's order (primary first), then any the platform does not know.
     QList<PanelScreen> panelScreens() const;
 
@@ -96,7 +97,11 @@ private:
                                         const std::optional<FrozenScreenCapture>& frozenCapture);
     ScreenshotOverlayWindow* panelFor(QScreen* screen);
     void focusPanelUnderPointer();
-    void freezeRegionSelection(const Rect& viewRect, ScreenshotOverlayView& view);
+    // The answer stays on screen, on the screen that holds it (window-system coordinates).
+    void freezeRegionSelection(const Rect& appKitRect);
+    // The part of a rectangle (window-system coordinates) that a capture keeps: the share on the
+    // panel screen holding most of it.
+    std::optional<Rect> keptPart(const Rect& appKitRect) const;
     void screensChanged();
     QList<ScreenshotOverlayView*> views() const;
 

@@ -156,14 +156,24 @@ void ScreenshotOverlayView::clearDragPoints()
 {
     dragStart_.reset();
     dragCurrent_.reset();
+    dragSelection_.reset();
 }
 
-void ScreenshotOverlayView::setPeerSelection(std::optional<Rect> rect)
+void ScreenshotOverlayView::setDragSelection(std::optional<Rect> rect)
 {
-    const bool same = peerSelection_.has_value() == rect.has_value() && (!rect || peerSelection_->equalTo(*rect));
-    peerSelection_ = rect;
+    const bool same = dragSelection_.has_value() == rect.has_value() && (!rect || dragSelection_->equalTo(*rect));
+    dragSelection_ = rect;
     if (!same) {
         redrawCanvas();
+    }
+}
+
+void ScreenshotOverlayView::reportDrag()
+{
+    if (callbacks_.onRegionDragged) {
+        callbacks_.onRegionDragged(dragRect(), *this);
+    } else {
+        setDragSelection(dragRect());
     }
 }
 
@@ -204,10 +214,7 @@ std::optional<Rect> ScreenshotOverlayView::currentSelectionRect() const
         }
         return geometry_.toView(hoveredWindow_->appKitFrame);
     }
-    if (auto own = dragRect()) {
-        return own;
-    }
-    return peerSelection_;
+    return dragSelection_;
 }
 
 QString ScreenshotOverlayView::instructionText(ScreenshotOverlayMode mode, AppLanguage language)
@@ -240,15 +247,13 @@ void ScreenshotOverlayView::updateLayers(ScreenshotSelectionLayers& layers, qrea
     const std::optional<Rect> selection = currentSelectionRect();
     const qreal radius = mode_ == ScreenshotOverlayMode::window ? SelectionOverlayEdgeModel::windowCornerRadius
                                                                 : SelectionOverlayEdgeModel::regionCornerRadius;
-    // A peer's selection is labelled on the panel where it is being made.
-    const bool peerOnly = mode_ == ScreenshotOverlayMode::region && !frozenSelection_ && !dragRect() && peerSelection_;
     std::optional<Size> labelSize;
     if (selection) {
         labelSize = geometry_.toWindowSystem(*selection).size;
     }
     layers.update(selection, presentation_.contains(ScreenshotOverlayPresentation::dimming),
                   presentation_.contains(ScreenshotOverlayPresentation::selectionFrame), instruction, QRectF(rect()),
-                  radius, scale, labelSize, !peerOnly);
+                  radius, scale, labelSize);
 }
 
 void ScreenshotOverlayView::redrawCanvas() { selectionCanvas_->redraw(); }
@@ -262,10 +267,7 @@ void ScreenshotOverlayView::mousePressEvent(QMouseEvent* event)
     event->accept();
     if (mode_ == ScreenshotOverlayMode::region) {
         dragStart_ = dragCurrent_ = viewPoint(event);
-        redrawCanvas();
-        if (callbacks_.onRegionDragged) {
-            callbacks_.onRegionDragged(dragRect(), *this);
-        }
+        reportDrag();
         return;
     }
     if (hoveredWindow_ && callbacks_.onWindowSelected) {
@@ -284,10 +286,7 @@ void ScreenshotOverlayView::mouseMoveEvent(QMouseEvent* event)
             return;
         }
         dragCurrent_ = viewPoint(event);
-        redrawCanvas();
-        if (callbacks_.onRegionDragged) {
-            callbacks_.onRegionDragged(dragRect(), *this);
-        }
+        reportDrag();
         return;
     }
     if (!hasPanel() || !callbacks_.onWindowHover) {

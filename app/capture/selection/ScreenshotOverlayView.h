@@ -66,8 +66,8 @@ public:
         std::function<void(const WindowCandidate&)> onWindowSelected;
         std::function<void(const std::optional<WindowCandidate>&)> onWindowHover;
         std::function<void()> onCancel;
-        // The rectangle being dragged (view coordinates), so that the other panels can show
-        // the part that crosses onto their screens.
+        // The rectangle being dragged (view coordinates). When set, the receiver decides what
+        // every panel shows of it (setDragSelection), this one included.
         std::function<void(const std::optional<Rect>& viewRect, ScreenshotOverlayView& view)> onRegionDragged;
     };
 
@@ -89,9 +89,10 @@ public:
     const std::optional<Rect>& frozenSelection() const { return frozenSelection_; }
     void setFrozenSelection(std::optional<Rect> rect) { frozenSelection_ = rect; }
 
-    // Another panel's selection in this view's coordinates: outlined without a size label.
-    const std::optional<Rect>& peerSelection() const { return peerSelection_; }
-    void setPeerSelection(std::optional<Rect> rect);
+    // What this panel shows of the region being dragged, as the controller decides it (view
+    // coordinates); none for nothing.
+    const std::optional<Rect>& dragSelection() const { return dragSelection_; }
+    void setDragSelection(std::optional<Rect> rect);
 
     const QImage& snapshot() const { return snapshot_; }
     void setSnapshot(const QImage& image);
@@ -118,6 +119,8 @@ protected:
 private:
     void updateLayers(ScreenshotSelectionLayers& layers, qreal scale) const;
     std::optional<Rect> dragRect() const;
+    // Hands the drag to the controller, or shows it here when there is none.
+    void reportDrag();
     bool hasPanel() const;
 
     ScreenshotOverlayMode mode_;
@@ -131,7 +134,7 @@ private:
     std::optional<Point> dragStart_;
     std::optional<Point> dragCurrent_;
     std::optional<Rect> frozenSelection_;
-    std::optional<Rect> peerSelection_;
+    std::optional<Rect> dragSelection_;
     QImage snapshot_;
     std::optional<WindowCandidate> hoveredWindow_;
 

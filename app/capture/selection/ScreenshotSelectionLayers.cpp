@@ -67,7 +67,7 @@ ScreenshotSelectionLayers::ScreenshotSelectionLayers()
 
 void ScreenshotSelectionLayers::update(std::optional<Rect> selection, bool showsDimming, bool showsFrame,
                                        std::optional<QString> instruction, const QRectF& bounds, qreal cornerRadius,
-                                       qreal scale, std::optional<Size> labelSize, bool showsLabel)
+                                       qreal scale, std::optional<Size> labelSize)
 {
     contentsScale_ = scale;
     bounds_ = bounds;
@@ -92,7 +92,7 @@ void ScreenshotSelectionLayers::update(std::optional<Rect> selection, bool shows
 
     const bool framed = edges && showsFrame;
     primary_.hidden = accent_.hidden = !framed;
-    labelBackground_.hidden = label_.hidden = !(framed && showsLabel);
+    labelBackground_.hidden = label_.hidden = !framed;
     if (framed) {
         primary_.frame = accent_.frame = bounds;
         primary_.path = roundedRectPath(toQRectF(edges->highlightRect()), cornerRadius);

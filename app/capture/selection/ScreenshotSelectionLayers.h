@@ -59,11 +59,9 @@ public:
     ScreenshotSelectionLayers();
 
     // `selection` in view coordinates; `labelSize` is the size the label reads (the selection
-    // in points), none for the selection's own size. Without `showsLabel` the frame is drawn
-    // without its size label (a selection being made on another panel).
+    // in points), none for the selection's own size.
     void update(std::optional<Rect> selection, bool showsDimming, bool showsFrame, std::optional<QString> instruction,
-                const QRectF& bounds, qreal cornerRadius, qreal scale, std::optional<Size> labelSize = std::nullopt,
-                bool showsLabel = true);
+                const QRectF& bounds, qreal cornerRadius, qreal scale, std::optional<Size> labelSize = std::nullopt);
 
     void paint(QPainter& painter) const;
 

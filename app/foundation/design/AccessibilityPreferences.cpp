@@ -1,8 +1,8 @@
 #include "app/foundation/design/AccessibilityPreferences.h"
 
+#include "core/io/OutsideFile.h"
+
 #include <QDir>
-#include <QFile>
-#include <QSettings>
 #include <QStandardPaths>
 #include <QString>
 
@@ -42,19 +42,41 @@ std::optional<bool> environmentFlag(const char* name)
     return parseFlag(qEnvironmentVariable(name));
 }
 
-// The first GTK settings file (GTK 4, then GTK 3) that has the key.
+// The key's value in the [Settings] group of a GTK settings file (a GLib key file).
+std::optional<QString> keyFileSetting(const QByteArray& contents, const QString& key)
+{
+    bool inSettings = false;
+    for (const QByteArray& rawLine : contents.split('\n')) {
+        const QString line = QString::fromUtf8(rawLine).trimmed();
+        if (line.isEmpty() || line.startsWith(u'#')) {
+            continue;
+        }
+        if (line.startsWith(u'[')) {
+            inSettings = line == QLatin1String("[Settings]");
+            continue;
+        }
+        const qsizetype equals = line.indexOf(u'=');
+        if (inSettings && equals > 0 && line.left(equals).trimmed() == key) {
+            return line.mid(equals + 1).trimmed();
+        }
+    }
+    return std::nullopt;
+}
+
+// The first GTK settings file (GTK 4, then GTK 3) that has the key. Read on the GUI thread when
+// the first tile is drawn: a FIFO or a device in the file's place must not stop the program.
 std::optional<QString> gtkSetting(const QString& key)
 {
+    constexpr qint64 kMaximumSettingsBytes = 256 * 1024;
     const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
     for (const char* folder : {"gtk-4.0", "gtk-3.0"}) {
         const QString path = QDir(config).filePath(QString::fromLatin1(folder) + QStringLiteral("/settings.ini"));
-        if (!QFile::exists(path)) {
+        const OutsideFileRead file = readOutsideFile(path, kMaximumSettingsBytes);
+        if (!file.isRead()) {
             continue;
         }
-        QSettings settings(path, QSettings::IniFormat);
-        const QVariant value = settings.value(QStringLiteral("Settings/") + key);
-        if (value.isValid()) {
-            return value.toString();
+        if (std::optional<QString> value = keyFileSetting(file.bytes, key)) {
+            return value;
         }
     }
     return std::nullopt;

@@ -134,7 +134,10 @@ void AppDelegate::openFallbackMainWindow()
     }
     UserDefaults& defaults = *state_.services().userDefaults;
     fallbackWindow_ = std::make_unique<MainWindow>(state_, defaults,
-                                                   [this](SceneCommand command) { performSceneCommand(command); });
+                                                   [this](SceneCommand command,
+                                                          std::shared_ptr<const FrozenScreenCapture> screenBeforeMenu) {
+                                                       performSceneCommand(command, std::move(screenBeforeMenu));
+                                                   });
     MainWindow* window = fallbackWindow_.get();
     connect(window, &MainWindow::closed, this, [this, window] { mainWindowWillClose(window); });
     window->move(kMainWindowX, kMainWindowY);
@@ -209,18 +212,22 @@ void AppDelegate::installStatusItem()
             return StatusMenuState{state_.language(), state_.lastResult().has_value(),
                                    state_.hasLastPinSourceImage()};
         },
-        [this](StatusMenuCommand command) { performStatusMenuCommand(command); });
+        [this](StatusMenuCommand command, std::shared_ptr<const FrozenScreenCapture> screenBeforeMenu) {
+            performStatusMenuCommand(command, std::move(screenBeforeMenu));
+        },
+        [this] { return state_.freezeScreenBeforeMenu(); });
     statusItem_->install();
 }
 
-void AppDelegate::requestCapture(CaptureAction action)
+void AppDelegate::requestCapture(CaptureAction action, std::shared_ptr<const FrozenScreenCapture> screenBeforeMenu)
 {
     state_.debugLogStore().log(DebugLogLevel::info, QStringLiteral("Capture requested"),
                                {{QStringLiteral("action"), rawValue(action)}});
-    state_.startCapture(action);
+    state_.startCapture(action, std::move(screenBeforeMenu));
 }
 
-void AppDelegate::performStatusMenuCommand(StatusMenuCommand command)
+void AppDelegate::performStatusMenuCommand(StatusMenuCommand command,
+                                           std::shared_ptr<const FrozenScreenCapture> screenBeforeMenu)
 {
     switch (command) {
     case StatusMenuCommand::openMainWindow: bringUpMainWindow(); return;
@@ -230,13 +237,14 @@ void AppDelegate::performStatusMenuCommand(StatusMenuCommand command)
         bringUpMainWindow();
         return;
     case StatusMenuCommand::openSaveDirectory: state_.openSaveDirectory(); return;
-    case StatusMenuCommand::captureRegion: requestCapture(CaptureAction::region); return;
-    case StatusMenuCommand::captureWindow: requestCapture(CaptureAction::window); return;
-    case StatusMenuCommand::captureFullDisplay: requestCapture(CaptureAction::fullDisplay); return;
-    case StatusMenuCommand::captureScrolling: state_.startScrollingCapture(); return;
+    case StatusMenuCommand::captureRegion: requestCapture(CaptureAction::region, screenBeforeMenu); return;
+    case StatusMenuCommand::captureWindow: requestCapture(CaptureAction::window, screenBeforeMenu); return;
+    case StatusMenuCommand::captureFullDisplay: requestCapture(CaptureAction::fullDisplay, screenBeforeMenu); return;
+    case StatusMenuCommand::captureScrolling: state_.startScrollingCapture(screenBeforeMenu); return;
     case StatusMenuCommand::openRecentCapture: state_.openRecentCapture(); return;
     case StatusMenuCommand::pinRecentCapture: state_.pinRecentCapture(); return;
     case StatusMenuCommand::recognizeSelection: state_.recognizeSelection(); return;
+    case StatusMenuCommand::recognizeLatestCapture: state_.recognizeLatestCapture(); return;
     case StatusMenuCommand::pickColor: state_.requestColorPicker(); return;
     case StatusMenuCommand::quit: requestQuit(QStringLiteral("trayMenu")); return;
     }
@@ -247,13 +255,13 @@ void AppDelegate::requestQuit(const QString& reason)
     shutdown_->request(reason);
 }
 
-void AppDelegate::performSceneCommand(SceneCommand command)
+void AppDelegate::performSceneCommand(SceneCommand command, std::shared_ptr<const FrozenScreenCapture> screenBeforeMenu)
 {
     switch (command) {
-    case SceneCommand::captureRegion: requestCapture(CaptureAction::region); return;
-    case SceneCommand::captureWindow: requestCapture(CaptureAction::window); return;
-    case SceneCommand::captureFullDisplay: requestCapture(CaptureAction::fullDisplay); return;
-    case SceneCommand::captureScrolling: state_.startScrollingCapture(); return;
+    case SceneCommand::captureRegion: requestCapture(CaptureAction::region, screenBeforeMenu); return;
+    case SceneCommand::captureWindow: requestCapture(CaptureAction::window, screenBeforeMenu); return;
+    case SceneCommand::captureFullDisplay: requestCapture(CaptureAction::fullDisplay, screenBeforeMenu); return;
+    case SceneCommand::captureScrolling: state_.startScrollingCapture(screenBeforeMenu); return;
     case SceneCommand::recognizeText: state_.recognizeSelection(); return;
     case SceneCommand::refreshDiagnostics: state_.refreshPermissionSnapshot(); return;
     case SceneCommand::runCaptureCheck: state_.runCaptureDiagnostic(); return;

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/capture/FrozenScreenCapture.h"
 #include "app/foundation/program/LaunchOptions.h"
 #include "app/foundation/program/LaunchRequest.h"
 #include "app/foundation/program/LaunchRule.h"
@@ -64,14 +65,16 @@ public:
 
     StatusItemController* statusItem() const { return statusItem_.get(); }
     void installStatusItem();
-    void performStatusMenuCommand(StatusMenuCommand command);
+    // `screenBeforeMenu`: for capture commands, the screen as it was before their menu opened.
+    void performStatusMenuCommand(StatusMenuCommand command,
+                                  std::shared_ptr<const FrozenScreenCapture> screenBeforeMenu = nullptr);
     // Ends the program in order (see OrderlyShutdown); `reason` names the request in the log.
     void requestQuit(const QString& reason);
-    void performSceneCommand(SceneCommand command);
+    void performSceneCommand(SceneCommand command, std::shared_ptr<const FrozenScreenCapture> screenBeforeMenu = nullptr);
 
 private:
     void mainWindowWillClose(MainWindow* window);
-    void requestCapture(CaptureAction action);
+    void requestCapture(CaptureAction action, std::shared_ptr<const FrozenScreenCapture> screenBeforeMenu);
     void activateMainWindow();
 
     AppState& state_;

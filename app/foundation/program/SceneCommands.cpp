@@ -51,4 +51,17 @@ std::vector<SceneMenu> sceneMenus(AppLanguage language)
     };
 }
 
+bool startsScreenCapture(SceneCommand command)
+{
+    switch (command) {
+    case SceneCommand::captureRegion:
+    case SceneCommand::captureWindow:
+    case SceneCommand::captureFullDisplay:
+    case SceneCommand::captureScrolling:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace tavrinox

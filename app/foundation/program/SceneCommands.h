@@ -41,4 +41,8 @@ struct SceneMenu {
 
 std::vector<SceneMenu> sceneMenus(AppLanguage language);
 
+// Whether the command starts a capture over a frozen screen (region, window, full display,
+// scrolling).
+bool startsScreenCapture(SceneCommand command);
+
 } // namespace tavrinox

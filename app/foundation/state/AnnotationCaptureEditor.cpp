@@ -39,7 +39,8 @@ QCoro::Task<CaptureEditResult> AnnotationCaptureEditor::edit(CaptureEditRequest 
     edit.onRecognizeText = std::move(request.onRecognizeText);
     QCoro::Task<AnnotationOverlayResult> editing = controller_.edit(std::move(edit));
     const AnnotationOverlayResult result = co_await editing;
-    co_return CaptureEditResult{kindOf(result.kind), result.output.annotations, result.output.selectionRect};
+    CaptureEditResult edited{kindOf(result.kind), result.output.annotations, result.output.selectionRect};
+    co_return edited;
 }
 
 } // namespace tavrinox

@@ -6,6 +6,7 @@
 #include "app/output/FileSystemErrorTexts.h"
 #include "app/output/SecurityScopedBookmarkStore.h"
 #include "core/logging/LogMetadataSanitizer.h"
+#include "core/style/TransparentImageRenderer.h"
 
 namespace tavrinox {
 
@@ -93,6 +94,19 @@ AppErrorPresentation AppErrorPresenter::presentation(const std::exception_ptr& e
     } catch (const FileSystemError& fileSystem) {
         return {std::nullopt, fileSystemErrorStatus(fileSystem, language), AppRecoveryAction::revealDebugLog,
                 std::nullopt};
+    } catch (const TransparentImageRendererError&) {
+        return {std::nullopt,
+                LocalizedText{"The screenshot style could not be applied to this capture. Turn off “Draw extra "
+                              "shadow” on the Capture page and try again.",
+                              "无法将截图样式应用到此截图。请在“截图”页面中关闭“额外绘制阴影”后重试。",
+                              "このキャプチャにスタイルを適用できませんでした。「撮影」ページで「追加の影を描画」を"
+                              "オフにしてから、もう一度お試しください。",
+                              "No se pudo aplicar el estilo a esta captura. Desactiva «Dibujar sombra extra» en la "
+                              "página Captura e inténtalo de nuevo.",
+                              "이 캡처에 스타일을 적용할 수 없습니다. 캡처 페이지에서 '추가 그림자 그리기'를 끈 뒤 다시 "
+                              "시도하세요."}
+                    .in(language),
+                AppRecoveryAction::revealDebugLog, std::nullopt};
     } catch (...) {
     }
     return {std::nullopt, errorDescription(error), AppRecoveryAction::revealDebugLog, std::nullopt};

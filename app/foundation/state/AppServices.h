@@ -19,6 +19,7 @@
 #include "platform/FolderOpener.h"
 #include "platform/FolderPicker.h"
 #include "platform/GlobalHotkeyRegistrar.h"
+#include "platform/KeyboardLayout.h"
 #include "platform/LoginItemService.h"
 #include "platform/Pasteboard.h"
 #include "platform/PrivacyAccessProbe.h"
@@ -38,6 +39,8 @@ struct AppServices {
     std::unique_ptr<UserDefaults> userDefaults;
     // System-wide hot keys; shared by every hot-key owner of the process.
     std::unique_ptr<GlobalHotkeyRegistrar> hotkeyRegistrar;
+    // The active keyboard layout; none: unknown.
+    std::shared_ptr<KeyboardLayout> keyboardLayout;
     std::shared_ptr<UserNotificationCenter> notificationCenter;
     std::shared_ptr<FileRevealer> fileRevealer;
     std::unique_ptr<FolderOpener> folderOpener;
@@ -69,7 +72,7 @@ struct AppServices {
     // Where the pointer is, in window-system coordinates (the guidance panel grows from there).
     std::function<Point()> mouseLocation;
     // What went wrong while building the services (a service replaced by its null stand-in, a
-    // damaged settings file kept aside), one line each, for the start-up log.
+    // settings file that could not be used), one line each, for the start-up log.
     QStringList startupProblems;
 
     AppServices();

@@ -1,4 +1,6 @@
 #include "app/foundation/state/AppState.h"
+#include "app/foundation/AppAppearance.h"
+#include "app/foundation/StoredSettings.h"
 
 #include "core/io/PosixFile.h"
 
@@ -75,35 +77,79 @@ void completeServices(AppServices& services)
 
 AppState* sharedInstance = nullptr;
 
-// Stored values of the foundation's settings that cannot be used as they are: of another type
-// than the store writes, or a text that names no known case. Each one falls back to its default.
+// Stored settings that cannot be used as they are: of another type than the program writes, or a
+// text that names no known case. Each one falls back to its default wherever it is read
+// (StoredSettings.h), and is named once in the start-up log.
 QStringList unusableStoredSettings(const UserDefaults& defaults)
 {
+    enum class Kind { boolean, number, text, data };
     struct Expected {
-        const QString& key;
-        QMetaType::Type type;
+        QString key;
+        Kind kind;
         std::function<bool(const QString&)> known;
     };
+    const auto knownCase = [](auto fromRawValue) {
+        return [fromRawValue](const QString& raw) { return fromRawValue(raw).has_value(); };
+    };
+    namespace Export = ExportPreferenceKeys;
     const Expected expected[] = {
-        {AppSettingsKeys::language, QMetaType::QString,
-         [](const QString& raw) { return appLanguageFromRawValue(raw).has_value(); }},
-        {AppSettingsKeys::onboardingStep, QMetaType::QString,
-         [](const QString& raw) { return onboardingStepFromRawValue(raw).has_value(); }},
-        {AppSettingsKeys::onboardingCompleted, QMetaType::Bool, {}},
-        {AppSettingsKeys::onboardingPermissionRestartPending, QMetaType::Bool, {}},
-        {AppSettingsKeys::showsDockIcon, QMetaType::Bool, {}},
-        {AppSettingsKeys::launchAtLoginSilent, QMetaType::Bool, {}},
-        {AppSettingsKeys::screenshotStyle, QMetaType::QByteArray, {}},
-        {AppSettingsKeys::colorState, QMetaType::QByteArray, {}},
-        {AppSettingsKeys::saveDirectoryPath, QMetaType::QString, {}},
+        {AppSettingsKeys::language, Kind::text, knownCase(appLanguageFromRawValue)},
+        {AppSettingsKeys::appearance, Kind::text, knownCase(appAppearanceFromRawValue)},
+        {AppSettingsKeys::onboardingStep, Kind::text, knownCase(onboardingStepFromRawValue)},
+        {AppSettingsKeys::onboardingCompleted, Kind::boolean, {}},
+        {AppSettingsKeys::onboardingPermissionRestartPending, Kind::boolean, {}},
+        {AppSettingsKeys::showsDockIcon, Kind::boolean, {}},
+        {AppSettingsKeys::launchAtLoginSilent, Kind::boolean, {}},
+        {AppSettingsKeys::debugModeEnabled, Kind::boolean, {}},
+        {AppSettingsKeys::screenshotStyle, Kind::data, {}},
+        {AppSettingsKeys::colorState, Kind::data, {}},
+        {AppSettingsKeys::saveDirectoryPath, Kind::text, {}},
+        {AppSettingsKeys::saveDirectoryBookmark, Kind::data, {}},
+        {QStringLiteral("capture.defaultMethod.v1"), Kind::text, knownCase(captureActionFromRawValue)},
+        {QStringLiteral("general.completionSound.v1"), Kind::boolean, {}},
+        {Export::savePreset, Kind::text, knownCase(exportSavePresetFromRawValue)},
+        {Export::filenameTemplate, Kind::text, {}},
+        {Export::format, Kind::text, knownCase(exportFileFormatFromRawValue)},
+        {Export::pngDefaultMigration, Kind::boolean, {}},
+        {Export::jpgQuality, Kind::number, {}},
+        {Export::copyToClipboard, Kind::boolean, {}},
+        {Export::saveToLocal, Kind::boolean, {}},
+        {Export::openAnnotation, Kind::boolean, {}},
+        {Export::showNotification, Kind::boolean, {}},
+        {Export::deviceFrame, Kind::text, knownCase(exportDeviceFrameFromRawValue)},
+        {Export::legacyMacFrame, Kind::boolean, {}},
+        {Export::includeCursor, Kind::boolean, {}},
+        {Export::excludePinnedImages, Kind::boolean, {}},
+        {Export::quickRegionCapture, Kind::boolean, {}},
+        {Export::windowShadow, Kind::boolean, {}},
+        {Export::textRecognitionEngine, Kind::text, knownCase(textRecognitionEngineFromRawValue)},
+        {QStringLiteral("ui.capture.advancedExpanded.v1"), Kind::boolean, {}},
+        {QStringLiteral("ui.dashboard.advancedExpanded.v2"), Kind::boolean, {}},
+        {QStringLiteral("ui.export.advancedExpanded.v1"), Kind::boolean, {}},
     };
     QStringList unusable;
     for (const Expected& e : expected) {
-        const std::optional<QVariant> value = defaults.object(e.key);
-        if (!value) {
+        if (!defaults.contains(e.key)) {
             continue;
         }
-        if (value->typeId() != e.type || (e.known && !e.known(value->toString()))) {
+        bool usable = false;
+        switch (e.kind) {
+        case Kind::boolean:
+            usable = storedBool(defaults, e.key).has_value();
+            break;
+        case Kind::number:
+            usable = storedNumber(defaults, e.key).has_value();
+            break;
+        case Kind::text: {
+            const std::optional<QString> text = storedString(defaults, e.key);
+            usable = text && (!e.known || e.known(*text));
+            break;
+        }
+        case Kind::data:
+            usable = defaults.dataForKey(e.key).has_value();
+            break;
+        }
+        if (!usable) {
             unusable.append(e.key);
         }
     }
@@ -208,6 +254,7 @@ AppState::AppState(AppServices services, AppStateOptions options, QObject* paren
         debugLogStore_->log(DebugLogLevel::warning, QStringLiteral("Start-up problem"),
                             {{QStringLiteral("detail"), problem}});
     }
+    reportSettingsFileProblem();
 }
 
 AppState::~AppState()
@@ -236,11 +283,11 @@ void AppState::readPersistedState(const AppStateOptions& options)
     if (options.arguments.contains(QStringLiteral("--reset-onboarding"))) {
         appSettingsStore_->resetOnboarding();
     }
-    const bool completed = defaults.boolForKey(AppSettingsKeys::onboardingCompleted);
+    const bool completed = storedBool(defaults, AppSettingsKeys::onboardingCompleted).value_or(false);
     const OnboardingStep storedStep =
         onboardingStepFromRawValue(defaults.stringForKey(AppSettingsKeys::onboardingStep).value_or(QString()))
             .value_or(OnboardingStep::permissions);
-    const bool pending = defaults.boolForKey(AppSettingsKeys::onboardingPermissionRestartPending);
+    const bool pending = storedBool(defaults, AppSettingsKeys::onboardingPermissionRestartPending).value_or(false);
 
     language_ = appLanguageFromRawValue(defaults.stringForKey(AppSettingsKeys::language).value_or(QString()))
                     .value_or(AppLanguage::system);
@@ -251,7 +298,7 @@ void AppState::readPersistedState(const AppStateOptions& options)
                            kSelectedRegionDefaultHeight);
     shortcuts_ = shortcutRuntime_->shortcutStore().loadShortcuts();
     setLaunchAtLoginFlags();
-    showsDockIcon_ = defaults.boolForKey(AppSettingsKeys::showsDockIcon);
+    showsDockIcon_ = storedBool(defaults, AppSettingsKeys::showsDockIcon).value_or(false);
 
     onboardingStep_ = pending ? OnboardingStep::permissions : storedStep;
     isOnboardingPresented_ = !completed;
@@ -386,6 +433,15 @@ void AppState::setLastResult(const std::optional<QString>& file)
         lastResult_ = file;
         emit lastResultChanged();
     }
+}
+
+void AppState::setLastPinSource(const QImage& image, std::optional<QString> savedFile, std::optional<Rect> place)
+{
+    lastPinSourceImage_ = image;
+    lastPinSourcePNG_.clear();
+    ++lastPinSourceGeneration_;
+    lastPinSourceFile_ = std::move(savedFile);
+    lastPinSourcePlace_ = place;
 }
 
 void AppState::setLastColorSample(const std::optional<ColorSample>& sample)

@@ -102,8 +102,9 @@ struct CaptureIntegrations {
     std::shared_ptr<CaptureEditor> editor;
     // Asks whether to go back to the editor after a failed output; none: the alert.
     std::function<QCoro::Task<bool>(const std::exception_ptr&, const AppStrings&)> outputFailureAlert;
-    // Shows an image in a pinned panel with a title; none: pinning is not available.
-    std::function<void(const QImage&, const QString& title)> showPinnedImage;
+    // Shows an image in a pinned panel with a title, over the place it was captured (window-system
+    // coordinates) when known; none: pinning is not available.
+    std::function<void(const QImage&, const QString& title, const std::optional<Rect>& capturePlace)> showPinnedImage;
     // Keeps pinned panels out of captures (true) or lets them in.
     std::function<void(bool excluded)> setPinnedCaptureExclusion;
     std::function<void()> cancelColorPicker;
@@ -162,13 +163,17 @@ public:
     // The last saved capture file.
     const std::optional<QString>& lastResult() const { return lastResult_; }
     void setLastResult(const std::optional<QString>& file);
-    // Not published: read when pinning the recent capture.
-    // The image of the recent-capture pin; once the program is idle it is kept as PNG bytes
-    // (lossless, a fraction of the pixels' size) and decoded here again.
+    // Not published: read when pinning the recent capture. With the image go the file it was
+    // saved to (none: not saved; another capture's file may be the last result) and where it was
+    // captured (window-system coordinates; none: unknown). Once the program is idle the image is
+    // kept as PNG bytes (lossless, a fraction of the pixels' size) and decoded here again.
     QImage lastPinSourceImage() const;
     bool hasLastPinSourceImage() const { return !lastPinSourceImage_.isNull() || !lastPinSourcePNG_.isEmpty(); }
     bool isLastPinSourceImageCompact() const { return !lastPinSourcePNG_.isEmpty(); }
-    void setLastPinSourceImage(const QImage& image);
+    const std::optional<QString>& lastPinSourceFile() const { return lastPinSourceFile_; }
+    const std::optional<Rect>& lastPinSourcePlace() const { return lastPinSourcePlace_; }
+    void setLastPinSource(const QImage& image, std::optional<QString> savedFile, std::optional<Rect> place);
+    void setLastPinSourceImage(const QImage& image) { setLastPinSource(image, std::nullopt, std::nullopt); }
     const std::optional<ColorSample>& lastColorSample() const { return lastColorSample_; }
     void setLastColorSample(const std::optional<ColorSample>& sample);
     // Newest first, at most 8.
@@ -266,12 +271,18 @@ public:
 
     // ---- Capture flows (filled in by the capture, colour and recognition flows) ------------
     // Every entry reports through the status line while its flow is not available.
-    void startCapture(CaptureAction action);
+    // `screenBeforeMenu`: the screen frozen as the menu the capture was chosen from opened
+    // (freezeScreenBeforeMenu); the capture uses it instead of freezing what the closing menu
+    // leaves behind.
+    void startCapture(CaptureAction action, std::shared_ptr<const FrozenScreenCapture> screenBeforeMenu = nullptr);
+    // For a menu that starts captures, as it opens: waits for the freeze; none without capture
+    // flows, with a capture delay set, or when the freeze fails.
+    std::shared_ptr<const FrozenScreenCapture> freezeScreenBeforeMenu();
     void performDefaultCaptureMethod();
     void captureRegion() { startCapture(CaptureAction::region); }
     void captureWindow() { startCapture(CaptureAction::window); }
     void captureFullDisplay() { startCapture(CaptureAction::fullDisplay); }
-    void startScrollingCapture();
+    void startScrollingCapture(std::shared_ptr<const FrozenScreenCapture> screenBeforeMenu = nullptr);
     void captureScrollingRegion() { startScrollingCapture(); }
     void requestColorPicker();
     void pickColor() { requestColorPicker(); }
@@ -332,13 +343,18 @@ public:
     QCoro::Task<> runAnnotationEditor(QString sourceName, RegionSelection selection, FrozenScreenCapture frozenCapture,
                                       QUuid sessionID, std::stop_token stopToken);
     // Renders, copies and reports; `sessionID` (when given) must still be active, or in its
-    // output stage, at the end.
+    // output stage, at the end. `capturePlace`: where the capture was taken (window-system
+    // coordinates), for a later pin.
     QCoro::Task<> copyCapture(QImage image, std::vector<ScreenshotAnnotation> annotations, QString sourceName,
                               ExportPreferences preferences, QString logMessage, std::optional<QUuid> sessionID,
-                              CaptureSessionCheck sessionCheck, std::stop_token stopToken);
+                              CaptureSessionCheck sessionCheck, std::stop_token stopToken,
+                              std::optional<Rect> capturePlace);
     // What a flow does with its image: the editor, or straight to the outputs.
+    // `frozenCapture`: the screens as they were frozen for this capture, which the editor shows
+    // around the captured image.
     QCoro::Task<> handOffCapturedImage(QImage image, QString sourceName, Rect selectionRect, double backingScaleFactor,
-                                       bool isFinalImage, std::function<void()> onPresented, QUuid sessionID,
+                                       bool isFinalImage, std::optional<FrozenScreenCapture> frozenCapture,
+                                       std::function<void()> onPresented, QUuid sessionID,
                                        CaptureSessionCheck sessionCheck, std::stop_token stopToken);
     // Copies, saves or pins what the editor returned.
     QCoro::Task<> handleAnnotationResult(CaptureEditResult result, QImage image, std::optional<RegionSelection> selection,
@@ -347,7 +363,8 @@ public:
                                          CaptureSessionCheck sessionCheck, std::stop_token stopToken);
     // Copies and saves by the export settings, then reports.
     QCoro::Task<> finalizeCapture(QImage image, std::vector<ScreenshotAnnotation> annotations, QString sourceName,
-                                  ExportPreferences preferences, QUuid sessionID, CaptureSessionCheck sessionCheck);
+                                  ExportPreferences preferences, QUuid sessionID, CaptureSessionCheck sessionCheck,
+                                  std::optional<Rect> capturePlace);
     void notifySavedCapture(const QString& file);
     void playCompletionSound();
     void requestDeviceFrameExport();
@@ -462,6 +479,8 @@ private:
     void log(DebugLogLevel level, const QString& message, const LogMetadata& metadata = {});
     QCoro::Task<void> runCaptureDiagnosticTask();
     QCoro::Task<void> runCaptureCleanupTask(CaptureCleanupPeriod period, QString folder, QDateTime cutoff);
+    QCoro::Task<void> removeStaleStagingFilesTask();
+    void reportSettingsFileProblem();
     QCoro::Task<void> verifyOnboardingPermissionTask(bool verify);
     void setUpCaptureFlows();
     // Log calls of the live capture layer that end quietly once this state is gone.
@@ -477,6 +496,8 @@ private:
     // Its session, or its scrolling session, is still the active one: only then does it change
     // the status line, dismiss overlays or ask the user anything.
     bool isCurrentCapture(const QUuid& id) const;
+    // Throws TaskCancelledError unless the capture is current and its task still runs.
+    void ensureCurrentCapture(const QUuid& id, const std::stop_token& stopToken) const;
     // A finished output becomes the recent capture (last result, pin image) unless a newer
     // capture's output already did.
     bool claimRecentCapture(const QUuid& id);
@@ -514,7 +535,8 @@ private:
                                                                    QList<quint32> windowNumbers, Rect rect);
     // Reports a finalised capture; a superseded one (see isCurrentCapture) leaves the status line.
     void finalizeCaptureResult(const CaptureFinalizeOutput& output, const ExportPreferences& preferences,
-                               const QString& sourceName, qsizetype annotationCount, const QUuid& sessionID);
+                               const QString& sourceName, qsizetype annotationCount, const QUuid& sessionID,
+                               const std::optional<Rect>& capturePlace);
     QCoro::Task<void> runColorPick(QUuid session, std::optional<RunningApplication> remembered);
 
     AppServices services_;
@@ -552,6 +574,14 @@ private:
     std::shared_ptr<CaptureTask> scrollingCaptureTask_;
     std::optional<QUuid> scrollingCaptureSessionID_;
     std::shared_ptr<ScrollingCaptureControl> scrollingCaptureControl_;
+    // The screen frozen before the menu that started the capture of this session opened.
+    struct ScreenBeforeMenu {
+        QUuid sessionID;
+        std::shared_ptr<const FrozenScreenCapture> capture;
+    };
+    std::optional<ScreenBeforeMenu> screenBeforeMenu_;
+    // Hands it over once, to its own session only.
+    std::shared_ptr<const FrozenScreenCapture> takeScreenBeforeMenu(const QUuid& sessionID);
     DebugReportBuilder debugReportBuilder_;
     AppErrorPresenter appErrorPresenter_;
     ActivationPolicyHandler activationPolicyHandler_;
@@ -575,6 +605,8 @@ private:
     QByteArray lastPinSourcePNG_;  // instead of the pixels once compacted
     QImage::Format lastPinSourceFormat_ = QImage::Format_Invalid;
     quint64 lastPinSourceGeneration_ = 0;
+    std::optional<QString> lastPinSourceFile_;
+    std::optional<Rect> lastPinSourcePlace_;
     std::optional<ColorSample> lastColorSample_;
     QList<ColorSample> recentColorSamples_;
     std::optional<PrivacyPermission> pendingPermission_;
@@ -589,8 +621,10 @@ private:
     bool didBootstrap_ = false;
     // The pick whose result still counts.
     std::optional<QUuid> colorPickSession_;
-    // Last, so that it goes before the services its Escape grab uses.
+    // Last, so that they go before the services their Escape grabs use: the application's
+    // colour picker and the editor's own.
     std::shared_ptr<ColorPickerOverlayController> colorPickerOverlayController_;
+    std::shared_ptr<ColorPickerOverlayController> editorColorPickerOverlayController_;
 };
 
 } // namespace tavrinox

@@ -19,7 +19,7 @@ QString flag(bool value) { return value ? QStringLiteral("true") : QStringLitera
 
 QCoro::Task<> AppState::finalizeCapture(QImage image, std::vector<ScreenshotAnnotation> annotations,
                                         QString sourceName, ExportPreferences preferences, QUuid sessionID,
-                                        CaptureSessionCheck sessionCheck)
+                                        CaptureSessionCheck sessionCheck, std::optional<Rect> capturePlace)
 {
     QPointer<AppState> self(this);
     if (isCurrentCapture(sessionID)) {
@@ -34,18 +34,19 @@ QCoro::Task<> AppState::finalizeCapture(QImage image, std::vector<ScreenshotAnno
         throw TaskCancelledError();
     }
     sessionCheck();
-    finalizeCaptureResult(output, preferences, sourceName, annotationCount, sessionID);
+    finalizeCaptureResult(output, preferences, sourceName, annotationCount, sessionID, capturePlace);
 }
 
 void AppState::finalizeCaptureResult(const CaptureFinalizeOutput& output, const ExportPreferences& preferences,
-                                     const QString& sourceName, qsizetype annotationCount, const QUuid& sessionID)
+                                     const QString& sourceName, qsizetype annotationCount, const QUuid& sessionID,
+                                     const std::optional<Rect>& capturePlace)
 {
     const bool current = isCurrentCapture(sessionID);
     if (claimRecentCapture(sessionID)) {
         if (output.savedURL) {
             setLastResult(output.savedURL);
         }
-        setLastPinSourceImage(output.pinImage);
+        setLastPinSource(output.pinImage, output.savedURL, capturePlace);
     }
     QString status = output.completedActions.isEmpty() ? strings_.text(AppStringKey::captured)
                                                        : output.completedActions.join(QStringLiteral(" / "));

@@ -42,7 +42,8 @@ QString pinningTitle(AppLanguage language)
 
 QCoro::Task<> AppState::copyCapture(QImage image, std::vector<ScreenshotAnnotation> annotations, QString sourceName,
                                     ExportPreferences preferences, QString logMessage, std::optional<QUuid> sessionID,
-                                    CaptureSessionCheck sessionCheck, std::stop_token stopToken)
+                                    CaptureSessionCheck sessionCheck, std::stop_token stopToken,
+                                    std::optional<Rect> capturePlace)
 {
     QPointer<AppState> self(this);
     if (!sessionID || isCurrentCapture(*sessionID)) {
@@ -77,7 +78,7 @@ QCoro::Task<> AppState::copyCapture(QImage image, std::vector<ScreenshotAnnotati
     finalChecks();
 
     if (!sessionID || claimRecentCapture(*sessionID)) {
-        setLastPinSourceImage(annotated);
+        setLastPinSource(annotated, std::nullopt, capturePlace);
     }
     const QString status = strings_.text(AppStringKey::copiedScreenshot);
     if (!sessionID || isCurrentCapture(*sessionID)) {
@@ -97,15 +98,17 @@ QCoro::Task<> AppState::copyCapture(QImage image, std::vector<ScreenshotAnnotati
 
 QCoro::Task<> AppState::handOffCapturedImage(QImage image, QString sourceName, Rect selectionRect,
                                              double backingScaleFactor, bool isFinalImage,
+                                             std::optional<FrozenScreenCapture> frozenCapture,
                                              std::function<void()> onPresented, QUuid sessionID,
                                              CaptureSessionCheck sessionCheck, std::stop_token stopToken)
 {
     QPointer<AppState> self(this);
     const ExportPreferences preferences = loadExportPreferences(*services_.userDefaults, isAppSandboxed());
     if (preferences.openAnnotation && captureIntegrations_.editor) {
-        // The editor waits for the user: a newer capture ends this one from here on.
+        // The editor waits for the user: a newer capture ends this one from here on. (A scrolling
+        // capture is current by its own session, not the capture task's.)
         endCaptureOutput(sessionID);
-        ensureCaptureSessionActive(&captureTaskSession_, stopToken, sessionID);
+        ensureCurrentCapture(sessionID, stopToken);
         sessionCheck();
         setPendingPermission(std::nullopt);
         setPendingRecoveryAction(std::nullopt);
@@ -118,6 +121,9 @@ QCoro::Task<> AppState::handOffCapturedImage(QImage image, QString sourceName, R
         context->image = image;
         context->selectionRect = selectionRect;
         context->sourceName = sourceName;
+        // Without a region selection the output is the image itself; the frozen screens are only
+        // what the editor shows around it.
+        context->frozenCapture = std::move(frozenCapture);
         context->onPresented = std::move(onPresented);
         context->isFinalImage = isFinalImage;
         context->backingScaleFactor = backingScaleFactor;
@@ -145,11 +151,12 @@ QCoro::Task<> AppState::handOffCapturedImage(QImage image, QString sourceName, R
         plain = std::move(rendered.second);
     }
     sessionCheck();
-    QCoro::Task<> finalizing = finalizeCapture(output, {}, sourceName, preferences, sessionID, sessionCheck);
+    QCoro::Task<> finalizing =
+        finalizeCapture(output, {}, sourceName, preferences, sessionID, sessionCheck, selectionRect);
     co_await finalizing;
     if (self && !plain.isNull() && claimRecentCapture(sessionID)) {
         // A later pin shows the window without its rendering.
-        setLastPinSourceImage(plain);
+        setLastPinSource(plain, lastPinSourceFile_, lastPinSourcePlace_);
     }
 }
 
@@ -160,7 +167,7 @@ QCoro::Task<> AppState::runEditingRounds(std::shared_ptr<EditingContext> context
     std::vector<ScreenshotAnnotation> annotations;
     Rect selectionRect = context->selectionRect;
     for (;;) {
-        ensureCaptureSessionActive(&captureTaskSession_, stopToken, context->sessionID);
+        ensureCurrentCapture(context->sessionID, stopToken);
         sessionCheck();
         const std::shared_ptr<CaptureEditor> editor = captureIntegrations_.editor;
         if (!editor) {
@@ -176,20 +183,16 @@ QCoro::Task<> AppState::runEditingRounds(std::shared_ptr<EditingContext> context
         request.initialColorSample = lastColorSample_;
         request.initialRecentColorSamples = recentColorSamples_;
         request.frozenCapture = context->frozenCapture;
+        // The editor's colours are the application's: stored, and offered again after a restart.
         request.onColorSampleSelected = [self](const ColorSample& sample) {
             if (self) {
-                self->setLastColorSample(sample);
+                self->selectRecentColorSample(sample);
             }
         };
         request.onColorSamplePicked = [self](const ColorSample& sample) {
-            if (!self) {
-                return;
+            if (self) {
+                self->recordColorSample(sample);
             }
-            self->setLastColorSample(sample);
-            QList<ColorSample> recent = self->recentColorSamples_;
-            recent.removeAll(sample);
-            recent.prepend(sample);
-            self->setRecentColorSamples(recent.mid(0, 8));
         };
         request.onPresented = context->onPresented;
         request.onRecognizeText = [self, context](QList<quint32> windowNumbers, Rect rect) {
@@ -224,7 +227,7 @@ QCoro::Task<> AppState::runEditingRounds(std::shared_ptr<EditingContext> context
             : presentAnnotationOutputFailureAlert(failure, strings_, stopToken);
         const bool returnToAnnotations = co_await asking;
         ensureResumable(self, stopToken);
-        ensureCaptureSessionActive(&captureTaskSession_, stopToken, context->sessionID);
+        ensureCurrentCapture(context->sessionID, stopToken);
         if (!returnToAnnotations) {
             throw TaskCancelledError();
         }
@@ -292,10 +295,10 @@ QCoro::Task<> AppState::handleAnnotationResult(CaptureEditResult result, QImage 
     case CaptureEditResult::Kind::copy: {
         QCoro::Task<> copying = copyCapture(output, toDraw, sourceName, preferences,
                                             QStringLiteral("Annotated capture copied"), sessionID, sessionCheck,
-                                            stopToken);
+                                            stopToken, result.selectionRect);
         co_await copying;
         if (self && !keepForPinning.isNull() && claimRecentCapture(sessionID)) {
-            setLastPinSourceImage(keepForPinning);
+            setLastPinSource(keepForPinning, std::nullopt, result.selectionRect);
         }
         co_return;
     }
@@ -311,7 +314,7 @@ QCoro::Task<> AppState::handleAnnotationResult(CaptureEditResult result, QImage 
         const bool recent = claimRecentCapture(sessionID);
         if (recent) {
             setLastResult(saved.url);
-            setLastPinSourceImage(saved.pinImage);
+            setLastPinSource(saved.pinImage, saved.url, result.selectionRect);
         }
         if (isCurrentCapture(sessionID)) {
             setLastStatus(savedCaptureStatus(QFileInfo(saved.url).fileName(), strings_.language));
@@ -326,7 +329,7 @@ QCoro::Task<> AppState::handleAnnotationResult(CaptureEditResult result, QImage 
              {QStringLiteral("imageWidth"), imageSide(saved.image.width())},
              {QStringLiteral("imageHeight"), imageSide(saved.image.height())}});
         if (recent && !keepForPinning.isNull()) {
-            setLastPinSourceImage(keepForPinning);
+            setLastPinSource(keepForPinning, saved.url, result.selectionRect);
         }
         co_return;
     }
@@ -341,7 +344,7 @@ QCoro::Task<> AppState::handleAnnotationResult(CaptureEditResult result, QImage 
         ensureResumable(self, stopToken);
         sessionCheck();
         if (claimRecentCapture(sessionID)) {
-            setLastPinSourceImage(rendered);
+            setLastPinSource(rendered, std::nullopt, result.selectionRect);
         }
         if (!captureIntegrations_.showPinnedImage) {
             if (isCurrentCapture(sessionID)) {
@@ -349,7 +352,8 @@ QCoro::Task<> AppState::handleAnnotationResult(CaptureEditResult result, QImage 
             }
             co_return;
         }
-        captureIntegrations_.showPinnedImage(rendered, pinnedCapturePanelTitle(sourceName, strings_.language));
+        captureIntegrations_.showPinnedImage(rendered, pinnedCapturePanelTitle(sourceName, strings_.language),
+                                             result.selectionRect);
         if (isCurrentCapture(sessionID)) {
             setLastStatus(pinnedScreenshotStatus(strings_.language));
         }
@@ -372,13 +376,6 @@ QImage AppState::lastPinSourceImage() const
     }
     const QImage decoded = QImage::fromData(lastPinSourcePNG_, "PNG");
     return decoded.isNull() ? decoded : decoded.convertToFormat(lastPinSourceFormat_);
-}
-
-void AppState::setLastPinSourceImage(const QImage& image)
-{
-    lastPinSourceImage_ = image;
-    lastPinSourcePNG_.clear();
-    ++lastPinSourceGeneration_;
 }
 
 void AppState::compactLastPinSourceImage()
@@ -422,10 +419,12 @@ void AppState::pinRecentCapture()
         pinRecentCaptureFile(*lastResult_);
         return;
     }
-    const QString title =
-        lastResult_ ? QFileInfo(*lastResult_).fileName() : recentCaptureDefaultTitle(strings_.language);
+    // Named for the file this very image was saved to: the last saved file may be an older
+    // capture's when the newest was only copied or pinned.
+    const QString title = lastPinSourceFile_ ? QFileInfo(*lastPinSourceFile_).fileName()
+                                             : recentCaptureDefaultTitle(strings_.language);
     const QImage image = lastPinSourceImage();
-    captureIntegrations_.showPinnedImage(image, title);
+    captureIntegrations_.showPinnedImage(image, title, lastPinSourcePlace_);
     setLastStatus(recentCapturePinnedStatus(title, strings_.language));
     playCompletionSound();
     log(DebugLogLevel::info, QStringLiteral("Recent capture pinned from raw pin cache"),
@@ -451,7 +450,7 @@ QCoro::Task<> AppState::pinRecentCaptureFile(QString file)
         co_return;
     }
     const QString title = QFileInfo(file).fileName();
-    captureIntegrations_.showPinnedImage(image, title);
+    captureIntegrations_.showPinnedImage(image, title, std::nullopt);
     setLastStatus(recentCapturePinnedStatus(title, strings_.language));
     playCompletionSound();
     log(DebugLogLevel::info, QStringLiteral("Recent capture pinned"), {{QStringLiteral("path"), file}});

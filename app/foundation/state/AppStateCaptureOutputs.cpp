@@ -4,6 +4,7 @@
 
 #include "app/foundation/state/AppState.h"
 
+#include "app/foundation/concurrency/TaskCancellation.h"
 #include "app/foundation/state/AppErrorKinds.h"
 #include "app/output/flows/CaptureFlowTexts.h"
 #include "app/permissions/PermissionStatusController.h"
@@ -36,6 +37,13 @@ bool AppState::endCaptureOutput(const QUuid& id)
 bool AppState::isCurrentCapture(const QUuid& id) const
 {
     return captureTaskSession_.isActiveCaptureSession(id) || isScrollingCaptureSessionActive(id);
+}
+
+void AppState::ensureCurrentCapture(const QUuid& id, const std::stop_token& stopToken) const
+{
+    if (stopToken.stop_requested() || !isCurrentCapture(id)) {
+        throw TaskCancelledError();
+    }
 }
 
 bool AppState::claimRecentCapture(const QUuid& id)

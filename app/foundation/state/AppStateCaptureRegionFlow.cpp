@@ -25,7 +25,8 @@ QCoro::Task<> AppState::runRegionCaptureFlow(QUuid sessionID, std::stop_token st
     QCoro::Task<> delay = captureFlowSteps_->waitForCaptureDelay(CaptureAction::region, stopToken);
     co_await delay;
     ensureFlowResumable(self, stopToken, sessionID);
-    QCoro::Task<FrozenScreenCapture> freezing = captureFlowSteps_->captureFrozenScreen(QStringLiteral("region"));
+    QCoro::Task<FrozenScreenCapture> freezing =
+        captureFlowSteps_->captureFrozenScreen(QStringLiteral("region"), takeScreenBeforeMenu(sessionID));
     const FrozenScreenCapture frozen = co_await freezing;
     ensureFlowResumable(self, stopToken, sessionID);
     QCoro::Task<RegionSelection> picking = overlayController_->selectRegion(strings_, frozen);
@@ -51,13 +52,15 @@ QCoro::Task<> AppState::runRegionCaptureFlow(QUuid sessionID, std::stop_token st
     if (quickCopy) {
         beginCaptureOutput(sessionID, QStringLiteral("region"));
         QCoro::Task<> copying = copyCapture(image, {}, QStringLiteral("region"), preferences,
-                                            QStringLiteral("Quick region capture copied"), sessionID, {}, stopToken);
+                                            QStringLiteral("Quick region capture copied"), sessionID, {}, stopToken,
+                                            selection.appKitRect);
         co_await copying;
         co_return;
     }
     checkCancellation(stopToken);
-    QCoro::Task<> handOff = handOffCapturedImage(image, QStringLiteral("region"), selection.appKitRect, 0, true, {},
-                                                 sessionID, captureSessionCheck(sessionID, stopToken), stopToken);
+    QCoro::Task<> handOff =
+        handOffCapturedImage(image, QStringLiteral("region"), selection.appKitRect, 0, true, frozen, {}, sessionID,
+                             captureSessionCheck(sessionID, stopToken), stopToken);
     co_await handOff;
 }
 

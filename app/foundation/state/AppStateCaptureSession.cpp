@@ -104,7 +104,36 @@ void AppState::performDefaultCaptureMethod()
     startCapture(action);
 }
 
-void AppState::startCapture(CaptureAction action)
+std::shared_ptr<const FrozenScreenCapture> AppState::freezeScreenBeforeMenu()
+{
+    std::shared_ptr<const FrozenScreenCapture> frozen =
+        captureFlowSteps_ ? captureFlowSteps_->freezeBeforeMenu() : nullptr;
+    if (!frozen) {
+        return nullptr;
+    }
+    // A menu closed without a capture drops its freeze: its memory goes back once idle, as a
+    // capture's does.
+    const FrozenScreenCapture* capture = frozen.get();
+    const QPointer<AppState> self(this);
+    return std::shared_ptr<const FrozenScreenCapture>(capture, [frozen = std::move(frozen), self](const FrozenScreenCapture*) mutable {
+        frozen.reset();
+        QMetaObject::invokeMethod(qApp, [self] {
+            if (self) {
+                self->idleMemoryRelease_->schedule();
+            }
+        });
+    });
+}
+
+std::shared_ptr<const FrozenScreenCapture> AppState::takeScreenBeforeMenu(const QUuid& sessionID)
+{
+    if (!screenBeforeMenu_ || screenBeforeMenu_->sessionID != sessionID) {
+        return nullptr;
+    }
+    return std::exchange(screenBeforeMenu_, std::nullopt)->capture;
+}
+
+void AppState::startCapture(CaptureAction action, std::shared_ptr<const FrozenScreenCapture> screenBeforeMenu)
 {
     setLastStatus(title(action, strings_));
     std::optional<RunningApplication> app;
@@ -112,6 +141,10 @@ void AppState::startCapture(CaptureAction action)
         app = frontmostApplicationRestorer_->rememberFrontmostApplication();
     }
     const QUuid id = beginCaptureSession();
+    screenBeforeMenu_.reset();
+    if (screenBeforeMenu) {
+        screenBeforeMenu_ = ScreenBeforeMenu{id, std::move(screenBeforeMenu)};
+    }
     QPointer<AppState> self(this);
     std::shared_ptr<CaptureTask> task = CaptureTask::start([self, id, app, action](std::stop_token stopToken) {
         return runCaptureTask(self, id, app, action, stopToken);

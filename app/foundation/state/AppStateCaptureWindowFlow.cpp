@@ -1,5 +1,6 @@
-// The window flow (a picked window, captured again by itself) and the full-display flow (the
-// display under the pointer, cut from the frozen screen).
+// The window flow (a picked window, from the frozen screen or, where only the window's own content
+// shows all of it, captured again by itself) and the full-display flow (the display under the
+// pointer, cut from the frozen screen).
 
 #include "app/foundation/state/AppState.h"
 
@@ -21,9 +22,19 @@ namespace tavrinox {
 
 namespace {
 
-// Without a compositor a window is read from the screen, so the overlay's panels must be gone
-// and the windows below repainted first.
-constexpr std::chrono::milliseconds kOverlayClearTime{80};
+// The picked window's place on the frozen screen, in capture coordinates: its frame in the list
+// read with the freeze, else its window-system frame flipped against the desktop.
+Rect frozenFrameOf(const FrozenScreenCapture& frozen, const WindowCandidate& window)
+{
+    if (frozen.windows) {
+        for (const CaptureWindow& listed : *frozen.windows) {
+            if (listed.windowID == window.id) {
+                return listed.frame;
+            }
+        }
+    }
+    return captureFrameForScreen(window.appKitFrame, desktopUnionFrame(currentWindowSystemScreens()));
+}
 
 QString flag(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
 
@@ -55,7 +66,7 @@ QCoro::Task<> AppState::runWindowCaptureFlow(QUuid sessionID, std::stop_token st
     co_await delay;
     ensureFlowResumable(self, stopToken, sessionID);
     QCoro::Task<FrozenScreenCapture> freezing =
-        captureFlowSteps_->captureFrozenScreen(QStringLiteral("window-selection"));
+        captureFlowSteps_->captureFrozenScreen(QStringLiteral("window-selection"), takeScreenBeforeMenu(sessionID));
     const FrozenScreenCapture frozen = co_await freezing;
     ensureFlowResumable(self, stopToken, sessionID);
     QCoro::Task<WindowCandidate> picking = overlayController_->selectWindow(strings_, frozen, [self] {
@@ -74,32 +85,39 @@ QCoro::Task<> AppState::runWindowCaptureFlow(QUuid sessionID, std::stop_token st
     selected.insert(QStringLiteral("keepShadow"), flag(keepShadow));
     log(DebugLogLevel::info, QStringLiteral("Window selected"), selected);
 
-    overlayController_->dismissIfIdle();
-    QCoro::Task<> clearing = cancellableSleep(kOverlayClearTime, stopToken);
-    co_await clearing;
-    ensureFlowResumable(self, stopToken, sessionID);
-
-    log(DebugLogLevel::info, QStringLiteral("ScreenCaptureKit window start"),
-        {{QStringLiteral("context"), QStringLiteral("window")},
-         {QStringLiteral("windowID"), QString::number(window.id)},
-         {QStringLiteral("keepShadow"), QStringLiteral("false")}});
+    // The user picked what the frozen screen showed. A screen read now would show the same
+    // covering windows, and parts of the window that its application has not repainted since the
+    // overlay went: the frozen screen serves, unless the layer holds the window's own content and
+    // the frozen screen does not show all of it.
     QImage captured;
-    try {
-        QCoro::Task<QImage> capturing = screenCaptureService_->captureWindow(window.id, false, std::nullopt);
-        captured = co_await capturing;
-    } catch (...) {
-        if (self) {
-            self->logCaptureFailure(std::current_exception(), QStringLiteral("window"));
+    if (!screenCaptureService_->capturesWindowContent() || frozen.showsWindowInFull(window.id)) {
+        captured = frozen.imageOfRect(frozenFrameOf(frozen, window));
+        LogMetadata cut = imageSizeLogMetadata(captured);
+        cut.insert(QStringLiteral("windowID"), QString::number(window.id));
+        log(DebugLogLevel::info, QStringLiteral("Window taken from the frozen screen"), cut);
+    } else {
+        // Should the layer fall back to the screen after all, the overlay must not be there.
+        overlayController_->dismissIfIdle();
+        log(DebugLogLevel::info, QStringLiteral("ScreenCaptureKit window start"),
+            {{QStringLiteral("context"), QStringLiteral("window")},
+             {QStringLiteral("windowID"), QString::number(window.id)},
+             {QStringLiteral("keepShadow"), QStringLiteral("false")}});
+        try {
+            QCoro::Task<QImage> capturing = screenCaptureService_->captureWindow(window.id, false, std::nullopt);
+            captured = co_await capturing;
+        } catch (...) {
+            if (self) {
+                self->logCaptureFailure(std::current_exception(), QStringLiteral("window"));
+            }
+            throw;
         }
-        throw;
+        LogMetadata succeeded = imageSizeLogMetadata(captured);
+        succeeded.insert(QStringLiteral("context"), QStringLiteral("window"));
+        log(DebugLogLevel::info, QStringLiteral("ScreenCaptureKit window succeeded"), succeeded);
     }
     ensureFlowResumable(self, stopToken, sessionID);
-    // The window is in hand (until now a newer capture's overlay could have covered it on screen):
-    // a newer capture no longer stops this one.
+    // The window is in hand: a newer capture no longer stops this one.
     beginCaptureOutput(sessionID, QStringLiteral("window"));
-    LogMetadata succeeded = imageSizeLogMetadata(captured);
-    succeeded.insert(QStringLiteral("context"), QStringLiteral("window"));
-    log(DebugLogLevel::info, QStringLiteral("ScreenCaptureKit window succeeded"), succeeded);
 
     QCoro::Task<QImage> trimming =
         runUserInitiatedWork(stopToken, [captured] { return WindowCaptureRenderer::trimmingTransparentCanvas(captured); });
@@ -111,7 +129,7 @@ QCoro::Task<> AppState::runWindowCaptureFlow(QUuid sessionID, std::stop_token st
         window.appKitFrame, Size{double(trimmed.width()), double(trimmed.height())}, windowScale, false, 80);
     checkCancellation(stopToken);
     QCoro::Task<> handOff = handOffCapturedImage(
-        trimmed, QStringLiteral("window"), selectionRect, keepShadow ? windowScale : 0, !keepShadow,
+        trimmed, QStringLiteral("window"), selectionRect, keepShadow ? windowScale : 0, !keepShadow, frozen,
         [self] {
             if (self && self->overlayController_) {
                 self->overlayController_->dismissIfIdle();
@@ -132,7 +150,8 @@ QCoro::Task<> AppState::runFullDisplayCaptureFlow(QUuid sessionID, std::stop_tok
     ensureFlowResumable(self, stopToken, sessionID);
     // Nothing more is asked of the user: a newer capture no longer stops this one.
     beginCaptureOutput(sessionID, QStringLiteral("fullDisplay"));
-    QCoro::Task<FrozenScreenCapture> freezing = captureFlowSteps_->captureFrozenScreen(QStringLiteral("fullDisplay"));
+    QCoro::Task<FrozenScreenCapture> freezing =
+        captureFlowSteps_->captureFrozenScreen(QStringLiteral("fullDisplay"), takeScreenBeforeMenu(sessionID));
     const FrozenScreenCapture frozen = co_await freezing;
     ensureFlowResumable(self, stopToken, sessionID);
 
@@ -140,7 +159,7 @@ QCoro::Task<> AppState::runFullDisplayCaptureFlow(QUuid sessionID, std::stop_tok
     const Rect display = focusedDisplayFrame(screens);
     const QImage image = frozen.croppedImage(display, desktopUnionFrame(screens));
     checkCancellation(stopToken);
-    QCoro::Task<> handOff = handOffCapturedImage(image, QStringLiteral("fullDisplay"), display, 0, true, {},
+    QCoro::Task<> handOff = handOffCapturedImage(image, QStringLiteral("fullDisplay"), display, 0, true, frozen, {},
                                                  sessionID, captureSessionCheck(sessionID, stopToken), stopToken);
     co_await handOff;
 }

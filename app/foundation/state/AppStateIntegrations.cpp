@@ -9,8 +9,12 @@
 #include "app/annotation/panels/StandardAnnotationEditorPanels.h"
 #include "app/capture/selection/ScreenshotOverlayError.h"
 #include "app/foundation/state/AnnotationCaptureEditor.h"
+#include "app/foundation/state/AnnotationEditorColorPicker.h"
+#include "app/color/ColorPickerOverlayController.h"
+#include "app/output/CaptureLogMetadata.h"
 #include "app/output/ExportPreferences.h"
 #include "app/output/pinned/PinnedOverlayController.h"
+#include "platform/FloatingWindowHints.h"
 
 namespace tavrinox {
 
@@ -31,9 +35,14 @@ void AppState::setUpProgramIntegrations()
 {
     CaptureIntegrations integrations;
     QPointer<PinnedOverlayController> pinned(pinnedOverlayController_.get());
-    integrations.showPinnedImage = [this, pinned](const QImage& image, const QString& title) {
+    integrations.showPinnedImage = [this, pinned](const QImage& image, const QString& title,
+                                                  const std::optional<Rect>& capturePlace) {
         if (pinned) {
-            pinned->showPinnedImage(image, title, strings_);
+            std::optional<QRect> place;
+            if (capturePlace) {
+                place = toolkitRect(*capturePlace).toAlignedRect();
+            }
+            pinned->showPinnedImage(image, title, strings_, place);
         }
     };
     integrations.setPinnedCaptureExclusion = [pinned](bool excluded) {
@@ -61,6 +70,15 @@ void AppState::setUpProgramIntegrations()
     // The capture flows count the overlay's cancellation as the user's.
     editor.cancellationError = [] { return std::make_exception_ptr(ScreenshotOverlayError::cancelled()); };
     editor.hotkeyRegistrar = services_.hotkeyRegistrar.get();
+    editor.keyboardLayout = services_.keyboardLayout;
+    if (const std::shared_ptr<FloatingWindowHints> hints = services_.floatingWindowHints) {
+        editor.translucencyComposited = [hints] { return hints->translucencyComposited(); };
+    }
+    if (services_.hotkeyRegistrar) {
+        editorColorPickerOverlayController_ = std::make_shared<ColorPickerOverlayController>(
+            services_.screenCaptureProvider, *services_.hotkeyRegistrar);
+        editor.colorPicker = std::make_shared<AnnotationEditorColorPicker>(editorColorPickerOverlayController_);
+    }
     editor.panels = standardAnnotationEditorPanels(services_.pasteboard.get());
     integrations.editor = std::make_shared<AnnotationCaptureEditor>(std::move(editor));
 

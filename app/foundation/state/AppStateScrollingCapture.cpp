@@ -57,7 +57,7 @@ void AppState::setUpScrollingCapture()
         *services_.hotkeyRegistrar, services_.floatingWindowHints, captureExclusions_);
 }
 
-void AppState::startScrollingCapture()
+void AppState::startScrollingCapture(std::shared_ptr<const FrozenScreenCapture> screenBeforeMenu)
 {
     // Ends every other capture; the region flows can no longer act.
     CaptureSessionParticipants participants = captureSessionParticipants();
@@ -81,6 +81,10 @@ void AppState::startScrollingCapture()
     }
 
     const QUuid id = QUuid::createUuid();
+    screenBeforeMenu_.reset();
+    if (screenBeforeMenu) {
+        screenBeforeMenu_ = ScreenBeforeMenu{id, std::move(screenBeforeMenu)};
+    }
     auto control = std::make_shared<ScrollingCaptureControl>();
     scrollingCaptureSessionID_ = id;
     scrollingCaptureControl_ = control;
@@ -109,8 +113,8 @@ QCoro::Task<> AppState::runScrollingCaptureFlow(QPointer<AppState> self, QUuid s
         if (!self->captureFlowSteps_ || !self->overlayController_ || !self->scrollingCaptureService_) {
             throw ScreenCaptureKitCaptureError::captureFailed(QStringLiteral("No screen-capture service is available."));
         }
-        QCoro::Task<FrozenScreenCapture> freezing =
-            self->captureFlowSteps_->captureFrozenScreen(QStringLiteral("scrolling-selection"));
+        QCoro::Task<FrozenScreenCapture> freezing = self->captureFlowSteps_->captureFrozenScreen(
+            QStringLiteral("scrolling-selection"), self->takeScreenBeforeMenu(sessionID));
         const FrozenScreenCapture frozen = co_await freezing;
         ensureScrollingCaptureSessionActive(self, sessionID, stopToken);
         QCoro::Task<RegionSelection> picking = self->overlayController_->selectRegion(self->strings_, frozen);
@@ -176,8 +180,14 @@ QCoro::Task<> AppState::runScrollingCaptureFlow(QPointer<AppState> self, QUuid s
                 ensureScrollingCaptureSessionActive(self, sessionID, stopToken);
             };
             QCoro::Task<> handOff = self->handOffCapturedImage(result.image, QStringLiteral("scrolling"), placement, 0,
-                                                               true, {}, sessionID, sessionCheck, stopToken);
+                                                               true, frozen, {}, sessionID, sessionCheck, stopToken);
             co_await handOff;
+            if (result.stopReason == ScrollingCaptureStopReason::ambiguousShift && self
+                && self->isScrollingCaptureSessionActive(sessionID)) {
+                // The outputs' own status would hide that the image ends before where the user
+                // scrolled to.
+                self->setLastStatus(*self->scrollingCaptureStopMessage(result.stopReason));
+            }
         }
     } catch (...) {
         failure = std::current_exception();

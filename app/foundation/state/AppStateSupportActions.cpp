@@ -2,6 +2,7 @@
 // diagnostic, the save folder and the most recent capture.
 
 #include "app/foundation/state/AppState.h"
+#include "app/foundation/StoredSettings.h"
 
 #include <QFileInfo>
 
@@ -39,7 +40,7 @@ void AppState::revealDebugLog()
 
 bool AppState::isDebugModeEnabled() const
 {
-    return services_.userDefaults->boolForKey(DebugLogStore::enabledDefaultsKey());
+    return storedBool(*services_.userDefaults, DebugLogStore::enabledDefaultsKey()).value_or(false);
 }
 
 void AppState::setDebugMode(bool enabled)
@@ -90,6 +91,9 @@ QCoro::Task<void> AppState::runCaptureDiagnosticTask()
         setLastStatus(strings_.text(AppStringKey::diagnosticSucceeded) + QLatin1Char(' ')
                       + QString::number(image.width()) + QLatin1Char('x') + QString::number(image.height()));
     }
+    // The check is asked for from a menu, mostly away from the dashboard's status line: its
+    // result, good or bad, is also told where the user is.
+    deliverNotification(strings_.text(AppStringKey::runCaptureDiagnostic), lastStatus_);
     refreshPermissionSnapshot();
 }
 

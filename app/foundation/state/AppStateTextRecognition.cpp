@@ -29,8 +29,7 @@ void AppState::setUpTextRecognition()
     // Nothing heavy happens here: the engines load on the first request.
     const UserDefaults& defaults = *services_.userDefaults;
     textRecognitionWorkflowController_ = makeTextRecognitionWorkflowController(
-        services_.textRecognizer, [&defaults] { return loadTextRecognitionEnginePreference(defaults); },
-        [this] { return language_; });
+        services_.textRecognizer, [&defaults] { return loadTextRecognitionEnginePreference(defaults); });
     TextRecognitionFlowEnvironment environment;
     environment.setStatus = [this](const QString& status) { setLastStatus(status); };
     environment.language = [this] { return strings_.language; };

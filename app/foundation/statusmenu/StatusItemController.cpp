@@ -33,8 +33,9 @@ QIcon menuIcon(const QString& systemImage, const QColor& color)
 
 } // namespace
 
-StatusItemController::StatusItemController(StateProvider state, CommandHandler handler, QObject* parent)
-    : QObject(parent), state_(std::move(state)), handler_(std::move(handler))
+StatusItemController::StatusItemController(StateProvider state, CommandHandler handler,
+                                           MenuScreenFreeze::Freeze freezeScreen, QObject* parent)
+    : QObject(parent), state_(std::move(state)), handler_(std::move(handler)), freezeScreen_(std::move(freezeScreen))
 {
 }
 
@@ -53,6 +54,9 @@ void StatusItemController::install()
     }
     menu_ = std::make_unique<QMenu>();
     menu_->setToolTipsVisible(true);
+    if (freezeScreen_) {
+        screenFreeze_ = new MenuScreenFreeze(menu_.get(), freezeScreen_);
+    }
     for (const StatusMenuItem& item : statusMenuItems(state_())) {
         if (item.isSeparator()) {
             menu_->addSeparator();
@@ -102,14 +106,27 @@ void StatusItemController::rebuildMenu()
 void StatusItemController::choose(StatusMenuCommand command)
 {
     if (!isDeferred(command)) {
-        handler_(command);
+        handler_(command, nullptr);
         return;
+    }
+    std::shared_ptr<const FrozenScreenCapture> screen;
+    switch (command) {
+    case StatusMenuCommand::captureRegion:
+    case StatusMenuCommand::captureWindow:
+    case StatusMenuCommand::captureFullDisplay:
+    case StatusMenuCommand::captureScrolling:
+        if (screenFreeze_) {
+            screen = screenFreeze_->take();
+        }
+        break;
+    default:
+        break;
     }
     // An overlay must not open under a menu that is still closing.
     if (menu_) {
         menu_->hide();
     }
-    QTimer::singleShot(0, this, [this, command] { handler_(command); });
+    QTimer::singleShot(0, this, [this, command, screen] { handler_(command, screen); });
 }
 
 bool StatusItemController::eventFilter(QObject* watched, QEvent* event)

@@ -2,7 +2,8 @@
 
 // The tray icon and its menu. The icon is installed once and kept for the life of the process;
 // the menu's titles, enabled states and tooltips are derived afresh each time it is about to
-// open. A left click opens the same menu as a right click.
+// open. A left click opens the same menu as a right click. The screen is frozen as the menu
+// opens, for a capture chosen from it (MenuScreenFreeze).
 
 #include <QHash>
 #include <QObject>
@@ -10,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/capture/MenuScreenFreeze.h"
 #include "app/foundation/statusmenu/StatusMenuModel.h"
 
 class QAction;
@@ -22,9 +24,13 @@ class StatusItemController : public QObject {
     Q_OBJECT
 public:
     using StateProvider = std::function<StatusMenuState()>;
-    using CommandHandler = std::function<void(StatusMenuCommand)>;
+    // The screen as it was before the menu opened goes with the capture commands; null otherwise.
+    using CommandHandler =
+        std::function<void(StatusMenuCommand, std::shared_ptr<const FrozenScreenCapture> screenBeforeMenu)>;
 
-    StatusItemController(StateProvider state, CommandHandler handler, QObject* parent = nullptr);
+    // `freezeScreen` (optional) freezes the screen as the menu is about to open.
+    StatusItemController(StateProvider state, CommandHandler handler, MenuScreenFreeze::Freeze freezeScreen = {},
+                         QObject* parent = nullptr);
     ~StatusItemController() override;
 
     // Creates the icon and the menu; later calls change nothing.
@@ -52,7 +58,9 @@ private:
     StateProvider state_;
     CommandHandler handler_;
     QSystemTrayIcon* trayIcon_ = nullptr;
+    MenuScreenFreeze::Freeze freezeScreen_;
     std::unique_ptr<QMenu> menu_;
+    MenuScreenFreeze* screenFreeze_ = nullptr;  // a child of the menu
     QHash<StatusMenuCommand, QAction*> actions_;
 };
 

@@ -8,6 +8,8 @@ namespace {
 
 constexpr LocalizedText kOpenSettings{"Open Settings", "打开设置", "設定を開く", "Abrir ajustes", "설정 열기"};
 constexpr LocalizedText kPin{"Pin", "钉住", "ピン留め", "Fijar", "고정"};
+constexpr LocalizedText kRecognizeLatestCapture{"OCR Latest Capture", "识别最近截图", "最近の撮影を OCR",
+                                               "OCR de la captura reciente", "최근 캡처 OCR"};
 constexpr LocalizedText kCaptureFirst{"Capture something first.", "先进行一次截图。", "先に撮影してください。",
                                       "Haz una captura primero.", "먼저 캡처하세요."};
 
@@ -33,6 +35,7 @@ bool isDeferred(StatusMenuCommand command)
     case StatusMenuCommand::openSaveDirectory:
     case StatusMenuCommand::openRecentCapture:
     case StatusMenuCommand::pinRecentCapture:
+    case StatusMenuCommand::recognizeLatestCapture:
     case StatusMenuCommand::quit:
         return false;
     }
@@ -48,9 +51,12 @@ std::vector<StatusMenuItem> statusMenuItems(const StatusMenuState& state)
     StatusMenuItem recent = item(StatusMenuCommand::openRecentCapture, strings.text(AppStringKey::openRecentCapture),
                                  "clock.arrow.circlepath");
     StatusMenuItem pin = item(StatusMenuCommand::pinRecentCapture, kPin.in(resolved), "pin");
+    StatusMenuItem latestText = item(StatusMenuCommand::recognizeLatestCapture, kRecognizeLatestCapture.in(resolved),
+                                     "doc.text.magnifyingglass");
     recent.enabled = state.hasRecentCapture;
     pin.enabled = state.hasRecentCapture || state.hasPinSource;
-    for (StatusMenuItem* entry : {&recent, &pin}) {
+    latestText.enabled = state.hasRecentCapture;
+    for (StatusMenuItem* entry : {&recent, &pin, &latestText}) {
         if (!entry->enabled) {
             entry->toolTip = kCaptureFirst.in(resolved);
         }
@@ -69,6 +75,7 @@ std::vector<StatusMenuItem> statusMenuItems(const StatusMenuState& state)
         recent,
         pin,
         item(StatusMenuCommand::recognizeSelection, QStringLiteral("OCR"), "text.viewfinder"),
+        latestText,
         item(StatusMenuCommand::pickColor, strings.text(AppStringKey::colorPicker), "eyedropper"),
         separator,
         item(StatusMenuCommand::quit, strings.text(AppStringKey::quit), "power"),

@@ -23,6 +23,7 @@ enum class StatusMenuCommand {
     openRecentCapture,
     pinRecentCapture,
     recognizeSelection,
+    recognizeLatestCapture,
     pickColor,
     quit,
 };
@@ -42,7 +43,7 @@ struct StatusMenuItem {
 
 struct StatusMenuState {
     AppLanguage language = AppLanguage::system;
-    bool hasRecentCapture = false;  // a saved capture file is known
+    bool hasRecentCapture = false;  // a saved capture file is known (to open or to read text from)
     bool hasPinSource = false;      // an image of the last capture is kept
 };
 

@@ -1,4 +1,5 @@
 #include "app/output/flows/CompletionSound.h"
+#include "app/foundation/StoredSettings.h"
 
 #include <QApplication>
 
@@ -76,7 +77,7 @@ void CompletionSound::play()
 
 void playCompletionSound(const UserDefaults& defaults, const std::function<void()>& play)
 {
-    if (defaults.boolForKey(kCompletionSoundKey) && play) {
+    if (storedBool(defaults, kCompletionSoundKey).value_or(false) && play) {
         play();
     }
 }

@@ -3,10 +3,11 @@
 #include "app/foundation/concurrency/OffThread.h"
 #include "app/foundation/concurrency/TaskCancellation.h"
 
-#include <QFile>
-#include <QImageReader>
+#include "core/io/OutsideFile.h"
 
-#include <sys/stat.h>
+#include <QBuffer>
+#include <QFileInfo>
+#include <QImageReader>
 
 #include <algorithm>
 #include <cmath>
@@ -38,19 +39,23 @@ QSize scaledDecodeSize(QSize declared, int maximumSide)
 
 QImage decodePinnedImage(const QString& path, const PinnedImageDecodePolicy& policy, std::stop_token stop)
 {
-    struct stat info {};
-    const QByteArray encoded = QFile::encodeName(path);
-    if (path.isEmpty() || ::stat(encoded.constData(), &info) != 0 || !S_ISREG(info.st_mode)) {
-        throw PinnedImageFileError::unreadable(path);
-    }
-    if (std::int64_t(info.st_size) > policy.maximumFileBytes) {
+    // Read once, as it is at this moment: the decoder never opens the path itself, where a FIFO
+    // or a device could have taken the file's place.
+    OutsideFileRead file = readOutsideFile(path, policy.maximumFileBytes);
+    if (file.status == OutsideFileRead::Status::tooLarge) {
         throw PinnedImageFileError::fileTooLarge(path, PinnedImageFileError::megabytesForLimit(policy.maximumFileBytes));
+    }
+    if (!file.isRead()) {
+        throw PinnedImageFileError::unreadable(path);
     }
     if (policy.maximumPixelDimension <= 0) {
         throw PinnedImageFileError::cannotDecode(path);
     }
 
-    QImageReader reader(path);
+    QBuffer buffer(&file.bytes);
+    buffer.open(QIODevice::ReadOnly);
+    // The name's suffix helps the reader tell formats apart, as when reading from the path.
+    QImageReader reader(&buffer, QFileInfo(path).suffix().toLatin1());
     reader.setAutoTransform(true);
     reader.setAllocationLimit(std::max(1, policy.maximumDecodeMegabytes));
     if (!reader.canRead()) {

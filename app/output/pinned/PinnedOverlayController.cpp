@@ -45,6 +45,16 @@ std::optional<Rect> mainScreenArea()
     return std::nullopt;
 }
 
+// Where a panel is kept reachable: every screen's available area.
+Rect reachableArea(const Rect& fallback = PinnedPanelMetrics::fallbackScreenArea)
+{
+    std::vector<Rect> areas;
+    for (QScreen* screen : QGuiApplication::screens()) {
+        areas.push_back(toRect(screen->availableGeometry()));
+    }
+    return PinnedPanelGeometry::keepVisibleArea(areas, mainScreenArea(), fallback);
+}
+
 QSize panelAspect(const QImage& image)
 {
     const Size aspect = PinnedPanelGeometry::aspectRatio(pixelSize(image));
@@ -68,11 +78,14 @@ PinnedOverlayController::~PinnedOverlayController()
     publishCaptureExclusion();
 }
 
-QUuid PinnedOverlayController::showPinnedImage(const QImage& image, const QString& title, const AppStrings& strings)
+QUuid PinnedOverlayController::showPinnedImage(const QImage& image, const QString& title, const AppStrings& strings,
+                                               std::optional<QRect> capturePlace)
 {
     excluded_ = dependencies_.excludesPanelsFromCaptures ? dependencies_.excludesPanelsFromCaptures() : true;
     const QUuid id = QUuid::createUuid();
-    const QRect frame = toQRect(PinnedPanelGeometry::initialFrame(pixelSize(image), mainScreenArea()));
+    const QRect frame = capturePlace && !capturePlace->isEmpty()
+                            ? toQRect(PinnedPanelGeometry::frameAtCapture(toRect(*capturePlace), reachableArea()))
+                            : toQRect(PinnedPanelGeometry::initialFrame(pixelSize(image), mainScreenArea()));
     auto* panel = new PinnedOverlayPanel(frame, dependencies_.windowHints);
     panel->setWindowTitle(title);
     QPointer<PinnedOverlayController> self(this);
@@ -147,13 +160,9 @@ void PinnedOverlayController::fitPanel(PinnedOverlayPanel& panel, const QImage& 
     if (image.width() > 0 && image.height() > 0) {
         panel.setContentAspectRatio(panelAspect(image));
     }
-    std::vector<Rect> areas;
-    for (QScreen* screen : QGuiApplication::screens()) {
-        areas.push_back(toRect(screen->availableGeometry()));
-    }
     const QRect current = panel.geometry();
-    const Rect area = PinnedPanelGeometry::keepVisibleArea(areas, mainScreenArea(), toRect(current));
-    panel.setGeometry(toQRect(PinnedPanelGeometry::refittedFrame(toRect(current), pixelSize(image), area)));
+    panel.setGeometry(toQRect(PinnedPanelGeometry::refittedFrame(toRect(current), pixelSize(image),
+                                                                 reachableArea(toRect(current)))));
 }
 
 QCoro::Task<std::optional<PinnedOverlayController::ChosenImage>> PinnedOverlayController::chooseAndLoadImage()
@@ -167,7 +176,8 @@ QCoro::Task<std::optional<PinnedOverlayController::ChosenImage>> PinnedOverlayCo
     try {
         QCoro::Task<QImage> loading = loadPinnedImage(*file, dependencies_.decodePolicy);
         QImage image = co_await loading;
-        co_return ChosenImage{std::move(image), QFileInfo(*file).fileName()};
+        ChosenImage chosen{std::move(image), QFileInfo(*file).fileName()};
+        co_return chosen;
     } catch (const TaskCancelledError&) {
         if (self) {
             emit self->fileFlowFinished();

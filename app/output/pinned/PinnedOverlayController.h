@@ -49,8 +49,11 @@ public:
     explicit PinnedOverlayController(Dependencies dependencies, QObject* parent = nullptr);
     ~PinnedOverlayController() override;
 
-    // Creates, registers and shows a new panel centred on the main screen. Returns its identifier.
-    QUuid showPinnedImage(const QImage& image, const QString& title, const AppStrings& strings);
+    // Creates, registers and shows a new panel: over `capturePlace` (the toolkit's global
+    // coordinates) with the image at its captured place and size, else centred on the main
+    // screen. Returns its identifier.
+    QUuid showPinnedImage(const QImage& image, const QString& title, const AppStrings& strings,
+                          std::optional<QRect> capturePlace = std::nullopt);
     // Builds the panel's content for the image (on show and on replace).
     void installContent(const QImage& image, const QString& title, const AppStrings& strings,
                         PinnedOverlayPanel& panel, QUuid id);

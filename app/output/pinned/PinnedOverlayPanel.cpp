@@ -9,6 +9,7 @@
 #include <QCloseEvent>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tavrinox {
@@ -26,8 +27,9 @@ PinnedOverlayPanel::PinnedOverlayPanel(const QRect& contentRect, std::shared_ptr
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_DeleteOnClose, false);
-    setMinimumSize(int(PinnedPanelMetrics::minimumContentSize.width),
-                   int(PinnedPanelMetrics::minimumContentSize.height));
+    // A panel opened at a small capture's own size may stay that small.
+    setMinimumSize(std::min(int(PinnedPanelMetrics::minimumContentSize.width), contentRect.width()),
+                   std::min(int(PinnedPanelMetrics::minimumContentSize.height), contentRect.height()));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     setGeometry(contentRect);
@@ -117,7 +119,8 @@ void PinnedOverlayPanel::resizeEvent(QResizeEvent* event)
     const Size kept = PinnedPanelGeometry::aspectConstrainedSize(
         Size{double(proposed.width()), double(proposed.height())},
         Size{double(event->oldSize().width()), double(event->oldSize().height())},
-        Size{double(aspect_.width()), double(aspect_.height())}, PinnedPanelMetrics::minimumContentSize);
+        Size{double(aspect_.width()), double(aspect_.height())},
+        Size{double(minimumWidth()), double(minimumHeight())});
     const QSize target(int(std::lround(kept.width)), int(std::lround(kept.height)));
     if (std::abs(target.width() - proposed.width()) > 1 || std::abs(target.height() - proposed.height()) > 1) {
         adjusting_ = true;

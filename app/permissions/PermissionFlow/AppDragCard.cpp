@@ -5,6 +5,7 @@
 #include "app/foundation/design/TavrinoxFont.h"
 #include "app/permissions/PermissionFlow/PermissionFlowResources.h"
 #include "app/ui/components/TavrinoxAppIcon.h"
+#include "core/io/OutsideFile.h"
 
 #include <QDrag>
 #include <QFile>
@@ -30,13 +31,13 @@ constexpr int kDragImageSide = 56;
 // One key of the [Desktop Entry] group.
 QString desktopEntryValue(const QString& path, const QString& key)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text) || file.size() > 256 * 1024) {
+    const OutsideFileRead file = readOutsideFile(path, 256 * 1024);
+    if (!file.isRead()) {
         return {};
     }
     bool inEntry = false;
-    while (!file.atEnd()) {
-        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+    for (const QByteArray& rawLine : file.bytes.split('\n')) {
+        const QString line = QString::fromUtf8(rawLine).trimmed();
         if (line.startsWith(QLatin1Char('['))) {
             inEntry = line == QLatin1String("[Desktop Entry]");
             continue;

@@ -12,14 +12,14 @@ OnboardingFlow::OnboardingFlow(AppState& state, QObject* parent) : QObject(paren
 {
     watchdog_.setSingleShot(true);
     connect(&watchdog_, &QTimer::timeout, this, [this] { endAction(currentAction_); });
-    defaultsObserver_ = state_.services().userDefaults->addObserver([this](const QString& key) {
+    defaultsObservation_ = state_.services().userDefaults->observe([this](const QString& key) {
         if (key == QLatin1String(kDefaultCaptureMethodKey)) {
             emit defaultCaptureMethodChanged();
         }
     });
 }
 
-OnboardingFlow::~OnboardingFlow() { state_.services().userDefaults->removeObserver(defaultsObserver_); }
+OnboardingFlow::~OnboardingFlow() = default;
 
 void OnboardingFlow::setActionLimits(std::chrono::milliseconds permission, std::chrono::milliseconds folder)
 {

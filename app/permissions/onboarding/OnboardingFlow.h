@@ -18,6 +18,7 @@
 #include "app/output/CaptureAction.h"
 #include "app/permissions/OnboardingStep.h"
 #include "core/shortcuts/Shortcut.h"
+#include "platform/UserDefaults.h"
 
 namespace tavrinox {
 
@@ -100,7 +101,8 @@ private:
     QTimer watchdog_;
     std::chrono::milliseconds permissionLimit_ = kPermissionActionLimit;
     std::chrono::milliseconds folderLimit_ = kFolderActionLimit;
-    int defaultsObserver_ = -1;
+    // Last, so it ends first.
+    UserDefaults::Observation defaultsObservation_;
 };
 
 } // namespace tavrinox

@@ -44,21 +44,15 @@ ObservingPage::ObservingPage(AppState& state, std::initializer_list<StateSignal>
         connect(&state_, signal, this, &ObservingPage::scheduleRebuild);
     }
     if (!keys_.isEmpty()) {
-        QPointer<ObservingPage> self(this);
-        observerToken_ = defaults().addObserver([self](const QString& key) {
-            if (self && self->keys_.contains(key)) {
-                self->scheduleRebuild();
+        observation_ = defaults().observe([this](const QString& key) {
+            if (keys_.contains(key)) {
+                scheduleRebuild();
             }
         });
     }
 }
 
-ObservingPage::~ObservingPage()
-{
-    if (observerToken_ != 0) {
-        defaults().removeObserver(observerToken_);
-    }
-}
+ObservingPage::~ObservingPage() = default;
 
 UserDefaults& ObservingPage::defaults() const { return *state_.services().userDefaults; }
 

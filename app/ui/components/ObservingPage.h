@@ -14,6 +14,8 @@
 #include <functional>
 #include <initializer_list>
 
+#include "platform/UserDefaults.h"
+
 class QMenu;
 class QVBoxLayout;
 
@@ -21,7 +23,6 @@ namespace tavrinox {
 
 class AppState;
 class DesignedPage;
-class UserDefaults;
 
 class ObservingPage : public QWidget {
 public:
@@ -58,13 +59,14 @@ private:
 
     AppState& state_;
     QStringList keys_;
-    int observerToken_ = 0;
     QVBoxLayout* layout_;
     QWidget* content_ = nullptr;
     int holds_ = 0;
     bool pending_ = false;
     bool scheduled_ = false;
     int rebuildCount_ = 0;
+    // Last, so it ends first.
+    UserDefaults::Observation observation_;
 };
 
 } // namespace tavrinox

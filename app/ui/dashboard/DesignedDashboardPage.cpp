@@ -1,4 +1,5 @@
 #include "app/ui/dashboard/DesignedDashboardPage.h"
+#include "app/foundation/StoredSettings.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -93,7 +94,7 @@ DesignedDashboardPage::DesignedDashboardPage(AppState& state, std::function<void
 
 bool DesignedDashboardPage::boolSetting(const QString& key, bool fallback) const
 {
-    return defaults().contains(key) ? defaults().boolForKey(key) : fallback;
+    return storedBool(defaults(), key).value_or(fallback);
 }
 
 QString DesignedDashboardPage::onOff(bool on) const

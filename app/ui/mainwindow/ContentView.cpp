@@ -60,7 +60,7 @@ ContentView::ContentView(AppState& state, UserDefaults& defaults, QWidget* paren
     stack_->addWidget(sidebarLayout_);
 
     appearanceHost_ = new MainWindowAppearanceBridge::AppearanceHostView(loadAppAppearance(defaults), this);
-    appearanceObserver_ = defaults_.addObserver([this](const QString& key) {
+    appearanceObservation_ = defaults_.observe([this](const QString& key) {
         if (key == QLatin1String(kAppearanceKey)) {
             applyAppearance();
         }
@@ -76,7 +76,7 @@ ContentView::ContentView(AppState& state, UserDefaults& defaults, QWidget* paren
     syncLayout();
 }
 
-ContentView::~ContentView() { defaults_.removeObserver(appearanceObserver_); }
+ContentView::~ContentView() = default;
 
 bool ContentView::showsOnboarding() const { return stack_->currentWidget() == onboarding_; }
 

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "core/navigation/AppNavigation.h"
+#include "platform/UserDefaults.h"
 
 class QStackedLayout;
 
@@ -17,7 +18,6 @@ class AppState;
 class MainWindowSidebar;
 class NavigationSelection;
 class OnboardingView;
-class UserDefaults;
 
 class ContentView : public QWidget {
     Q_OBJECT
@@ -62,7 +62,8 @@ private:
     QWidget* detailPage_ = nullptr;
     AppNavigationSection shownSection_ = AppNavigationSection::dashboard;
     QWidget* appearanceHost_;
-    int appearanceObserver_;
+    // Last, so it ends first.
+    UserDefaults::Observation appearanceObservation_;
 };
 
 } // namespace tavrinox

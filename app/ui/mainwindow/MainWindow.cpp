@@ -1,8 +1,13 @@
 #include "app/ui/mainwindow/MainWindow.h"
 
+#include <algorithm>
+
 #include <QCloseEvent>
+#include <QMenu>
+#include <QPointer>
 #include <QMenuBar>
 
+#include "app/capture/MenuScreenFreeze.h"
 #include "app/foundation/ProductInfo.h"
 #include "app/foundation/state/AppState.h"
 #include "app/ui/mainwindow/ContentView.h"
@@ -41,6 +46,13 @@ void MainWindow::rebuildMenuBar()
     actions_.clear();
     for (const SceneMenu& menu : sceneMenus(state_.language())) {
         QMenu* shown = menuBar()->addMenu(menu.title);
+        const bool capturesScreen = std::any_of(menu.items.cbegin(), menu.items.cend(), [](const SceneMenuItem& item) {
+            return item.command && startsScreenCapture(*item.command);
+        });
+        MenuScreenFreeze* screenFreeze = nullptr;
+        if (capturesScreen) {
+            screenFreeze = new MenuScreenFreeze(shown, [this] { return state_.freezeScreenBeforeMenu(); });
+        }
         for (const SceneMenuItem& item : menu.items) {
             if (item.isSeparator()) {
                 shown->addSeparator();
@@ -50,7 +62,9 @@ void MainWindow::rebuildMenuBar()
             QAction* action = shown->addAction(item.title);
             action->setShortcut(item.shortcut);
             action->setShortcutContext(Qt::WindowShortcut);
-            connect(action, &QAction::triggered, this, [this, command] { commands_(command); });
+            connect(action, &QAction::triggered, this, [this, command, screenFreeze = QPointer(screenFreeze)] {
+                commands_(command, screenFreeze && startsScreenCapture(command) ? screenFreeze->take() : nullptr);
+            });
             actions_.insert(command, action);
         }
     }

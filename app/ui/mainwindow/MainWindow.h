@@ -7,7 +7,9 @@
 #include <QMainWindow>
 
 #include <functional>
+#include <memory>
 
+#include "app/capture/FrozenScreenCapture.h"
 #include "app/foundation/program/SceneCommands.h"
 
 namespace tavrinox {
@@ -21,7 +23,10 @@ inline constexpr char kMainWindowIdentifier[] = "TavrinoxMainWindow";
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    using CommandHandler = std::function<void(SceneCommand)>;
+    // A capture chosen from its menu gets the screen as it was before the menu opened; null
+    // otherwise (MenuScreenFreeze).
+    using CommandHandler =
+        std::function<void(SceneCommand, std::shared_ptr<const FrozenScreenCapture> screenBeforeMenu)>;
 
     // `state` and `defaults` must outlive the window.
     MainWindow(AppState& state, UserDefaults& defaults, CommandHandler commands, QWidget* parent = nullptr);

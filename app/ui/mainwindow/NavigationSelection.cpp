@@ -8,14 +8,12 @@ namespace tavrinox {
 NavigationSelection::NavigationSelection(UserDefaults& defaults, QObject* parent)
     : QObject(parent), defaults_(defaults)
 {
-    observerToken_ = defaults_.addObserver([this](const QString& key) {
+    observation_ = defaults_.observe([this](const QString& key) {
         if (key == QLatin1String(kSelectedNavigationSectionKey)) {
             emit selectionChanged();
         }
     });
 }
-
-NavigationSelection::~NavigationSelection() { defaults_.removeObserver(observerToken_); }
 
 QString NavigationSelection::selectedSectionID() const
 {

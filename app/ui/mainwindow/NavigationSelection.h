@@ -8,10 +8,10 @@
 #include <QString>
 
 #include "core/navigation/AppNavigation.h"
+#include "platform/UserDefaults.h"
 
 namespace tavrinox {
 
-class UserDefaults;
 
 inline constexpr char kSelectedNavigationSectionKey[] = "selectedNavigationSection";
 
@@ -20,7 +20,6 @@ class NavigationSelection : public QObject {
 public:
     // `defaults` must outlive the selection.
     explicit NavigationSelection(UserDefaults& defaults, QObject* parent = nullptr);
-    ~NavigationSelection() override;
 
     // The stored text as it is; "dashboard" when nothing is stored.
     QString selectedSectionID() const;
@@ -35,7 +34,7 @@ signals:
 
 private:
     UserDefaults& defaults_;
-    int observerToken_;
+    UserDefaults::Observation observation_;
 };
 
 } // namespace tavrinox

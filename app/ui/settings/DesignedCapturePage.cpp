@@ -1,4 +1,5 @@
 #include "app/ui/settings/DesignedCapturePage.h"
+#include "app/foundation/StoredSettings.h"
 
 #include <QGridLayout>
 #include <QMenu>
@@ -39,12 +40,12 @@ DesignedCapturePage::DesignedCapturePage(AppState& state, QWidget* parent)
 
 bool DesignedCapturePage::boolSetting(const QString& key, bool fallback) const
 {
-    return defaults().contains(key) ? defaults().boolForKey(key) : fallback;
+    return storedBool(defaults(), key).value_or(fallback);
 }
 
 QString DesignedCapturePage::textSetting(const QString& key, const QString& fallback) const
 {
-    return defaults().stringForKey(key).value_or(fallback);
+    return storedString(defaults(), key).value_or(fallback);
 }
 
 QWidget* DesignedCapturePage::build()

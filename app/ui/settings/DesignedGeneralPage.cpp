@@ -1,4 +1,5 @@
 #include "app/ui/settings/DesignedGeneralPage.h"
+#include "app/foundation/StoredSettings.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -87,7 +88,7 @@ DesignedGeneralPage::DesignedGeneralPage(AppState& state, QWidget* parent)
 
 QString DesignedGeneralPage::textSetting(const QString& key, const QString& fallback) const
 {
-    return defaults().stringForKey(key).value_or(fallback);
+    return storedString(defaults(), key).value_or(fallback);
 }
 
 QWidget* DesignedGeneralPage::build()
@@ -208,7 +209,7 @@ QWidget* DesignedGeneralPage::buildSystemCard()
     auto* sound = new DesignedToggleRow(
         GeneralText::completionSound.in(language), GeneralText::completionSoundDetail.in(language),
         QStringLiteral("speaker.wave.2"),
-        Binding<bool>{[this, soundKey] { return defaults().boolForKey(soundKey); },
+        Binding<bool>{[this, soundKey] { return storedBool(defaults(), soundKey).value_or(false); },
                       [this, soundKey](const bool& on) { defaults().setBool(soundKey, on); }});
     sound->setObjectName(QStringLiteral("generalCompletionSoundRow"));
 

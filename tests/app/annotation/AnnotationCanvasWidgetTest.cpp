@@ -144,6 +144,10 @@ TEST(AnnotationCanvasWidget, TypesAndCommitsTextAndEscapeDiscards)
     ASSERT_EQ(canvas.m().annotations().size(), 1);
     EXPECT_EQ(canvas.m().annotations()[0].value.text, QStringLiteral("Hi there"));
     EXPECT_FALSE(field->isVisible());
+    // The Return that ends the text is the text's: it does not also copy the capture.
+    EXPECT_TRUE(canvas.fixture.outputs->copies.empty());
+    canvas.key(Qt::Key_Return);
+    EXPECT_EQ(canvas.fixture.outputs->copies.size(), 1u);
 
     canvas.drag({200, 100}, {200, 100});
     QApplication::processEvents();

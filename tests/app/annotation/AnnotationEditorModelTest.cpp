@@ -91,6 +91,23 @@ TEST(AnnotationEditorDrawing, NumberMarkersCountUpAndTextToolOpensTheEntryAtTheP
     EXPECT_TRUE(f.keyboard->isTextEditing());
 }
 
+// Undo takes a marker back out but not its number: the number control only follows a restored
+// selection, so after 1, 2, 3 and an undo the next marker is 4 (the stepper sets it otherwise).
+TEST(AnnotationEditorDrawing, UndoingAMarkerLeavesTheNextNumber)
+{
+    EditorFixture f;
+    f.m().setSelectedTool(AnnotationTool::number);
+    for (double x : {110.0, 170.0, 230.0}) {
+        f.click({x, 60});
+    }
+    f.m().undo();
+    ASSERT_EQ(f.m().annotations().size(), 2);
+    EXPECT_EQ(f.m().numberValue(), 4);
+    f.click({260, 60});
+    ASSERT_EQ(f.m().annotations().size(), 3);
+    EXPECT_EQ(f.m().annotations()[2].value.text, QStringLiteral("4"));
+}
+
 TEST(AnnotationEditorDrawing, DoubleClickOnAnAnnotationPicksItWithoutAStrayMark)
 {
     for (AnnotationTool tool : {AnnotationTool::rectangle, AnnotationTool::number}) {
@@ -194,6 +211,36 @@ TEST(AnnotationEditorHistory, TextCommitsAndUndo)
     f.m().redo();
     ASSERT_EQ(f.m().annotations().size(), 1);
     EXPECT_EQ(f.m().annotations()[0].value.text, QStringLiteral("two words"));
+}
+
+// Choosing another tool finishes an open text with the text's own style: the outline, size and
+// colour it was typed with, exactly as Return would have.
+TEST(AnnotationEditorHistory, ATextFinishedByAnotherToolKeepsItsOwnStyle)
+{
+    const auto typeText = [](EditorFixture& f) {
+        f.m().setTextOutline(true);
+        f.m().setFontSize(30);
+        f.draw(AnnotationTool::text, {200, 100}, {200, 100});
+        f.m().setTextEntryText(QStringLiteral("Hello"));
+    };
+    EditorFixture byReturn;
+    typeText(byReturn);
+    byReturn.m().commitTextEntry();
+    ASSERT_EQ(byReturn.m().annotations().size(), 1);
+    const ScreenshotAnnotation expected = byReturn.m().annotations()[0].value;
+    ASSERT_GT(expected.style.textOutline.alpha, 0);
+
+    for (const AnnotationTool next : {AnnotationTool::rectangle, AnnotationTool::arrow, AnnotationTool::highlight,
+                                      AnnotationTool::number, AnnotationTool::mosaic}) {
+        SCOPED_TRACE(int(next));
+        EditorFixture f;
+        typeText(f);
+        f.m().setSelectedTool(next);
+        EXPECT_FALSE(f.m().textEntry().isOpen());
+        ASSERT_EQ(f.m().annotations().size(), 1);
+        EXPECT_EQ(f.m().annotations()[0].value, expected);
+        EXPECT_EQ(f.m().selectedTool(), next);
+    }
 }
 
 TEST(AnnotationEditorHistory, ReEditReplacesInPlaceAndEmptyTextKeepsTheOld)

@@ -37,7 +37,7 @@ QList<AnnotationOverlayScreen> twoScreens()
 // Answers a pick when told to, or fails it when cancelled.
 class FakeColorPicker final : public AnnotationColorPicking {
 public:
-    QCoro::Task<ColorSample> selectColor(ColorEncoding, AppStrings) override
+    QCoro::Task<ColorSample> selectColor(ColorEncoding, AppStrings, std::optional<FrozenScreenCapture>) override
     {
         ++picks;
         running = true;

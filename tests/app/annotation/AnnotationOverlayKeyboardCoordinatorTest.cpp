@@ -44,7 +44,6 @@ TEST(AnnotationOverlayKeyboardCoordinator, KeyTable)
         {"Ctrl+Alt+Z", press(Qt::Key_Z, Qt::ControlModifier | Qt::AltModifier), false, of(Kind::undo)},
         {"Meta+Z", press(Qt::Key_Z, Qt::MetaModifier), false, std::nullopt},
         {"Z alone", press(Qt::Key_Z, {}, QStringLiteral("z")), false, std::nullopt},
-        {"Ctrl+Z on a non-Latin layout", press(0x42F, Qt::ControlModifier, {}, 52), false, of(Kind::undo)},
         {"Ctrl+Backspace", press(Qt::Key_Backspace, Qt::ControlModifier), false, of(Kind::deleteSelection)},
         {"forward Delete", press(Qt::Key_Delete), false, of(Kind::deleteSelection)},
         {"Left", press(Qt::Key_Left), false, AnnotationOverlayKeyCommand::nudge(-1, 0)},
@@ -63,6 +62,41 @@ TEST(AnnotationOverlayKeyboardCoordinator, KeyTable)
         EXPECT_EQ(handled, c.expected.has_value()) << c.name;
         EXPECT_EQ(coordinator.latestCommand(), c.expected) << c.name;
         EXPECT_EQ(coordinator.commandRequest(), handled ? 1 : 0) << c.name;
+    }
+}
+
+// The key in the Z position (X11 code 52) undoes only on a layout that types no Latin z
+// anywhere; on German and French keyboards it types y and w, and the key that types z undoes.
+TEST(AnnotationOverlayKeyboardCoordinator, UndoKeyOnOtherLayouts)
+{
+    struct Case { const char* name; Key key; std::optional<bool> latinZ; Command expected; };
+    const Case cases[] = {
+        {"German Ctrl+Z", press(Qt::Key_Z, Qt::ControlModifier, {}, 29), true, of(Kind::undo)},
+        {"German Ctrl+Y", press(Qt::Key_Y, Qt::ControlModifier, {}, 52), true, std::nullopt},
+        {"French Ctrl+Z", press(Qt::Key_Z, Qt::ControlModifier, {}, 25), true, of(Kind::undo)},
+        {"French Ctrl+W", press(Qt::Key_W, Qt::ControlModifier, {}, 52), true, std::nullopt},
+        {"French Ctrl+Shift+W", press(Qt::Key_W, Qt::ControlModifier | Qt::ShiftModifier, {}, 52), true,
+         std::nullopt},
+        {"Russian Ctrl+Ya", press(0x42F, Qt::ControlModifier, {}, 52), false, of(Kind::undo)},
+        {"Russian Ctrl+Shift+Ya", press(0x42F, Qt::ControlModifier | Qt::ShiftModifier, {}, 52), false,
+         of(Kind::redo)},
+        {"Russian Ctrl+Che", press(0x427, Qt::ControlModifier, {}, 53), false, std::nullopt},
+        {"Russian Ya alone", press(0x42F, {}, QStringLiteral("я"), 52), false, std::nullopt},
+        {"layout unknown, Ctrl at the Z position", press(0x42F, Qt::ControlModifier, {}, 52), std::nullopt,
+         std::nullopt},
+    };
+    for (const Case& c : cases) {
+        AnnotationOverlayKeyboardCoordinator coordinator;
+        coordinator.setZKeyNativeScanCode(52);
+        int asked = 0;
+        if (c.latinZ) {
+            coordinator.setLayoutTypesLatinZ([&asked, latinZ = *c.latinZ] {
+                ++asked;
+                return latinZ;
+            });
+        }
+        EXPECT_EQ(coordinator.command(c.key.event()), c.expected) << c.name;
+        EXPECT_LE(asked, 1) << c.name;
     }
 }
 

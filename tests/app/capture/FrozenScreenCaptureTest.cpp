@@ -29,7 +29,7 @@ FrozenScreenCapture sideBySide(int rightScale = 1)
         FrozenScreenSnapshot{1, Rect(0, 0, 100, 80), Rect(0, 0, 100, 80), filled(100, 80, Qt::red)},
         FrozenScreenSnapshot{2, Rect(100, 0, 100, 80), Rect(100, 0, 100, 80),
                              filled(100 * rightScale, 80 * rightScale, Qt::blue)},
-    }};
+    }, std::nullopt};
 }
 
 TEST(FrozenScreenCapture, CropPicksTheLargestPart)
@@ -80,7 +80,8 @@ TEST(FrozenScreenCapture, CropAtTwiceTheDensityAndFlipsAgainstTheDesktop)
     // One 2x screen (200x100 points) whose image has a green band in its top 20 pixel rows.
     QImage image = filled(400, 200, Qt::red);
     QPainter(&image).fillRect(0, 0, 400, 20, Qt::green);
-    const FrozenScreenCapture capture{{FrozenScreenSnapshot{9, Rect(0, 0, 200, 100), Rect(0, 0, 200, 100), image}}};
+    const FrozenScreenCapture capture{{FrozenScreenSnapshot{9, Rect(0, 0, 200, 100), Rect(0, 0, 200, 100), image}},
+                                      std::nullopt};
     const QImage crop = capture.croppedImage(Rect(0, 50, 100, 50), Rect(0, 0, 200, 100));  // the top half
     EXPECT_EQ(crop.size(), QSize(200, 100));
     EXPECT_EQ(crop.pixelColor(0, 0), QColor(Qt::green));
@@ -105,6 +106,48 @@ TEST(FrozenScreenCapture, CropFailures)
             EXPECT_EQ(e.description(), "Tavrinox could not crop the selected frozen screen area.");
         }
     }
+}
+
+TEST(FrozenScreenCapture, ImageOfARectTakesEverySnapshotItTouches)
+{
+    const FrozenScreenCapture capture = sideBySide();
+    struct Case {
+        const char* name;
+        Rect rect;
+        QSize size;
+        QList<std::pair<QPoint, QColor>> pixels;
+    } cases[] = {
+        {"inside the left", Rect(10, 10, 30, 20), QSize(30, 20), {{{0, 0}, Qt::red}, {{29, 19}, Qt::red}}},
+        {"across the seam", Rect(90, 10, 20, 20), QSize(20, 20), {{{9, 5}, Qt::red}, {{10, 5}, Qt::blue}}},
+        {"partly on no display", Rect(190, 70, 20, 20), QSize(20, 20),
+         {{{9, 9}, Qt::blue}, {{10, 9}, Qt::transparent}, {{9, 10}, Qt::transparent}}},
+        {"fractional, made integral", Rect(10.5, 10.5, 10, 10), QSize(11, 11), {{{10, 10}, Qt::red}}},
+    };
+    for (const Case& c : cases) {
+        const QImage image = capture.imageOfRect(c.rect);
+        EXPECT_EQ(image.size(), c.size) << c.name;
+        for (const auto& [at, color] : c.pixels) {
+            EXPECT_EQ(image.pixelColor(at).rgba(), color.rgba()) << c.name << " at " << at.x() << "," << at.y();
+        }
+    }
+    EXPECT_THROW(capture.imageOfRect(Rect(300, 0, 10, 10)), FrozenScreenCaptureError);
+}
+
+TEST(FrozenScreenCapture, ShowsAWindowInFullOnlyWhenListedUncoveredOnOneDisplay)
+{
+    FrozenScreenCapture capture = sideBySide();
+    EXPECT_FALSE(capture.showsWindowInFull(1)) << "no window list";
+    capture.windows = QList<CaptureWindow>{
+        CaptureWindow{1, Rect(10, 10, 20, 20), "Tip", "A", 1},
+        CaptureWindow{2, Rect(20, 20, 40, 40), "Covered", "A", 1},
+        CaptureWindow{3, Rect(120, 10, 40, 40), "Alone", "B", 2},
+        CaptureWindow{4, Rect(80, 10, 40, 40), "Across", "C", 3},
+    };
+    EXPECT_TRUE(capture.showsWindowInFull(1));
+    EXPECT_FALSE(capture.showsWindowInFull(2));
+    EXPECT_TRUE(capture.showsWindowInFull(3)) << "a window in front elsewhere";
+    EXPECT_FALSE(capture.showsWindowInFull(4)) << "across two displays";
+    EXPECT_FALSE(capture.showsWindowInFull(5)) << "not listed";
 }
 
 TEST(FrozenScreenCapture, SnapshotLookupAndDesktopUnion)
@@ -200,6 +243,24 @@ TEST_F(FreezeDesktopTest, EveryDisplayFrozenWithItsOwnPixels)
         EXPECT_TRUE(capture.snapshot(2)->captureFrame.equalTo(Rect(0, 0, 100, 80))) << c.name;
         fake = std::make_shared<FakeScreenCaptureProvider>();
     }
+}
+
+TEST_F(FreezeDesktopTest, TheWindowListGoesWithTheImagesWithoutTheWindowsLeftOut)
+{
+    fake->content.windows.append(CaptureWindow{78, Rect(40, 100, 30, 30), "Notes", "Editor", 2});
+    const FrozenScreenCapture all = freeze();
+    ASSERT_TRUE(all.windows);
+    EXPECT_EQ(*all.windows, fake->content.windows);
+    const FrozenScreenCapture withoutOverlay = freeze({77});
+    ASSERT_TRUE(withoutOverlay.windows);
+    EXPECT_EQ(*withoutOverlay.windows, QList<CaptureWindow>{fake->content.windows.last()});
+
+    // An unreadable list does not fail the freeze.
+    fake->capabilitiesValue = {false, true};
+    fake->shareableContentError = QStringLiteral("no window list");
+    const FrozenScreenCapture unlisted = freeze();
+    EXPECT_EQ(unlisted.snapshots.size(), 3);
+    EXPECT_FALSE(unlisted.windows);
 }
 
 TEST_F(FreezeDesktopTest, SelectionAcrossTheAboveAndPrimaryDisplays)

@@ -1,11 +1,13 @@
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
 #include "app/foundation/design/AccessibilityPreferences.h"
 #include "tests/support/EnvironmentScope.h"
+#include "tests/support/OutsideFileTraps.h"
 
 namespace tavrinox {
 namespace {
@@ -68,6 +70,31 @@ TEST(AccessibilityPreferences, DesktopGtkSettingsWhenTheEnvironmentIsSilent)
     AccessibilityPreferences::refresh();
     EXPECT_FALSE(AccessibilityPreferences::reduceMotion());
     EXPECT_FALSE(AccessibilityPreferences::increaseContrast());
+}
+
+// Read on the GUI thread when the first tile is drawn: a FIFO or a device in the settings file's
+// place must not stop the program.
+TEST(AccessibilityPreferences, GtkSettingsThatAreNoFileAreReadWithoutBlocking)
+{
+    EnvironmentScope motion("TAVRINOX_REDUCE_MOTION");
+    EnvironmentScope contrast("TAVRINOX_INCREASE_CONTRAST");
+    qunsetenv("TAVRINOX_REDUCE_MOTION");
+    qunsetenv("TAVRINOX_INCREASE_CONTRAST");
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                           QStringLiteral("/gtk-3.0");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString path = folder + QStringLiteral("/settings.ini");
+    for (const bool fifo : {true, false}) {
+        SCOPED_TRACE(fifo ? "FIFO" : "link to /dev/zero");
+        ASSERT_FALSE(QFileInfo::exists(path));
+        ASSERT_TRUE(fifo ? test::makeFifo(path) : test::linkToDevZero(path));
+        AccessibilityPreferences::refresh();
+        bool reduceMotion = true;
+        EXPECT_TRUE(
+            test::finishesWithoutBlocking(path, [&] { reduceMotion = AccessibilityPreferences::reduceMotion(); }));
+        EXPECT_FALSE(reduceMotion);
+        QFile::remove(path);
+    }
 }
 
 } // namespace

@@ -35,7 +35,7 @@ protected:
         state = std::make_unique<AppState>(fakes->take());
         view = std::make_unique<ContentView>(*state, *fakes->defaults);
         writes = 0;
-        fakes->defaults->addObserver([this](const QString& key) {
+        writesObservation = fakes->defaults->observe([this](const QString& key) {
             if (key == QLatin1String(kSelectedNavigationSectionKey)) {
                 ++writes;
             }
@@ -63,6 +63,7 @@ protected:
     std::unique_ptr<AppState> state;
     std::unique_ptr<ContentView> view;
     int writes = 0;
+    UserDefaults::Observation writesObservation;
 };
 
 TEST_F(MainWindowShell, SidebarListsTheGroupsAndSectionsInOrder)

@@ -1,5 +1,6 @@
 #include "app/ocr/PaddleOCRModelFolder.h"
 #include "app/ocr/PaddleOCRModelRootCache.h"
+#include "tests/support/OutsideFileTraps.h"
 #include "tests/support/TempDir.h"
 
 #include <QDir>
@@ -129,6 +130,28 @@ TEST_F(ModelFolderFixture, DamagedCandidatesSendTheSearchOnward)
         const auto verified = resolveVerifiedModelRoot(caseCandidates, digests);
         ASSERT_TRUE(verified);
         EXPECT_EQ(verified->root, caseCandidates[2]);
+    }
+}
+
+// A FIFO or a device in a model file's place once made recognition never end (and Quit wait for
+// it); such a candidate is passed over at once.
+TEST_F(ModelFolderFixture, ModelFilesThatAreNoFilesArePassedOverWithoutBlocking)
+{
+    for (const bool fifo : {true, false}) {
+        SCOPED_TRACE(fifo ? "FIFO" : "link to /dev/zero");
+        test::TempDir caseTemp;
+        const QStringList caseCandidates{caseTemp.file("one"), caseTemp.file("two")};
+        std::map<QString, QByteArray> files = kFiles;
+        files.erase(PaddleOCRModelFile::recognitionModel());
+        writeFolder(caseCandidates[0], files);
+        const QString trap = QDir(caseCandidates[0]).filePath(PaddleOCRModelFile::recognitionModel());
+        ASSERT_TRUE(fifo ? test::makeFifo(trap) : test::linkToDevZero(trap));
+        writeFolder(caseCandidates[1], kFiles);
+        std::shared_ptr<const VerifiedPaddleOCRModel> verified;
+        EXPECT_TRUE(test::finishesWithoutBlocking(
+            trap, [&] { verified = resolveVerifiedModelRoot(caseCandidates, digests); }));
+        ASSERT_TRUE(verified);
+        EXPECT_EQ(verified->root, caseCandidates[1]);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "app/ocr/OnnxRuntimeBackend.h"
 #include "app/ocr/PaddleOCRModelFolder.h"
 #include "app/ocr/TextRecognitionError.h"
+#include "app/ocr/TextRecognitionService.h"
 #include "platform/linux/TesseractTextRecognizer.h"
 #include "tests/support/AwaitTask.h"
 
@@ -141,8 +142,13 @@ TEST_F(RealTextRecognition, SystemRecognizerReadsTheFiveInterfaceLanguagesAndSur
     };
     for (const Sample& sample : samples) {
         SCOPED_TRACE(sample.name);
-        const QString text = tesseract_->recognizeText(renderLines(sample.lines, sample.font), sample.languages);
+        const QImage image = renderLines(sample.lines, sample.font);
+        const QString text = tesseract_->recognizeText(image, sample.languages);
         EXPECT_EQ(withoutSpaces(text), withoutSpaces(sample.lines.join(u'\n'))) << text.toStdString();
+        // The program reads with every language it speaks, whatever the interface language: a
+        // Japanese text on an English desktop comes back as Japanese.
+        const QString read = tesseract_->recognizeText(image, TextRecognitionService::recognitionLanguages());
+        EXPECT_EQ(withoutSpaces(read), withoutSpaces(sample.lines.join(u'\n'))) << read.toStdString();
     }
     for (const QImage& image : oddImages()) {
         SCOPED_TRACE(image.width());

@@ -146,14 +146,16 @@ TEST(TextRecognitionService, FileThatIsNotAnImageFailsBeforeAnyEngineRuns)
     EXPECT_EQ(script->detectionRuns, 0);
 }
 
-TEST(TextRecognitionService, InterfaceLanguageComesFirstAmongTheRecognitionLanguages)
+TEST(TextRecognitionService, TheSystemRecognizerReadsTheFiveLanguages)
 {
-    EXPECT_EQ(TextRecognitionService::recognitionLanguages(AppLanguage::english),
-              (QStringList{"en-US", "zh-Hans", "ja-JP", "ko-KR", "es-ES"}));
-    EXPECT_EQ(TextRecognitionService::recognitionLanguages(AppLanguage::korean),
-              (QStringList{"ko-KR", "zh-Hans", "en-US", "ja-JP", "es-ES"}));
-    EXPECT_EQ(TextRecognitionService::recognitionLanguages(AppLanguage::simplifiedChinese),
+    EXPECT_EQ(TextRecognitionService::recognitionLanguages(),
               (QStringList{"zh-Hans", "en-US", "ja-JP", "ko-KR", "es-ES"}));
+    auto recognizer = std::make_shared<FakeTextRecognizer>();
+    recognizer->setText(QStringLiteral("text"));
+    TextRecognitionService service(nullptr, recognizer);
+    test::awaitTask(service.recognizeVisionText(QImage(20, 10, QImage::Format_RGB32)));
+    ASSERT_EQ(recognizer->requests().size(), 1u);
+    EXPECT_EQ(recognizer->requests().front().languages, TextRecognitionService::recognitionLanguages());
 }
 
 TEST(TextRecognitionStatusText, RowAndLanguageChooseTheText)

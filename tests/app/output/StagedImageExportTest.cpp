@@ -1,5 +1,6 @@
 #include "app/output/FileSystemError.h"
 #include "app/output/StagedImageExport.h"
+#include "app/output/CaptureOutputPipeline.h"
 #include "platform/fake/FaultInjectingFileSystemCalls.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TempDir.h"
@@ -7,10 +8,12 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QUuid>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <optional>
 #include <cerrno>
 #include <sys/stat.h>
 #include <thread>
@@ -69,7 +72,7 @@ TEST(StagedImageExport, StagesIntoNewNestedFolderWithHiddenNameAndDocumentMode)
     EXPECT_EQ(readAll(staged.url()), QByteArray("PNG bytes"));
     struct stat st {};
     ASSERT_EQ(::stat(QFile::encodeName(staged.url()).constData(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0666u & ~currentUmask());
+    EXPECT_EQ(st.st_mode & 0777, 0644u & ~currentUmask());
 }
 
 TEST(StagedImageExport, ExclusiveRenameMovesIntoPlaceButNeverReplaces)
@@ -339,7 +342,7 @@ TEST(StagedImageExport, FailedCopyRemovesOnlyTheFileItCreated)
     EXPECT_FALSE(QFileInfo::exists(staged.url()));
 }
 
-TEST(StagedImageExport, CreatedFilesFollowTheUmaskAndFoldersArePrivate)
+TEST(StagedImageExport, CreatedFilesFollowTheUmaskUpTo0644AndFoldersArePrivate)
 {
     const mode_t saved = ::umask(0);
     for (const mode_t mask : {mode_t(022), mode_t(077), mode_t(002), mode_t(0)}) {
@@ -351,7 +354,7 @@ TEST(StagedImageExport, CreatedFilesFollowTheUmaskAndFoldersArePrivate)
         for (const QString& path : {staged.url(), dir.file("new/copy.png")}) {
             struct stat st {};
             ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
-            EXPECT_EQ(st.st_mode & 07777, 0666u & ~mask) << path.toStdString();
+            EXPECT_EQ(st.st_mode & 07777, 0644u & ~mask) << path.toStdString();
         }
         struct stat folder {};
         ASSERT_EQ(::stat(QFile::encodeName(dir.file("new")).constData(), &folder), 0);
@@ -359,4 +362,100 @@ TEST(StagedImageExport, CreatedFilesFollowTheUmaskAndFoldersArePrivate)
         staged.discard();
     }
     ::umask(saved);
+}
+
+namespace {
+
+QString stagingName()
+{
+    return QStringLiteral(".tavrinox-") + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper()
+           + QStringLiteral(".tmp");
+}
+
+} // namespace
+
+// A save killed half way leaves its staging file behind; the next start removes it, but only a
+// staging file of this user whose writer is gone, never a save in progress or anything else.
+TEST(StagedImageExport, StaleStagingFilesAreRemovedOnlyWhenTheirWriterIsGone)
+{
+    TempDir dir;
+    const QString dead = stagingName();
+    writeFile(dir.file(dead), QByteArray(1000, 'x'));  // written by a process that is gone
+    std::optional<StagedImageExport> live;
+    live.emplace(QByteArray("in progress"), dir.path());
+
+    QStringList kept;  // everything else that must stay
+    const auto keep = [&](const QString& name) { kept << name; };
+    keep(QStringLiteral("shot.png"));
+    writeFile(dir.file("shot.png"), "a capture");
+    keep(QStringLiteral(".tavrinox-not-a-uuid.tmp"));
+    writeFile(dir.file(".tavrinox-not-a-uuid.tmp"), "x");
+    const QString lowerCase = stagingName().toLower();
+    keep(lowerCase);
+    writeFile(dir.file(lowerCase), "x");
+    const QString link = stagingName();
+    keep(link);
+    writeFile(dir.file("target.txt"), "not ours to remove");
+    keep(QStringLiteral("target.txt"));
+    ASSERT_TRUE(QFile::link(dir.file("target.txt"), dir.file(link)));
+    const QString fifo = stagingName();
+    keep(fifo);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir.file(fifo)).constData(), 0600), 0);
+    const QString folder = stagingName();
+    keep(folder);
+    ASSERT_TRUE(QDir(dir.path()).mkdir(folder));
+    const QString nested = stagingName();
+    ASSERT_TRUE(QDir(dir.path()).mkdir("sub"));
+    keep(QStringLiteral("sub"));
+    writeFile(dir.file("sub/" + nested), "x");  // not the folder's own
+    if (::geteuid() == 0) {
+        const QString foreign = stagingName();
+        writeFile(dir.file(foreign), "another user's");
+        ASSERT_EQ(::chown(QFile::encodeName(dir.file(foreign)).constData(), 65534, 65534), 0);
+        keep(foreign);
+    }
+
+    EXPECT_EQ(removeStaleStagingFiles(dir.path()), 1);
+    EXPECT_FALSE(QFileInfo::exists(dir.file(dead)));
+    EXPECT_EQ(readAll(live->url()), QByteArray("in progress"));
+    for (const QString& name : kept) {
+        EXPECT_TRUE(QFileInfo(dir.file(name)).exists() || QFileInfo(dir.file(name)).isSymLink()) << name.toStdString();
+    }
+    EXPECT_TRUE(QFileInfo::exists(dir.file("sub/" + nested)));
+
+    // Once its writer is gone (without discarding), the next sweep takes it too.
+    const QString leftBehind = live->url();
+    live.reset();
+    EXPECT_EQ(removeStaleStagingFiles(dir.path()), 1);
+    EXPECT_FALSE(QFileInfo::exists(leftBehind));
+    EXPECT_EQ(removeStaleStagingFiles(dir.file("missing")), 0);
+}
+
+// Without an exclusive rename the capture still never shows under its name half written: it is
+// linked into place, or, without hard links either, copied under a hidden name first and only
+// then put in place. A process killed during the copy leaves only a staging file.
+TEST(StagedImageExport, TheFallbackNeverShowsAPartialFileUnderTheFinalName)
+{
+    for (const int linkRefusal : {0, EPERM, EOPNOTSUPP}) {
+        SCOPED_TRACE(linkRefusal);
+        TempDir dir;
+        FaultInjectingFileSystemCalls calls;
+        calls.alwaysFail(Call::renameNoReplace, EINVAL);
+        if (linkRefusal != 0) {
+            calls.alwaysFail(Call::link, linkRefusal);
+        }
+        const QByteArray bytes(200'000, 'c');
+        const StagedImageExport staged(bytes, dir.path(), calls);
+        // While the data is copied, the name is still free.
+        std::optional<bool> freeDuringCopy;
+        calls.setHook(Call::copyData, [&](const char*) {
+            freeDuringCopy = !QFileInfo::exists(dir.file("shot.png")) && !QFileInfo(dir.file("shot.png")).isSymLink();
+        });
+        const QString url = CaptureOutputPipeline::commitStagedFile(staged, "shot", "png", calls);
+        EXPECT_EQ(url, dir.file("shot.png"));
+        EXPECT_EQ(freeDuringCopy, linkRefusal == 0 ? std::nullopt : std::optional<bool>(true));
+        EXPECT_EQ(readAll(url), bytes);
+        staged.discard();
+        EXPECT_EQ(allEntries(dir.path()), QStringList{"shot.png"});
+    }
 }

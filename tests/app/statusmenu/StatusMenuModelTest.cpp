@@ -40,36 +40,39 @@ TEST(StatusMenuModel, ItemsInOrderInEveryLanguage)
     const Case cases[] = {
         {AppLanguage::english,
          {"Open Main Window", "Open Settings", "Open Save Folder", "—", "Region", "Window", "Full Display", "Scrolling",
-          "—", "Open Recent Capture", "Pin", "OCR", "Color Picker", "—", "Quit Tavrinox"},
+          "—", "Open Recent Capture", "Pin", "OCR", "OCR Latest Capture", "Color Picker", "—", "Quit Tavrinox"},
          "Capture something first."},
         {AppLanguage::simplifiedChinese,
          {"打开主窗口", "打开设置", "打开保存目录", "—", "区域截图", "窗口截图", "全屏截图", "长截图", "—",
-          "打开最近截图", "钉住", "OCR", "取色", "—", "退出 Tavrinox"},
+          "打开最近截图", "钉住", "OCR", "识别最近截图", "取色", "—", "退出 Tavrinox"},
          "先进行一次截图。"},
         {AppLanguage::japanese,
          {"メインウィンドウを開く", "設定を開く", "保存フォルダを開く", "—", "範囲撮影", "ウィンドウ撮影", "全画面撮影",
-          "スクロール撮影", "—", "最近の撮影を開く", "ピン留め", "OCR", "カラー取得", "—", "Tavrinox を終了"},
+          "スクロール撮影", "—", "最近の撮影を開く", "ピン留め", "OCR", "最近の撮影を OCR", "カラー取得", "—",
+          "Tavrinox を終了"},
          "先に撮影してください。"},
         {AppLanguage::spanish,
          {"Abrir ventana principal", "Abrir ajustes", "Abrir carpeta", "—", "Captura de área", "Captura de ventana",
-          "Pantalla completa", "Captura larga", "—", "Abrir captura reciente", "Fijar", "OCR", "Selector de color", "—",
-          "Salir de Tavrinox"},
+          "Pantalla completa", "Captura larga", "—", "Abrir captura reciente", "Fijar", "OCR",
+          "OCR de la captura reciente", "Selector de color", "—", "Salir de Tavrinox"},
          "Haz una captura primero."},
         {AppLanguage::korean,
          {"메인 창 열기", "설정 열기", "저장 폴더 열기", "—", "영역 캡처", "창 캡처", "전체 화면 캡처", "긴 캡처", "—",
-          "최근 캡처 열기", "고정", "OCR", "색상 선택", "—", "Tavrinox 종료"},
+          "최근 캡처 열기", "고정", "OCR", "최근 캡처 OCR", "색상 선택", "—", "Tavrinox 종료"},
          "먼저 캡처하세요."},
     };
     for (const Case& c : cases) {
         const auto items = statusMenuItems({c.language, false, false});
         EXPECT_EQ(titles(items), c.titles) << rawValue(c.language).toStdString();
-        for (const auto command : {StatusMenuCommand::openRecentCapture, StatusMenuCommand::pinRecentCapture}) {
+        const QList<StatusMenuCommand> waitingForACapture{StatusMenuCommand::openRecentCapture,
+                                                          StatusMenuCommand::pinRecentCapture,
+                                                          StatusMenuCommand::recognizeLatestCapture};
+        for (const auto command : waitingForACapture) {
             EXPECT_FALSE(itemFor(items, command).enabled);
             EXPECT_EQ(itemFor(items, command).toolTip, c.tooltip);
         }
         for (const StatusMenuItem& item : items) {
-            if (item.command != StatusMenuCommand::openRecentCapture &&
-                item.command != StatusMenuCommand::pinRecentCapture && !item.isSeparator()) {
+            if (!item.isSeparator() && !waitingForACapture.contains(*item.command)) {
                 EXPECT_TRUE(item.enabled);
                 EXPECT_TRUE(item.toolTip.isEmpty());
             }
@@ -85,13 +88,17 @@ TEST(StatusMenuModel, RecentAndPinFollowWhatTheLastCaptureLeft)
         bool recentEnabled;
         bool pinEnabled;
     };
+    // Reading the text of the latest capture needs its file, as opening it does.
     for (const Case& c : {Case{false, false, false, false}, Case{true, false, true, true},
                           Case{false, true, false, true}, Case{true, true, true, true}}) {
         const auto items = statusMenuItems({AppLanguage::english, c.recent, c.pinSource});
         const StatusMenuItem& recent = itemFor(items, StatusMenuCommand::openRecentCapture);
         const StatusMenuItem& pin = itemFor(items, StatusMenuCommand::pinRecentCapture);
+        const StatusMenuItem& latestText = itemFor(items, StatusMenuCommand::recognizeLatestCapture);
         EXPECT_EQ(recent.enabled, c.recentEnabled);
         EXPECT_EQ(pin.enabled, c.pinEnabled);
+        EXPECT_EQ(latestText.enabled, c.recentEnabled);
+        EXPECT_EQ(latestText.toolTip.isEmpty(), c.recentEnabled);
         EXPECT_EQ(recent.toolTip.isEmpty(), c.recentEnabled);
         EXPECT_EQ(pin.toolTip.isEmpty(), c.pinEnabled);
     }
@@ -112,7 +119,7 @@ TEST(StatusMenuModel, CaptureCommandsWaitForTheMenuToClose)
     }
     EXPECT_EQ(symbols, (QStringList{"macwindow", "gearshape", "folder", "viewfinder", "macwindow.on.rectangle",
                                     "display", "arrow.down.to.line.compact", "clock.arrow.circlepath", "pin",
-                                    "text.viewfinder", "eyedropper", "power"}));
+                                    "text.viewfinder", "doc.text.magnifyingglass", "eyedropper", "power"}));
     EXPECT_EQ(deferred, (QList<StatusMenuCommand>{StatusMenuCommand::captureRegion, StatusMenuCommand::captureWindow,
                                                   StatusMenuCommand::captureFullDisplay,
                                                   StatusMenuCommand::captureScrolling,

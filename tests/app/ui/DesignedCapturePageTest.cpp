@@ -116,13 +116,13 @@ TEST_F(CapturePage, PinHidingStoresFirstThenTellsThePanels)
     start({{QStringLiteral("ui.capture.advancedExpanded.v1"), true}});
     PinnedOverlayController& pins = state->pinnedOverlayController();
     std::optional<bool> panelsWhenStored;
-    const int token = h->fakes.defaults->addObserver([&](const QString& key) {
+    UserDefaults::Observation observation = h->fakes.defaults->observe([&](const QString& key) {
         if (key == QStringLiteral("capture.excludePinnedImages.v1")) {
             panelsWhenStored = pins.panelsExcludedFromCaptures();
         }
     });
     ASSERT_TRUE(changes([&] { row("captureHidePinsRow")->toggle()->click(); }));
-    h->fakes.defaults->removeObserver(token);
+    observation.reset();
     EXPECT_EQ(panelsWhenStored, true);  // the panels were told after the setting was written
     EXPECT_EQ(h->fakes.defaults->object(QStringLiteral("capture.excludePinnedImages.v1")), QVariant(false));
     EXPECT_FALSE(pins.panelsExcludedFromCaptures());

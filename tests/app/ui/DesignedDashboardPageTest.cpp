@@ -242,12 +242,12 @@ TEST_F(DashboardPage, ShortcutOverviewListsSevenActionsAndFollowsChanges)
 
     // Edit shortcuts selects the Shortcuts section once; pressed again it writes nothing.
     int writes = 0;
-    const int token = h.fakes.defaults->addObserver([&](const QString& key) {
+    UserDefaults::Observation observation = h.fakes.defaults->observe([&](const QString& key) {
         writes += key == QStringLiteral("selectedNavigationSection");
     });
     inPage<QAbstractButton>(*page, "dashboardEditShortcuts")->click();
     inPage<QAbstractButton>(*page, "dashboardEditShortcuts")->click();
-    h.fakes.defaults->removeObserver(token);
+    observation.reset();
     EXPECT_EQ(h.fakes.defaults->stringForKey(QStringLiteral("selectedNavigationSection")), QStringLiteral("shortcuts"));
     EXPECT_EQ(writes, 1);
 }

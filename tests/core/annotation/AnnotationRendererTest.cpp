@@ -1,3 +1,4 @@
+#include "core/annotation/AnnotationCanvasPainter.h"
 #include "core/annotation/AnnotationNumberAppearance.h"
 #include "core/annotation/AnnotationRenderer.h"
 #include "core/annotation/Pixelate.h"
@@ -5,6 +6,8 @@
 #include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
+
+#include <QPainter>
 
 #include <cmath>
 #include <limits>
@@ -329,6 +332,53 @@ TEST(AnnotationRenderer, TextHangsFromItsAnchor)
     }
     EXPECT_GT(body, 20);
     EXPECT_EQ(eaten, 0);
+}
+
+// A saved text looks as the editor's canvas showed it: the same weight, so it lays about the same
+// amount of ink into about the same box (a regular face against the canvas's semibold lays a
+// good deal less and ends short).
+TEST(AnnotationRenderer, TextHasTheWeightTheCanvasShows)
+{
+    constexpr int w = 720, h = 140;
+    const Size size{double(w), double(h)};
+    const QColor white(255, 255, 255);
+    for (const double fontSize : {18.0, 48.0}) {
+        SCOPED_TRACE(fontSize);
+        AnnotationStyle s = style(RGBAColor{0, 0, 0, 1}, kNone, 0);
+        s.fontSize = fontSize;
+        const ScreenshotAnnotation text = ScreenshotAnnotation::makeText("Quarterly WM report", {20, 120}, s);
+        const QImage saved = render(filled(w, h, white), {text});
+        QImage canvas = filled(w, h, white);
+        {
+            QPainter painter(&canvas);
+            AnnotationCanvasPainter::drawAnnotation(painter, text, AnnotationViewMapping{Rect(0, 0, w, h), size});
+        }
+        struct Ink {
+            double amount = 0;
+            QRect box;
+        };
+        const auto inkOf = [&](const QImage& image) {
+            Ink ink;
+            for (int y = 0; y < h; ++y) {
+                for (int x = 0; x < w; ++x) {
+                    const int darkness = 255 - qGreen(image.pixel(x, y));
+                    ink.amount += darkness / 255.0;
+                    if (darkness > 128) {
+                        ink.box |= QRect(x, y, 1, 1);
+                    }
+                }
+            }
+            return ink;
+        };
+        const Ink file = inkOf(saved);
+        const Ink shown = inkOf(canvas);
+        ASSERT_GT(shown.amount, 0);
+        EXPECT_NEAR(file.amount / shown.amount, 1.0, 0.1);
+        EXPECT_NEAR(file.box.left(), shown.box.left(), 2);
+        EXPECT_NEAR(file.box.right(), shown.box.right(), std::max(3.0, fontSize / 8));
+        EXPECT_NEAR(file.box.top(), shown.box.top(), 2);
+        EXPECT_NEAR(file.box.bottom(), shown.box.bottom(), 2);
+    }
 }
 
 TEST(AnnotationRenderer, NumberedMarkers)

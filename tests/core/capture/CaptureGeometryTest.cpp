@@ -1,6 +1,7 @@
 #include "core/capture/CaptureDisplaySelector.h"
 #include "core/capture/CaptureExclusionPlan.h"
 #include "core/capture/WindowHitTester.h"
+#include "core/capture/WindowVisibility.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +31,57 @@ TEST(CaptureDisplaySelector, BestDisplayIndex)
     };
     for (const auto& c : cases) {
         EXPECT_EQ(CaptureDisplaySelector::bestDisplayIndex(c.rect, c.displays), c.expected) << c.name;
+    }
+}
+
+TEST(WindowVisibility, ShowsInFullOnlyOnOneDisplayAndUncovered)
+{
+    const QList<Rect> twoDisplays{Rect(0, 0, 1920, 1080), Rect(1920, 0, 1920, 1080)};
+    const Rect window(500, 300, 320, 240);
+    struct Case {
+        const char* name;
+        Rect frame;
+        QList<Rect> inFront;
+        bool expected;
+    } cases[] = {
+        {"alone on a display", window, {}, true},
+        {"a window in front elsewhere", window, {Rect(0, 0, 100, 100)}, true},
+        {"a window in front touching its edge", window, {Rect(820, 300, 100, 100)}, true},
+        {"a window in front over a corner", window, {Rect(810, 530, 100, 100)}, false},
+        {"a small window in front inside it", window, {Rect(600, 400, 20, 10)}, false},
+        {"on the second display", Rect(2000, 100, 300, 200), {}, true},
+        {"across the seam", Rect(1800, 100, 300, 200), {}, false},
+        {"partly off every display", Rect(-20, 100, 300, 200), {}, false},
+        {"filling a display exactly", Rect(0, 0, 1920, 1080), {}, true},
+        {"negative size standardised", Rect(820, 540, -320, -240), {}, true},
+        {"empty", Rect(500, 300, 0, 240), {}, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(WindowVisibility::showsInFull(c.frame, c.inFront, twoDisplays), c.expected) << c.name;
+    }
+    EXPECT_FALSE(WindowVisibility::showsInFull(window, {}, {}));
+}
+
+TEST(CaptureDisplaySelector, KeptPartIsTheShareOnTheBestDisplay)
+{
+    const QList<Rect> primaryAndAbove{Rect(0, 0, 1920, 1080), Rect(0, 1080, 1920, 1080)};
+    struct Case {
+        const char* name;
+        Rect rect;
+        std::optional<Rect> expected;
+    } cases[] = {
+        {"on one display", Rect(100, 100, 200, 100), Rect(100, 100, 200, 100)},
+        {"more above", Rect(100, 1060, 200, 100), Rect(100, 1080, 200, 80)},
+        {"more below", Rect(100, 1000, 200, 100), Rect(100, 1000, 200, 80)},
+        {"partly off every display", Rect(-50, 100, 100, 100), Rect(0, 100, 50, 100)},
+        {"on none", Rect(3000, 100, 10, 10), std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const std::optional<Rect> kept = CaptureDisplaySelector::keptPart(c.rect, primaryAndAbove);
+        EXPECT_EQ(kept.has_value(), c.expected.has_value()) << c.name;
+        if (kept && c.expected) {
+            EXPECT_TRUE(kept->equalTo(*c.expected)) << c.name;
+        }
     }
 }
 

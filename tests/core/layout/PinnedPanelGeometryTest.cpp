@@ -53,6 +53,19 @@ TEST(PinnedPanelGeometry, NewPanelIsCentredOnTheMainScreenOrTheFallbackArea)
     expectRect(PinnedPanelGeometry::initialFrame({0, 0}, Rect{100, 50, 1000, 600}), {540, 310, 120, 80});
 }
 
+TEST(PinnedPanelGeometry, APanelAtItsCaptureShowsTheImageWhereAndAsLargeAsItWasTaken)
+{
+    const Rect screen{0, 0, 1920, 1080};
+    // Small: exactly the capture, the nine-point band around it, below the usual minimum.
+    expectRect(PinnedPanelGeometry::frameAtCapture({300, 200, 60, 40}, screen), {291, 191, 78, 58});
+    // Larger than the maximum: scaled down about the capture's centre.
+    expectRect(PinnedPanelGeometry::frameAtCapture({100, 100, 1520, 540}, screen), {471, 226, 778, 288});
+    // Mostly off the screen: pulled back until eighty points show.
+    const Rect kept = PinnedPanelGeometry::frameAtCapture({1900, 500, 200, 100}, screen);
+    EXPECT_LE(kept.minX(), 1920 - 80);
+    EXPECT_EQ(kept.size.width, 218);
+}
+
 TEST(PinnedPanelGeometry, KeepVisibleAreaFallsBackInOrder)
 {
     const Rect own{0, 0, 800, 600};

@@ -117,6 +117,45 @@ TEST(ScrollingFrameAnalyzer, ClassifiesUnchangedNoisyAndUnrelatedFrames)
     }
 }
 
+// Lines that look alike in the thumbnails: the full rows tell how far they moved, and content
+// that repeats where they cannot tell is ambiguous, never a guess.
+TEST(ScrollingFrameAnalyzer, LinesThatDifferOnlyInTheirNumbers)
+{
+    using Kind = ScrollingFrameAnalysis::Kind;
+    const QImage log = test::logContent(600, 400);
+    const QImage frame = scrolledFrame(log, 16 * 30, 480);
+    QImage blinked = frame.copy();
+    for (int y = 16 * 29 + 2; y < 16 * 29 + 14; ++y) {
+        for (int x = 120; x < 128; ++x) {
+            blinked.setPixelColor(x, y, Qt::black);  // a cursor at the last line's end
+        }
+    }
+    // Lines 0-99 all read 0000; numbered lines follow.
+    const QImage alike = test::logContent(600, 200, 100);
+    struct Case {
+        const char* label;
+        QImage previous;
+        QImage current;
+        Kind kind;
+        int offset;
+    } cases[] = {
+        {"one line", frame, scrolledFrame(log, 16 * 31, 480), Kind::shifted, 16},
+        {"a notch of three lines", frame, scrolledFrame(log, 16 * 33, 480), Kind::shifted, 48},
+        {"ten lines", frame, scrolledFrame(log, 16 * 40, 480), Kind::shifted, 160},
+        {"twenty lines", frame, scrolledFrame(log, 16 * 50, 480), Kind::shifted, 320},
+        {"three lines and a row", frame, scrolledFrame(log, 16 * 33 + 1, 480), Kind::shifted, 49},
+        {"at rest", frame, frame.copy(), Kind::unchanged, 0},
+        {"at rest, the cursor blinked", frame, blinked, Kind::unchanged, 0},
+        {"alike lines, numbered ones coming in", scrolledFrame(alike, 16 * 70, 480), scrolledFrame(alike, 16 * 73, 480),
+         Kind::ambiguous, 0},
+    };
+    for (const Case& c : cases) {
+        const ScrollingFrameAnalysis result = kAnalyzer.analyze(c.previous, c.current);
+        EXPECT_EQ(int(result.kind), int(c.kind)) << c.label;
+        EXPECT_EQ(result.verticalOffset, c.offset) << c.label;
+    }
+}
+
 TEST(ScrollingFrameAnalyzer, ReadsCommonCaptureFormatsAlike)
 {
     const QImage content = scrollingContent(1200, 1600);

@@ -49,10 +49,11 @@ TEST(ScreenshotStyle, ReadingAppliesDefaultsAndRewrites)
         // A shadow without opacity defaults the card effect to none.
         {R"({"cornerRadius":10,"shadow":)" + shadowJson(ShadowStyle::none) + "}",
          ScreenshotStyle{10, ShadowStyle::none, BackgroundStyle::transparent, ScreenshotCardEffect::none}},
-        // Stored numbers are taken as they are, without the initialiser's clamping.
+        // Opacity and colour are taken as they are, without the initialiser's clamping; a negative
+        // blur reads as none.
         {R"({"cornerRadius":4,"background":"white","cardEffect":"none","shadow":{"blur":-2,"offsetX":1,)"
          R"("offsetY":2,"opacity":3,"color":{"red":2,"green":0,"blue":0,"alpha":1}}})",
-         ScreenshotStyle{4, ShadowStyle{-2, 1, 2, 3, RGBAColor{2, 0, 0, 1}}, BackgroundStyle::white,
+         ScreenshotStyle{4, ShadowStyle{0, 1, 2, 3, RGBAColor{2, 0, 0, 1}}, BackgroundStyle::white,
                          ScreenshotCardEffect::none}},
         // Almost the legacy shadow is not rewritten: comparison is exact.
         {R"({"cornerRadius":22,"shadow":)" + shadowJson(ShadowStyle{36, 0, 22, 0.30000001, RGBAColor{0, 0, 0, 1}}) +
@@ -62,6 +63,26 @@ TEST(ScreenshotStyle, ReadingAppliesDefaultsAndRewrites)
     };
     for (const Case& c : cases) {
         EXPECT_EQ(read(c.json), c.expected) << c.json.toStdString();
+    }
+}
+
+// A hand-edited style must not make every capture enormous (blur 7000: a minute and 1.5 GB per
+// 1080p capture) or impossible (offsets of 1e308).
+TEST(ScreenshotStyle, ReadingBringsBlurAndOffsetsIntoTheirRanges)
+{
+    struct Case { double blur, offsetX, offsetY; ShadowStyle expected; };
+    const RGBAColor black{0, 0, 0, 1};
+    const Case cases[] = {
+        {7000, 0, 0, ShadowStyle{ShadowStyle::kMaximumBlur, 0, 0, 0.3, black}},
+        {40, 1e308, -1e308, ShadowStyle{40, ShadowStyle::kMaximumOffset, -ShadowStyle::kMaximumOffset, 0.3, black}},
+        {-1e308, -250, 250, ShadowStyle{0, -ShadowStyle::kMaximumOffset, ShadowStyle::kMaximumOffset, 0.3, black}},
+        {100, -100, 100, ShadowStyle{100, -100, 100, 0.3, black}},  // the bounds themselves stay
+        {12.5, -3.5, 22, ShadowStyle{12.5, -3.5, 22, 0.3, black}},
+    };
+    for (const Case& c : cases) {
+        const ShadowStyle stored{c.blur, c.offsetX, c.offsetY, 0.3, black};
+        const ScreenshotStyle style = read(R"({"cornerRadius":10,"shadow":)" + shadowJson(stored) + "}");
+        EXPECT_EQ(style.shadow, c.expected) << shadowJson(stored).toStdString();
     }
 }
 

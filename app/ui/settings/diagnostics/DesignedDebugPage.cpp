@@ -94,7 +94,7 @@ QWidget* DesignedDebugPage::build()
 {
     const AppStrings& strings = state_.strings();
     const AppLanguage language = strings.language;
-    const bool debugOn = state_.services().userDefaults->boolForKey(DebugLogStore::enabledDefaultsKey());
+    const bool debugOn = state_.isDebugModeEnabled();
 
     QWidget* body = column(18);
     auto* stack = static_cast<QVBoxLayout*>(body->layout());
@@ -102,10 +102,7 @@ QWidget* DesignedDebugPage::build()
     auto* toggle = new DesignedToggleRow(Texts::debugMode.in(language),
                                          (debugOn ? Texts::debugModeOnDetail : Texts::debugModeOffDetail).in(language),
                                          QStringLiteral("ladybug"),
-                                         Binding<bool>{[this] {
-                                                           return state_.services().userDefaults->boolForKey(
-                                                               DebugLogStore::enabledDefaultsKey());
-                                                       },
+                                         Binding<bool>{[this] { return state_.isDebugModeEnabled(); },
                                                        [this](const bool& on) { setDebugMode(on); }});
     toggle->setObjectName(QStringLiteral("debugModeToggle"));
     toggle->toggle()->setObjectName(QStringLiteral("debugModeSwitch"));

@@ -127,11 +127,11 @@ ExportSettingsPage::ExportSettingsPage(AppState& state, std::optional<bool> sand
     // device-frame switch is carried over once.
     draftQuality_ = settings().storedCompressionQuality;
     migrateLegacyDeviceFrame(defaults());
-    observer_ = defaults().addObserver([this](const QString& key) { settingChanged(key); });
+    observation_ = defaults().observe([this](const QString& key) { settingChanged(key); });
     rebuildNow();
 }
 
-ExportSettingsPage::~ExportSettingsPage() { defaults().removeObserver(observer_); }
+ExportSettingsPage::~ExportSettingsPage() = default;
 
 void ExportSettingsPage::migrateLegacyDeviceFrame(UserDefaults& defaults)
 {

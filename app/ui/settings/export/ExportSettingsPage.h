@@ -21,7 +21,6 @@ namespace tavrinox {
 
 class AppState;
 class TokenLabel;
-class UserDefaults;
 class WindowSafeSlider;
 
 class ExportSettingsPage : public ObservingPage {
@@ -68,11 +67,12 @@ private:
     AppState& state_;
     bool sandboxed_;
     double draftQuality_ = 0.9;
-    int observer_ = 0;
     QLineEdit* templateField_ = nullptr;
     QLabel* exampleLabel_ = nullptr;
     QLabel* percentLabel_ = nullptr;
     WindowSafeSlider* slider_ = nullptr;
+    // Last, so it ends first.
+    UserDefaults::Observation observation_;
 };
 
 } // namespace tavrinox

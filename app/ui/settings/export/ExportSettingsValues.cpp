@@ -1,39 +1,28 @@
 #include "app/ui/settings/export/ExportSettingsValues.h"
 
+#include "app/foundation/StoredSettings.h"
+
 #include <cmath>
 
 namespace tavrinox {
 
 namespace Keys = ExportPreferenceKeys;
 
-namespace {
-
-bool storedBool(const UserDefaults& defaults, const QString& key, bool fallback)
-{
-    const std::optional<QVariant> value = defaults.object(key);
-    return value && value->typeId() == QMetaType::Bool ? value->toBool() : fallback;
-}
-
-} // namespace
-
 ExportPageSettings ExportPageSettings::load(const UserDefaults& defaults)
 {
     ExportPageSettings s;
-    s.savePreset = defaults.stringForKey(Keys::savePreset).value_or(s.savePreset);
-    s.filenameTemplate = defaults.stringForKey(Keys::filenameTemplate).value_or(s.filenameTemplate);
-    s.format = defaults.stringForKey(Keys::format).value_or(s.format);
+    s.savePreset = storedString(defaults, Keys::savePreset).value_or(s.savePreset);
+    s.filenameTemplate = storedString(defaults, Keys::filenameTemplate).value_or(s.filenameTemplate);
+    s.format = storedString(defaults, Keys::format).value_or(s.format);
     // Read as the capture workflow reads it: only a stored number counts.
-    if (const std::optional<QVariant> quality = defaults.object(Keys::jpgQuality)) {
-        const int type = quality->typeId();
-        if (type == QMetaType::Int || type == QMetaType::LongLong || type == QMetaType::Double) {
-            s.storedCompressionQuality = quality->toDouble();
-        }
+    if (const std::optional<double> quality = storedNumber(defaults, Keys::jpgQuality)) {
+        s.storedCompressionQuality = *quality;
     }
-    s.copyToClipboard = storedBool(defaults, Keys::copyToClipboard, true);
-    s.saveToLocal = storedBool(defaults, Keys::saveToLocal, true);
-    s.openAnnotation = storedBool(defaults, Keys::openAnnotation, true);
-    s.showNotification = storedBool(defaults, Keys::showNotification, true);
-    s.advancedExpanded = storedBool(defaults, ExportPageKeys::advancedExpanded, false);
+    s.copyToClipboard = storedBool(defaults, Keys::copyToClipboard).value_or(true);
+    s.saveToLocal = storedBool(defaults, Keys::saveToLocal).value_or(true);
+    s.openAnnotation = storedBool(defaults, Keys::openAnnotation).value_or(true);
+    s.showNotification = storedBool(defaults, Keys::showNotification).value_or(true);
+    s.advancedExpanded = storedBool(defaults, ExportPageKeys::advancedExpanded).value_or(false);
     return s;
 }
 

@@ -47,7 +47,8 @@ struct ColorPalette {
     QWidget host;
     AnnotationStylePanels panels;
 
-    explicit ColorPalette(AppLanguage language = AppLanguage::english)
+    // `canPick`: the editor has a screen colour picker.
+    explicit ColorPalette(AppLanguage language = AppLanguage::english, bool canPick = true)
     {
         AnnotationEditorInputs inputs = EditorFixture::defaultInputs();
         inputs.strings.language = language;
@@ -55,11 +56,13 @@ struct ColorPalette {
         auto out = outputs;
         callbacks.onColorSampleSelected = [out](const ColorSample& s) { out->committed.push_back(s); };
         callbacks.onColorSamplePicked = [out](const ColorSample& s) { out->picked.push_back(s); };
-        callbacks.onSampleColor = [this](ColorEncoding) -> QCoro::Task<std::optional<ColorSample>> {
-            ++gate.calls;
-            co_await qCoro(static_cast<QObject*>(&gate), &QObject::objectNameChanged);
-            co_return gate.answer;
-        };
+        if (canPick) {
+            callbacks.onSampleColor = [this](ColorEncoding) -> QCoro::Task<std::optional<ColorSample>> {
+                ++gate.calls;
+                co_await qCoro(static_cast<QObject*>(&gate), &QObject::objectNameChanged);
+                co_return gate.answer;
+            };
+        }
         model = std::make_unique<AnnotationEditorModel>(std::move(inputs), std::move(callbacks), &keyboard,
                                                         std::make_unique<ManualDelayTimer>(timer));
         host.resize(900, 700);
@@ -151,6 +154,10 @@ TEST(AnnotationColorPaletteWidget, ScreenPickRunsOnceAndFillsTheRecentColours)
     EXPECT_EQ(p.recent().swatchButtons()[0]->toolTip(), QStringLiteral("Red #FF0000"));
     EXPECT_FALSE(p.recent().hint()->isVisible());
     EXPECT_EQ(p.outputs->picked.size(), 1u);
+
+    // An editor without a picker offers no pick.
+    ColorPalette without(AppLanguage::english, false);
+    EXPECT_FALSE(without.palette().pickButton()->isEnabled());
 
     // A cancelled pick changes nothing but the flag.
     p.click(pick);

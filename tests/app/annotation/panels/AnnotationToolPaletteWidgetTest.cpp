@@ -1,5 +1,6 @@
 #include "app/annotation/panels/AnnotationButtonStyles.h"
 #include "app/annotation/panels/AnnotationColorPalette.h"
+#include "app/annotation/panels/AnnotationPanelChrome.h"
 #include "app/annotation/panels/AnnotationStyleControls.h"
 #include "app/annotation/panels/AnnotationStylePanels.h"
 #include "app/annotation/panels/AnnotationToolPalette.h"
@@ -9,6 +10,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTest>
@@ -200,6 +202,36 @@ TEST(AnnotationToolPaletteWidget, HoverHelpBelongsToTheLastItemEntered)
     s.updateHoveredToolHelp(QStringLiteral("Ellipse"), false);
     EXPECT_FALSE(s.hoveredToolHelp());
     EXPECT_FALSE(p.panels.toolPalette->hintBubble()->isVisible());
+}
+
+// Over a black capture the palette's background is the panel colour itself where see-through
+// windows are not composited; only with a compositor may the capture show through it.
+TEST(AnnotationToolPaletteWidget, ThePanelIsOpaqueWithoutACompositor)
+{
+    struct BlackWindow : QWidget {
+        void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Qt::black); }
+    };
+    for (const bool composited : {false, true}) {
+        SCOPED_TRACE(composited);
+        EditorFixture fixture;
+        BlackWindow window;
+        window.resize(600, 700);
+        AnnotationPanelChrome::setTranslucentPanels(&window, composited);
+        const AnnotationStylePanels panels = createAnnotationStylePanels(fixture.m(), {}, &window);
+        panels.toolPalette->move(40, 40);
+        window.show();
+        // In the card's padding, left of every control and clear of its borders.
+        const QPoint inPadding = panels.toolPalette->mapTo(&window, QPoint(5, panels.toolPalette->height() / 2));
+        const QColor shown = window.grab().toImage().pixelColor(inPadding);
+        QColor panel = AnnotationPanelChrome::panelFill(panels.toolPalette);
+        EXPECT_EQ(panel.alpha() == 255, !composited);
+        panel.setAlpha(255);
+        if (composited) {
+            EXPECT_NE(shown.rgb(), panel.rgb());
+        } else {
+            EXPECT_EQ(shown.rgb(), panel.rgb());
+        }
+    }
 }
 
 TEST(AnnotationButtonStyles, IconLooks)

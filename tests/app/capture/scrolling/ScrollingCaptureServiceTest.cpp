@@ -5,6 +5,7 @@
 
 #include "app/foundation/concurrency/TaskCancellation.h"
 #include "core/image/Bitmap.h"
+#include "tests/core/scrolling/ScrollingTestImages.h"
 #include "tests/support/AwaitTask.h"
 
 #include <gtest/gtest.h>
@@ -66,7 +67,8 @@ QCoro::Task<> instantSleep(std::stop_token stopToken)
     co_return;
 }
 
-// What the fake screen shows at each grab, the pauses taken and the progress reported.
+// What the fake screen shows at each grab, the pauses taken and the progress reported. Its own
+// callbacks reach it through a plain pointer: a shared one would keep it alive for ever.
 struct Script {
     std::function<QImage(int grab)> frame;
     std::function<void(int grab)> afterGrab;
@@ -146,9 +148,9 @@ TEST(ScrollingCaptureService, StitchesEachSettledScrollExactlyOnce)
     // Still, a scroll of 37 rows that settles, still, a scroll of 61 rows seen in two steps
     // (moving, then at rest), still; Finish after that.
     script->frame = Script::scrolling(content, {0, 0, 37, 37, 37, 37, 70, 98, 98, 98});
-    script->afterGrab = [script](int grab) {
+    script->afterGrab = [s = script.get()](int grab) {
         if (grab == 9) {
-            script->control->isFinishRequested = true;
+            s->control->isFinishRequested = true;
         }
     };
     const ScrollingCaptureResult result = run(script);
@@ -261,9 +263,9 @@ TEST(ScrollingCaptureService, SettlingWaitsAtMostSixteenPollsAndFinishEndsIt)
         }
         auto script = std::make_shared<Script>();
         script->frame = Script::scrolling(content, tops);
-        script->afterGrab = [script](int grab) {
+        script->afterGrab = [s = script.get()](int grab) {
             if (grab == 18) {
-                script->control->isFinishRequested = true;
+                s->control->isFinishRequested = true;
             }
         };
         // First frame, one in the main loop, sixteen settle polls: aligned against the 16th poll
@@ -277,9 +279,9 @@ TEST(ScrollingCaptureService, SettlingWaitsAtMostSixteenPollsAndFinishEndsIt)
         SCOPED_TRACE("finish while settling");
         auto script = std::make_shared<Script>();
         script->frame = Script::scrolling(content, {0, 30, 45, 60});
-        script->afterGrab = [script](int grab) {
+        script->afterGrab = [s = script.get()](int grab) {
             if (grab == 2) {
-                script->control->isFinishRequested = true;
+                s->control->isFinishRequested = true;
             }
         };
         const ScrollingCaptureResult result = run(script);
@@ -297,9 +299,9 @@ TEST(ScrollingCaptureService, CancellationAndChangedFramesEndTheLoop)
         SCOPED_TRACE("content that never moves polls until cancelled");
         auto script = std::make_shared<Script>();
         script->frame = Script::scrolling(content, {0});
-        script->afterSleep = [script](int sleeps) {
+        script->afterSleep = [s = script.get()](int sleeps) {
             if (sleeps == 25) {
-                script->stop.request_stop();
+                s->stop.request_stop();
             }
         };
         expectThrows<TaskCancelledError>([&] { run(script); });
@@ -318,6 +320,42 @@ TEST(ScrollingCaptureService, CancellationAndChangedFramesEndTheLoop)
     }
 }
 
+// Lines that look alike are joined where the full rows tell how far they moved; where nothing
+// can tell, the capture ends with what it had joined, never with a guess.
+TEST(ScrollingCaptureService, RepetitiveLinesJoinExactlyOrEndWithWhatWasJoined)
+{
+    const QImage log = test::logContent(kWidth, 400);
+    auto numbered = std::make_shared<Script>();
+    // Notches of three lines, then a burst of five, each settling before the next.
+    numbered->frame = Script::scrolling(log, {0, 0, 48, 48, 48, 96, 96, 96, 176, 176, 176});
+    numbered->afterGrab = [numbered](int grab) {
+        if (grab == 10) {
+            numbered->control->isFinishRequested = true;
+        }
+    };
+    const ScrollingCaptureResult joined = run(numbered);
+    EXPECT_EQ(joined.stopReason, ScrollingCaptureStopReason::finishedByUser);
+    EXPECT_EQ(joined.frameCount, 4);
+    ASSERT_EQ(joined.image.height(), kHeight + 176);
+    expectRows(joined.image, log, 0);
+
+    // Lines 0-99 alike: a scroll from among them that brings the numbered ones in cannot be
+    // measured (three lines, four or five: the frames agree alike).
+    const QImage alike = test::logContent(kWidth, 200, 100);
+    auto repeating = std::make_shared<Script>();
+    repeating->frame = Script::scrolling(alike, {16 * 90, 16 * 90, 16 * 93, 16 * 93, 16 * 93});
+    repeating->afterGrab = [repeating](int grab) {
+        if (grab == 8) {
+            repeating->control->isFinishRequested = true;  // only if the capture went on
+        }
+    };
+    const ScrollingCaptureResult kept = run(repeating);
+    EXPECT_EQ(kept.stopReason, ScrollingCaptureStopReason::ambiguousShift);
+    EXPECT_EQ(kept.frameCount, 1);
+    ASSERT_EQ(kept.image.height(), kHeight);
+    expectRows(kept.image, alike, 16 * 90);
+}
+
 TEST(ScrollingCaptureTexts, ProgressDetailJoinsPhaseHeightAndLimit)
 {
     EXPECT_EQ(scrollingProgressDetail(Phase::stitched, 3, 2400, 32768, AppLanguage::japanese),
@@ -328,6 +366,9 @@ TEST(ScrollingCaptureTexts, ProgressDetailJoinsPhaseHeightAndLimit)
     EXPECT_EQ(scrollingStopMessage(ScrollingCaptureStopReason::maximumHeight, AppLanguage::spanish),
               "Se alcanzó el límite de 32.768 píxeles; se conservó la captura válida.");
     EXPECT_EQ(scrollingStopMessage(ScrollingCaptureStopReason::endOfContent, AppLanguage::english), std::nullopt);
+    EXPECT_EQ(scrollingStopMessage(ScrollingCaptureStopReason::ambiguousShift, AppLanguage::english),
+              "The content repeats too much to tell how far it scrolled; the capture was kept up to there.");
+    EXPECT_EQ(stopReasonName(ScrollingCaptureStopReason::ambiguousShift), "ambiguousShift");
 }
 
 } // namespace

@@ -199,13 +199,23 @@ protected:
 
 TEST_F(WindowPick, OffersOtherProgramsWindowsFlippedIntoWindowSystemCoordinates)
 {
-    const QList<WindowCandidate> candidates = controller.windowCandidates();
+    const QList<WindowCandidate> candidates = controller.windowCandidates(std::nullopt);
     ASSERT_EQ(candidates.size(), 2);
     EXPECT_EQ(candidates[0], WindowCandidate(41, Rect(100, height - 250, 200, 150), "Editor", "Unknown", 301));
     EXPECT_EQ(candidates[1], WindowCandidate(43, Rect(50, height - 450, 500, 400), "Browser", "Web", 303));
 
     provider->shareableContentError = QStringLiteral("no window list");
-    EXPECT_TRUE(controller.windowCandidates().isEmpty());
+    EXPECT_TRUE(controller.windowCandidates(std::nullopt).isEmpty());
+    EXPECT_TRUE(controller.windowCandidates(frozen).isEmpty());
+}
+
+TEST_F(WindowPick, OffersTheWindowsListedWithTheFrozenScreen)
+{
+    // The layer's list has changed since the freeze; the pick offers what the frozen screen shows.
+    frozen.windows = QList<CaptureWindow>{CaptureWindow{44, Rect(10, 20, 300, 200), "Terminal", "Term", 304}};
+    provider->shareableContentError = QStringLiteral("no window list");
+    EXPECT_EQ(controller.windowCandidates(frozen),
+              (QList<WindowCandidate>{WindowCandidate(44, Rect(10, height - 220, 300, 200), "Terminal", "Term", 304)}));
 }
 
 TEST_F(WindowPick, ClickOnTheHoveredWindowAnswersWithIt)

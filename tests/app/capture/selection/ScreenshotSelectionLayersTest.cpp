@@ -82,9 +82,6 @@ TEST(ScreenshotSelectionLayers, OptionsHideTheirLayers)
     EXPECT_FALSE(layers.dimming().hidden);
     EXPECT_TRUE(layers.primary().hidden);
     EXPECT_TRUE(layers.label().hidden);
-    layers.update(Rect(10, 10, 50, 50), true, true, std::nullopt, kBounds, 22, 1, std::nullopt, false);
-    EXPECT_FALSE(layers.primary().hidden);
-    EXPECT_TRUE(layers.label().hidden);
 }
 
 QImage paintedOver(const ScreenshotSelectionLayers& layers)

@@ -5,6 +5,7 @@
 #include "app/output/FileSystemError.h"
 #include "app/output/SecurityScopedBookmarkStore.h"
 #include "core/concurrency/Cancellation.h"
+#include "core/style/TransparentImageRenderer.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TempDir.h"
 
@@ -128,6 +129,17 @@ TEST(AppErrorPresenter, RulesInOrderInFiveLanguages)
           "No se pudo escribir en la carpeta de guardado /tmp/%2 and %1 (" + eio
               + "). Elige otra carpeta en la página Exportar o Permisos.",
           "저장 폴더 /tmp/%2 and %1에 쓸 수 없습니다(" + eio + "). 내보내기 또는 권한 페이지에서 다른 저장 폴더를 선택하세요."}},
+        {"screenshot style",
+         std::make_exception_ptr(
+             TransparentImageRendererError(TransparentImageRendererError::Code::cannotCreateContext)),
+         true, std::nullopt, AppRecoveryAction::revealDebugLog, false,
+         {"The screenshot style could not be applied to this capture. Turn off “Draw extra shadow” on the Capture "
+          "page and try again.",
+          "无法将截图样式应用到此截图。请在“截图”页面中关闭“额外绘制阴影”后重试。",
+          "このキャプチャにスタイルを適用できませんでした。「撮影」ページで「追加の影を描画」をオフにしてから、もう一度お試しください。",
+          "No se pudo aplicar el estilo a esta captura. Desactiva «Dibujar sombra extra» en la página Captura e "
+          "inténtalo de nuevo.",
+          "이 캡처에 스타일을 적용할 수 없습니다. 캡처 페이지에서 '추가 그림자 그리기'를 끈 뒤 다시 시도하세요."}},
         {"anything else", std::make_exception_ptr(OtherError()), false, std::nullopt, AppRecoveryAction::revealDebugLog,
          false, {other, other, other, other, other}},
     };

@@ -1,6 +1,12 @@
 #include "app/capture/FrontmostApplicationRestorer.h"
 #include "tests/app/foundation/state/AppStateHarness.h"
+#include "tests/support/Eventually.h"
 #include "tests/support/QtPrinters.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUuid>
 
 #include <gtest/gtest.h>
 
@@ -97,4 +103,33 @@ TEST(AppStateBootstrap, BuildingRunsTheExportFormatMigration)
     h.build();
     EXPECT_EQ(h.fakes.defaults->stringForKey("export.format.v1"), "png");
     EXPECT_TRUE(h.fakes.defaults->boolForKey("export.pngDefaultMigration.v1"));
+}
+
+// A save that never ended (the program was killed) left its hidden staging file in the folder
+// captures go to; the next start removes it.
+TEST(AppStateBootstrap, StagingFilesOfSavesThatNeverEndedAreRemovedAtStart)
+{
+    AppStateHarness h;
+    const QStringList folders{h.dir.file("home/Pictures/Tavrinox"), h.dir.file("home/Desktop")};
+    QStringList stale;
+    for (const QString& folder : folders) {
+        ASSERT_TRUE(QDir().mkpath(folder));
+        stale << folder + "/.tavrinox-" + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper() + ".tmp";
+        QFile file(stale.last());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(4096, 'p'));
+    }
+    const QString capture = folders.first() + "/Tavrinox_capture.png";
+    QFile(capture).open(QIODevice::WriteOnly);
+
+    AppState& state = h.build();
+    EXPECT_TRUE(QFileInfo::exists(stale.first()));  // not before the start-up work
+    state.bootstrap();
+    EXPECT_TRUE(test::waitUntil([&] { return h.entry("Stale staging files removed").has_value(); },
+                                std::chrono::seconds(5), "the sweep of stale staging files"));
+    for (const QString& path : stale) {
+        EXPECT_FALSE(QFileInfo::exists(path)) << path.toStdString();
+    }
+    EXPECT_EQ(h.entry("Stale staging files removed")->metadata.value("count"), "2");
+    EXPECT_TRUE(QFileInfo::exists(capture));
 }

@@ -5,17 +5,22 @@
 
 #include "app/annotation/AnnotationActionPalette.h"
 #include "app/annotation/AnnotationPanelHost.h"
+#include "app/annotation/panels/AnnotationPanelChrome.h"
 #include "app/capture/CaptureExclusionRegistry.h"
 #include "app/capture/ResumeOnce.h"
 #include "app/capture/selection/ScreenshotOverlayController.h"
 #include "app/capture/selection/ScreenshotOverlayView.h"
 #include "app/capture/selection/ScreenshotOverlayWindow.h"
+#include "app/foundation/PersistedColorState.h"
 #include "app/foundation/state/AnnotationCaptureEditor.h"
 #include "app/output/pinned/PinnedOverlayController.h"
 #include "app/output/pinned/PinnedOverlayPanel.h"
+#include "core/color/ColorSampler.h"
+#include "core/layout/PinnedPanelGeometry.h"
 #include "core/shortcuts/KeyCode.h"
 #include "tests/app/foundation/state/AppStateHarness.h"
 #include "tests/support/Eventually.h"
+#include "tests/support/QtPrinters.h"
 
 #include <QApplication>
 #include <QDir>
@@ -175,6 +180,14 @@ public:
         QTest::mouseClick(view(), Qt::LeftButton, {}, at);
     }
     void pressEscape() { h->fakes.hotkeys->press(KeyCode::escape, 0); }
+    // A window in front over a corner of window 77, and a layer that reads windows' own content:
+    // only a new capture of 77 shows all of it.
+    void coverTheWindowsCorner()
+    {
+        FakeScreenCaptureProvider& p = *h->fakes.provider;
+        p.content.windows.prepend(CaptureWindow{78, Rect(300, 200, 100, 100), "Tip", "Tool", 4343});
+        p.windowContentValue = true;
+    }
     [[nodiscard]] bool finished()
     {
         return test::waitUntil([&] { return !state().isCaptureRunning(); });
@@ -301,8 +314,89 @@ TEST_F(CaptureFlows, AFinishedCaptureKeepsNothingOnceTheProgramIsIdle)
     }
 }
 
+// The picked window as the frozen screen showed it, even when its application has painted
+// something else since; only a window partly covered there is read again, from its own content.
+TEST_F(CaptureFlows, APickedWindowComesFromTheFrozenScreenUnlessOnlyItsOwnContentShowsAllOfIt)
+{
+    struct Case {
+        const char* name;
+        bool covered;
+        bool ownContent;
+        bool live;
+    } cases[] = {
+        {"shown in full, screen reads", false, false, false},
+        {"shown in full, own content", false, true, false},
+        {"covered, screen reads", true, false, false},
+        {"covered, own content", true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh();
+        if (c.covered) {
+            coverTheWindowsCorner();
+        }
+        h->fakes.provider->windowContentValue = c.ownContent;
+        h->fakes.defaults->setBool("capture.windowShadow.v1", false);
+        AppState& s = build();
+        s.startCapture(CaptureAction::window);
+        ASSERT_TRUE(overlayShown());
+        const QImage frozen = h->fakes.provider->desktop.copy(100, 80, 240, 160);
+        h->fakes.provider->desktop.fill(QColor(20, 60, 200));  // the application repainted
+        clickWindowAt(QPoint(150, 120));
+        ASSERT_TRUE(finished());
+        const QImage expected = c.live ? h->fakes.provider->desktop.copy(100, 80, 240, 160) : frozen;
+        EXPECT_TRUE(samePixels(s.lastPinSourceImage(), expected));
+        EXPECT_EQ(count("Window taken from the frozen screen"), c.live ? 0 : 1);
+        EXPECT_EQ(count("ScreenCaptureKit window succeeded"), c.live ? 1 : 0);
+        EXPECT_EQ(savedFiles().size(), 1);
+    }
+}
+
+// A capture chosen from a menu starts from the screen frozen as the menu opened, not from what the
+// closing menu leaves on screen; without a menu, or with a delay, it freezes when it starts.
+TEST_F(CaptureFlows, ACaptureFromAMenuStartsFromTheScreenFrozenAsTheMenuOpened)
+{
+    struct Case {
+        const char* name;
+        std::optional<int> delay;
+        bool fromMenu;
+        bool usesMenuFreeze;
+    } cases[] = {
+        {"from a menu", std::nullopt, true, true},
+        {"from a hot key", std::nullopt, false, false},
+        {"from a menu with a delay", 1, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh();
+        if (c.delay) {
+            h->fakes.defaults->setInteger("capture.delay.v1", *c.delay);
+        }
+        AppState& s = build();
+        std::shared_ptr<const FrozenScreenCapture> beforeMenu;
+        if (c.fromMenu) {
+            beforeMenu = s.freezeScreenBeforeMenu();
+        }
+        EXPECT_EQ(beforeMenu != nullptr, c.usesMenuFreeze);
+        if (c.delay) {
+            continue;  // the screen after the delay is wanted: it is frozen then
+        }
+        const qsizetype callsBefore = h->fakes.provider->captureCalls().size();
+        // The menu, now gone, left the windows below unpainted.
+        h->fakes.provider->desktop.fill(Qt::black);
+        s.startCapture(CaptureAction::fullDisplay, beforeMenu);
+        ASSERT_TRUE(finished());
+        const QImage pattern = patternDesktop(screenSize);
+        EXPECT_EQ(samePixels(s.lastPinSourceImage(), pattern), c.usesMenuFreeze);
+        EXPECT_EQ(h->fakes.provider->captureCalls().size() == callsBefore, c.usesMenuFreeze);
+        EXPECT_EQ(h->entry("Frozen screen capture succeeded")->metadata.value("frozenBeforeMenu") == "true",
+                  c.usesMenuFreeze);
+    }
+}
+
 TEST_F(CaptureFlows, AWindowCaptureKeepsItsShadowRenderingOutOfThePin)
 {
+    coverTheWindowsCorner();
     AppState& s = build();
     s.startCapture(CaptureAction::window);
     ASSERT_TRUE(overlayShown());
@@ -497,6 +591,9 @@ TEST_F(CaptureFlows, FailuresGoToTheErrorHandlerWithTheOverlayGone)
         fresh();
         if (std::string(c.name) == "freeze fails") {
             h->fakes.provider->captureError = QStringLiteral("the X server went away");
+        }
+        if (c.action == CaptureAction::window) {
+            coverTheWindowsCorner();
         }
         AppState& s = build();
         if (std::string(c.name) == "save folder unusable") {
@@ -726,7 +823,9 @@ TEST_F(CaptureFlows, PinningWaitsForThePinnedPanels)
     EXPECT_EQ(s.lastStatus(), "Pinning is not available yet.");
 
     QList<QString> pinned;
-    integrations.showPinnedImage = [&](const QImage&, const QString& title) { pinned.append(title); };
+    integrations.showPinnedImage = [&](const QImage&, const QString& title, const std::optional<Rect>&) {
+        pinned.append(title);
+    };
     s.setCaptureIntegrations(integrations);
     s.pinRecentCapture();
     EXPECT_EQ(s.lastStatus(), "No recent capture is available to pin.");
@@ -1010,6 +1109,174 @@ TEST_F(CaptureFlows, TheEditorRecognizesTheTextOfItsSelection)
     EXPECT_FALSE(h->fakes.pasteboard->contents.contains(Pasteboard::textType()));
     pressEscape();
     ASSERT_TRUE(finished());
+}
+
+// Colours chosen or picked in the editor become the application's colour state: stored, so a
+// restarted program offers them, and the recent list keeps one entry per hex text.
+TEST_F(CaptureFlows, EditorColoursAreStoredAndOfferedAfterARestart)
+{
+    const auto sample = [](double r, double g, double b) {
+        return ColorSampler::sample(RGBColor::make(r, g, b, 1), ColorEncoding::sRGB, ColorSampler::defaultNames());
+    };
+    const ColorSample swatch = sample(0.12, 0.38, 1);
+    const ColorSample picked = sample(0.5, 0.25, 0.75);
+    // The same hex text, read once more from the screen with digits the hex text does not show.
+    const ColorSample pickedAgain = sample(0.5 + 1e-6, 0.25, 0.75);
+    ASSERT_NE(picked, pickedAgain);
+    ASSERT_EQ(picked.color.hexString(), pickedAgain.color.hexString());
+    const ColorSample older = sample(0, 0.5, 0);
+    fresh({{"general.language.v1", QStringLiteral("english")},
+           {"color.state.v2", compactJson(PersistedColorState{older, {older}}.toJson())}});
+
+    auto editor = std::make_shared<ScriptedEditor>();
+    editor->answers.push_back(CaptureEditResult{CaptureEditResult::Kind::copy, {}, Rect(20, 30, 120, 80)});
+    integrations.editor = editor;
+    AppState& s = build();
+    s.startCapture(CaptureAction::region);
+    ASSERT_TRUE(overlayShown());
+    drag(QPoint(10, 10), QPoint(210, 110));
+    ASSERT_TRUE(finished());
+    ASSERT_EQ(editor->requests.size(), 1);
+    const CaptureEditRequest& request = editor->requests.first();
+    EXPECT_EQ(request.initialColorSample, std::optional(older));
+
+    request.onColorSampleSelected(swatch);
+    EXPECT_EQ(s.lastColorSample(), std::optional(swatch));
+    request.onColorSamplePicked(picked);
+    request.onColorSamplePicked(pickedAgain);
+    const auto hexes = [](const QList<ColorSample>& samples) {
+        QStringList result;
+        for (const ColorSample& each : samples) {
+            result.append(each.color.hexString());
+        }
+        return result;
+    };
+    EXPECT_EQ(hexes(s.recentColorSamples()), (QStringList{picked.color.hexString(), older.color.hexString()}));
+
+    // A restart over the same settings.
+    const UserDefaults::Values stored = h->fakes.defaults->snapshot();
+    fresh(stored);
+    AppState& restarted = build();
+    EXPECT_EQ(restarted.lastColorSample(), std::optional(pickedAgain));
+    EXPECT_EQ(hexes(restarted.recentColorSamples()), (QStringList{picked.color.hexString(), older.color.hexString()}));
+}
+
+// Every flow hands the editor the screens as they were frozen, which it shows around the
+// capture; the region's output is cut from them, the others' outputs stay their own images.
+TEST_F(CaptureFlows, EveryFlowGivesTheEditorTheFrozenScreens)
+{
+    struct Case {
+        const char* name;
+        CaptureAction action;
+        std::function<void(CaptureFlows&)> pick;
+    };
+    const Case cases[] = {
+        {"region", CaptureAction::region,
+         [](CaptureFlows& t) {
+             ASSERT_TRUE(t.overlayShown());
+             t.drag(QPoint(300, 250), QPoint(100, 100));
+         }},
+        {"window", CaptureAction::window,
+         [](CaptureFlows& t) {
+             ASSERT_TRUE(t.overlayShown());
+             t.clickWindowAt(QPoint(150, 120));
+         }},
+        {"full display", CaptureAction::fullDisplay, [](CaptureFlows&) {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh();
+        auto editor = std::make_shared<ScriptedEditor>();
+        editor->answers.push_back(CaptureEditResult{CaptureEditResult::Kind::copy, {}, Rect(20, 30, 120, 80)});
+        integrations.editor = editor;
+        AppState& s = build();
+        s.startCapture(c.action);
+        c.pick(*this);
+        ASSERT_TRUE(finished());
+        ASSERT_EQ(editor->requests.size(), 1);
+        const std::optional<FrozenScreenCapture>& frozen = editor->requests.first().frozenCapture;
+        ASSERT_TRUE(frozen.has_value());
+        const std::optional<FrozenScreenSnapshot> snapshot = frozen->snapshot(5);
+        ASSERT_TRUE(snapshot.has_value());
+        EXPECT_TRUE(samePixels(snapshot->image, h->fakes.provider->desktop));
+        EXPECT_TRUE(h->entry("Annotated capture copied"));
+    }
+}
+
+// The editor's panels are drawn opaque unless a compositing manager shows see-through windows.
+TEST_F(CaptureFlows, TheEditorsPanelsAreOpaqueWithoutACompositor)
+{
+    for (const bool composited : {false, true}) {
+        SCOPED_TRACE(composited);
+        fresh();
+        h->fakes.windowHints->composited = composited;
+        AppState& s = build(true);
+        auto* editor = dynamic_cast<AnnotationCaptureEditor*>(s.captureIntegrations().editor.get());
+        ASSERT_NE(editor, nullptr);
+        s.startCapture(CaptureAction::region);
+        ASSERT_TRUE(overlayShown());
+        drag(QPoint(40, 30), QPoint(140, 90));
+        ASSERT_TRUE(test::waitUntil([&] { return !editor->controller().windows().isEmpty(); }));
+        AnnotationPanelHost* panels = editor->controller().windows().first()->panels();
+        ASSERT_NE(panels, nullptr);
+        ASSERT_NE(panels->actionPalette(), nullptr);
+        EXPECT_EQ(AnnotationPanelChrome::panelFill(panels->actionPalette()).alpha() < 255, composited);
+        pressEscape();
+        ASSERT_TRUE(finished());
+    }
+}
+
+// The recent-capture pin shows the newest capture under its own name (a later copy-only capture
+// is no longer titled with an older capture's file), and a pinned capture opens with its image
+// exactly where and as large as it was taken, however small.
+TEST_F(CaptureFlows, PinnedCapturesOpenWhereTheyWereTakenUnderTheirOwnName)
+{
+    const int inset = int(PinnedPanelMetrics::imageInset);
+    const auto around = [inset](QRect capture) { return capture.adjusted(-inset, -inset, inset, inset); };
+    h->fakes.defaults->setBool("export.openAnnotation.v1", false);
+    AppState& s = build(true);
+    s.startCapture(CaptureAction::region);
+    ASSERT_TRUE(overlayShown());
+    drag(QPoint(200, 150), QPoint(400, 300));
+    ASSERT_TRUE(finished());
+    ASSERT_TRUE(s.lastResult());
+
+    // A quick copy of a small region after the saved one.
+    s.services().userDefaults->setBool("capture.quickRegionCapture.v1", true);
+    s.startCapture(CaptureAction::region);
+    ASSERT_TRUE(overlayShown());
+    drag(QPoint(40, 30), QPoint(90, 60));
+    ASSERT_TRUE(finished());
+    s.pinRecentCapture();
+    ASSERT_EQ(s.pinnedOverlayController().windows().size(), 1);
+    const PinnedOverlayPanel* recent = s.pinnedOverlayController().windows().first();
+    EXPECT_EQ(recent->windowTitle(), "Recent capture");
+    EXPECT_EQ(recent->geometry(), around(QRect(40, 30, 50, 30)));
+
+    // The editor's Pin of a small region.
+    s.services().userDefaults->setBool("capture.quickRegionCapture.v1", false);
+    s.services().userDefaults->setBool("export.openAnnotation.v1", true);
+    auto editor = std::make_shared<ScriptedEditor>();
+    const QRect region(300, 200, 64, 40);
+    const Rect windowSystem(region.x(), screenSize.height() - region.y() - region.height(), region.width(),
+                            region.height());
+    editor->answers.push_back(CaptureEditResult{CaptureEditResult::Kind::pin, {}, windowSystem});
+    integrations.editor = editor;
+    s.setCaptureIntegrations(integrations);
+    s.startCapture(CaptureAction::region);
+    ASSERT_TRUE(overlayShown());
+    drag(region.topLeft(), region.topLeft() + QPoint(region.width(), region.height()));
+    ASSERT_TRUE(finished());
+    ASSERT_EQ(s.pinnedOverlayController().windows().size(), 2);
+    const PinnedOverlayPanel* pinned = nullptr;
+    for (const PinnedOverlayPanel* panel : s.pinnedOverlayController().windows()) {
+        if (panel != recent) {
+            pinned = panel;
+        }
+    }
+    ASSERT_NE(pinned, nullptr);
+    EXPECT_EQ(pinned->windowTitle(), "Pinned region");
+    EXPECT_EQ(pinned->geometry(), around(region));
 }
 
 } // namespace

@@ -7,9 +7,11 @@
 #include "app/capture/selection/ScreenshotOverlayController.h"
 #include "app/capture/selection/ScreenshotOverlayView.h"
 #include "app/capture/selection/ScreenshotOverlayWindow.h"
+#include "app/output/flows/CaptureEditor.h"
 #include "core/image/Bitmap.h"
 #include "core/shortcuts/KeyCode.h"
 #include "tests/app/foundation/state/AppStateHarness.h"
+#include "tests/core/scrolling/ScrollingTestImages.h"
 #include "tests/support/Eventually.h"
 
 #include <QDir>
@@ -126,7 +128,7 @@ public:
         return QDir(h->state->saveDirectory()).entryList(QDir::Files | QDir::Hidden);
     }
 
-    const QImage document = page(4000);
+    QImage document = page(4000);
     std::unique_ptr<AppStateHarness> h;
     int sleeps = 0;
     std::function<void(int)> onSleep;
@@ -170,6 +172,40 @@ TEST_F(ScrollingCaptureFlow, FinishHandsTheJoinedImageToTheOutputs)
     const std::optional<DebugLogEntry> selected = h->entry("Scrolling region selected");
     ASSERT_TRUE(selected);
     EXPECT_EQ(selected->metadata.value("width"), "300");
+}
+
+// A scroll through lines alike whose length cannot be told ends the capture: the image joined
+// so far goes to the outputs, and the status line says why it ends there.
+TEST_F(ScrollingCaptureFlow, AScrollThatCannotBeMeasuredKeepsWhatWasJoinedAndSaysSo)
+{
+    document = test::logContent(kRegion.width(), 300, 100);  // lines 0-99 alike
+    scrollTo(16 * 80);
+    onSleep = [this](int n) {
+        if (n == 3) {
+            scrollTo(16 * 86);
+        }
+    };
+    state().startScrollingCapture();
+    pickRegion();
+    ASSERT_TRUE(ended());
+    const std::optional<DebugLogEntry> succeeded = h->entry("Scrolling capture succeeded");
+    ASSERT_TRUE(succeeded);
+    EXPECT_EQ(succeeded->metadata.value("stopReason"), "ambiguousShift");
+    EXPECT_EQ(succeeded->metadata.value("frameCount"), "1");
+    // The first frame, as it was, and no more.
+    const QImage pin = state().lastPinSourceImage().convertToFormat(QImage::Format_RGB32);
+    const QImage expected = document.copy(0, 16 * 80, kRegion.width(), kRegion.height()).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(pin.size(), expected.size());
+    int differing = 0;
+    for (int y = 0; y < pin.height(); ++y) {
+        for (int x = 0; x < pin.width(); ++x) {
+            differing += pin.pixel(x, y) != expected.pixel(x, y);
+        }
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(savedFiles().size(), 1);
+    EXPECT_EQ(state().lastStatus(),
+              "The content repeats too much to tell how far it scrolled; the capture was kept up to there.");
 }
 
 TEST_F(ScrollingCaptureFlow, CancelAndEscapeStopTheCaptureWithoutOutput)
@@ -249,6 +285,51 @@ TEST_F(ScrollingCaptureFlow, ANewCaptureEndsTheRunningOneQuietly)
     h->fakes.hotkeys->press(KeyCode::escape, 0);
     ASSERT_TRUE(test::waitUntil([&] { return !state().isCaptureRunning(); }));
     EXPECT_FALSE(h->entry("Scrolling capture cancelled"));
+}
+
+// The editor opened after a scrolling capture shows the screens frozen when the region was picked.
+TEST_F(ScrollingCaptureFlow, TheEditorGetsTheFrozenScreens)
+{
+    struct CopyingEditor final : CaptureEditor {
+        QList<CaptureEditRequest> requests;
+        OverlaySessionRegistry registry;
+        QCoro::Task<CaptureEditResult> edit(CaptureEditRequest request) override
+        {
+            requests.append(request);
+            CaptureEditResult result{CaptureEditResult::Kind::copy, {}, request.selectionRect};
+            co_return result;
+        }
+        OverlaySessionRegistry& sessions() override { return registry; }
+        void closeWindows(bool) override {}
+    };
+    auto editor = std::make_shared<CopyingEditor>();
+    CaptureIntegrations integrations = state().captureIntegrations();
+    integrations.editor = editor;
+    state().setCaptureIntegrations(integrations);
+    const QImage desktop = h->fakes.provider->desktop.convertToFormat(QImage::Format_RGB32);
+
+    state().startScrollingCapture();
+    pickRegion();
+    ASSERT_TRUE(panelShown());
+    progress().requestFinish();
+    ASSERT_TRUE(ended());
+
+    ASSERT_EQ(editor->requests.size(), 1);
+    const std::optional<FrozenScreenCapture>& frozen = editor->requests.first().frozenCapture;
+    ASSERT_TRUE(frozen.has_value());
+    const std::optional<FrozenScreenSnapshot> snapshot = frozen->snapshot(5);
+    ASSERT_TRUE(snapshot.has_value());
+    // Pixel by pixel: QImage equality also weighs what the two images need not share.
+    const QImage shown = snapshot->image.convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(shown.size(), desktop.size());
+    qsizetype differing = 0;
+    for (int y = 0; y < desktop.height(); ++y) {
+        for (int x = 0; x < desktop.width(); ++x) {
+            differing += shown.pixel(x, y) != desktop.pixel(x, y);
+        }
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_TRUE(h->entry("Annotated capture copied"));
 }
 
 } // namespace

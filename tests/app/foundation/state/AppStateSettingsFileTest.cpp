@@ -1,6 +1,10 @@
 // A damaged or hostile settings file: the program starts with defaults, says why, and keeps the
 // user's file.
 
+#include "app/output/CaptureFileName.h"
+#include "app/output/ExportPreferences.h"
+#include "app/output/flows/CompletionSound.h"
+#include "app/ui/settings/export/ExportSettingsValues.h"
 #include "core/shortcuts/ShortcutStore.h"
 #include "platform/linux/JsonFileUserDefaults.h"
 #include "tests/app/foundation/state/AppStateHarness.h"
@@ -11,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -134,6 +139,10 @@ TEST(AppStateSettingsFile, NonRegularOrOversizedFilesAreKeptAsideAndDefaultsUsed
             return w.contains("Tavrinox start-up: settings:") && w.contains(aside.first());
         })) << program.warnings.join('\n').toStdString();
 
+        // The main window's status line says so too, not only the start-up log.
+        EXPECT_EQ(state->lastStatus(), "The settings file was damaged, so the default settings apply. It was kept as "
+                                           + program.dir.file("config/Tavrinox/" + aside.first()) + ".");
+
         // Later changes go to a fresh file; the damaged one is left alone.
         state->setShowsDockIcon(true);
         EXPECT_TRUE(QFileInfo(program.settingsPath()).isFile());
@@ -178,4 +187,136 @@ TEST(AppStateSettingsFile, WrongTypesAndHugeValuesFallBackAndStayStored)
     for (const QString& key : keys) {
         EXPECT_EQ(after.object(key), before.object(key)) << key.toStdString();
     }
+}
+
+// A file that cannot be opened is not damage: it may be fine and only out of reach for now (a
+// permission, a link to a disk not mounted). It stays where it is, nothing is written over it,
+// and the user is told.
+TEST(AppStateSettingsFile, AFileThatCannotBeReadIsLeftInPlaceAndNotWrittenOver)
+{
+    struct Case {
+        const char* name;
+        bool needsOrdinaryUser;
+        std::function<void(const QString& path)> make;
+    };
+    const Case cases[] = {
+        {"a link that leads to itself", false,
+         [](const QString& path) { ASSERT_EQ(::symlink("defaults.json", QFile::encodeName(path).constData()), 0); }},
+        {"a file without read permission", true,
+         [](const QString& path) {
+             {
+                 JsonFileUserDefaults file(path);
+                 file.setBool("general.showsDockIcon.v1", true);
+             }
+             ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0), 0);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.needsOrdinaryUser && ::geteuid() == 0) {
+            continue;  // root reads it anyway
+        }
+        ProgramStart program;
+        c.make(program.settingsPath());
+        struct stat before {};
+        ASSERT_EQ(::lstat(QFile::encodeName(program.settingsPath()).constData(), &before), 0);
+
+        const std::unique_ptr<AppState> state = program.start();
+        expectDefaults(*state);
+        EXPECT_TRUE(program.keptAside().isEmpty());
+        EXPECT_EQ(state->lastStatus(), "The settings file " + program.settingsPath()
+                                           + " could not be read, so the default settings apply and changes are not "
+                                             "saved. The file was left as it is.");
+        EXPECT_TRUE(std::any_of(program.warnings.cbegin(), program.warnings.cend(), [&](const QString& w) {
+            return w.contains("Tavrinox start-up: settings:") && w.contains(program.settingsPath());
+        })) << program.warnings.join('\n').toStdString();
+
+        state->setShowsDockIcon(true);
+        struct stat after {};
+        ASSERT_EQ(::lstat(QFile::encodeName(program.settingsPath()).constData(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+        EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+        EXPECT_TRUE(program.keptAside().isEmpty());
+    }
+}
+
+// Whatever the program writes, its next start reads: a large store is written compactly, and a
+// store too large for the reader even so is not written at all.
+TEST(AppStateSettingsFile, EveryFileWrittenIsReadAtTheNextStart)
+{
+    ProgramStart program;
+    {
+        // 150,000 keys, written compactly by hand: about 10 MB, three times that when indented.
+        UserDefaults::Values values;
+        for (int i = 0; i < 150'000; ++i) {
+            values.insert(QStringLiteral("hand.written.%1").arg(i),
+                          QStringLiteral("a hand-written value, number %1").arg(i));
+        }
+        QFile file(program.settingsPath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        const QByteArray compact = JsonFileUserDefaults::encode(values, QJsonDocument::Compact);
+        ASSERT_LT(compact.size(), JsonFileUserDefaults::kMaximumFileBytes);
+        ASSERT_GT(JsonFileUserDefaults::encode(values).size(), JsonFileUserDefaults::kMaximumFileBytes);
+        file.write(compact);
+    }
+    {
+        const std::unique_ptr<AppState> state = program.start();
+        EXPECT_FALSE(state->services().userDefaults->loadProblem().has_value());
+        state->setShowsDockIcon(true);
+    }
+    {
+        const std::unique_ptr<AppState> state = program.start();
+        EXPECT_TRUE(program.keptAside().isEmpty());
+        EXPECT_TRUE(state->showsDockIcon());
+        EXPECT_TRUE(state->services().userDefaults->contains("hand.written.149999"));
+
+        // Too large even without indentation: the change lives in memory, the file stays readable.
+        state->services().userDefaults->setString(
+            "hand.written.huge", QString(JsonFileUserDefaults::kMaximumFileBytes / 2, QLatin1Char('x')));
+    }
+    const std::unique_ptr<AppState> state = program.start();
+    EXPECT_TRUE(program.keptAside().isEmpty());
+    EXPECT_FALSE(state->services().userDefaults->loadProblem().has_value());
+    EXPECT_TRUE(state->showsDockIcon());
+    EXPECT_FALSE(state->services().userDefaults->contains("hand.written.huge"));
+}
+
+// One rule for every setting: a value of another type than the program writes is named in the
+// start-up log, and every reader of it uses the default, the capture flows as much as the pages.
+TEST(AppStateSettingsFile, WronglyTypedSettingsAreLoggedAndReadAsTheirDefaultEverywhere)
+{
+    ProgramStart program;
+    {
+        JsonFileUserDefaults file(program.settingsPath());
+        file.setString("export.openAnnotation.v1", "false");
+        file.setString("capture.quickRegionCapture.v1", "true");
+        file.setString("export.format.v1", "tiff");
+        file.setString("export.jpgQuality.v1", "0.5");
+        file.setInteger("general.completionSound.v1", 1);
+        file.setString("debug.mode.enabled.v1", "yes");
+        file.setInteger("export.filenameTemplate.v1", 7);
+    }
+    const std::unique_ptr<AppState> state = program.start();
+    for (const char* key : {"export.openAnnotation.v1", "capture.quickRegionCapture.v1", "export.format.v1",
+                            "export.jpgQuality.v1", "general.completionSound.v1", "debug.mode.enabled.v1",
+                            "export.filenameTemplate.v1"}) {
+        EXPECT_TRUE(std::any_of(program.warnings.cbegin(), program.warnings.cend(), [&](const QString& w) {
+            return w.contains("the stored setting") && w.contains(QLatin1String(key));
+        })) << key;
+    }
+    UserDefaults& defaults = *state->services().userDefaults;
+    const ExportPreferences preferences = loadExportPreferences(defaults, false);
+    EXPECT_TRUE(preferences.openAnnotation);
+    EXPECT_EQ(preferences.format, ExportFileFormat::png);
+    EXPECT_EQ(preferences.jpgQuality, 0.9);
+    EXPECT_EQ(preferences.filenameTemplate, kDefaultCaptureFileNameTemplate);
+    EXPECT_FALSE(loadQuickRegionCapturePreference(defaults));
+    bool played = false;
+    playCompletionSound(defaults, [&] { played = true; });
+    EXPECT_FALSE(played);
+    EXPECT_FALSE(state->isDebugModeEnabled());
+    const ExportPageSettings page = ExportPageSettings::load(defaults);
+    EXPECT_TRUE(page.openAnnotation);
+    EXPECT_EQ(page.storedCompressionQuality, 0.9);
 }

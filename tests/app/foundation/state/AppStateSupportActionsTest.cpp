@@ -1,6 +1,7 @@
 #include "tests/app/capture/FakeDesktop.h"
 #include "tests/app/foundation/state/AppStateHarness.h"
 #include "tests/support/AwaitTask.h"
+#include "tests/support/Eventually.h"
 #include "tests/support/QtPrinters.h"
 
 #include <QDir>
@@ -162,5 +163,9 @@ TEST(AppStateSupportActions, CaptureDiagnostic)
             EXPECT_TRUE(QRegularExpression("^Capture diagnostic succeeded \\d+x\\d+$").match(state.lastStatus()).hasMatch())
                 << state.lastStatus().toStdString();
         }
+        // The result also reaches a user who is not looking at the status line.
+        ASSERT_TRUE(test::waitUntil([&] { return h.fakes.notifications->added.size() == 1; }));
+        EXPECT_EQ(h.fakes.notifications->added.first().title, "Run Capture Check");
+        EXPECT_EQ(h.fakes.notifications->added.first().body, state.lastStatus());
     }
 }

@@ -6,7 +6,9 @@
 
 #include <QDir>
 
+#include <QCoro/QCoroSignal>
 #include <QCoro/QCoroTimer>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -132,15 +134,20 @@ TEST(OnboardingFlow, QuietCheckWithoutAccessKeepsTheStepAndShowsTheHint)
     EXPECT_EQ(h.guidanceRequests, 0);
 }
 
-// A notification service that never answers.
+// A notification service that does not answer until the test lets it (at its end, so that no
+// read is left waiting for ever).
 class SilentNotificationCenter final : public UserNotificationCenter {
 public:
     int reads = 0;
+    int waiting = 0;
+    QTimer answer;  // each tick answers every read waiting then
 
     QCoro::Task<NotificationAuthorizationStatus> authorizationStatus() override
     {
         ++reads;
-        co_await QCoro::sleepFor(std::chrono::hours(1));
+        ++waiting;
+        co_await qCoro(&answer, &QTimer::timeout);
+        --waiting;
         co_return NotificationAuthorizationStatus::notDetermined;
     }
     QCoro::Task<bool> requestAuthorization() override { co_return false; }
@@ -174,6 +181,11 @@ TEST(OnboardingFlow, AHungCheckGivesTheButtonBackAfterItsTimeLimit)
     // Pressing again starts a new check.
     flow.performPrimaryAction();
     EXPECT_TRUE(flow.isPerformingAction());
+
+    silent->answer.start(0);
+    EXPECT_TRUE(test::waitUntil([&] { return silent->waiting == 0 && !flow.isPerformingAction(); }, 5s,
+                                "the late answers"));
+    silent->answer.stop();
 }
 
 TEST(OnboardingFlow, LaterStepsFollowTheirActions)
