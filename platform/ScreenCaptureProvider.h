@@ -105,6 +105,9 @@ public:
 
     // The display number of a screen of the GUI toolkit, when it has one. GUI thread only.
     virtual std::optional<std::uint32_t> displayID(const QScreen& screen) = 0;
+
+    // Drops the buffers kept to make the next grab fast; images still in use keep theirs. Any thread.
+    virtual void releaseIdleMemory() {}
 };
 
 } // namespace tavrinox

@@ -21,6 +21,7 @@ namespace {
 
 constexpr int kMainWindowX = 100;
 constexpr int kMainWindowY = 180;
+constexpr std::chrono::milliseconds kCaptureWarmUpDelay{300};
 
 void applyApplicationIcon()
 {
@@ -90,6 +91,8 @@ void AppDelegate::runLaunchSequence()
     if (shouldOpenMainWindowAtLaunch(launch)) {
         bringUpMainWindow();
     }
+    // After the tray's first paint, so the icon is not kept waiting.
+    QTimer::singleShot(kCaptureWarmUpDelay, &state_, &AppState::warmUpCapture);
 }
 
 void AppDelegate::handleLaunchRequests(const QList<LaunchRequest>& requests)
@@ -218,7 +221,7 @@ void AppDelegate::installStatusItem()
     statusItem_ = std::make_unique<StatusItemController>(
         [this] {
             return StatusMenuState{state_.language(), state_.lastResult().has_value(),
-                                   !state_.lastPinSourceImage().isNull()};
+                                   state_.hasLastPinSourceImage()};
         },
         [this](StatusMenuCommand command, std::shared_ptr<const FrozenScreenCapture> screenBeforeMenu) {
             performStatusMenuCommand(command, std::move(screenBeforeMenu));

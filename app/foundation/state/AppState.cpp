@@ -180,6 +180,11 @@ AppState::AppState(AppServices services, AppStateOptions options, QObject* paren
     : QObject(parent), services_(std::move(services))
 {
     completeServices(services_);
+    idleMemoryRelease_ = std::make_unique<IdleMemoryRelease>();
+    if (const std::shared_ptr<ScreenCaptureProvider> provider = services_.screenCaptureProvider) {
+        idleMemoryRelease_->addRelease([provider] { provider->releaseIdleMemory(); });
+    }
+    idleMemoryRelease_->addRelease([this] { compactLastPinSourceImage(); });
 
     // Services, in the order later steps rely on: the log first, the shortcut runtime last.
     debugLogStore_ = std::make_unique<DebugLogStore>(*services_.userDefaults, services_.logFolder);
@@ -437,6 +442,8 @@ void AppState::setLastResult(const std::optional<QString>& file)
 void AppState::setLastPinSource(const QImage& image, std::optional<QString> savedFile, std::optional<Rect> place)
 {
     lastPinSourceImage_ = image;
+    lastPinSourcePNG_.clear();
+    ++lastPinSourceGeneration_;
     lastPinSourceFile_ = std::move(savedFile);
     lastPinSourcePlace_ = place;
 }

@@ -33,6 +33,8 @@ void AppState::setUpPinnedPanels()
         .captureExclusions = captureExclusions_,
         .windowHints = services_.floatingWindowHints,
     });
+    connect(pinnedOverlayController_.get(), &PinnedOverlayController::panelClosed, this,
+            [this] { idleMemoryRelease_->schedule(); });
 }
 
 void AppState::setUpProgramIntegrations()

@@ -149,6 +149,7 @@ QCoro::Task<> AppState::runLatestCaptureRecognitionTask(QPointer<AppState> self,
     if (!self) {
         co_return;
     }
+    self->idleMemoryRelease_->schedule();
     if (failure && self->captureTaskSession_.isActiveCaptureSession(id)) {
         self->handleError(failure);
     }

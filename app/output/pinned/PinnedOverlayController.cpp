@@ -148,6 +148,7 @@ void PinnedOverlayController::forgetPanel(QUuid id)
     }
     panel->deleteLater();  // it is still finishing its close
     publishCaptureExclusion();
+    emit panelClosed();
 }
 
 std::optional<QString> PinnedOverlayController::chooseImageFile(QWidget* over)

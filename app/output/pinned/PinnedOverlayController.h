@@ -87,6 +87,8 @@ public:
 signals:
     // A file flow ended (image shown, alert shown, or nothing chosen); for tests and benchmarks.
     void fileFlowFinished();
+    // A panel closed and let go of its image.
+    void panelClosed();
 
 private:
     void publishCaptureExclusion();

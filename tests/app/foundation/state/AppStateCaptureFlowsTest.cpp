@@ -22,6 +22,7 @@
 #include "tests/support/Eventually.h"
 #include "tests/support/QtPrinters.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -263,6 +264,53 @@ TEST_F(CaptureFlows, EachFlowSavesCopiesAndReportsTheCapturedPixels)
         ASSERT_EQ(h->fakes.workspace->activations.size(), 1);
         EXPECT_EQ(h->fakes.workspace->activations.first().name, "Terminal");
         EXPECT_EQ(count("Error handled"), 0);
+    }
+}
+
+// Nothing of a finished capture stays once the program is idle: the capture layer's frames are
+// released with the overlay, the hidden panels give back their pixels, the capture layer drops
+// its kept buffers, and the recent-capture pin keeps its image only as PNG bytes, which give the
+// same pixels back.
+TEST_F(CaptureFlows, AFinishedCaptureKeepsNothingOnceTheProgramIsIdle)
+{
+    struct Case {
+        const char* name;
+        CaptureAction action;
+        std::function<void(CaptureFlows&)> pick;
+        QRect expected;  // empty: the whole display
+    };
+    const Case cases[] = {
+        {"region", CaptureAction::region,
+         [](CaptureFlows& t) {
+             ASSERT_TRUE(t.overlayShown());
+             t.drag(QPoint(60, 40), QPoint(260, 190));
+         },
+         QRect(60, 40, 200, 150)},
+        {"full display", CaptureAction::fullDisplay, [](CaptureFlows&) {}, QRect()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh();
+        AppState& s = build();
+        s.startCapture(c.action);
+        c.pick(*this);
+        ASSERT_TRUE(finished());
+        const QImage expected =
+            h->fakes.provider->desktop.copy(c.expected.isNull() ? QRect(QPoint(0, 0), screenSize) : c.expected);
+
+        ASSERT_TRUE(s.idleMemoryRelease().isScheduled());
+        s.idleMemoryRelease().releaseNow();
+        EXPECT_GE(h->fakes.provider->idleMemoryReleases, 1);
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* panel = qobject_cast<ScreenshotOverlayWindow*>(widget)) {
+                EXPECT_FALSE(panel->holdsPixels());
+            }
+        }
+        ASSERT_TRUE(test::waitUntil([&] { return s.isLastPinSourceImageCompact(); }));
+        EXPECT_TRUE(test::waitUntil([&] { return h->fakes.provider->liveImages() == 0; }))
+            << h->fakes.provider->liveImages() << " frames of the capture layer still held";
+        EXPECT_TRUE(s.hasLastPinSourceImage());
+        EXPECT_TRUE(samePixels(s.lastPinSourceImage(), expected));
     }
 }
 
