@@ -111,6 +111,9 @@ public:
     // reports whole points, which on a scaled screen span several pixels.
     // None when the layer cannot tell. GUI thread only.
     virtual std::optional<QPointF> pointerPosition() { return std::nullopt; }
+
+    // Drops the buffers kept to make the next grab fast; images still in use keep theirs. Any thread.
+    virtual void releaseIdleMemory() {}
 };
 
 } // namespace tavrinox

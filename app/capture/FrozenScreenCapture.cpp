@@ -58,7 +58,10 @@ QImage FrozenScreenCapture::croppedImage(const Rect& selection, const Rect& desk
     const Rect s = selection.standardized();
     const Rect flipped = Rect(s.minX(), desktopFrame.maxY() - s.maxY(), s.width(), s.height()).integral();
 
-    QImage best;
+    // Only the snapshot with the largest share is copied from; a cut of a whole snapshot shares
+    // its pixels (a full-display capture needs no second frame).
+    const QImage* bestSource = nullptr;
+    Rect bestCrop;
     double bestWeight = 0;
     for (const FrozenScreenSnapshot& snapshot : snapshots) {
         const Rect c = snapshot.captureFrame.standardized();
@@ -77,17 +80,21 @@ QImage FrozenScreenCapture::croppedImage(const Rect& selection, const Rect& desk
             continue;
         }
         const Rect crop = pixels.integral();
-        const QImage image =
-            snapshot.image.copy(int(crop.minX()), int(crop.minY()), int(crop.width()), int(crop.height()));
-        if (image.isNull()) {
+        if (snapshot.image.isNull()) {
             continue;
         }
         const double weight = crop.width() * crop.height();
-        if (best.isNull() || weight > bestWeight) {
-            best = image;
+        if (!bestSource || weight > bestWeight) {
+            bestSource = &snapshot.image;
+            bestCrop = crop;
             bestWeight = weight;
         }
     }
+    if (!bestSource) {
+        throw FrozenScreenCaptureError(FrozenScreenCaptureError::Code::cannotCropSelection);
+    }
+    const QRect crop(int(bestCrop.minX()), int(bestCrop.minY()), int(bestCrop.width()), int(bestCrop.height()));
+    const QImage best = crop == bestSource->rect() ? *bestSource : bestSource->copy(crop);
     if (best.isNull()) {
         throw FrozenScreenCaptureError(FrozenScreenCaptureError::Code::cannotCropSelection);
     }

@@ -94,7 +94,22 @@ QImage FakeScreenCaptureProvider::finish(const Call& call, const Rect& rect, QSi
     if (answerWithoutImage) {
         return {};
     }
-    return cut(rect, outputSize);
+    // The answer's pixels stay counted until the last copy of the image is gone.
+    struct Held {
+        QImage pixels;
+        std::shared_ptr<std::atomic<int>> live;
+    };
+    auto* held = new Held{cut(rect, outputSize), liveImages_};
+    ++*held->live;
+    const QImage& pixels = held->pixels;
+    return QImage(
+        pixels.constBits(), pixels.width(), pixels.height(), pixels.bytesPerLine(), pixels.format(),
+        [](void* info) {
+            auto* done = static_cast<Held*>(info);
+            --*done->live;
+            delete done;
+        },
+        held);
 }
 
 QImage FakeScreenCaptureProvider::cut(const Rect& rect, QSize outputSize) const

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <atomic>
+#include <memory>
+
 #include "platform/ScreenCaptureProvider.h"
 
 #include <QMap>
@@ -49,6 +52,12 @@ public:
     QList<WindowSystemScreen> screens() override { return screenList; }
     std::optional<std::uint32_t> displayID(const QScreen& screen) override;
 
+    void releaseIdleMemory() override { ++idleMemoryReleases; }
+
+    // Releases asked for, and images handed out whose pixels are still held by someone.
+    std::atomic<int> idleMemoryReleases = 0;
+    int liveImages() const { return *liveImages_; }
+
     QList<Call> calls() const;
     // Calls other than the shareable-content lookups.
     QList<Call> captureCalls() const;
@@ -57,6 +66,7 @@ private:
     QImage cut(const Rect& rect, QSize outputSize) const;
     QImage finish(const Call& call, const Rect& rect, QSize outputSize);
 
+    std::shared_ptr<std::atomic<int>> liveImages_ = std::make_shared<std::atomic<int>>(0);
     mutable QMutex mutex_;
     QList<Call> calls_;
 };

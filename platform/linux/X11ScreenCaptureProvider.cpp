@@ -157,6 +157,22 @@ struct SegmentPool {
         destroy(segment);
     }
 
+    void destroyFree()
+    {
+        QMutexLocker lock(&mutex);
+        for (const Segment& segment : free) {
+            destroy(segment);
+        }
+        free.clear();
+        freeBytes = 0;
+    }
+
+    std::size_t keptBytes()
+    {
+        QMutexLocker lock(&mutex);
+        return freeBytes;
+    }
+
     // With the mutex held.
     void destroy(const Segment& segment)
     {
@@ -271,15 +287,9 @@ struct X11ScreenCaptureProvider::Impl {
 
     ~Impl()
     {
-        {
-            QMutexLocker lock(&pool->mutex);
-            for (const Segment& segment : pool->free) {
-                pool->destroy(segment);
-            }
-            pool->free.clear();
-            pool->freeBytes = 0;
-            pool->c = nullptr;  // images still holding segments detach them on their own
-        }
+        pool->destroyFree();
+        QMutexLocker lock(&pool->mutex);
+        pool->c = nullptr;  // images still holding segments detach them on their own
     }
 
     bool checkPixelFormat(const xcb_setup_t* setup, const xcb_screen_t* screen) const
@@ -901,6 +911,10 @@ QList<WindowSystemScreen> X11ScreenCaptureProvider::screens()
     }
     return result;
 }
+
+void X11ScreenCaptureProvider::releaseIdleMemory() { d->pool->destroyFree(); }
+
+std::size_t X11ScreenCaptureProvider::keptSharedMemoryBytes() const { return d->pool->keptBytes(); }
 
 std::optional<std::uint32_t> X11ScreenCaptureProvider::displayID(const QScreen& screen)
 {

@@ -45,6 +45,9 @@ public:
     QList<WindowSystemScreen> screens() override;
     std::optional<std::uint32_t> displayID(const QScreen& screen) override;
     std::optional<QPointF> pointerPosition() override;
+    void releaseIdleMemory() override;
+    // Shared memory kept for the next grab, not held by any image.
+    std::size_t keptSharedMemoryBytes() const;
 
     X11DesktopLayout desktopLayout();
     bool usesSharedMemory() const;

@@ -2,6 +2,7 @@
 // pixel, a real pointer drag selects, Escape cancels once.
 #include "tests/x11/SelectionOverlayX11Support.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <xcb/xcb.h>
 
@@ -103,6 +104,52 @@ TEST_F(SelectionOverlayX11, ClickWithoutDragCancelsAndASecondPickReusesThePanel)
     ASSERT_TRUE(test::waitUntil([&] { return second.done(); }));
     ASSERT_TRUE(second.value());
     EXPECT_TRUE(second.value()->captureRect.equalTo(toCapture(QRect(96, 96, 60, 42))));
+}
+
+// Once the program is idle, a finished pick keeps no pixels: the hidden panel's backing store and
+// the grab's shared memory are given back, and the next pick, on the same panel, still shows the
+// frozen screen pixel for pixel.
+TEST_F(SelectionOverlayX11, AnIdleReleaseLeavesNoPixelsAndTheNextPickShowsTheFrozenScreen)
+{
+    const QImage before = test::readRootWithXwd();
+    ASSERT_FALSE(before.isNull());
+    {
+        const FrozenScreenCapture frozen = freeze();
+        test::BackgroundTask<RegionSelection> first(controller.selectRegion(strings, frozen));
+        ASSERT_TRUE(panelsShown());
+        ASSERT_TRUE(test::xdotool(QStringLiteral("key Escape")));
+        ASSERT_TRUE(test::waitUntil([&] { return first.done(); }));
+    }
+    ASSERT_TRUE(test::waitUntil([&] { return provider->keptSharedMemoryBytes() > 0; }))
+        << "the grab's buffer is kept for the next grab while captures follow each other";
+    ScreenshotOverlayWindow* panel = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* window = qobject_cast<ScreenshotOverlayWindow*>(widget)) {
+            panel = window;
+        }
+    }
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(test::waitUntil([&] { return !panel->isVisible(); }));
+    EXPECT_TRUE(panel->holdsPixels());
+
+    controller.releaseIdleMemory();
+    provider->releaseIdleMemory();
+    EXPECT_FALSE(panel->holdsPixels());
+    EXPECT_EQ(provider->keptSharedMemoryBytes(), 0u);
+
+    const FrozenScreenCapture frozen = freeze();
+    pattern.hide();  // the live screen changes; the panel must show the frozen one
+    test::BackgroundTask<RegionSelection> second(controller.selectRegion(strings, frozen));
+    ASSERT_TRUE(panelsShown());
+    EXPECT_EQ(controller.windows()[0], panel);
+    ASSERT_TRUE(test::xdotool(QStringLiteral("mousemove 310 210 mousedown 1 mousemove 500 400 mousemove 690 490")));
+    EXPECT_TRUE(test::waitUntil([&] {
+        const QImage shown = test::readRootWithXwd();
+        return test::differingPixels(shown.copy(320, 220, 360, 260), before.copy(320, 220, 360, 260)) == 0;
+    })) << "the selection shows the frozen pattern";
+    EXPECT_TRUE(panel->holdsPixels());
+    ASSERT_TRUE(test::xdotool(QStringLiteral("mouseup 1")));
+    ASSERT_TRUE(test::waitUntil([&] { return second.done(); }));
 }
 
 } // namespace

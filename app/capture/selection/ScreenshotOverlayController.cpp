@@ -187,6 +187,15 @@ void ScreenshotOverlayController::preparePanels()
     layers.paint(painter);
 }
 
+void ScreenshotOverlayController::releaseIdleMemory()
+{
+    for (const auto& window : pool_) {
+        if (window && !windows_.contains(window.data())) {
+            window->releasePixels();
+        }
+    }
+}
+
 ScreenshotOverlayWindow* ScreenshotOverlayController::buildPanel(const PanelScreen& screen, ScreenshotOverlayMode mode,
                                                                  const QUuid& id, const AppStrings& strings,
                                                                  const QList<WindowCandidate>& candidates,

@@ -78,6 +78,8 @@ public:
 
     // Makes the native panels of the current screens ahead of the first pick.
     void preparePanels();
+    // Lets the hidden panels give back their pixels; the panels themselves stay for reuse.
+    void releaseIdleMemory();
 
     const QList<ScreenshotOverlayWindow*>& windows() const { return windows_; }
     const std::optional<QUuid>& activePresentationID() const { return activePresentationID_; }

@@ -1,5 +1,7 @@
 #include "app/capture/selection/ScreenshotOverlayWindow.h"
 
+#include <QBackingStore>
+
 #include "app/capture/overlay/ScreenOverlayWindowSetup.h"
 
 #include <QCloseEvent>
@@ -34,6 +36,22 @@ void ScreenshotOverlayWindow::setContentView(ScreenshotOverlayView* view)
 }
 
 std::uint32_t ScreenshotOverlayWindow::windowNumber() { return std::uint32_t(winId()); }
+
+void ScreenshotOverlayWindow::releasePixels()
+{
+    QBackingStore* store = backingStore();
+    if (isVisible() || !store || !holdsPixels()) {
+        return;
+    }
+    // The repaint manager sizes the store to the window again before it next paints.
+    store->resize(QSize(1, 1));
+}
+
+bool ScreenshotOverlayWindow::holdsPixels() const
+{
+    const QBackingStore* store = backingStore();
+    return store && store->size().width() * store->size().height() > 1;
+}
 
 void ScreenshotOverlayWindow::closeEvent(QCloseEvent* event)
 {

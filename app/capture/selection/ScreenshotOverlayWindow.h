@@ -32,6 +32,11 @@ public:
     // The window-system number that a live capture leaves out.
     std::uint32_t windowNumber();
 
+    // While hidden: gives back the screen-sized backing store; the next paint makes a new one.
+    void releasePixels();
+    // Whether the backing store still holds more than a token of pixels.
+    bool holdsPixels() const;
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     // Dismissal hides the panel and then closes it; closing would destroy the native window,

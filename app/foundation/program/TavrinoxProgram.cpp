@@ -1,5 +1,7 @@
 #include "app/foundation/program/TavrinoxProgram.h"
 
+#include "app/foundation/memory/IdleMemoryRelease.h"
+
 #include <QApplication>
 #include <QDBusConnection>
 
@@ -19,6 +21,7 @@ namespace tavrinox {
 
 int runTavrinoxProgram(int argc, char** argv)
 {
+    useOneAllocatorArena();
     QApplication application(argc, argv);
     QApplication::setApplicationName(ProductInfo::name());
     QApplication::setApplicationVersion(ProductInfo::version());

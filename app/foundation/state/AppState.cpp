@@ -21,6 +21,7 @@
 #include "app/output/CaptureTask.h"
 #include "app/capture/ScreenCaptureKitService.h"
 #include "app/foundation/LaunchAtLoginController.h"
+#include "app/foundation/design/TavrinoxFont.h"
 #include "app/foundation/hotkeys/ApplicationHotkeyRegistrar.h"
 #include "app/foundation/notifications/NotificationDeliveryController.h"
 #include "app/foundation/shortcuts/ShortcutRuntimeController.h"
@@ -179,6 +180,11 @@ AppState::AppState(AppServices services, AppStateOptions options, QObject* paren
     : QObject(parent), services_(std::move(services))
 {
     completeServices(services_);
+    idleMemoryRelease_ = std::make_unique<IdleMemoryRelease>();
+    if (const std::shared_ptr<ScreenCaptureProvider> provider = services_.screenCaptureProvider) {
+        idleMemoryRelease_->addRelease([provider] { provider->releaseIdleMemory(); });
+    }
+    idleMemoryRelease_->addRelease([this] { compactLastPinSourceImage(); });
 
     // Services, in the order later steps rely on: the log first, the shortcut runtime last.
     debugLogStore_ = std::make_unique<DebugLogStore>(*services_.userDefaults, services_.logFolder);
@@ -287,6 +293,7 @@ void AppState::readPersistedState(const AppStateOptions& options)
     language_ = appLanguageFromRawValue(defaults.stringForKey(AppSettingsKeys::language).value_or(QString()))
                     .value_or(AppLanguage::system);
     strings_ = AppStrings{language_};
+    TavrinoxFont::setInterfaceLanguage(language_);
     style_ = appSettingsStore_->loadStyle();
     saveDirectory_ = appSettingsStore_->resolveSaveDirectory(options.sandboxed);
     selectedRegion_ = Rect(kSelectedRegionDefaultX, kSelectedRegionDefaultY, kSelectedRegionDefaultWidth,
@@ -344,6 +351,8 @@ void AppState::setLanguage(AppLanguage language)
     language_ = language;
     emit languageChanged();
     strings_ = AppStrings{language};
+    // Before anything redraws: the fonts take the new language's CJK family.
+    TavrinoxFont::setInterfaceLanguage(language);
     emit stringsChanged();
     refreshShortcutReports();
     appSettingsStore_->saveLanguage(language);
@@ -433,6 +442,8 @@ void AppState::setLastResult(const std::optional<QString>& file)
 void AppState::setLastPinSource(const QImage& image, std::optional<QString> savedFile, std::optional<Rect> place)
 {
     lastPinSourceImage_ = image;
+    lastPinSourcePNG_.clear();
+    ++lastPinSourceGeneration_;
     lastPinSourceFile_ = std::move(savedFile);
     lastPinSourcePlace_ = place;
 }

@@ -35,6 +35,7 @@
 #include "app/foundation/state/AppRecoveryAction.h"
 #include "app/foundation/state/AppServices.h"
 #include "app/capture/FrozenScreenCapture.h"
+#include "app/foundation/memory/IdleMemoryRelease.h"
 #include "app/capture/scrolling/ScrollingCaptureTypes.h"
 #include "app/capture/selection/RegionSelection.h"
 #include "app/output/CaptureAction.h"
@@ -164,8 +165,11 @@ public:
     void setLastResult(const std::optional<QString>& file);
     // Not published: read when pinning the recent capture. With the image go the file it was
     // saved to (none: not saved; another capture's file may be the last result) and where it was
-    // captured (window-system coordinates; none: unknown).
-    const QImage& lastPinSourceImage() const { return lastPinSourceImage_; }
+    // captured (window-system coordinates; none: unknown). Once the program is idle the image is
+    // kept as PNG bytes (lossless, a fraction of the pixels' size) and decoded here again.
+    QImage lastPinSourceImage() const;
+    bool hasLastPinSourceImage() const { return !lastPinSourceImage_.isNull() || !lastPinSourcePNG_.isEmpty(); }
+    bool isLastPinSourceImageCompact() const { return !lastPinSourcePNG_.isEmpty(); }
     const std::optional<QString>& lastPinSourceFile() const { return lastPinSourceFile_; }
     const std::optional<Rect>& lastPinSourcePlace() const { return lastPinSourcePlace_; }
     void setLastPinSource(const QImage& image, std::optional<QString> savedFile, std::optional<Rect> place);
@@ -258,6 +262,9 @@ public:
     bool isDebugModeEnabled() const;
     void runCaptureDiagnostic();
     void openSaveDirectory();
+    // Opens the folder captures go to: the save folder through openSaveDirectory, another
+    // folder (Desktop, Downloads) directly.
+    void openCaptureFolder(const QString& folder);
     void openRecentCapture();
     // Asks the user for a folder; true when one was chosen and stored.
     QCoro::Task<bool> chooseSaveDirectory(bool createsAppSubfolder);
@@ -309,6 +316,13 @@ public:
     bool isCaptureRunning() const;
     // None without a screen-capture layer.
     ScreenshotOverlayController* overlayController() const { return overlayController_.get(); }
+    // What gives the memory of finished captures back once the program is idle.
+    IdleMemoryRelease& idleMemoryRelease() const { return *idleMemoryRelease_; }
+    // Once the tray is up: the overlay's panels and fonts, and one small grab through the capture
+    // layer, so the first capture does not pay for them; no frame is kept.
+    void warmUpCapture();
+    // Starts the encoding of the recent-capture pin's image off the GUI thread (idle release).
+    void compactLastPinSourceImage();
     ScreenCaptureWorkflowController* screenCaptureWorkflowController() const
     {
         return screenCaptureWorkflowController_.get();
@@ -529,6 +543,7 @@ private:
     QCoro::Task<void> runColorPick(QUuid session, std::optional<RunningApplication> remembered);
 
     AppServices services_;
+    std::unique_ptr<IdleMemoryRelease> idleMemoryRelease_;
     std::unique_ptr<DebugLogStore> debugLogStore_;
     std::unique_ptr<AppSettingsStore> appSettingsStore_;
     std::unique_ptr<ScreenCaptureKitService> screenCaptureService_;
@@ -590,6 +605,9 @@ private:
     QString lastStatus_;
     std::optional<QString> lastResult_;
     QImage lastPinSourceImage_;
+    QByteArray lastPinSourcePNG_;  // instead of the pixels once compacted
+    QImage::Format lastPinSourceFormat_ = QImage::Format_Invalid;
+    quint64 lastPinSourceGeneration_ = 0;
     std::optional<QString> lastPinSourceFile_;
     std::optional<Rect> lastPinSourcePlace_;
     std::optional<ColorSample> lastColorSample_;

@@ -5,6 +5,11 @@
 
 #include "app/foundation/state/AppState.h"
 
+#include <QCoreApplication>
+#include <QThreadPool>
+
+#include "core/image/PNGEncoder.h"
+
 #include "app/foundation/concurrency/TaskCancellation.h"
 #include "app/capture/ScreenCaptureKitCaptureError.h"
 #include "app/capture/ScreenCaptureWorkflowController.h"
@@ -364,13 +369,49 @@ QCoro::Task<> AppState::handleAnnotationResult(CaptureEditResult result, QImage 
 
 // ---- Recent-capture pin --------------------------------------------------------------------
 
+QImage AppState::lastPinSourceImage() const
+{
+    if (lastPinSourcePNG_.isEmpty()) {
+        return lastPinSourceImage_;
+    }
+    const QImage decoded = QImage::fromData(lastPinSourcePNG_, "PNG");
+    return decoded.isNull() ? decoded : decoded.convertToFormat(lastPinSourceFormat_);
+}
+
+void AppState::compactLastPinSourceImage()
+{
+    if (lastPinSourceImage_.isNull()) {
+        return;
+    }
+    const QPointer<AppState> self(this);
+    const quint64 generation = lastPinSourceGeneration_;
+    QThreadPool::globalInstance()->start([self, image = lastPinSourceImage_, generation] {
+        QByteArray png;
+        try {
+            png = encodePNG(image, PNGEncodingOptions{.compressionLevel = 1});
+        } catch (const std::exception&) {
+            return;  // the pixels stay as they are
+        }
+        QMetaObject::invokeMethod(qApp, [self, png = std::move(png), generation] {
+            if (!self || self->lastPinSourceGeneration_ != generation) {
+                return;  // a newer capture replaced the image meanwhile
+            }
+            self->lastPinSourceFormat_ = self->lastPinSourceImage_.format();
+            self->lastPinSourceImage_ = QImage();
+            self->lastPinSourcePNG_ = png;
+            // The pixels may have been a frozen frame's own buffer: give that back too.
+            self->idleMemoryRelease_->releaseNow();
+        });
+    });
+}
+
 void AppState::pinRecentCapture()
 {
     if (!captureIntegrations_.showPinnedImage) {
         reportFlowUnavailable(QStringLiteral("pinRecentCapture"), pinningTitle(strings_.language));
         return;
     }
-    if (lastPinSourceImage_.isNull()) {
+    if (!hasLastPinSourceImage()) {
         if (!lastResult_) {
             setLastStatus(nothingToPinStatus(strings_.language));
             return;
@@ -382,13 +423,14 @@ void AppState::pinRecentCapture()
     // capture's when the newest was only copied or pinned.
     const QString title = lastPinSourceFile_ ? QFileInfo(*lastPinSourceFile_).fileName()
                                              : recentCaptureDefaultTitle(strings_.language);
-    captureIntegrations_.showPinnedImage(lastPinSourceImage_, title, lastPinSourcePlace_);
+    const QImage image = lastPinSourceImage();
+    captureIntegrations_.showPinnedImage(image, title, lastPinSourcePlace_);
     setLastStatus(recentCapturePinnedStatus(title, strings_.language));
     playCompletionSound();
     log(DebugLogLevel::info, QStringLiteral("Recent capture pinned from raw pin cache"),
         {{QStringLiteral("path"), lastResult_.value_or(QStringLiteral("memory"))},
-         {QStringLiteral("imageWidth"), imageSide(lastPinSourceImage_.width())},
-         {QStringLiteral("imageHeight"), imageSide(lastPinSourceImage_.height())}});
+         {QStringLiteral("imageWidth"), imageSide(image.width())},
+         {QStringLiteral("imageHeight"), imageSide(image.height())}});
 }
 
 QCoro::Task<> AppState::pinRecentCaptureFile(QString file)

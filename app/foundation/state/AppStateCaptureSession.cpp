@@ -4,6 +4,9 @@
 
 #include "app/foundation/state/AppState.h"
 
+#include <QCoreApplication>
+#include <QThreadPool>
+
 #include "app/foundation/state/AppErrorKinds.h"
 #include "app/capture/FrozenScreenCaptureService.h"
 #include "app/capture/FrontmostApplicationRestorer.h"
@@ -38,6 +41,7 @@ void AppState::setUpCaptureFlows()
         std::make_unique<ScreenCaptureWorkflowController>(*screenCaptureService_, includeCursor);
     overlayController_ =
         std::make_unique<ScreenshotOverlayController>(services_.screenCaptureProvider, *services_.hotkeyRegistrar);
+    idleMemoryRelease_->addRelease([this] { overlayController_->releaseIdleMemory(); });
 
     CaptureFlowSteps::Hooks hooks;
     hooks.language = [this] { return strings_.language; };
@@ -102,7 +106,23 @@ void AppState::performDefaultCaptureMethod()
 
 std::shared_ptr<const FrozenScreenCapture> AppState::freezeScreenBeforeMenu()
 {
-    return captureFlowSteps_ ? captureFlowSteps_->freezeBeforeMenu() : nullptr;
+    std::shared_ptr<const FrozenScreenCapture> frozen =
+        captureFlowSteps_ ? captureFlowSteps_->freezeBeforeMenu() : nullptr;
+    if (!frozen) {
+        return nullptr;
+    }
+    // A menu closed without a capture drops its freeze: its memory goes back once idle, as a
+    // capture's does.
+    const FrozenScreenCapture* capture = frozen.get();
+    const QPointer<AppState> self(this);
+    return std::shared_ptr<const FrozenScreenCapture>(capture, [frozen = std::move(frozen), self](const FrozenScreenCapture*) mutable {
+        frozen.reset();
+        QMetaObject::invokeMethod(qApp, [self] {
+            if (self) {
+                self->idleMemoryRelease_->schedule();
+            }
+        });
+    });
 }
 
 std::shared_ptr<const FrozenScreenCapture> AppState::takeScreenBeforeMenu(const QUuid& sessionID)
@@ -240,9 +260,38 @@ QCoro::Task<> AppState::runCaptureTask(QPointer<AppState> self, QUuid id, std::o
     self->endCaptureTask(id, failure, app);
 }
 
+void AppState::warmUpCapture()
+{
+    if (overlayController_) {
+        overlayController_->preparePanels();
+    }
+    const std::shared_ptr<ScreenCaptureProvider> provider = services_.screenCaptureProvider;
+    if (!provider) {
+        return;
+    }
+    // A few pixels through the whole grab path (connection, extensions, window list, shared
+    // memory, conversion) on the thread the freezes run on; the buffer goes back with the next
+    // idle release, so nothing screen-sized is kept.
+    const QPointer<AppState> self(this);
+    QThreadPool::globalInstance()->start([provider, self] {
+        try {
+            (void)provider->shareableContent();
+            (void)provider->captureImageInRect(Rect(0, 0, 16, 16));
+        } catch (const std::exception&) {
+            // The first real capture reports what is wrong.
+        }
+        QMetaObject::invokeMethod(qApp, [self] {
+            if (self) {
+                self->idleMemoryRelease_->schedule();
+            }
+        });
+    });
+}
+
 void AppState::endCaptureTask(QUuid id, std::exception_ptr failure, const std::optional<RunningApplication>& app)
 {
     const bool current = captureTaskSession_.isActiveCaptureSession(id);
+    idleMemoryRelease_->schedule();
     const bool outputFailed = endCaptureOutput(id) && failure && !isUserCancellation(failure);
     if (failure && current) {
         if (overlayController_) {

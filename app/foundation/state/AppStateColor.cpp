@@ -71,6 +71,9 @@ QCoro::Task<void> AppState::runColorPick(QUuid session, std::optional<RunningApp
     } catch (...) {
         failure = std::current_exception();
     }
+    if (self) {
+        idleMemoryRelease_->schedule();
+    }
     if (!self || colorPickSession_ != session || !self->captureTaskSession_.isActiveCaptureSession(session)) {
         co_return;
     }

@@ -216,6 +216,7 @@ QCoro::Task<> AppState::runScrollingCaptureFlow(QPointer<AppState> self, QUuid s
 
 void AppState::finishScrollingCapture(QUuid sessionID, const std::optional<RunningApplication>& previousApplication)
 {
+    idleMemoryRelease_->schedule();
     if (!isScrollingCaptureSessionActive(sessionID)) {
         return;
     }

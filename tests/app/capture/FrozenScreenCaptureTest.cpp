@@ -57,6 +57,24 @@ TEST(FrozenScreenCapture, CropPicksTheLargestPart)
     }
 }
 
+// A cut of a whole display shares the frozen frame's pixels instead of holding a second frame;
+// a part is its own copy, so drawing on it leaves the frozen frame as it was.
+TEST(FrozenScreenCapture, AWholeDisplayIsTheFrozenFrameItselfAndAPartACopy)
+{
+    const Rect desktop(0, 0, 200, 80);
+    const FrozenScreenCapture capture = sideBySide(2);
+    const QImage& right = capture.snapshot(2)->image;
+
+    const QImage whole = capture.croppedImage(Rect(100, 0, 100, 80), desktop);
+    EXPECT_EQ(whole.size(), QSize(200, 160));
+    EXPECT_EQ(whole.constBits(), right.constBits());
+
+    QImage part = capture.croppedImage(Rect(120, 10, 30, 20), desktop);
+    EXPECT_NE(part.constBits(), right.constBits());
+    part.fill(Qt::green);
+    EXPECT_EQ(right.pixelColor(40, 20), QColor(Qt::blue));
+}
+
 TEST(FrozenScreenCapture, CropAtTwiceTheDensityAndFlipsAgainstTheDesktop)
 {
     // One 2x screen (200x100 points) whose image has a green band in its top 20 pixel rows.

@@ -22,6 +22,7 @@
 #include "tests/support/Eventually.h"
 #include "tests/support/QtPrinters.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -250,7 +251,7 @@ TEST_F(CaptureFlows, EachFlowSavesCopiesAndReportsTheCapturedPixels)
         ASSERT_TRUE(s.lastResult());
         EXPECT_EQ(QFileInfo(*s.lastResult()).fileName(), files.first());
         EXPECT_EQ(s.lastStatus(), "Saved " + files.first());
-        EXPECT_TRUE(h->fakes.pasteboard->contents.value(Pasteboard::pngType()).startsWith("\x89PNG"));
+        EXPECT_TRUE(h->fakes.pasteboard->read(Pasteboard::pngType()).startsWith("\x89PNG"));
         EXPECT_EQ(sounds, 1);
         ASSERT_TRUE(test::waitUntil([&] { return h->fakes.notifications->added.size() == 1; }));
         EXPECT_EQ(h->fakes.notifications->added.first().title, "Saved " + files.first());
@@ -263,6 +264,53 @@ TEST_F(CaptureFlows, EachFlowSavesCopiesAndReportsTheCapturedPixels)
         ASSERT_EQ(h->fakes.workspace->activations.size(), 1);
         EXPECT_EQ(h->fakes.workspace->activations.first().name, "Terminal");
         EXPECT_EQ(count("Error handled"), 0);
+    }
+}
+
+// Nothing of a finished capture stays once the program is idle: the capture layer's frames are
+// released with the overlay, the hidden panels give back their pixels, the capture layer drops
+// its kept buffers, and the recent-capture pin keeps its image only as PNG bytes, which give the
+// same pixels back.
+TEST_F(CaptureFlows, AFinishedCaptureKeepsNothingOnceTheProgramIsIdle)
+{
+    struct Case {
+        const char* name;
+        CaptureAction action;
+        std::function<void(CaptureFlows&)> pick;
+        QRect expected;  // empty: the whole display
+    };
+    const Case cases[] = {
+        {"region", CaptureAction::region,
+         [](CaptureFlows& t) {
+             ASSERT_TRUE(t.overlayShown());
+             t.drag(QPoint(60, 40), QPoint(260, 190));
+         },
+         QRect(60, 40, 200, 150)},
+        {"full display", CaptureAction::fullDisplay, [](CaptureFlows&) {}, QRect()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh();
+        AppState& s = build();
+        s.startCapture(c.action);
+        c.pick(*this);
+        ASSERT_TRUE(finished());
+        const QImage expected =
+            h->fakes.provider->desktop.copy(c.expected.isNull() ? QRect(QPoint(0, 0), screenSize) : c.expected);
+
+        ASSERT_TRUE(s.idleMemoryRelease().isScheduled());
+        s.idleMemoryRelease().releaseNow();
+        EXPECT_GE(h->fakes.provider->idleMemoryReleases, 1);
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* panel = qobject_cast<ScreenshotOverlayWindow*>(widget)) {
+                EXPECT_FALSE(panel->holdsPixels());
+            }
+        }
+        ASSERT_TRUE(test::waitUntil([&] { return s.isLastPinSourceImageCompact(); }));
+        EXPECT_TRUE(test::waitUntil([&] { return h->fakes.provider->liveImages() == 0; }))
+            << h->fakes.provider->liveImages() << " frames of the capture layer still held";
+        EXPECT_TRUE(s.hasLastPinSourceImage());
+        EXPECT_TRUE(samePixels(s.lastPinSourceImage(), expected));
     }
 }
 
@@ -374,7 +422,7 @@ TEST_F(CaptureFlows, QuickRegionCopyFillsOnlyTheClipboard)
     drag(QPoint(40, 30), QPoint(140, 90));
     ASSERT_TRUE(finished());
     EXPECT_TRUE(savedFiles().isEmpty());
-    const QImage copied = QImage::fromData(h->fakes.pasteboard->contents.value(Pasteboard::pngType()), "PNG");
+    const QImage copied = QImage::fromData(h->fakes.pasteboard->read(Pasteboard::pngType()), "PNG");
     EXPECT_FALSE(copied.isNull());
     EXPECT_TRUE(samePixels(s.lastPinSourceImage(), h->fakes.provider->desktop.copy(40, 30, 100, 60)));
     EXPECT_EQ(s.lastStatus(), "Copied screenshot to clipboard");
@@ -1020,10 +1068,16 @@ TEST_F(CaptureFlows, RecognitionFlowsWithoutTextOrCapture)
     EXPECT_EQ(s.pendingRecoveryAction(), AppRecoveryAction::captureRegion);
     EXPECT_FALSE(s.isCaptureRunning());
 
+    EXPECT_TRUE(h->fakes.recognizer->prepared().empty()) << "nothing loads before a recognition is asked for";
+
     // Blank text is no text: an error on the status line, the clipboard untouched.
     h->fakes.recognizer->setText(QStringLiteral(" \n "));
     s.recognizeSelection();
     ASSERT_TRUE(overlayShown());
+    // The recogniser loads while the user drags.
+    EXPECT_TRUE(test::waitUntil([&] { return !h->fakes.recognizer->prepared().empty(); }, std::chrono::seconds(5),
+                                "the recogniser to be prepared"));
+    EXPECT_TRUE(h->fakes.recognizer->requests().empty());
     drag(QPoint(40, 30), QPoint(140, 90));
     ASSERT_TRUE(finished());
     EXPECT_EQ(count("Error handled"), 1);
