@@ -307,6 +307,10 @@ TEST_F(CaptureFlows, AFinishedCaptureKeepsNothingOnceTheProgramIsIdle)
             }
         }
         ASSERT_TRUE(test::waitUntil([&] { return s.isLastPinSourceImageCompact(); }));
+        // The clipboard keeps what the user copied (a whole display shares the frozen frame) until
+        // something else is copied; only that may still hold a frame.
+        EXPECT_TRUE(h->fakes.pasteboard->has(Pasteboard::pngType()));
+        h->fakes.pasteboard->clearContents();
         EXPECT_TRUE(test::waitUntil([&] { return h->fakes.provider->liveImages() == 0; }))
             << h->fakes.provider->liveImages() << " frames of the capture layer still held";
         EXPECT_TRUE(s.hasLastPinSourceImage());
