@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/x11/X11ServerPixels.h"
+
 namespace tavrinox::test {
 
 // A window as `xwd` reads it (ZPixmap, 24 or 32 bits per pixel), as an opaque QImage; `window`
@@ -110,16 +112,12 @@ private:
     QColor base_;
 };
 
-// Shows the window at a root position and waits until the server has its pixels.
+// Shows the window at a root position and waits until the server shows its pixels.
 inline bool showAt(QWidget& w, const QRect& geometry)
 {
     w.setGeometry(geometry);
     w.show();
-    if (!QTest::qWaitForWindowExposed(&w)) {
-        return false;
-    }
-    QTest::qWait(150);
-    return true;
+    return waitUntilPainted(w);
 }
 
 // Reads one clipboard target through another X client while our event loop serves the data
