@@ -72,6 +72,52 @@ inline QImage readServerRoot()
     return readServerPixels(root);
 }
 
+// Whether the server still has the window.
+inline bool windowExists(xcb_window_t window)
+{
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    xcb_get_window_attributes_reply_t* reply = xcb_get_window_attributes_reply(
+        connection, xcb_get_window_attributes(connection, window), nullptr);
+    const bool exists = reply != nullptr;
+    std::free(reply);
+    xcb_disconnect(connection);
+    return exists;
+}
+
+// Whether the window and all its ancestors are mapped.
+inline bool isViewable(xcb_window_t window)
+{
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    xcb_get_window_attributes_reply_t* reply = xcb_get_window_attributes_reply(
+        connection, xcb_get_window_attributes(connection, window), nullptr);
+    const bool viewable = reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
+    std::free(reply);
+    xcb_disconnect(connection);
+    return viewable;
+}
+
+// The child of the root window that holds `window`: the window manager's frame of a managed one.
+inline xcb_window_t topLevelAncestor(xcb_window_t window)
+{
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    xcb_window_t current = window;
+    for (;;) {
+        xcb_query_tree_reply_t* tree = xcb_query_tree_reply(connection, xcb_query_tree(connection, current), nullptr);
+        if (!tree) {
+            break;
+        }
+        const bool top = tree->parent == tree->root || tree->parent == XCB_WINDOW_NONE;
+        const xcb_window_t parent = tree->parent;
+        std::free(tree);
+        if (top) {
+            break;
+        }
+        current = parent;
+    }
+    xcb_disconnect(connection);
+    return current;
+}
+
 // True once every pixel of the widget's window on the server is what the widget paints: the
 // window is mapped, placed, on top where it shows and painted. `QTest::qWaitForWindowExposed`
 // only says the server asked for a paint.
