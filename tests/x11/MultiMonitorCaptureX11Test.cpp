@@ -66,7 +66,7 @@ TEST_F(MultiMonitorCaptureX11, LayoutAgreesWithTheToolkit)
 
 TEST_F(MultiMonitorCaptureX11, RegionsOnEveryMonitorMatchTheScreen)
 {
-    const QImage root = test::readRootWithXwd();
+    const QImage root = test::readRootPixels();
     ASSERT_EQ(root.size(), QSize(3840, 2160));
     struct Case {
         const char* name;
@@ -95,7 +95,7 @@ TEST_F(MultiMonitorCaptureX11, FreezesEveryMonitorAndCropsBySelection)
 {
     FrozenScreenCaptureService frozen(service, [] { return false; });
     const FrozenScreenCapture capture = test::awaitTask(frozen.freezeDesktop());
-    const QImage root = test::readRootWithXwd();
+    const QImage root = test::readRootPixels();
     ASSERT_EQ(capture.snapshots.size(), 3);
     // Kept in a local: monitor() points into the layout, which must outlive the pointer.
     const X11DesktopLayout layout = provider->desktopLayout();

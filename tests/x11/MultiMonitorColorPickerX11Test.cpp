@@ -116,7 +116,7 @@ TEST_F(MultiMonitorColorPickerX11, PickedColoursOfEveryMonitorReachTheClipboard)
         {"left, Return", {420, 1620}, "key Return", QColor(30, 30, 220).lighter(130)},
         {"primary, Space", {1950, 1110}, "key space", QColor()},
     };
-    const QImage root = test::readRootWithXwd();
+    const QImage root = test::readRootPixels();
     for (const auto& c : cases) {
         const QColor expected = c.expected.isValid() ? c.expected : QColor(root.pixel(c.root));
         const QString hex = RGBColor::make(expected.redF(), expected.greenF(), expected.blueF()).hexString();

@@ -31,7 +31,7 @@ protected:
 
     QImage xwdRect(const QRect& r)
     {
-        const QImage root = test::readRootWithXwd();
+        const QImage root = test::readRootPixels();
         return root.isNull() ? QImage() : root.copy(r);
     }
 
@@ -62,7 +62,7 @@ TEST_F(ScreenCaptureX11, RegionMatchesTheScreenPixelForPixel)
 
 TEST_F(ScreenCaptureX11, WholeDisplayMatchesWithAndWithoutSharedMemory)
 {
-    const QImage expected = test::readRootWithXwd();
+    const QImage expected = test::readRootPixels();
     ASSERT_EQ(expected.size(), QSize(1920, 1080));
     const QImage image = service.captureRegionSync(Rect(0, 0, 1920, 1080), {}, false, std::nullopt);
     EXPECT_TRUE(provider->usesSharedMemory());

@@ -1,7 +1,7 @@
 #pragma once
 
-// Helpers of the real-capture tests: an independent reading of the screen through `xwd`, and
-// windows with known pixels.
+// Helpers of the real-capture tests: independent readings of the screen (`xwd`, or GetImage on a
+// connection of the test's own), and windows with known pixels.
 
 #include <QColor>
 #include <QEventLoop>
@@ -62,8 +62,10 @@ inline QImage readWithXwd(const QStringList& window)
     return image;
 }
 
-// The root window as `xwd -root` reads it.
-inline QImage readRootWithXwd() { return readWithXwd({QStringLiteral("-root")}); }
+// The root window as the X server holds it, read on a connection of the test's own: as
+// independent of the program's capture code as `xwd -root`, and fast enough to poll on a busy
+// machine (xwd takes seconds there for a 3840x2160 root, longer than most waits).
+inline QImage readRootPixels() { return readServerRoot(); }
 
 // Number of pixels that differ between two images of the same size (compared as opaque RGB).
 inline qsizetype differingPixels(const QImage& a, const QImage& b)
