@@ -303,7 +303,8 @@ TEST_F(TavrinoxCaptureEndToEndTest, FullDisplayFromTheTrayMenuKeepsTheWindowsUnd
 
     ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(icon->x()), QString::number(icon->y()),
                          QStringLiteral("click"), QStringLiteral("3")}));
-    ASSERT_TRUE(waitUntil([&] { return visibleWindows() > windowsBefore; }, 5s, "the tray menu to open"));
+    // The menu freezes the screen before it opens: a whole capture, seconds on a busy machine.
+    ASSERT_TRUE(waitUntil([&] { return visibleWindows() > windowsBefore; }, 10s, "the tray menu to open"));
     // Open Main Window, Open Settings, Open Save Folder, Region, Window, Full Display.
     ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down"),
                          QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down"),
@@ -563,7 +564,7 @@ protected:
 
     // Drags `region` with the region hot key and waits for the editor; the screen must show
     // `expected` there first (a closed editor's place is repainted by the windows below it).
-    // `outside`, a point beyond the region, darkens under the editor's veil.
+    // The point 20 pixels left of the region darkens under the editor's veil.
     void captureRegionIntoTheEditor(const QRect& region, const QImage& expected, int editorsBefore)
     {
         ASSERT_TRUE(waitUntil([&] { return differingPixels(rootWindowPixels().copy(region), expected) == 0; }, 10s,
