@@ -14,7 +14,8 @@ allowed=(
   "x11/X11GlobalHotkeyTest.cpp|QTest::qWait(1500);  // well past the server's repeat delay: \"s\" repeats many times|holds the keys down past the X server's auto-repeat delay, so that the repeats the program must drop are sent"
 )
 
-waits='QTest::qWait[[:space:]]*\([[:space:]]*([1-9]|[A-Za-z_])|QTest::qSleep|QThread::(u|m)?sleep|this_thread::sleep_(for|until)|(^|[^A-Za-z0-9_:.])(usleep|nanosleep|sleep)[[:space:]]*\('
+# A wait on a condition that never holds is a sleep too.
+waits='QTest::qWait[[:space:]]*\([[:space:]]*([1-9]|[A-Za-z_])|QTest::qSleep|QThread::(u|m)?sleep|this_thread::sleep_(for|until)|(^|[^A-Za-z0-9_:.])(usleep|nanosleep|sleep)[[:space:]]*\(|waitUntil\(\[[^]]*\][[:space:]]*\{[[:space:]]*return false;'
 hits=$(grep -rnE --include='*.cpp' --include='*.h' "$waits" "$@" | grep -vE '^[^:]+:[0-9]+:[[:space:]]*//' || true)
 
 declare -A used=()

@@ -126,7 +126,6 @@ TEST_F(MultiMonitorColorPickerX11, PickedColoursOfEveryMonitorReachTheClipboard)
         ASSERT_TRUE(loupeAt(c.root)) << c.name;
         // To look at the picker as a user sees it: TAVRINOX_PICKER_SCREENSHOT=folder.
         if (const QString folder = qEnvironmentVariable("TAVRINOX_PICKER_SCREENSHOT"); !folder.isEmpty()) {
-            test::waitUntil([] { return false; }, std::chrono::milliseconds(200));  // let the paint land
             QProcess::execute(QStringLiteral("import"),
                               {"-window", "root", folder + QStringLiteral("/picker-%1.png").arg(&c - cases)});
         }
