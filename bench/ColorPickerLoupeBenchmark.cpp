@@ -5,14 +5,35 @@
 #include "app/color/ColorPickerOverlayView.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QPainter>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstdio>
 #include <vector>
 
 using namespace tavrinox;
+
+namespace {
+
+// Counts the view's paints, so that a run whose moves painted nothing is not reported.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            ++paints;
+        }
+        return false;
+    }
+};
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -28,7 +49,18 @@ int main(int argc, char** argv)
     view.setAttribute(Qt::WA_DontShowOnScreen, qEnvironmentVariableIsEmpty("DISPLAY"));
     view.resize(3840, 2160);
     view.show();
+    // On X11 nothing paints before the window is mapped and exposed.
+    const QDeadlineTimer deadline(20000);
+    while (!view.windowHandle() || !view.windowHandle()->isExposed()) {
+        if (deadline.hasExpired()) {
+            std::fprintf(stderr, "the picker window was never exposed\n");
+            return 1;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
     QCoreApplication::processEvents();
+    PaintCounter counter;
+    view.installEventFilter(&counter);
 
     constexpr int kMoves = 300;
     std::vector<double> milliseconds;
@@ -44,6 +76,11 @@ int main(int argc, char** argv)
         if (i >= 20) {  // the first paints load fonts and caches
             milliseconds.push_back(elapsed);
         }
+    }
+    if (counter.paints < kMoves) {
+        std::fprintf(stderr, "only %d paints for %d moves: the figures would not include painting\n", counter.paints,
+                     kMoves);
+        return 1;
     }
     std::sort(milliseconds.begin(), milliseconds.end());
     const double median = milliseconds[milliseconds.size() / 2];

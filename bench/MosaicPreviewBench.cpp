@@ -105,6 +105,7 @@ int main(int argc, char** argv)
 
     // A new mosaic to its pixelated preview: each run a new editor, so the copy is made afresh.
     std::vector<double> toPreview;
+    std::vector<double> toCopy;  // the part of it until the pixelated copy is ready
     for (int run = 0; run < runs; ++run) {
         Editor editor(snapshot);
         QElapsedTimer timer;
@@ -114,6 +115,7 @@ int main(int argc, char** argv)
         while (!surface.pixelatedSources().contains(30)) {
             QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
         }
+        toCopy.push_back(double(timer.nsecsElapsed()) / 1e6);
         editor.repaint();
         toPreview.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
@@ -159,11 +161,12 @@ int main(int argc, char** argv)
     const Summary preview = summarise(toPreview);
     const Summary frame = summarise(frames);
     std::printf("3840x2160 frozen screen, mosaic layer\n");
-    std::printf("new smear mosaic to pixelated preview: median %.1f ms, p99 %.1f ms (%d runs)\n", preview.median,
-                preview.p99, runs);
+    std::printf("new smear mosaic to pixelated preview: median %.1f ms, p99 %.1f ms (%d runs; target <= 33)\n",
+                preview.median, preview.p99, runs);
+    std::printf("  of which until the pixelated copy is ready: median %.1f ms\n", summarise(toCopy).median);
     const Summary plain = summarise(plainFrames);
-    std::printf("selection drag with 3 mosaics: median %.2f ms, p99 %.2f ms per frame (%zu frames)\n", frame.median,
-                frame.p99, frames.size());
+    std::printf("selection drag with 3 mosaics: median %.2f ms, p99 %.2f ms per frame (%zu frames; target <= 8)\n",
+                frame.median, frame.p99, frames.size());
     std::printf("the same drag without annotations: median %.2f ms, p99 %.2f ms per frame\n", plain.median, plain.p99);
     std::printf("load average before: %s, after: %s\n", qPrintable(loadBefore), qPrintable(loadAverage()));
     return 0;

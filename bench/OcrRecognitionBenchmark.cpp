@@ -1,8 +1,9 @@
 // Recognition of a 1920x1080 screenshot-like region with 12 lines of 14 px interface text,
 // warm, with both engines: median of 10 runs and the character error rate of each against the
 // known text, side by side; then the on-device engine's load time and the resident memory after
-// the first recognition of each engine. Targets: under 300 ms warm for the on-device engine, and
-// an error rate on Latin interface text no worse than twice the system recogniser's.
+// the first recognition of each engine, and after the on-device engine's idle release. Targets:
+// warm at most 500 ms and the first call at most 1.5 s for the on-device engine, its error rate
+// at most 0.9 % and no worse than the system recogniser's.
 //
 //   build/bench/OcrRecognitionBenchmark [runs] [--settings=threads:4,spin:0,arena:0,pattern:0,opt:all]
 //                                         [--no-system | --system-only]
@@ -27,6 +28,9 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <QStringList>
+#include <QTimer>
+
+#include <chrono>
 
 #include <algorithm>
 #include <cstdio>
@@ -276,7 +280,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "model folder %s fails its check\n", TAVRINOX_BUILD_MODEL_DIR);
         return 1;
     }
-    NativePaddleOCRRuntime runtime(std::make_unique<OnnxRuntimeBackend>(QStringLiteral("libonnxruntime.so.1"), settings));
+    // A short idle release, so that the benchmark can show what stays afterwards.
+    const auto idleRelease = std::chrono::seconds(2);
+    NativePaddleOCRRuntime runtime(std::make_unique<OnnxRuntimeBackend>(QStringLiteral("libonnxruntime.so.1"), settings),
+                                   idleRelease);
     QElapsedTimer first;
     first.start();
     const QString firstText = await(runtime.recognize(image, model));
@@ -284,15 +291,22 @@ int main(int argc, char** argv)
     const double paddleMb = residentMegabytes();
     const Figures paddle = measure(runs, [&] { return await(runtime.recognize(image, model)); });
     const double paddleAfterMb = residentMegabytes();
+    {
+        QEventLoop idle;
+        QTimer::singleShot(idleRelease + std::chrono::seconds(1), &idle, &QEventLoop::quit);
+        idle.exec();
+    }
+    const double paddleIdleMb = residentMegabytes();
 
     std::printf("onnxruntime settings: %s\n", qPrintable(describe(settings)));
     std::printf("1920x1080, 12 lines of 14 px text, median of %d warm runs\n", runs);
-    std::printf("%-36s %12s\n", "", "PP-OCRv4");
-    std::printf("%-36s %12.1f\n", "warm recognition (ms)", paddle.medianMs);
-    std::printf("%-36s %11.2f%%\n", "character error rate", paddle.cer * 100);
-    std::printf("%-36s %12.1f\n", "first call incl. load (ms)", firstMs);
-    std::printf("%-36s %12.1f\n", "memory added after first call (MB)", paddleMb - startMb);
-    std::printf("%-36s %12.1f\n", "memory added after all runs (MB)", paddleAfterMb - startMb);
+    std::printf("%-40s %12s   %s\n", "", "PP-OCRv4", "target");
+    std::printf("%-40s %12.1f   <= 500\n", "warm recognition (ms)", paddle.medianMs);
+    std::printf("%-40s %11.2f%%   <= 0.90%% and <= Tesseract's\n", "character error rate", paddle.cer * 100);
+    std::printf("%-40s %12.1f   <= 1500\n", "first call incl. load (ms)", firstMs);
+    std::printf("%-40s %12.1f\n", "memory added after first call (MiB)", paddleMb - startMb);
+    std::printf("%-40s %12.1f\n", "memory added after all runs (MiB)", paddleAfterMb - startMb);
+    std::printf("%-40s %12.1f\n", "memory added after the idle release (MiB)", paddleIdleMb - startMb);
     if (withSystem) {
         TesseractTextRecognizer tesseract;
         const QStringList& languages = systemLanguages;
@@ -302,9 +316,27 @@ int main(int argc, char** argv)
         const double tesseractFirstMs = double(tesseractFirst.nsecsElapsed()) / 1e6;
         const double bothMb = residentMegabytes();
         const Figures system = measure(runs, [&] { return tesseract.recognizeText(image, languages); });
-        std::printf("Tesseract: warm %.1f ms, error rate %.2f%%, first call %.1f ms, memory added %.1f MB\n",
-                    system.medianMs, system.cer * 100, tesseractFirstMs, bothMb - paddleAfterMb);
+        std::printf("Tesseract: warm %.1f ms, error rate %.2f%%, first call %.1f ms, memory added %.1f MiB\n",
+                    system.medianMs, system.cer * 100, tesseractFirstMs, bothMb - paddleIdleMb);
         std::printf("\n--- Tesseract ---\n%s\n", qPrintable(system.text));
+    }
+    {
+        // The selection flow loads the engine while the user drags: a fresh runtime prepared,
+        // then its first recognition.
+        NativePaddleOCRRuntime prepared(
+            std::make_unique<OnnxRuntimeBackend>(QStringLiteral("libonnxruntime.so.1"), settings), idleRelease);
+        QElapsedTimer loading;
+        loading.start();
+        prepared.prepare(model);
+        while (!prepared.hasEngine()) {
+            QApplication::processEvents(QEventLoop::AllEvents, 1);
+        }
+        const double loadMs = double(loading.nsecsElapsed()) / 1e6;
+        QElapsedTimer afterLoad;
+        afterLoad.start();
+        await(prepared.recognize(image, model));
+        std::printf("%-40s %12.1f   <= 1500 (models loaded during the drag: %.1f ms)\n",
+                    "first call after loading ahead (ms)", double(afterLoad.nsecsElapsed()) / 1e6, loadMs);
     }
     std::printf("load average before: %s, after: %s\n", qPrintable(loadBefore), qPrintable(loadAverage()));
     std::printf("\n--- PP-OCRv4 ---\n%s\n--- truth ---\n%s\n", qPrintable(paddle.text), qPrintable(truth));

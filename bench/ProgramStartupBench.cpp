@@ -171,12 +171,12 @@ int main(int argc, char** argv)
         }
         tray.push_back(sample->trayMs);
         rss.push_back(sample->rssMb);
-        std::printf("run %2d: tray icon embedded after %7.1f ms, RSS after 5 s %6.1f MB\n", i + 1, sample->trayMs,
+        std::printf("run %2d: tray icon embedded after %7.1f ms, RSS after 5 s %6.1f MiB\n", i + 1, sample->trayMs,
                     sample->rssMb);
     }
     std::printf("ProgramStartup/tray_ready_ms median %.1f (min %.1f, max %.1f; target < 400)\n", median(tray),
                 *std::min_element(tray.begin(), tray.end()), *std::max_element(tray.begin(), tray.end()));
-    std::printf("ProgramStartup/rss_5s_mb     median %.1f (min %.1f, max %.1f; target < 40)\n", median(rss),
+    std::printf("ProgramStartup/rss_5s_mib    median %.1f (min %.1f, max %.1f; target <= 31, Flameshot's daemon)\n", median(rss),
                 *std::min_element(rss.begin(), rss.end()), *std::max_element(rss.begin(), rss.end()));
     xcb_disconnect(c);
     return 0;

@@ -1,9 +1,12 @@
 // A region capture through AppState with the program's services, from the answered pick to the
 // file in the save folder: the cut from the frozen screen, PNG encoding, the staged write, the
-// clipboard and the report. The selection is 1000 x 600 points. Run it inside the test session:
+// clipboard and the report, with the editor turned off (it would wait for the user). The selection
+// is 1000 x 600 points. Run it inside the test session:
 //   scripts/with-x11-session.sh -- build/bench/RegionCaptureToFileBenchmark
 #include "app/capture/selection/ScreenshotOverlayController.h"
 #include "app/foundation/state/AppState.h"
+#include "app/output/ExportPreferences.h"
+#include "platform/linux/JsonFileUserDefaults.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -41,7 +44,9 @@ int main(int argc, char** argv)
     qputenv("XDG_STATE_HOME", temp.filePath("state").toUtf8());
     QApplication app(argc, argv);
 
-    AppState state(makeProgramAppServices(temp.filePath("config/settings.json")));
+    const QString settings = temp.filePath("config/settings.json");
+    JsonFileUserDefaults(settings).setBool(ExportPreferenceKeys::openAnnotation, false);
+    AppState state(makeProgramAppServices(settings));
     const QString folder = temp.filePath("Captures");
     QDir().mkpath(folder);
     state.setSaveDirectory(folder);

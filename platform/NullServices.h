@@ -50,12 +50,13 @@ public:
     void clearContents() override {}
     bool setData(const QByteArray&, const QString&) override { return false; }
     bool setString(const QString&) override { return false; }
+    bool setLazyData(std::shared_ptr<PasteboardData>, const QString&) override { return false; }
 };
 
 // A session without a text recogniser: every request fails with the reason.
 class NullTextRecognizer final : public TextRecognizer {
 public:
-    QString recognizeText(const QImage&, const QStringList&) override
+    QString recognizeText(const QImage&, const QStringList&, const ProgressReport& = {}) override
     {
         throw PlatformError(QStringLiteral("No text recognizer is available."));
     }

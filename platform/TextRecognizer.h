@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/concurrency/Progress.h"
+
 namespace tavrinox {
 
 class TextRecognizer {
@@ -15,7 +17,12 @@ public:
     // Blocking and thread-safe; call it off the GUI thread. `languages` are BCP 47 identifiers,
     // most wanted first ("zh-Hans", "en-US", "ja-JP", "ko-KR", "es-ES"). Returns the recognised
     // lines in reading order joined by line feeds, possibly empty. Throws PlatformError.
-    virtual QString recognizeText(const QImage& image, const QStringList& languages) = 0;
+    // `progress`, when set, hears how far the recognition has come, on the calling thread.
+    virtual QString recognizeText(const QImage& image, const QStringList& languages,
+                                  const ProgressReport& progress = {}) = 0;
+    // Blocking, thread-safe and best effort: loads what a recognition in `languages` needs, so
+    // that one which follows soon does not wait for it. Errors are left to that recognition.
+    virtual void prepare(const QStringList& languages) { Q_UNUSED(languages); }
 };
 
 } // namespace tavrinox

@@ -20,9 +20,10 @@
 #include "platform/linux/X11FloatingWindowHints.h"
 #include "platform/linux/JsonFileUserDefaults.h"
 #include "platform/linux/PathFolderBookmarks.h"
+#include "platform/linux/PortalDesktopAppearance.h"
 #include "platform/linux/QtFolderPicker.h"
 #include "platform/linux/QtPasteboard.h"
-#include "platform/linux/TesseractTextRecognizer.h"
+#include "platform/linux/LazyTesseractTextRecognizer.h"
 #include "platform/linux/X11ApplicationWorkspace.h"
 #include "platform/linux/X11GlobalHotkeyRegistrar.h"
 #include "platform/linux/X11KeyboardLayout.h"
@@ -71,6 +72,8 @@ AppServices makeProgramAppServices(const std::optional<QString>& settingsFile)
         services.startupProblems.append(QStringLiteral("notifications: ") + reason);
         services.notificationCenter = std::make_shared<NullUserNotificationCenter>(reason);
     }
+    // Without a portal the desktop's palette tells light from dark.
+    services.desktopAppearance = std::make_shared<PortalDesktopAppearance>(bus);
     // Without a bus the revealer opens the file's folder instead.
     services.fileRevealer = std::make_shared<FreedesktopFileRevealer>(bus);
     services.folderOpener = std::make_unique<DesktopFolderOpener>();
@@ -86,7 +89,7 @@ AppServices makeProgramAppServices(const std::optional<QString>& settingsFile)
     services.trash = std::make_unique<FreedesktopTrash>();
     // Does nothing by itself off X11.
     services.floatingWindowHints = std::make_shared<X11FloatingWindowHints>();
-    services.textRecognizer = std::make_shared<TesseractTextRecognizer>();
+    services.textRecognizer = std::make_shared<LazyTesseractTextRecognizer>();
     services.mouseLocation = [] {
         // Window-system coordinates: y grows upward from the bottom of the primary screen.
         const QPoint pointer = QCursor::pos();

@@ -3,6 +3,9 @@
 #include "app/ocr/SerialExecutor.h"
 #include "core/annotation/MosaicPreview.h"
 
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentMap>
+
 namespace tavrinox {
 
 namespace {
@@ -11,6 +14,16 @@ SerialExecutor& executor()
 {
     static SerialExecutor serial;
     return serial;
+}
+
+// A new mosaic waits for its copy: its bands are made on the shared pool, a few at a time.
+void onThePool(int count, const std::function<void(int)>& job)
+{
+    QList<int> bands;
+    for (int i = 0; i < count; ++i) {
+        bands.append(i);
+    }
+    QtConcurrent::blockingMap(QThreadPool::globalInstance(), bands, [&job](int band) { job(band); });
 }
 
 } // namespace
@@ -23,7 +36,7 @@ QCoro::Task<std::map<int, QImage>> MosaicPreviewWorker::pixelatedImages(QImage s
         std::map<int, QImage> copies;
         for (const int size : blockSizes) {
             throwIfCancelled(isCancelled);
-            QImage copy = MosaicPreview::pixelatedCopy(source, size, pixelBudget, isCancelled);
+            QImage copy = MosaicPreview::pixelatedCopy(source, size, pixelBudget, isCancelled, &onThePool);
             if (!copy.isNull()) {
                 copy.convertTo(QImage::Format_ARGB32_Premultiplied);  // the layer draws from this format
                 copies.emplace(size, std::move(copy));

@@ -2,6 +2,6 @@
 
 namespace tavrinox {
 
-QString ProductInfo::version() { return QStringLiteral("0.1.0"); }
+QString ProductInfo::version() { return QStringLiteral("1.0.0"); }
 
 } // namespace tavrinox

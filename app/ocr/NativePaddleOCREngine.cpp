@@ -7,6 +7,7 @@
 
 #include <QColorSpace>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tavrinox {
@@ -49,7 +50,8 @@ std::optional<QImage> NativePaddleOCREngine::cropTextLine(const PaddleOCRDetecti
     return crop;
 }
 
-std::vector<NativePaddleOCRLine> NativePaddleOCREngine::recognizeLines(const QImage& source, const CancellationCheck& isCancelled)
+std::vector<NativePaddleOCRLine> NativePaddleOCREngine::recognizeLines(const QImage& source, const CancellationCheck& isCancelled,
+                                                                       const ProgressReport& progress)
 {
     // Crops are views into the rows of a 32-bit image; other formats (a colour table, packed
     // bits) are converted once.
@@ -86,14 +88,33 @@ std::vector<NativePaddleOCRLine> NativePaddleOCREngine::recognizeLines(const QIm
         throw TextRecognitionError::noTextFound();
     }
 
-    std::vector<NativePaddleOCRLine> lines;
-    lines.reserve(pairs.size());
-    for (std::size_t start = 0; start < pairs.size(); start += kRecognitionBatchSize) {
+    // Narrowest first (stable, so equal widths keep reading order): a batch is padded to its
+    // widest line, and one long line would otherwise widen seven short ones.
+    std::vector<std::size_t> order(pairs.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        order[i] = i;
+    }
+    std::stable_sort(order.begin(), order.end(), [&pairs](std::size_t a, std::size_t b) {
+        const QImage& left = pairs[a].second;
+        const QImage& right = pairs[b].second;
+        return qint64(left.width()) * right.height() < qint64(right.width()) * left.height();
+    });
+
+    // Reading a batch takes about as long as its lines are wide.
+    double totalWidth = 0;
+    for (const auto& pair : pairs) {
+        totalWidth += double(pair.second.width()) / pair.second.height();
+    }
+    double widthRead = 0;
+    reportProgress(progress, 0.5);
+
+    std::vector<std::optional<PaddleOCRDecodedText>> decodedLines(pairs.size());
+    for (std::size_t start = 0; start < order.size(); start += kRecognitionBatchSize) {
         throwIfCancelled(isCancelled);
-        const std::size_t end = std::min(pairs.size(), start + kRecognitionBatchSize);
+        const std::size_t end = std::min(order.size(), start + kRecognitionBatchSize);
         std::vector<QImage> crops;
         for (std::size_t i = start; i < end; ++i) {
-            crops.push_back(pairs[i].second);
+            crops.push_back(pairs[order[i]].second);
         }
         PaddleOCRTensor batch = PaddleOCRImagePreprocessor::recognitionBatch(crops, recognitionConfig_);
         const PaddleOCRModelRunResult recognition = NativePaddleOCRSessionManager::run(
@@ -103,15 +124,36 @@ std::vector<NativePaddleOCRLine> NativePaddleOCREngine::recognizeLines(const QIm
             throw TextRecognitionError::paddleOCRFailed(QStringLiteral("Recognition model produced no output tensor."));
         }
         const PaddleOCRModelOutput& scores = recognition.begin()->second;
-        const std::vector<PaddleOCRDecodedText> decoded = decoder_.decodeBatch(scores.data, scores.shape);
+        std::vector<PaddleOCRDecodedText> decoded = decoder_.decodeBatch(scores.data, scores.shape);
         if (decoded.size() != end - start) {
             throw TextRecognitionError::paddleOCRFailed(QStringLiteral("Recognition batch size mismatch."));
         }
         for (std::size_t i = start; i < end; ++i) {
-            lines.push_back({pairs[i].first, decoded[i - start].text, decoded[i - start].confidence});
+            decodedLines[order[i]] = std::move(decoded[i - start]);
+            widthRead += double(pairs[order[i]].second.width()) / pairs[order[i]].second.height();
         }
+        reportProgress(progress, 0.5 + 0.5 * widthRead / totalWidth);
+    }
+
+    std::vector<NativePaddleOCRLine> lines;
+    lines.reserve(pairs.size());
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+        lines.push_back({pairs[i].first, decodedLines[i]->text, decodedLines[i]->confidence});
     }
     return lines;
+}
+
+void NativePaddleOCREngine::releaseWorkingMemory()
+{
+    // The smallest detector input (one 32-pixel block) and one empty line of the recogniser.
+    const SessionIO& detection = sessionManager_.detectionIO();
+    sessionManager_.detectionSession().releaseWorkingMemory(detection.inputName, {1, 3, 32, 32}, detection.outputNames);
+    const std::vector<std::int64_t>& line = recognitionConfig_.imageShape;
+    if (line.size() == 3 && line[0] > 0 && line[1] > 0 && line[2] > 0) {
+        const SessionIO& recognition = sessionManager_.recognitionIO();
+        sessionManager_.recognitionSession().releaseWorkingMemory(recognition.inputName, {1, line[0], line[1], line[2]},
+                                                                  recognition.outputNames);
+    }
 }
 
 } // namespace tavrinox

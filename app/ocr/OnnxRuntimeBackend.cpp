@@ -7,6 +7,7 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -73,6 +74,8 @@ struct OnnxEnvironment {
     OrtHandle<OrtEnv> env;
     OrtHandle<OrtSessionOptions> options;
     OrtHandle<OrtMemoryInfo> cpuMemory;
+    // Asks the arena to give back what it holds at the end of the run; none without an arena.
+    OrtHandle<OrtRunOptions> releaseArena;
 };
 
 QStringList declaredNames(const OrtApi* api, const OrtSession* session, bool inputs)
@@ -112,6 +115,33 @@ public:
     PaddleOCRModelRunResult run(const QString& inputName, std::vector<float> data, const std::vector<std::int64_t>& shape,
                                 const QStringList& outputNames) override
     {
+        std::vector<OrtHandle<OrtValue>> outputs = runOnce(nullptr, inputName, data, shape, outputNames);
+        PaddleOCRModelRunResult result;
+        for (size_t i = 0; i < outputs.size(); ++i) {
+            result.emplace(outputNames[qsizetype(i)], read(outputs[i].get()));
+        }
+        return result;
+    }
+
+    void releaseWorkingMemory(const QString& inputName, const std::vector<std::int64_t>& probeShape,
+                              const QStringList& outputNames) override
+    {
+        if (!environment_->releaseArena) {
+            return;
+        }
+        std::int64_t count = 1;
+        for (const std::int64_t dimension : probeShape) {
+            count *= dimension;
+        }
+        std::vector<float> zeros(std::size_t(std::max<std::int64_t>(count, 0)), 0.0f);
+        runOnce(environment_->releaseArena.get(), inputName, zeros, probeShape, outputNames);
+    }
+
+private:
+    std::vector<OrtHandle<OrtValue>> runOnce(const OrtRunOptions* options, const QString& inputName,
+                                             std::vector<float>& data, const std::vector<std::int64_t>& shape,
+                                             const QStringList& outputNames)
+    {
         const OrtApi* api = environment_->api;
         OrtValue* rawInput = nullptr;
         check(api, api->CreateTensorWithDataAsOrtValue(environment_->cpuMemory.get(), data.data(),
@@ -131,7 +161,7 @@ public:
         }
         std::vector<OrtValue*> rawOutputs(outputNamePointers.size(), nullptr);
         const OrtValue* inputs[] = {input.get()};
-        OrtStatus* status = api->Run(session_.get(), nullptr, &inputNamePointer, inputs, 1, outputNamePointers.data(),
+        OrtStatus* status = api->Run(session_.get(), options, &inputNamePointer, inputs, 1, outputNamePointers.data(),
                                      outputNamePointers.size(), rawOutputs.data());
         std::vector<OrtHandle<OrtValue>> outputs;
         for (OrtValue* value : rawOutputs) {
@@ -142,15 +172,9 @@ public:
             });
         }
         check(api, status);
-
-        PaddleOCRModelRunResult result;
-        for (size_t i = 0; i < outputs.size(); ++i) {
-            result.emplace(outputNames[qsizetype(i)], read(outputs[i].get()));
-        }
-        return result;
+        return outputs;
     }
 
-private:
     PaddleOCRModelOutput read(const OrtValue* value) const
     {
         const OrtApi* api = environment_->api;
@@ -212,6 +236,12 @@ std::shared_ptr<OnnxEnvironment> makeEnvironment(const OrtApi* api, const OnnxSe
     OrtMemoryInfo* memory = nullptr;
     check(api, api->CreateCpuMemoryInfo(OrtArenaAllocator, OrtMemTypeDefault, &memory));
     environment->cpuMemory = OrtHandle<OrtMemoryInfo>(memory, [api](OrtMemoryInfo* m) { api->ReleaseMemoryInfo(m); });
+    if (settings.memoryArena) {
+        OrtRunOptions* release = nullptr;
+        check(api, api->CreateRunOptions(&release));
+        environment->releaseArena = OrtHandle<OrtRunOptions>(release, [api](OrtRunOptions* r) { api->ReleaseRunOptions(r); });
+        check(api, api->AddRunConfigEntry(release, "memory.enable_memory_arena_shrinkage", "cpu:0"));
+    }
     return environment;
 }
 

@@ -19,8 +19,10 @@ struct OnnxSessionSettings {
     // Idle workers sleep instead of spinning: spinning burns the cores the other workers need
     // and made a busy machine four times slower.
     bool allowSpinning = false;
-    // No arena: it keeps the peak of the largest detector input for the process's life.
-    bool memoryArena = false;
+    // An arena: without it every operator's output is fresh memory from the system, and the
+    // page faults of a 1920x1088 detector run cost more than its arithmetic. What the arena
+    // keeps is given back once the engine has been idle a while (releaseWorkingMemory).
+    bool memoryArena = true;
     // No memory pattern: input shapes change with every image and line batch, so the plan is
     // rarely reused, and it holds memory of its own.
     bool memoryPattern = false;

@@ -31,6 +31,16 @@ public:
     // One run with {inputName: float32 tensor of `shape` over `data`}, asking for `outputNames`.
     virtual PaddleOCRModelRunResult run(const QString& inputName, std::vector<float> data,
                                         const std::vector<std::int64_t>& shape, const QStringList& outputNames) = 0;
+    // Gives the memory the session keeps for its next run back to the system. A runtime may only
+    // let go of it at the end of a run, so this runs `probeShape` (a small input the model
+    // accepts) once and drops the result. A session that keeps nothing does nothing.
+    virtual void releaseWorkingMemory(const QString& inputName, const std::vector<std::int64_t>& probeShape,
+                                      const QStringList& outputNames)
+    {
+        Q_UNUSED(inputName);
+        Q_UNUSED(probeShape);
+        Q_UNUSED(outputNames);
+    }
 };
 
 // Both sessions of one engine. The environment they share is released last.

@@ -47,6 +47,13 @@ public:
         co_return std::move(*outcome.value);
     }
 
+    // Queues `work` behind the jobs already submitted; nobody waits for it.
+    template <typename F>
+    void post(F work)
+    {
+        pool_.start(std::move(work));
+    }
+
 private:
     QThreadPool pool_;
 };

@@ -5,6 +5,7 @@
 #include "platform/Pasteboard.h"
 #include "platform/PlatformError.h"
 
+#include <QElapsedTimer>
 #include <QTimer>
 
 #include <atomic>
@@ -58,6 +59,45 @@ private:
     QTimer timer_;
 };
 
+// Progress comes from the recogniser's thread while the status line belongs to the GUI thread:
+// the latest fraction is handed over in an atomic and read here. A recognition that takes longer
+// than a moment shows its percent after the status text.
+class ProgressRelay {
+public:
+    static constexpr qint64 kMomentMs = 500;
+
+    ProgressRelay(QString status, std::function<void(const QString&)> setStatus)
+        : status_(std::move(status)), setStatus_(std::move(setStatus))
+    {
+        elapsed_.start();
+        timer_.setInterval(100);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { show(); });
+        timer_.start();
+    }
+    ProgressReport report() const
+    {
+        return [percent = percent_](double fraction) { percent->store(int(fraction * 100)); };
+    }
+
+private:
+    void show()
+    {
+        const int percent = percent_->load();
+        if (percent < 0 || percent == shown_ || elapsed_.elapsed() < kMomentMs) {
+            return;
+        }
+        shown_ = percent;
+        setStatus_(status_ + u' ' + QString::number(percent) + u'%');
+    }
+
+    QString status_;
+    std::function<void(const QString&)> setStatus_;
+    std::shared_ptr<std::atomic<int>> percent_ = std::make_shared<std::atomic<int>>(-1);
+    int shown_ = -1;
+    QElapsedTimer elapsed_;
+    QTimer timer_;
+};
+
 } // namespace
 
 TextRecognitionFlow::TextRecognitionFlow(const TextRecognitionWorkflowController& controller,
@@ -94,9 +134,11 @@ QCoro::Task<TextRecognitionFlow::Recognized> TextRecognitionFlow::recognizeImage
     environment_.setStatus(status);
     // Cancellation inside the service means the same as a lost session here.
     const CancellationRelay relay(isCurrent);
+    const ProgressRelay progress(status, environment_.setStatus);
     TextRecognitionOutcome outcome;
     try {
-        QCoro::Task<TextRecognitionOutcome> recognition = controller_.recognizeText(std::move(image), relay.check());
+        QCoro::Task<TextRecognitionOutcome> recognition =
+            controller_.recognizeText(std::move(image), relay.check(), progress.report());
         outcome = co_await recognition;
     } catch (const TextRecognitionError& error) {
         stopUnlessCurrent(isCurrent);
@@ -154,7 +196,10 @@ QCoro::Task<> TextRecognitionFlow::recognizeSelection(QImage region, Cancellatio
 QCoro::Task<> TextRecognitionFlow::recognizeLatestCapture(QUrl fileURL, CancellationCheck isCurrent)
 {
     const CancellationRelay relay(isCurrent);
-    QCoro::Task<TextRecognitionOutcome> recognition = controller_.recognizeText(fileURL, relay.check());
+    // The application state said "recognising" when it started the task.
+    const ProgressRelay progress(textRecognitionText(TextRecognitionText::latestCaptureRecognizing, language()),
+                                 environment_.setStatus);
+    QCoro::Task<TextRecognitionOutcome> recognition = controller_.recognizeText(fileURL, relay.check(), progress.report());
     TextRecognitionOutcome outcome;
     try {
         outcome = co_await recognition;

@@ -42,7 +42,7 @@ public:
     TextRecognitionFlow(const TextRecognitionWorkflowController& controller, TextRecognitionFlowEnvironment environment);
 
     // Recognises an image for the editor: status while recognising (`status`, else the default
-    // text), then the engine-and-count line saying the text was recognised (not copied), and the
+    // text; after a moment with the recogniser's percent), then the engine-and-count line saying the text was recognised (not copied), and the
     // log event. Returns the trimmed text; noTextFound (about the image) when it is empty.
     // `isCurrent` false after a wait ends the call with CancellationError and no status or log.
     QCoro::Task<QString> recognizeText(QImage image, QString source, std::optional<QString> status,

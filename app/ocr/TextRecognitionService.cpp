@@ -10,6 +10,7 @@
 #include "platform/TextRecognizer.h"
 
 #include <QBuffer>
+#include <QThreadPool>
 #include <QImageReader>
 
 namespace tavrinox {
@@ -40,22 +41,46 @@ QStringList TextRecognitionService::recognitionLanguages()
             QStringLiteral("es-ES")};
 }
 
-QCoro::Task<QString> TextRecognitionService::recognizeVisionText(QImage image) const
+void TextRecognitionService::prepare(TextRecognitionEngine engine) const
 {
     std::shared_ptr<TextRecognizer> recognizer = systemRecognizer_;
     const QStringList languages = recognitionLanguages();
-    QCoro::Task<QString> run = runOffThread([recognizer, image = std::move(image), languages] {
-        return recognizer->recognizeText(image, languages);
+    if (engine != TextRecognitionEngine::ppOCRv6Tiny) {
+        QThreadPool::globalInstance()->start([recognizer, languages] { recognizer->prepare(languages); });
+        return;
+    }
+    // The folder check reads and hashes the model files: off the GUI thread as well.
+    QThreadPool::globalInstance()->start([provider = modelRoot_, runtime = paddleRuntime_, recognizer, languages] {
+        std::shared_ptr<const VerifiedPaddleOCRModel> model;
+        try {
+            model = provider();
+        } catch (const std::exception&) {
+        }
+        if (model) {
+            runtime->prepare(std::move(model));
+        } else {
+            recognizer->prepare(languages);  // the platform recogniser will stand in
+        }
+    });
+}
+
+QCoro::Task<QString> TextRecognitionService::recognizeVisionText(QImage image, ProgressReport progress) const
+{
+    std::shared_ptr<TextRecognizer> recognizer = systemRecognizer_;
+    const QStringList languages = recognitionLanguages();
+    QCoro::Task<QString> run = runOffThread([recognizer, image = std::move(image), languages, progress = std::move(progress)] {
+        return recognizer->recognizeText(image, languages, progress);
     });
     QString text = co_await run;
     co_return text;
 }
 
 QCoro::Task<TextRecognitionOutcome> TextRecognitionService::recognizeText(QImage image, TextRecognitionEngine engine,
-                                                                         CancellationCheck isCancelled) const
+                                                                         CancellationCheck isCancelled,
+                                                                         ProgressReport progress) const
 {
     if (engine != TextRecognitionEngine::ppOCRv6Tiny) {
-        QCoro::Task<QString> vision = recognizeVisionText(image);
+        QCoro::Task<QString> vision = recognizeVisionText(image, progress);
         QString text = co_await vision;
         TextRecognitionOutcome outcome{text, TextRecognitionEngine::appleVision, std::nullopt};
         co_return outcome;
@@ -70,7 +95,7 @@ QCoro::Task<TextRecognitionOutcome> TextRecognitionService::recognizeText(QImage
             throw TextRecognitionError::paddleOCRUnavailable(
                 QStringLiteral("Bundled model files are missing or failed integrity verification."));
         }
-        QCoro::Task<QString> paddle = paddleRuntime_->recognize(image, model, isCancelled);
+        QCoro::Task<QString> paddle = paddleRuntime_->recognize(image, model, isCancelled, progress);
         QString text = co_await paddle;
         TextRecognitionOutcome outcome{text, TextRecognitionEngine::ppOCRv6Tiny, std::nullopt};
         co_return outcome;
@@ -82,7 +107,8 @@ QCoro::Task<TextRecognitionOutcome> TextRecognitionService::recognizeText(QImage
     }
     if (fallBack) {
         throwIfCancelled(isCancelled);
-        QCoro::Task<QString> vision = recognizeVisionText(image);
+        reportProgress(progress, 0);
+        QCoro::Task<QString> vision = recognizeVisionText(image, progress);
         QString text = co_await vision;
         TextRecognitionOutcome outcome{text, TextRecognitionEngine::appleVision, TextRecognitionEngine::ppOCRv6Tiny};
         co_return outcome;
@@ -91,7 +117,8 @@ QCoro::Task<TextRecognitionOutcome> TextRecognitionService::recognizeText(QImage
 }
 
 QCoro::Task<TextRecognitionOutcome> TextRecognitionService::recognizeText(QUrl fileURL, TextRecognitionEngine engine,
-                                                                         CancellationCheck isCancelled) const
+                                                                         CancellationCheck isCancelled,
+                                                                         ProgressReport progress) const
 {
     if (!fileURL.isLocalFile()) {
         throw TextRecognitionError::cannotLoadImage();
@@ -99,7 +126,8 @@ QCoro::Task<TextRecognitionOutcome> TextRecognitionService::recognizeText(QUrl f
     const QString path = fileURL.toLocalFile();
     QCoro::Task<QImage> load = runOffThread([path] { return loadRecognitionImage(path); });
     QImage image = co_await load;
-    QCoro::Task<TextRecognitionOutcome> recognition = recognizeText(std::move(image), engine, std::move(isCancelled));
+    QCoro::Task<TextRecognitionOutcome> recognition =
+        recognizeText(std::move(image), engine, std::move(isCancelled), std::move(progress));
     TextRecognitionOutcome outcome = co_await recognition;
     co_return outcome;
 }

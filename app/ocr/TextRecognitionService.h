@@ -6,6 +6,7 @@
 
 #include "app/ocr/TextRecognitionEngine.h"
 #include "core/concurrency/Cancellation.h"
+#include "core/concurrency/Progress.h"
 
 #include <QCoro/QCoroTask>
 #include <QImage>
@@ -30,13 +31,19 @@ public:
     TextRecognitionService(std::shared_ptr<NativePaddleOCRRuntime> paddleRuntime,
                            std::shared_ptr<TextRecognizer> systemRecognizer, ModelRootProvider modelRoot = {});
 
+    // `progress` hears the working engine's progress from its thread (again from the start when
+    // the platform recogniser takes over).
     QCoro::Task<TextRecognitionOutcome> recognizeText(QImage image, TextRecognitionEngine engine,
-                                                      CancellationCheck isCancelled = {}) const;
+                                                      CancellationCheck isCancelled = {}, ProgressReport progress = {}) const;
     // Loads the file's first image first; cannotLoadImage when it holds none.
     QCoro::Task<TextRecognitionOutcome> recognizeText(QUrl fileURL, TextRecognitionEngine engine,
-                                                      CancellationCheck isCancelled = {}) const;
+                                                      CancellationCheck isCancelled = {}, ProgressReport progress = {}) const;
+    // Returns at once; loads in the background what a recognition with `engine` will need (the
+    // verified models, or the platform recogniser's language data), for a recognition the user
+    // has asked for and that will follow soon.
+    void prepare(TextRecognitionEngine engine) const;
     // The platform recogniser alone; its text may be empty.
-    QCoro::Task<QString> recognizeVisionText(QImage image) const;
+    QCoro::Task<QString> recognizeVisionText(QImage image, ProgressReport progress = {}) const;
 
     // The languages the system recogniser reads, in this order: "zh-Hans", "en-US", "ja-JP",
     // "ko-KR", "es-ES", whatever the interface language (a Japanese text on an English desktop

@@ -12,19 +12,21 @@ TextRecognitionWorkflowController::TextRecognitionWorkflowController(TextRecogni
 }
 
 QCoro::Task<TextRecognitionOutcome> TextRecognitionWorkflowController::recognizeText(QImage image,
-                                                                                    CancellationCheck isCancelled) const
+                                                                                    CancellationCheck isCancelled,
+                                                                                    ProgressReport progress) const
 {
     QCoro::Task<TextRecognitionOutcome> recognition = service_.recognizeText(std::move(image), engineProvider_(),
-                                                                             std::move(isCancelled));
+                                                                             std::move(isCancelled), std::move(progress));
     TextRecognitionOutcome outcome = co_await recognition;
     co_return outcome;
 }
 
 QCoro::Task<TextRecognitionOutcome> TextRecognitionWorkflowController::recognizeText(QUrl fileURL,
-                                                                                    CancellationCheck isCancelled) const
+                                                                                    CancellationCheck isCancelled,
+                                                                                    ProgressReport progress) const
 {
     QCoro::Task<TextRecognitionOutcome> recognition = service_.recognizeText(std::move(fileURL), engineProvider_(),
-                                                                             std::move(isCancelled));
+                                                                             std::move(isCancelled), std::move(progress));
     TextRecognitionOutcome outcome = co_await recognition;
     co_return outcome;
 }

@@ -19,8 +19,13 @@ public:
 
     TextRecognitionWorkflowController(TextRecognitionService service, EngineProvider engineProvider);
 
-    QCoro::Task<TextRecognitionOutcome> recognizeText(QImage image, CancellationCheck isCancelled = {}) const;
-    QCoro::Task<TextRecognitionOutcome> recognizeText(QUrl fileURL, CancellationCheck isCancelled = {}) const;
+    QCoro::Task<TextRecognitionOutcome> recognizeText(QImage image, CancellationCheck isCancelled = {},
+                                                      ProgressReport progress = {}) const;
+    QCoro::Task<TextRecognitionOutcome> recognizeText(QUrl fileURL, CancellationCheck isCancelled = {},
+                                                      ProgressReport progress = {}) const;
+
+    // Loads in the background what the chosen engine needs, for a recognition that will follow.
+    void prepare() const { service_.prepare(engineProvider_()); }
 
     const TextRecognitionService& textRecognitionService() const { return service_; }
 

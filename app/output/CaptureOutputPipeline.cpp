@@ -133,6 +133,12 @@ QByteArray CaptureOutputPipeline::encode(const QImage& image, ExportFileFormat f
     return encodePNG(image);
 }
 
+bool CaptureOutputPipeline::hasDefaultTIFFWriter()
+{
+    static const bool has = QImageWriter::supportedImageFormats().contains("tiff");
+    return has;
+}
+
 std::optional<QByteArray> CaptureOutputPipeline::defaultTIFFData(const QImage& image)
 {
     if (!QImageWriter::supportedImageFormats().contains("tiff")) {
@@ -225,24 +231,16 @@ QCoro::Task<CaptureSaveOutput> CaptureOutputPipeline::saveRendered(Rendered rend
 QCoro::Task<std::optional<QString>> CaptureOutputPipeline::copy(QImage image, QString source,
                                                                 CaptureSessionCheck sessionCheck)
 {
-    struct Encoded {
-        QByteArray png;
-        std::optional<QByteArray> tiff;
-    };
-    const auto tiffData = environment_.tiffData;
-    QCoro::Task<Encoded> encoding = runOffThread([tiffData, image] {
-        Encoded encoded{encodePNG(image), std::nullopt};
-        if (tiffData) {
-            encoded.tiff = tiffData(image);
-        }
-        return encoded;
-    });
-    Encoded encoded = co_await encoding;
     sessionCheck();
-
+    // Nothing is encoded before the clipboard takes the image: a 4K TIFF alone took seconds.
+    const auto png = std::make_shared<PasteboardData>([image] { return encodePNG(image); });
     pasteboard.clearContents();
-    const bool wrotePNG = pasteboard.setData(encoded.png, Pasteboard::pngType());
-    const bool wroteTIFF = encoded.tiff && pasteboard.setData(*encoded.tiff, Pasteboard::tiffType());
+    const bool wrotePNG = pasteboard.setLazyData(png, Pasteboard::pngType());
+    bool wroteTIFF = false;
+    if (const auto tiffData = environment_.tiffData; tiffData && environment_.hasTIFFWriter && environment_.hasTIFFWriter()) {
+        const auto tiff = std::make_shared<PasteboardData>([tiffData, image] { return tiffData(image).value_or(QByteArray()); });
+        wroteTIFF = pasteboard.setLazyData(tiff, Pasteboard::tiffType());
+    }
     if (!wrotePNG && !wroteTIFF) {
         throw PasteboardCopyError();
     }
@@ -250,9 +248,10 @@ QCoro::Task<std::optional<QString>> CaptureOutputPipeline::copy(QImage image, QS
     const TemporaryPreviewFileStore store = exportService.temporaryPreviewStore;
     const QDateTime now = environment_.now();
     QCoro::Task<std::optional<QString>> previewing =
-        runOffThread([store, png = std::move(encoded.png), source, now]() -> std::optional<QString> {
+        runOffThread([store, png, source, now]() -> std::optional<QString> {
             try {
-                return store.write(png, source, now);
+                // The same bytes the clipboard serves: the PNG is encoded once.
+                return store.write(png->bytes(), source, now);
             } catch (...) {
                 return std::nullopt;
             }

@@ -73,8 +73,10 @@ public:
         std::function<bool()> isSandboxed = [] { return isAppSandboxed(); };
         std::function<UserFolders()> userFolders = [] { return UserFolders::current(); };
         std::function<AppStrings()> strings = [] { return AppStrings{}; };
-        // TIFF bytes for the clipboard, or none when no TIFF writer is available.
+        // TIFF bytes for the clipboard, made only when a program asks for TIFF; offered only while
+        // a TIFF writer is available (asked at the first copy: it loads the image plugins).
         std::function<std::optional<QByteArray>(const QImage&)> tiffData = &CaptureOutputPipeline::defaultTIFFData;
+        std::function<bool()> hasTIFFWriter = &CaptureOutputPipeline::hasDefaultTIFFWriter;
         FileSystemCalls* fileSystemCalls = &systemFileSystemCalls();
     };
 
@@ -89,7 +91,9 @@ public:
                                         CaptureSessionCheck sessionCheck);
 
     // Puts the already styled image on the clipboard as PNG (and TIFF when possible) and writes a
-    // preview; returns the preview's path, none when it could not be written.
+    // preview; returns the preview's path, none when it could not be written. The clipboard only
+    // announces the formats: PNG is encoded once, for the preview and the first program that
+    // pastes it, and TIFF only when a program asks for it.
     QCoro::Task<std::optional<QString>> copy(QImage image, QString source, CaptureSessionCheck sessionCheck);
 
     // Removes the staging files that saves which never ended (the program was killed) left in
@@ -114,6 +118,7 @@ public:
     QByteArray encode(const QImage& image, ExportFileFormat format, double jpgQuality) const;
 
     static std::optional<QByteArray> defaultTIFFData(const QImage& image);
+    static bool hasDefaultTIFFWriter();
 
     ImageExportService& exportService;
     AnnotationRenderer annotationRenderer;

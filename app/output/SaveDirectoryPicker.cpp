@@ -12,8 +12,18 @@
 namespace tavrinox {
 
 SaveDirectoryPicker::SaveDirectoryPicker(const UserFolders& folders)
-    : picturesDirectory_(folders.pictures.value_or(folders.home))
+    : picturesDirectory_(folders.pictures.value_or(folders.home)), home_(folders.home)
 {
+}
+
+QString SaveDirectoryPicker::chooserStartFolder(const QString& saveFolder) const
+{
+    for (const QString& folder : {saveFolder, picturesDirectory_, home_}) {
+        if (!folder.isEmpty() && QFileInfo(folder).isDir()) {
+            return QDir::cleanPath(folder);
+        }
+    }
+    return QDir::homePath();
 }
 
 QString SaveDirectoryPicker::prepareCaptureDirectory(const QString& chosenFolder) const

@@ -14,6 +14,10 @@ public:
 
     const QString& picturesDirectory() const { return picturesDirectory_; }
 
+    // Where a chooser starts: the save folder when it exists, else the Pictures folder, else
+    // home. A folder that does not exist would leave the chooser in the working directory.
+    QString chooserStartFolder(const QString& saveFolder) const;
+
     // The chosen folder itself when it is named "Tavrinox" or "Brevolin", else its subfolder
     // "Tavrinox", created when missing. Throws FileSystemError.
     QString prepareCaptureDirectory(const QString& chosenFolder) const;
@@ -23,6 +27,7 @@ public:
 
 private:
     QString picturesDirectory_;
+    QString home_;
 };
 
 } // namespace tavrinox

@@ -3,6 +3,7 @@
 #include <QPainterPathStroker>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "core/annotation/AnnotationRenderer.h"
@@ -120,7 +121,7 @@ QSize MosaicPreview::copySize(QSize source, qint64 pixelBudget)
 }
 
 QImage MosaicPreview::pixelatedCopy(const QImage& source, int blockSize, qint64 pixelBudget,
-                                    const CancellationCheck& isCancelled)
+                                    const CancellationCheck& isCancelled, const ParallelJobs& jobs)
 {
     if (source.isNull() || blockSize < 1) {
         return {};
@@ -134,27 +135,56 @@ QImage MosaicPreview::pixelatedCopy(const QImage& source, int blockSize, qint64 
     if (copy.isNull()) {
         return {};
     }
-    // Each output pixel takes the block under its centre; block averages are made a band of
-    // block rows at a time so that a cancellation is seen soon.
+    // Each output pixel takes the block under its centre.
     const double fx = double(source.width()) / size.width();
     const double fy = double(source.height()) / size.height();
     std::vector<int> columns(std::size_t(size.width()));
     for (int x = 0; x < size.width(); ++x) {
         columns[std::size_t(x)] = std::min(source.width() - 1, int((x + 0.5) * fx));
     }
-    int preparedTo = 0;  // source rows whose blocks are ready
+    std::vector<int> rows(std::size_t(size.height()));
     for (int y = 0; y < size.height(); ++y) {
-        const int sy = std::min(source.height() - 1, int((y + 0.5) * fy));
-        if (sy >= preparedTo) {
-            throwIfCancelled(isCancelled);
-            const int band = std::max(blockSize * 4, sy + 1 - preparedTo);
-            grid.prepare(QRect(0, preparedTo, source.width(), band));
-            preparedTo += band;
+        rows[std::size_t(y)] = std::min(source.height() - 1, int((y + 0.5) * fy));
+    }
+    // Output rows in bands that end where a block row ends, so that no two bands make the same
+    // block; each band makes its blocks a few block rows at a time, so that a cancellation is
+    // seen soon.
+    const int bandCount = std::max(1, std::min(8, size.height() / std::max(1, 4 * blockSize)));
+    std::vector<int> bandStart{0};
+    for (int band = 1; band < bandCount; ++band) {
+        int y = std::max(bandStart.back(), size.height() * band / bandCount);
+        while (y > bandStart.back() && y < size.height() && grid.sameBlockRow(rows[std::size_t(y - 1)], rows[std::size_t(y)])) {
+            ++y;
         }
-        auto* line = reinterpret_cast<quint32*>(copy.scanLine(y));
-        for (int x = 0; x < size.width(); ++x) {
-            line[x] = grid.pixel(columns[std::size_t(x)], sy);
+        if (y > bandStart.back() && y < size.height()) {
+            bandStart.push_back(y);
         }
+    }
+    bandStart.push_back(size.height());
+    std::atomic<bool> cancelled{false};
+    runJobs(jobs, int(bandStart.size()) - 1, [&](int band) {
+        int preparedTo = rows[std::size_t(bandStart[std::size_t(band)])];  // source rows whose blocks are ready
+        preparedTo = grid.blockRowStart(preparedTo);
+        for (int y = bandStart[std::size_t(band)]; y < bandStart[std::size_t(band) + 1]; ++y) {
+            const int sy = rows[std::size_t(y)];
+            if (sy >= preparedTo) {
+                if (cancelled.load() || (isCancelled && isCancelled())) {
+                    cancelled = true;
+                    return;
+                }
+                const int last = rows[std::size_t(bandStart[std::size_t(band) + 1] - 1)];
+                const int height = std::min(std::max(blockSize * 4, sy + 1 - preparedTo), last + 1 - preparedTo);
+                grid.prepare(QRect(0, preparedTo, source.width(), height));
+                preparedTo += height;
+            }
+            auto* line = reinterpret_cast<quint32*>(copy.scanLine(y));
+            for (int x = 0; x < size.width(); ++x) {
+                line[x] = grid.pixel(columns[std::size_t(x)], sy);
+            }
+        }
+    });
+    if (cancelled.load()) {
+        throw CancellationError();
     }
     return copy;
 }

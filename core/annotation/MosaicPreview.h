@@ -11,6 +11,7 @@
 
 #include "core/annotation/ScreenshotAnnotation.h"
 #include "core/concurrency/Cancellation.h"
+#include "core/concurrency/ParallelJobs.h"
 
 namespace tavrinox {
 
@@ -42,9 +43,10 @@ struct MosaicPreview {
     // The source pixelated with square blocks whose grid is centred on the image, shrunk
     // uniformly (never enlarged) to at most `pixelBudget` pixels by taking each output pixel's
     // block, so blocks stay sharp when the copy is stretched back over the source. Null for a
-    // null source. Checks `isCancelled` between rows of blocks.
+    // null source. Checks `isCancelled` between rows of blocks. Bands of block rows go to `jobs`
+    // (a 4K copy is a full pass over 33 MB of pixels); the result does not depend on it.
     static QImage pixelatedCopy(const QImage& source, int blockSize, qint64 pixelBudget,
-                                const CancellationCheck& isCancelled = {});
+                                const CancellationCheck& isCancelled = {}, const ParallelJobs& jobs = {});
     // The copy's pixel size for a source size and budget: floor(f w) x floor(f h), each at
     // least 1, with f = min(1, sqrt(budget / (w h))).
     static QSize copySize(QSize source, qint64 pixelBudget);

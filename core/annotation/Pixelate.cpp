@@ -41,7 +41,7 @@ PixelationGrid::PixelationGrid(const QImage& source, double blockSize) : source_
     blockColumns_ = blockFirstColumn_.size() - 1;
     const std::size_t blocks = blockColumns_ * (blockFirstRow_.size() - 1);
     colours_.assign(blocks, 0);
-    done_.assign(blocks, false);
+    done_.assign(blocks, 0);
 }
 
 void PixelationGrid::prepare(const QRect& wanted)
@@ -81,7 +81,7 @@ void PixelationGrid::prepare(const QRect& wanted)
                 rgba[c] = uchar((sum[c] + n / 2) / n);
             }
             std::memcpy(&colours_[block], rgba, 4);
-            done_[block] = true;
+            done_[block] = 1;
         }
     }
 }

@@ -18,7 +18,11 @@ public:
     bool isValid() const { return !colours_.empty(); }
 
     // Computes every block that touches the area (pixels counted from the top-left corner).
+    // Calls on areas of different block rows may run at the same time.
     void prepare(const QRect& area);
+    // Whether two source rows lie in the same row of blocks, and the first row of a row's block.
+    bool sameBlockRow(int y0, int y1) const { return rowBlock_[std::size_t(y0)] == rowBlock_[std::size_t(y1)]; }
+    int blockRowStart(int y) const { return blockFirstRow_[std::size_t(rowBlock_[std::size_t(y)])]; }
     // The pixelated pixel, as stored in the image's format; its block must have been prepared.
     quint32 pixel(int x, int y) const
     {
@@ -33,7 +37,8 @@ private:
     std::vector<int> blockFirstRow_;
     std::size_t blockColumns_ = 0;
     std::vector<quint32> colours_;
-    std::vector<bool> done_;
+    // One byte per block (not packed bits), so that neighbouring blocks are set independently.
+    std::vector<quint8> done_;
 };
 
 // The whole image pixelated with square blocks of the given side (at least 1). A null image for

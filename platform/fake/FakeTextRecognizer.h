@@ -13,7 +13,8 @@
 namespace tavrinox {
 
 // Answers every request with `text`, or throws PlatformError(`error`) when one is set; keeps the
-// size and languages of each request. While held, requests wait until released.
+// size and languages of each request. Each request reports the set progress fractions, then,
+// while held, waits until released.
 class FakeTextRecognizer final : public TextRecognizer {
 public:
     struct Request {
@@ -21,10 +22,13 @@ public:
         QStringList languages;
     };
 
-    QString recognizeText(const QImage& image, const QStringList& languages) override
+    QString recognizeText(const QImage& image, const QStringList& languages, const ProgressReport& progress = {}) override
     {
         std::unique_lock<std::mutex> guard(lock_);
         requests_.push_back({image.size(), languages});
+        for (const double fraction : progress_) {
+            reportProgress(progress, fraction);
+        }
         released_.wait(guard, [this] { return !held_; });
         if (error_) {
             throw PlatformError(*error_);
@@ -41,6 +45,21 @@ public:
     {
         const std::lock_guard<std::mutex> guard(lock_);
         error_ = std::move(error);
+    }
+    void prepare(const QStringList& languages) override
+    {
+        const std::lock_guard<std::mutex> guard(lock_);
+        prepared_.push_back(languages);
+    }
+    std::vector<QStringList> prepared() const
+    {
+        const std::lock_guard<std::mutex> guard(lock_);
+        return prepared_;
+    }
+    void setProgress(std::vector<double> fractions)
+    {
+        const std::lock_guard<std::mutex> guard(lock_);
+        progress_ = std::move(fractions);
     }
     void hold()
     {
@@ -68,6 +87,8 @@ private:
     QString text_;
     std::optional<QString> error_;
     std::vector<Request> requests_;
+    std::vector<double> progress_;
+    std::vector<QStringList> prepared_;
 };
 
 } // namespace tavrinox

@@ -1,5 +1,6 @@
 #include "platform/linux/QtFolderPicker.h"
 
+#include <QApplication>
 #include <QFileDialog>
 #include <QPointer>
 
@@ -9,7 +10,13 @@ namespace tavrinox {
 
 QCoro::Task<std::optional<QString>> QtFolderPicker::chooseFolder(FolderPickerRequest request)
 {
-    QPointer<QFileDialog> dialog = new QFileDialog(parent_);
+    QWidget* parent = parent_;
+    if (!parent) {
+        // A dialog of the window it was asked from; a closing window would take the dialog with it.
+        QWidget* active = QApplication::activeWindow();
+        parent = active && active->isVisible() ? active : nullptr;
+    }
+    QPointer<QFileDialog> dialog = new QFileDialog(parent);
     dialog->setAttribute(Qt::WA_DeleteOnClose, false);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setFileMode(request.canChooseFiles ? QFileDialog::ExistingFile : QFileDialog::Directory);
@@ -21,7 +28,7 @@ QCoro::Task<std::optional<QString>> QtFolderPicker::chooseFolder(FolderPickerReq
     if (!request.prompt.isEmpty()) {
         dialog->setLabelText(QFileDialog::Accept, request.prompt);
     }
-    dialog->setWindowModality(parent_ ? Qt::WindowModal : Qt::ApplicationModal);
+    dialog->setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
     dialog->open();
 
     const int result = co_await qCoro(dialog.data(), &QDialog::finished);

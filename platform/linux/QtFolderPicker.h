@@ -6,7 +6,8 @@ class QWidget;
 
 namespace tavrinox {
 
-// A Qt directory dialog, window-modal to the given parent (or application-modal without one).
+// A Qt directory dialog, window-modal to the given parent, else to the active window (a dialog of
+// the window it was asked from), else application-modal.
 class QtFolderPicker final : public FolderPicker {
 public:
     explicit QtFolderPicker(QWidget* parent = nullptr) : parent_(parent) {}

@@ -5,6 +5,7 @@
 #include <QPainter>
 
 #include <tesseract/baseapi.h>
+#include <tesseract/ocrclass.h>
 #include <tesseract/resultiterator.h>
 
 #include <dlfcn.h>
@@ -92,10 +93,19 @@ std::optional<int> medianLineHeight(tesseract::TessBaseAPI& api)
     return heights[heights.size() / 2];
 }
 
-// The recognised lines in reading order, trimmed, empty ones left out.
-QString recognizedLines(tesseract::TessBaseAPI& api)
+// The recognised lines in reading order, trimmed, empty ones left out. Tesseract's own percent
+// goes to `progress` as it recognises words.
+QString recognizedLines(tesseract::TessBaseAPI& api, const ProgressReport& progress)
 {
-    if (api.Recognize(nullptr) != 0) {
+    tesseract::ETEXT_DESC monitor;
+    if (progress) {
+        monitor.cancel_this = const_cast<ProgressReport*>(&progress);  // read back as const below
+        monitor.progress_callback2 = [](tesseract::ETEXT_DESC* self, int, int, int, int) {
+            reportProgress(*static_cast<const ProgressReport*>(self->cancel_this), self->progress / 100.0);
+            return true;
+        };
+    }
+    if (api.Recognize(progress ? &monitor : nullptr) != 0) {
         api.Clear();
         throw PlatformError(QStringLiteral("Tesseract could not recognise the image."));
     }
@@ -178,7 +188,18 @@ TesseractTextRecognizer::Engine TesseractTextRecognizer::startedEngine(const QSt
     return api;
 }
 
-QString TesseractTextRecognizer::recognizeText(const QImage& image, const QStringList& languages)
+void TesseractTextRecognizer::prepare(const QStringList& languages)
+{
+    const std::lock_guard<std::mutex> guard(lock_);
+    try {
+        engine(tesseractLanguages(languages, installedLanguages()));
+    } catch (const std::exception&) {
+        // The recognition reports it.
+    }
+}
+
+QString TesseractTextRecognizer::recognizeText(const QImage& image, const QStringList& languages,
+                                               const ProgressReport& progress)
 {
     if (image.isNull() || image.width() < 1 || image.height() < 1) {
         return {};
@@ -204,7 +225,7 @@ QString TesseractTextRecognizer::recognizeText(const QImage& image, const QStrin
     for (const tesseract::PageSegMode mode : {tesseract::PSM_AUTO, tesseract::PSM_SINGLE_BLOCK}) {
         api.SetPageSegMode(mode);
         setImage(api, rgb, scale);
-        text = recognizedLines(api);
+        text = recognizedLines(api, progress);
         if (!text.isEmpty()) {
             break;
         }

@@ -25,7 +25,9 @@ public:
     explicit TesseractTextRecognizer(QString dataPath = {});
     ~TesseractTextRecognizer() override;
 
-    QString recognizeText(const QImage& image, const QStringList& languages) override;
+    QString recognizeText(const QImage& image, const QStringList& languages, const ProgressReport& progress = {}) override;
+    // Loads the language set's engine.
+    void prepare(const QStringList& languages) override;
 
     // "chi_sim+eng+jpn" for {"zh-Hans", "en-US", "ja-JP"}: the known languages among
     // `languages` whose data is `installed` (Tesseract's codes), in order, once each; English

@@ -5,6 +5,8 @@
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QtMath>
 #include <QRegularExpression>
 
 #include "app/foundation/design/TavrinoxButton.h"
@@ -59,11 +61,23 @@ std::optional<QString> labelProblem(const QLabel* label)
     if (text.isEmpty() || label->textFormat() == Qt::RichText) {
         return std::nullopt;
     }
-    if (text.contains(QChar(0x2026))) {
-        return QStringLiteral("elided");
-    }
     const QRect box = label->contentsRect();
     const QFontMetricsF metrics(label->font());
+    // A path cut in the middle on purpose keeps its beginning and its end, and shows itself whole
+    // in its tool tip.
+    const qsizetype cut = text.indexOf(QChar(0x2026));
+    if (cut > 0 && cut < text.size() - 1 && !label->toolTip().isEmpty()
+        && label->toolTip().startsWith(text.left(cut).trimmed()) && label->toolTip().endsWith(text.mid(cut + 1).trimmed())
+        && metrics.horizontalAdvance(text) <= box.width() + kTolerance) {
+        return std::nullopt;
+    }
+    // A text cut to its label ends in an ellipsis and fills the line; a text that ends in one of
+    // its own ("Preparing the first frame…") leaves room after it.
+    if (text.contains(QChar(0x2026))
+        && (!text.endsWith(QChar(0x2026)) || label->wordWrap()
+            || metrics.horizontalAdvance(text) > box.width() - metrics.averageCharWidth() * 2)) {
+        return QStringLiteral("elided");
+    }
     if (!label->wordWrap()) {
         qreal widest = 0;
         for (const QString& line : text.split(QLatin1Char('\n'))) {
@@ -115,8 +129,13 @@ std::optional<QString> buttonProblem(const QAbstractButton* button)
     if (dynamic_cast<const TavrinoxSwitch*>(button) || button->text().isEmpty()) {
         return std::nullopt;
     }
-    if (button->sizeHint().width() > button->width() + kTolerance) {
-        return QStringLiteral("narrower than its label (%1 < %2)").arg(button->width()).arg(button->sizeHint().width());
+    // A push button draws its label on one line inside its bevel; other buttons may wrap and
+    // need only their smallest size.
+    const int needed = qobject_cast<const QPushButton*>(button)
+                           ? qCeil(QFontMetricsF(button->font()).horizontalAdvance(button->text())) + 8
+                           : button->minimumSizeHint().width();
+    if (needed > button->width() + kTolerance) {
+        return QStringLiteral("narrower than its label (%1 < %2)").arg(button->width()).arg(needed);
     }
     return std::nullopt;
 }

@@ -61,3 +61,22 @@ TEST(QtFolderPicker, ShowsAFolderDialogAsRequestedAndReturnsTheChoice)
     dialog->reject();
     EXPECT_FALSE(QCoro::waitFor(cancelled));
 }
+
+TEST(QtFolderPicker, IsADialogOfTheWindowItWasAskedFrom)
+{
+    TempDir dir;
+    QWidget window;
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_EQ(QApplication::activeWindow(), &window);
+    QtFolderPicker picker;
+    FolderPickerRequest request;
+    request.directory = dir.path();
+    auto task = picker.chooseFolder(request);
+    QFileDialog* dialog = openDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->parentWidget(), &window);
+    EXPECT_EQ(dialog->windowModality(), Qt::WindowModal);
+    dialog->reject();
+    EXPECT_FALSE(QCoro::waitFor(task));
+}

@@ -5,16 +5,24 @@
 #include "app/capture/ScreenCaptureKitService.h"
 #include "app/foundation/design/AccessibilityPreferences.h"
 #include "app/output/pinned/PinnedOverlayController.h"
+#include "app/output/pinned/PinnedOverlayHostingView.h"
 #include "app/output/pinned/PinnedOverlayPanel.h"
+#include "app/output/pinned/PinnedOverlayView.h"
 #include "platform/linux/X11FloatingWindowHints.h"
 #include "platform/linux/X11ScreenCaptureProvider.h"
 #include "platform/linux/XcbReply.h"
 #include "tests/support/AwaitTask.h"
+#include "tests/support/TempDir.h"
 #include "tests/x11/X11CaptureSupport.h"
 
+#include <QApplication>
 #include <QDeadlineTimer>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QProcess>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -61,8 +69,8 @@ protected:
     {
         PinnedOverlayController::Dependencies d;
         d.excludesPanelsFromCaptures = [this] { return excludeSetting; };
-        d.chooseImageFile = [] { return std::optional<QString>(); };
-        d.presentAlert = [](const QString&) {};
+        d.chooseImageFile = [](QWidget*, const QString&) { return std::optional<QString>(); };
+        d.presentAlert = [](QWidget*, const QString&) {};
         d.captureExclusions = registry;
         d.windowHints = std::make_shared<X11FloatingWindowHints>();
         return d;
@@ -143,6 +151,70 @@ TEST_F(PinnedPanelX11, OurCaptureShowsWhatIsBeneathAPanelWhileExcluded)
     controller->setCaptureExclusion(false);
     const QImage included = freezeArea();
     EXPECT_EQ(test::differingPixels(included, solid(area.size(), QColor(255, 0, 255))), 0);
+}
+
+// The client windows bottom to top, as the window manager stacks them.
+QList<quintptr> stackingOrder()
+{
+    QList<quintptr> order;
+    QProcess p;
+    p.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")});
+    p.waitForFinished(5000);
+    const QString out = QString::fromUtf8(p.readAllStandardOutput());
+    const qsizetype hash = out.indexOf(QLatin1Char('#'));
+    if (hash < 0) {
+        return order;
+    }
+    for (const QString& id : out.mid(hash + 1).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        order.append(id.trimmed().toULongLong(nullptr, 16));
+    }
+    return order;
+}
+
+TEST_F(PinnedPanelX11, ThePanelsFileChooserOpensAboveThePanelInTheSaveFolder)
+{
+    test::TempDir folder;
+    PinnedOverlayController::Dependencies d = dependencies();
+    d.chooseImageFile = {};  // the real dialog
+    d.chooserFolder = [&folder] { return folder.path(); };
+    controller = std::make_unique<PinnedOverlayController>(std::move(d));
+    controller->showPinnedImage(solid({800, 600}, Qt::magenta), QStringLiteral("pinned"), AppStrings{AppLanguage::english});
+    PinnedOverlayPanel* panel = controller->windows().first();
+    ASSERT_TRUE(waitUntil([&] { return stackingOrder().contains(panel->winId()); }));
+
+    // The dialog runs its own loop: look at it from a timer, then cancel it.
+    bool above = false;
+    QString directory;
+    QTimer probe;
+    probe.setInterval(20);
+    QDeadlineTimer deadline(5000);
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        QFileDialog* dialog = nullptr;
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (auto* d = qobject_cast<QFileDialog*>(window); d && d->isVisible()) {
+                dialog = d;
+            }
+        }
+        if (!dialog) {
+            return;
+        }
+        const QList<quintptr> order = stackingOrder();
+        const qsizetype dialogAt = order.indexOf(dialog->winId());
+        if (dialogAt < 0 && !deadline.hasExpired()) {
+            return;  // not managed yet
+        }
+        above = dialogAt > order.indexOf(panel->winId());
+        directory = dialog->directory().absolutePath();
+        probe.stop();
+        dialog->reject();
+    });
+    probe.start();
+    QSignalSpy finished(controller.get(), &PinnedOverlayController::fileFlowFinished);
+    PinnedOverlayView* view = static_cast<PinnedOverlayHostingView*>(panel->content())->rootView();
+    view->replaceButton()->click();
+    ASSERT_TRUE(!finished.isEmpty() || finished.wait(5000));
+    EXPECT_TRUE(above) << "the panel covers its own file chooser";
+    EXPECT_EQ(directory, folder.path());
 }
 
 // See-through windows count as composited exactly while someone owns the screen's compositing

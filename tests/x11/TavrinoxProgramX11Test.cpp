@@ -10,6 +10,9 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <cstring>
+
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
 
@@ -160,6 +163,68 @@ TEST_F(TavrinoxProgramTest, QuitFromTheTrayMenuEndsWithZeroAndLeavesNoGrab)
 
     EXPECT_EQ(program.waitForExit(5s), 0) << program.output().toStdString();
     EXPECT_TRUE(anotherClientCanGrabRegionShortcut());
+}
+
+xcb_atom_t internAtom(xcb_connection_t* c, const char* name)
+{
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, quint16(strlen(name)), name), nullptr);
+    const xcb_atom_t result = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    free(reply);
+    return result;
+}
+
+// Asks the window to close the way a window manager's close button does (WM_DELETE_WINDOW);
+// xdotool's windowclose destroys the window instead.
+void requestClose(const X11Windows& x11, xcb_window_t window)
+{
+    xcb_connection_t* c = x11.connection();
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = window;
+    event.type = internAtom(c, "WM_PROTOCOLS");
+    event.data.data32[0] = internAtom(c, "WM_DELETE_WINDOW");
+    event.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(c, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
+    xcb_flush(c);
+}
+
+// Whether the window's own _NET_WM_STATE holds _NET_WM_STATE_SKIP_TASKBAR.
+bool skipsTaskbar(const X11Windows& x11, xcb_window_t window)
+{
+    xcb_connection_t* c = x11.connection();
+    const auto atom = [c](const char* name) { return internAtom(c, name); };
+    const xcb_atom_t skip = atom("_NET_WM_STATE_SKIP_TASKBAR");
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, window, atom("_NET_WM_STATE"), XCB_ATOM_ATOM, 0, 1024), nullptr);
+    bool found = false;
+    if (reply && reply->format == 32) {
+        const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
+        found = std::find(atoms, atoms + xcb_get_property_value_length(reply) / 4, skip)
+                != atoms + xcb_get_property_value_length(reply) / 4;
+    }
+    free(reply);
+    return found;
+}
+
+TEST_F(TavrinoxProgramTest, TheTaskbarSettingHoldsForTheMainWindowAfterReopening)
+{
+    for (const bool shows : {false, true}) {
+        program.stop();
+        program.writeSettings({{QStringLiteral("general.showsDockIcon.v1"), shows}});
+        startInTray();
+        for (int opening = 0; opening < 2; ++opening) {
+            ASSERT_EQ(program.runSecondStart({QStringLiteral("--open-main-window")}), 0);
+            ASSERT_TRUE(waitUntil([] { return !visibleMainWindows().isEmpty(); }, kStartTimeout, "the main window"))
+                << "setting " << shows << ", opening " << opening;
+            const auto window = xcb_window_t(visibleMainWindows().constFirst().toULong());
+            // The window manager has taken the window's state once it is framed and shown.
+            EXPECT_TRUE(waitUntil([&] { return skipsTaskbar(x11, window) == !shows; }, 5s, "the taskbar state"))
+                << "setting " << shows << ", opening " << opening;
+            requestClose(x11, window);
+            ASSERT_TRUE(waitUntil([] { return visibleMainWindows().isEmpty(); }, 5s, "the main window to close"));
+        }
+    }
 }
 
 // Files the program reads from outside at every start, each replaced by a FIFO that no writer ever

@@ -2,6 +2,7 @@
 // shows known text, and the clipboard read back by another X client.
 #include <QDBusMessage>
 #include <QDBusObjectPath>
+#include <QFile>
 #include <QFont>
 #include <QPainter>
 #include <QDir>
@@ -119,6 +120,13 @@ protected:
         return false;
     }
 
+    // Whether the program has the Tesseract library mapped.
+    bool tesseractMapped()
+    {
+        QFile maps(QStringLiteral("/proc/%1/maps").arg(program.pid()));
+        return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libtesseract");
+    }
+
     // The program's mapped windows, as xdotool finds them.
     qsizetype visibleWindows()
     {
@@ -162,6 +170,8 @@ TEST_F(TavrinoxTextRecognitionEndToEndTest, DragOverTextPutsTheTextOnTheClipboar
                           "the text window"));
     const QRect shown = window.geometry();
     const qsizetype windowsBefore = visibleWindows();
+    // The recogniser's libraries are loaded by the first recognition, not at start.
+    EXPECT_FALSE(tesseractMapped());
 
     ASSERT_TRUE(chooseTrayItem(QStringLiteral("OCR")));
     ASSERT_TRUE(waitUntil(
@@ -186,6 +196,7 @@ TEST_F(TavrinoxTextRecognitionEndToEndTest, DragOverTextPutsTheTextOnTheClipboar
                                                                    QStringLiteral("-o")});
     ASSERT_TRUE(clipboard.has_value());
     EXPECT_EQ(clipboard->simplified(), kShownText);
+    EXPECT_TRUE(tesseractMapped());
 }
 
 // The tray menu reads the text of the latest saved capture: a region saved over known text, then

@@ -8,10 +8,15 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace tavrinox {
 
 namespace {
 constexpr int kCornerRadius = 14;
+constexpr int kButtonWidth = 62;
+// Room between a button's label and its bevel, each side.
+constexpr int kButtonPadding = 10;
 }
 
 ScrollingCaptureProgressPanel::ScrollingCaptureProgressPanel(AppLanguage language, bool translucent)
@@ -47,14 +52,23 @@ ScrollingCaptureProgressPanel::ScrollingCaptureProgressPanel(AppLanguage languag
     progress_->setRange(0, 32768);
     progress_->setValue(0);
     progress_->setTextVisible(false);
-    progress_->setGeometry(18, kHeight - 32 - 8, 250, 8);
 
     finish_ = new QPushButton(scrollingPanelFinishButton(language), this);
-    finish_->setGeometry(278, kHeight - 22 - 26, 62, 26);
     finish_->setFocusPolicy(Qt::NoFocus);
     cancel_ = new QPushButton(scrollingPanelCancelButton(language), this);
-    cancel_->setGeometry(348, kHeight - 22 - 26, 62, 26);
     cancel_->setFocusPolicy(Qt::NoFocus);
+    // The buttons keep their 62-point width and their right edge; a longer label ("キャンセル",
+    // "Finalizar") widens its button to the left, and the bar gives way.
+    const auto buttonWidth = [](const QPushButton* button) {
+        return std::max(kButtonWidth, button->fontMetrics().horizontalAdvance(button->text()) + 2 * kButtonPadding);
+    };
+    const int cancelWidth = buttonWidth(cancel_);
+    const int finishWidth = buttonWidth(finish_);
+    const int cancelX = 410 - cancelWidth;
+    const int finishX = cancelX - 8 - finishWidth;
+    cancel_->setGeometry(cancelX, kHeight - 22 - 26, cancelWidth, 26);
+    finish_->setGeometry(finishX, kHeight - 22 - 26, finishWidth, 26);
+    progress_->setGeometry(18, kHeight - 32 - 8, finishX - 10 - 18, 8);
     connect(finish_, &QPushButton::clicked, this, &ScrollingCaptureProgressPanel::finishRequested);
     connect(cancel_, &QPushButton::clicked, this, &ScrollingCaptureProgressPanel::cancelRequested);
 }

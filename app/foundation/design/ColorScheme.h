@@ -1,8 +1,9 @@
 #pragma once
 
 // Light or dark, as a widget is drawn. A window forced to one appearance carries it as a
-// property (set by MainWindowAppearanceBridge); any other window follows the desktop, whose
-// scheme is read from the application palette (a dark window colour means a dark desktop).
+// property (set by MainWindowAppearanceBridge); any other window follows the application's
+// appearance, read from the application palette (ApplicationAppearance makes it the designed
+// palette of the scheme in force; a dark window colour means dark).
 
 #include <QByteArray>
 
@@ -13,12 +14,13 @@ namespace tavrinox {
 
 enum class ColorScheme { light, dark };
 
-// Window property holding "light" or "dark"; absent when the window follows the desktop.
+// Window property holding "light" or "dark"; absent when the window follows the application.
 inline constexpr char kAppearancePropertyName[] = "tavrinoxAppearance";
 
+// The application palette's scheme: the appearance in force once ApplicationAppearance applied it.
 ColorScheme systemColorScheme();
 ColorScheme colorSchemeOfPalette(const QPalette& palette);
-// The forced appearance of the widget's window, else the desktop's. Null means the desktop's.
+// The forced appearance of the widget's window, else the application's. Null means the application's.
 ColorScheme colorSchemeFor(const QWidget* widget);
 
 } // namespace tavrinox

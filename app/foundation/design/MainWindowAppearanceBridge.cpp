@@ -7,6 +7,7 @@
 #include <QVariant>
 
 #include "app/foundation/AppSettingsStore.h"
+#include "app/foundation/design/ApplicationAppearance.h"
 #include "app/foundation/design/TavrinoxColor.h"
 #include "platform/UserDefaults.h"
 
@@ -125,6 +126,8 @@ void MainWindowAppearanceBridge::apply(AppAppearance appearance, QWidget* target
 
 void MainWindowAppearanceBridge::applyToAllWindows(AppAppearance appearance)
 {
+    // The application first: windows opened from now on take the appearance as they open.
+    ApplicationAppearance::apply(appearance);
     for (QWidget* window : QApplication::topLevelWidgets()) {
         apply(appearance, window);
     }

@@ -41,7 +41,8 @@ public:
     // Nothing when `window` is null or already shows `appearance`; otherwise sets it and redraws
     // and re-lays out the window's content.
     static void apply(AppAppearance appearance, QWidget* window);
-    // Every top-level window of the application, panels and overlays included.
+    // The application (ApplicationAppearance), then every top-level window of it, panels and
+    // overlays included.
     static void applyToAllWindows(AppAppearance appearance);
 };
 

@@ -5,8 +5,19 @@
 // fixed sizes: title 2 is 17, body 13 and large title 26.
 
 #include <QFont>
+#include <QStringList>
+
+#include "app/foundation/localization/AppLanguage.h"
 
 namespace tavrinox::TavrinoxFont {
+
+// Chinese, Japanese and Korean text is drawn with a CJK family that has the weights the design
+// uses (a single-weight fallback would draw semibold titles regular). The interface language
+// puts its own regional family first, for its forms of the shared characters; the tokens and the
+// application font follow it from the next use on.
+void setInterfaceLanguage(AppLanguage language);
+// The installed CJK families in the order the (resolved) language prefers them.
+QStringList cjkFamilies(AppLanguage language);
 
 const QFont& pageTitle();
 const QFont& pageSubtitle();

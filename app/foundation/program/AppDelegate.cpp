@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include "app/foundation/ProductInfo.h"
+#include "app/foundation/design/ApplicationAppearance.h"
 #include "app/foundation/program/OrderlyShutdown.h"
 #include "app/foundation/state/AppState.h"
 #include "app/foundation/statusmenu/StatusItemController.h"
@@ -34,6 +35,9 @@ AppDelegate::AppDelegate(AppState& state, LaunchOptions options, TaskbarPresence
                          TrayAvailability trayAvailable, QObject* parent)
     : QObject(parent), state_(state), options_(options), taskbar_(taskbar),
       trayAvailable_(trayAvailable ? std::move(trayAvailable) : TrayAvailability(&StatusItemController::isTrayAvailable)),
+      // Before any window: every window of the program opens in the appearance in force.
+      appearance_(std::make_unique<ApplicationAppearanceController>(*state.services().userDefaults,
+                                                                    state.services().desktopAppearance.get())),
       shutdown_(std::make_unique<OrderlyShutdown>(state))
 {
     state_.setActivationPolicyHandler([this](bool regular) {
@@ -74,6 +78,7 @@ void AppDelegate::runLaunchSequence()
     state_.bootstrap();
 
     const bool trayAvailable = trayAvailable_();
+    trayMissing_ = !trayAvailable;
     if (!trayAvailable) {
         // Without a tray the program would run with no way in; the window stands in for it.
         state_.debugLogStore().log(DebugLogLevel::warning, QStringLiteral("Tray unavailable"),
@@ -102,6 +107,12 @@ ActivationPolicy AppDelegate::defaultActivationPolicy() const
     return tavrinox::defaultActivationPolicy(options_.foreground, state_.showsDockIcon());
 }
 
+ActivationPolicy AppDelegate::shownWindowPolicy() const
+{
+    // Without a tray the window is the only way back in: a minimised window keeps its entry.
+    return trayMissing_ ? ActivationPolicy::regular : defaultActivationPolicy();
+}
+
 bool AppDelegate::setActivationPolicy(ActivationPolicy policy)
 {
     activationPolicy_ = policy;
@@ -113,8 +124,8 @@ bool AppDelegate::setActivationPolicy(ActivationPolicy policy)
 
 void AppDelegate::showMainWindow(MainWindow& window)
 {
-    // A shown main window always has a taskbar entry, whatever the default says.
-    setActivationPolicy(ActivationPolicy::regular);
+    // The taskbar setting decides whether the shown window has an entry, on every show.
+    setActivationPolicy(shownWindowPolicy());
     configureMainWindow(&window);
     if (window.isMinimized()) {
         window.showNormal();

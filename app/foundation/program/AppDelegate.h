@@ -22,6 +22,7 @@
 namespace tavrinox {
 
 class AppState;
+class ApplicationAppearanceController;
 class MainWindow;
 class OrderlyShutdown;
 class StatusItemController;
@@ -49,6 +50,8 @@ public:
     void handleLaunchRequests(const QList<LaunchRequest>& requests);
 
     ActivationPolicy defaultActivationPolicy() const;
+    // The policy while the main window shows: the default, or regular when no tray shows our icon.
+    ActivationPolicy shownWindowPolicy() const;
     ActivationPolicy activationPolicy() const { return activationPolicy_; }
     // Always applied here; the answer is for AppState's log.
     bool setActivationPolicy(ActivationPolicy policy);
@@ -82,6 +85,8 @@ private:
     TaskbarPresence& taskbar_;
     TrayAvailability trayAvailable_;
     ActivationPolicy activationPolicy_ = ActivationPolicy::regular;
+    bool trayMissing_ = false;
+    std::unique_ptr<ApplicationAppearanceController> appearance_;
     std::unique_ptr<StatusItemController> statusItem_;
     std::unique_ptr<MainWindow> fallbackWindow_;
     std::unique_ptr<OrderlyShutdown> shutdown_;

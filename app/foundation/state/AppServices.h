@@ -13,6 +13,7 @@
 #include "app/foundation/DebugLogStore.h"
 #include "app/permissions/PermissionService.h"
 #include "platform/ApplicationWorkspace.h"
+#include "platform/DesktopAppearance.h"
 #include "platform/FileRevealer.h"
 #include "platform/FloatingWindowHints.h"
 #include "platform/FolderBookmarks.h"
@@ -69,6 +70,8 @@ struct AppServices {
     std::shared_ptr<ProgramLauncher> programLauncher;
     // What the session lets this program reach among the privacy resources; none: unknown.
     std::shared_ptr<PrivacyAccessProbe> privacyAccessProbe;
+    // The light or dark look the desktop announces; none: the desktop's palette tells.
+    std::shared_ptr<DesktopAppearance> desktopAppearance;
     // Where the pointer is, in window-system coordinates (the guidance panel grows from there).
     std::function<Point()> mouseLocation;
     // What went wrong while building the services (a service replaced by its null stand-in, a

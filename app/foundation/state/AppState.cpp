@@ -21,6 +21,7 @@
 #include "app/output/CaptureTask.h"
 #include "app/capture/ScreenCaptureKitService.h"
 #include "app/foundation/LaunchAtLoginController.h"
+#include "app/foundation/design/TavrinoxFont.h"
 #include "app/foundation/hotkeys/ApplicationHotkeyRegistrar.h"
 #include "app/foundation/notifications/NotificationDeliveryController.h"
 #include "app/foundation/shortcuts/ShortcutRuntimeController.h"
@@ -287,6 +288,7 @@ void AppState::readPersistedState(const AppStateOptions& options)
     language_ = appLanguageFromRawValue(defaults.stringForKey(AppSettingsKeys::language).value_or(QString()))
                     .value_or(AppLanguage::system);
     strings_ = AppStrings{language_};
+    TavrinoxFont::setInterfaceLanguage(language_);
     style_ = appSettingsStore_->loadStyle();
     saveDirectory_ = appSettingsStore_->resolveSaveDirectory(options.sandboxed);
     selectedRegion_ = Rect(kSelectedRegionDefaultX, kSelectedRegionDefaultY, kSelectedRegionDefaultWidth,
@@ -344,6 +346,8 @@ void AppState::setLanguage(AppLanguage language)
     language_ = language;
     emit languageChanged();
     strings_ = AppStrings{language};
+    // Before anything redraws: the fonts take the new language's CJK family.
+    TavrinoxFont::setInterfaceLanguage(language);
     emit stringsChanged();
     refreshShortcutReports();
     appSettingsStore_->saveLanguage(language);

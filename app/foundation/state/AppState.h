@@ -258,6 +258,9 @@ public:
     bool isDebugModeEnabled() const;
     void runCaptureDiagnostic();
     void openSaveDirectory();
+    // Opens the folder captures go to: the save folder through openSaveDirectory, another
+    // folder (Desktop, Downloads) directly.
+    void openCaptureFolder(const QString& folder);
     void openRecentCapture();
     // Asks the user for a folder; true when one was chosen and stored.
     QCoro::Task<bool> chooseSaveDirectory(bool createsAppSubfolder);

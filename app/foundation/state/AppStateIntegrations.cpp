@@ -13,6 +13,7 @@
 #include "app/color/ColorPickerOverlayController.h"
 #include "app/output/CaptureLogMetadata.h"
 #include "app/output/ExportPreferences.h"
+#include "app/output/SaveDirectoryPicker.h"
 #include "app/output/pinned/PinnedOverlayController.h"
 #include "platform/FloatingWindowHints.h"
 
@@ -24,6 +25,11 @@ void AppState::setUpPinnedPanels()
     const UserDefaults& defaults = *services_.userDefaults;
     pinnedOverlayController_ = std::make_unique<PinnedOverlayController>(PinnedOverlayController::Dependencies{
         .excludesPanelsFromCaptures = [&defaults] { return loadExcludePinnedImagesPreference(defaults); },
+        .chooserFolder =
+            [this] {
+                const UserFolders folders = services_.userFolders ? *services_.userFolders : UserFolders::current();
+                return SaveDirectoryPicker(folders).chooserStartFolder(saveDirectory_);
+            },
         .captureExclusions = captureExclusions_,
         .windowHints = services_.floatingWindowHints,
     });

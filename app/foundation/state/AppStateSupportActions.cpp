@@ -4,6 +4,7 @@
 #include "app/foundation/state/AppState.h"
 #include "app/foundation/StoredSettings.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include "app/capture/ScreenCaptureKitService.h"
@@ -116,6 +117,20 @@ void AppState::openSaveDirectory()
     log(DebugLogLevel::info, QStringLiteral("Save directory opened"), {{QStringLiteral("path"), saveDirectory_}});
 }
 
+void AppState::openCaptureFolder(const QString& folder)
+{
+    if (QDir::cleanPath(folder) == QDir::cleanPath(saveDirectory_)) {
+        openSaveDirectory();
+        return;
+    }
+    if (!services_.folderOpener || !services_.folderOpener->openFolder(folder)) {
+        handleError(SaveDirectoryRevealError(folder));
+        return;
+    }
+    const QString home = services_.userFolders ? services_.userFolders->home : QDir::homePath();
+    setLastStatus(openedStatus(abbreviatedPath(QDir::cleanPath(folder), QDir::cleanPath(home)), strings_.language));
+}
+
 void AppState::openRecentCapture()
 {
     if (!lastResult_) {
@@ -141,10 +156,7 @@ QCoro::Task<bool> AppState::chooseSaveDirectory(bool createsAppSubfolder)
 {
     QPointer<AppState> self(this);
     const SaveDirectoryPicker picker(services_.userFolders ? *services_.userFolders : UserFolders::current());
-    QString start = saveDirectoryBookmarkStore_->resolveBookmarkedURL().value_or(QString());
-    if (start.isEmpty()) {
-        start = picker.picturesDirectory().isEmpty() ? saveDirectory_ : picker.picturesDirectory();
-    }
+    const QString start = picker.chooserStartFolder(saveDirectory_);
     if (!services_.folderPicker) {
         co_return false;
     }

@@ -60,6 +60,10 @@ void AppState::recognizeSelection()
 {
     log(DebugLogLevel::info, QStringLiteral("Selection OCR requested"));
     setLastStatus(textRecognitionText(TextRecognitionText::selectionWaitingForDrag, strings_.language));
+    // The recogniser loads while the user drags, so that the first recognition does not wait.
+    if (textRecognitionWorkflowController_) {
+        textRecognitionWorkflowController_->prepare();
+    }
     std::optional<RunningApplication> app;
     if (frontmostApplicationRestorer_) {
         app = frontmostApplicationRestorer_->rememberFrontmostApplication();

@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "app/foundation/ProductInfo.h"
+#include "app/foundation/design/ApplicationAppearance.h"
 #include "app/foundation/design/ColorScheme.h"
 #include "app/foundation/design/SystemSymbol.h"
 #include "app/foundation/statusmenu/StatusItemIcon.h"
@@ -140,7 +141,8 @@ bool StatusItemController::eventFilter(QObject* watched, QEvent* event)
 void StatusItemController::refreshIcon()
 {
     if (trayIcon_) {
-        trayIcon_->setIcon(statusItemIcon(systemColorScheme()));
+        // The icon sits on the desktop's panel: it follows the desktop, not our own appearance.
+        trayIcon_->setIcon(statusItemIcon(ApplicationAppearance::desktopColorScheme()));
     }
 }
 

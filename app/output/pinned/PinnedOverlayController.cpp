@@ -2,6 +2,7 @@
 
 #include "app/capture/CaptureExclusionRegistry.h"
 #include "app/foundation/concurrency/TaskCancellation.h"
+#include "app/output/SaveDirectoryPicker.h"
 #include "app/output/pinned/PinnedOverlayHostingView.h"
 #include "app/output/pinned/PinnedOverlayPanel.h"
 #include "app/output/pinned/PinnedOverlayTexts.h"
@@ -116,9 +117,9 @@ void PinnedOverlayController::installContent(const QImage& image, const QString&
             (void)flow;  // runs on; nothing cancels it
         }
     };
-    actions.onAdd = [self, strings] {
+    actions.onAdd = [self, weakPanel, strings] {
         if (self) {
-            QCoro::Task<> flow = self->addPinnedImage(strings);
+            QCoro::Task<> flow = self->addPinnedImage(strings, weakPanel);
             (void)flow;
         }
     };
@@ -149,9 +150,11 @@ void PinnedOverlayController::forgetPanel(QUuid id)
     publishCaptureExclusion();
 }
 
-std::optional<QString> PinnedOverlayController::chooseImageFile()
+std::optional<QString> PinnedOverlayController::chooseImageFile(QWidget* over)
 {
-    return dependencies_.chooseImageFile ? dependencies_.chooseImageFile() : chooseImageFileWithDialog();
+    const QString folder = dependencies_.chooserFolder ? dependencies_.chooserFolder() : QString();
+    return dependencies_.chooseImageFile ? dependencies_.chooseImageFile(over, folder)
+                                         : chooseImageFileWithDialog(over, folder);
 }
 
 void PinnedOverlayController::fitPanel(PinnedOverlayPanel& panel, const QImage& image)
@@ -164,10 +167,11 @@ void PinnedOverlayController::fitPanel(PinnedOverlayPanel& panel, const QImage& 
                                                                  reachableArea(toRect(current)))));
 }
 
-QCoro::Task<std::optional<PinnedOverlayController::ChosenImage>> PinnedOverlayController::chooseAndLoadImage()
+QCoro::Task<std::optional<PinnedOverlayController::ChosenImage>>
+PinnedOverlayController::chooseAndLoadImage(QPointer<QWidget> over)
 {
     QPointer<PinnedOverlayController> self(this);
-    const std::optional<QString> file = chooseImageFile();
+    const std::optional<QString> file = chooseImageFile(over);
     if (!file) {
         emit fileFlowFinished();
         co_return std::nullopt;
@@ -183,11 +187,11 @@ QCoro::Task<std::optional<PinnedOverlayController::ChosenImage>> PinnedOverlayCo
         }
     } catch (const PinnedImageFileError& error) {
         if (self) {
-            self->alert(error.description());
+            self->alert(over, error.description());
         }
     } catch (...) {
         if (self) {
-            self->alert(PinnedImageFileError::cannotDecode(*file).description());
+            self->alert(over, PinnedImageFileError::cannotDecode(*file).description());
         }
     }
     co_return std::nullopt;
@@ -196,7 +200,7 @@ QCoro::Task<std::optional<PinnedOverlayController::ChosenImage>> PinnedOverlayCo
 QCoro::Task<> PinnedOverlayController::replaceImage(QPointer<PinnedOverlayPanel> panel, QUuid id, AppStrings strings)
 {
     QPointer<PinnedOverlayController> self(this);
-    QCoro::Task<std::optional<ChosenImage>> choosing = chooseAndLoadImage();
+    QCoro::Task<std::optional<ChosenImage>> choosing = chooseAndLoadImage(QPointer<QWidget>(panel.data()));
     const std::optional<ChosenImage> chosen = co_await choosing;
     if (!chosen) {
         co_return;
@@ -213,10 +217,10 @@ QCoro::Task<> PinnedOverlayController::replaceImage(QPointer<PinnedOverlayPanel>
     emit self->fileFlowFinished();
 }
 
-QCoro::Task<> PinnedOverlayController::addPinnedImage(AppStrings strings)
+QCoro::Task<> PinnedOverlayController::addPinnedImage(AppStrings strings, QPointer<PinnedOverlayPanel> asking)
 {
     QPointer<PinnedOverlayController> self(this);
-    QCoro::Task<std::optional<ChosenImage>> choosing = chooseAndLoadImage();
+    QCoro::Task<std::optional<ChosenImage>> choosing = chooseAndLoadImage(QPointer<QWidget>(asking.data()));
     const std::optional<ChosenImage> chosen = co_await choosing;
     if (!chosen || !self) {
         co_return;
@@ -241,34 +245,51 @@ void PinnedOverlayController::publishCaptureExclusion()
     dependencies_.captureExclusions->setExcludedWindows(captureExclusionOwner(), ids);
 }
 
-void PinnedOverlayController::alert(const QString& message)
+void PinnedOverlayController::alert(QWidget* over, const QString& message)
 {
     if (dependencies_.presentAlert) {
-        dependencies_.presentAlert(message);
+        dependencies_.presentAlert(over, message);
     } else {
-        presentPinnedImageAlert(message);
+        presentPinnedImageAlert(over, message);
     }
     emit fileFlowFinished();
 }
 
-std::optional<QString> chooseImageFileWithDialog()
+namespace {
+
+// A panel stays above all windows: its dialogs must too, or the panel covers them.
+void keepAbove(QWidget& dialog, const QWidget* over)
+{
+    if (over && over->window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
+        dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
+    }
+}
+
+} // namespace
+
+std::optional<QString> chooseImageFileWithDialog(QWidget* over, const QString& folder)
 {
     QStringList patterns;
     for (const QByteArray& format : QImageReader::supportedImageFormats()) {
         patterns.append(QStringLiteral("*.") + QString::fromLatin1(format));
     }
-    QFileDialog dialog;
+    QFileDialog dialog(over ? over->window() : nullptr);
+    keepAbove(dialog, over);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilter(patterns.join(QLatin1Char(' ')));
+    const QString start = folder.isEmpty() ? SaveDirectoryPicker().chooserStartFolder(QString()) : folder;
+    dialog.setDirectory(start);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;
     }
     return dialog.selectedFiles().constFirst();
 }
 
-void presentPinnedImageAlert(const QString& message)
+void presentPinnedImageAlert(QWidget* over, const QString& message)
 {
-    QMessageBox box(QMessageBox::Warning, QGuiApplication::applicationDisplayName(), message, QMessageBox::Ok);
+    QMessageBox box(QMessageBox::Warning, QGuiApplication::applicationDisplayName(), message, QMessageBox::Ok,
+                    over ? over->window() : nullptr);
+    keepAbove(box, over);
     box.exec();
 }
 

@@ -32,10 +32,14 @@ public:
     struct Dependencies {
         // The current value of "capture.excludePinnedImages.v1" (loadExcludePinnedImagesPreference).
         std::function<bool()> excludesPanelsFromCaptures;
-        // The modal image-file chooser; none when the user cancels. Empty means chooseImageFileWithDialog.
-        std::function<std::optional<QString>()> chooseImageFile;
-        // The modal alert for a file that cannot be pinned. Empty means presentPinnedImageAlert.
-        std::function<void(const QString& message)> presentAlert;
+        // The modal image-file chooser over the panel that asked (may be null), starting in
+        // `folder`; none when the user cancels. Empty means chooseImageFileWithDialog.
+        std::function<std::optional<QString>(QWidget* over, const QString& folder)> chooseImageFile;
+        // Where the chooser starts (the current save folder); empty means the user's Pictures folder.
+        std::function<QString()> chooserFolder;
+        // The modal alert for a file that cannot be pinned, over the panel that asked (may be
+        // null). Empty means presentPinnedImageAlert.
+        std::function<void(QWidget* over, const QString& message)> presentAlert;
         // Where the panels are listed while they stay out of captures; may be null.
         std::shared_ptr<CaptureExclusionRegistry> captureExclusions;
         // Above-others, every-desktop and aspect hints; may be null.
@@ -69,10 +73,11 @@ public:
         QString fileName;
     };
     // The user's file, decoded; none when the choice was cancelled or the file refused (alerted).
-    QCoro::Task<std::optional<ChosenImage>> chooseAndLoadImage();
+    // The chooser and the alert show over `over`, the panel that asked.
+    QCoro::Task<std::optional<ChosenImage>> chooseAndLoadImage(QPointer<QWidget> over);
     QCoro::Task<> replaceImage(QPointer<PinnedOverlayPanel> panel, QUuid id, AppStrings strings);
-    QCoro::Task<> addPinnedImage(AppStrings strings);
-    std::optional<QString> chooseImageFile();
+    QCoro::Task<> addPinnedImage(AppStrings strings, QPointer<PinnedOverlayPanel> asking);
+    std::optional<QString> chooseImageFile(QWidget* over);
     // Resizes the panel for a new image, keeping its centre.
     void fitPanel(PinnedOverlayPanel& panel, const QImage& image);
 
@@ -85,7 +90,7 @@ signals:
 
 private:
     void publishCaptureExclusion();
-    void alert(const QString& message);
+    void alert(QWidget* over, const QString& message);
 
     Dependencies dependencies_;
     QMap<QUuid, PinnedOverlayPanel*> windows_;
@@ -93,8 +98,9 @@ private:
 };
 
 // The standard chooser: one existing image file, no folders.
-std::optional<QString> chooseImageFileWithDialog();
+// A dialog of `over` (kept above it when `over` stays above all windows), starting in `folder`.
+std::optional<QString> chooseImageFileWithDialog(QWidget* over, const QString& folder);
 // The standard alert: the message and one OK button.
-void presentPinnedImageAlert(const QString& message);
+void presentPinnedImageAlert(QWidget* over, const QString& message);
 
 } // namespace tavrinox

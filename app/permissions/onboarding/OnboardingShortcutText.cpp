@@ -9,20 +9,23 @@ namespace {
 
 struct ModifierCap {
     ShortcutModifiers member;
-    const char* label;
-    const char* name;
-    qreal width;
-    bool showsName;  // "Alt" on the cap says it all
+    qreal width;  // the narrowest the cap is drawn; a longer name widens it
 };
 
-// The keys as a PC keyboard names them: Alt for the option bit, Super for the command bit
-// (the recorder stores Qt's Alt and Meta there).
+// The modifier caps in their fixed order, named as every page names them (Ctrl, Alt, Shift,
+// Super: the recorder stores Qt's Alt and Meta in the option and command bits).
 const ModifierCap kModifierCaps[] = {
-    {ShortcutModifiers::control, "Ctrl", "Control", 62, true},
-    {ShortcutModifiers::option, "Alt", "Alt", 58, false},
-    {ShortcutModifiers::shift, "\u21E7", "Shift", 52, true},
-    {ShortcutModifiers::command, "\u2756", "Super", 70, true},
+    {ShortcutModifiers::control, 62},
+    {ShortcutModifiers::option, 58},
+    {ShortcutModifiers::shift, 52},
+    {ShortcutModifiers::command, 70},
 };
+
+QString modifierName(ShortcutModifiers member)
+{
+    const QStringList names = ShortcutModifiers(member).displayNames();
+    return names.isEmpty() ? QString() : names.constFirst();
+}
 
 } // namespace
 
@@ -48,27 +51,16 @@ QList<ShortcutVisualKey> keyboardVisualKeys(const Shortcut& shortcut)
     int id = 0;
     for (const ModifierCap& cap : kModifierCaps) {
         if (shortcut.modifiers.contains(cap.member)) {
-            const std::optional<QString> name =
-                cap.showsName ? std::optional<QString>(QString::fromUtf8(cap.name)) : std::nullopt;
-            keys.append({id, QString::fromUtf8(cap.label), name, cap.width, false});
+            keys.append({id, modifierName(cap.member), std::nullopt, cap.width, false});
         }
         ++id;
     }
-    keys.append({4, shortcut.keyLabel, std::nullopt, targetKeyWidth(shortcut.keyLabel, int(keys.size())), true});
+    const QString key = Shortcut::displayKeyLabel(shortcut.keyLabel);
+    keys.append({4, key, std::nullopt, targetKeyWidth(key, int(keys.size())), true});
     return keys;
 }
 
-QString shortcutDescription(const Shortcut& shortcut)
-{
-    QStringList parts;
-    for (const ModifierCap& cap : kModifierCaps) {
-        if (shortcut.modifiers.contains(cap.member)) {
-            parts.append(QString::fromUtf8(cap.name));
-        }
-    }
-    parts.append(shortcut.keyLabel);
-    return parts.join(QStringLiteral(" + "));
-}
+QString shortcutDescription(const Shortcut& shortcut) { return shortcut.displayKeys().join(QStringLiteral(" + ")); }
 
 Shortcut effectiveShortcut(const ShortcutMap& stored, CaptureAction action)
 {

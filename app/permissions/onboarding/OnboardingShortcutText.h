@@ -16,12 +16,12 @@
 
 namespace tavrinox {
 
-// One key cap of the keyboard picture.
+// One key cap of the keyboard picture, named as the pages name the keys.
 struct ShortcutVisualKey {
     int id = 0;  // 0 to 3 the modifiers (control, alt, shift, super), 4 the key itself
     QString label;
     std::optional<QString> sublabel;
-    qreal width = 62;
+    qreal width = 62;  // the narrowest the cap is drawn
     bool isTarget = false;
 
     friend bool operator==(const ShortcutVisualKey&, const ShortcutVisualKey&) = default;
@@ -33,7 +33,7 @@ qreal targetKeyWidth(const QString& label, int keyCount);
 // The modifier caps in their fixed order, then the key.
 QList<ShortcutVisualKey> keyboardVisualKeys(const Shortcut& shortcut);
 
-// The modifier names and the key label joined with " + ", e.g. "Control + Super + S".
+// The keys as the pages name them, joined with " + ", e.g. "Ctrl + Super + S".
 QString shortcutDescription(const Shortcut& shortcut);
 
 // The stored shortcut of the action, else its built-in default, else the region default.

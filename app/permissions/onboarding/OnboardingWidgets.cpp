@@ -76,11 +76,18 @@ void KeyboardVisual::setKeys(QList<ShortcutVisualKey> keys)
 
 qreal KeyboardVisual::currentScale() const { return 1.0 - (1.0 - kPressedScale) * press_.value(); }
 
+QFont KeyboardVisual::labelFont() { return TavrinoxFont::keyVisual(); }
+
+qreal KeyboardVisual::capWidth(const ShortcutVisualKey& key)
+{
+    return std::max(key.width, std::ceil(QFontMetricsF(labelFont()).horizontalAdvance(key.label)) + 2 * kLabelPadding);
+}
+
 QSize KeyboardVisual::sizeHint() const
 {
     qreal width = 0;
     for (const ShortcutVisualKey& key : keys_) {
-        width += key.width;
+        width += capWidth(key);
     }
     width += kSpacing * std::max<qsizetype>(0, keys_.size() - 1);
     return {qCeil(width), kCapHeight};
@@ -102,7 +109,8 @@ void KeyboardVisual::paintEvent(QPaintEvent*)
     const qreal lineWidth = 1.2 + 0.4 * pressed;
     const QColor text = TavrinoxColor::textSecondary().resolve(this);
     for (const ShortcutVisualKey& key : keys_) {
-        const QRectF cap(x, y, key.width, kCapHeight);
+        const qreal keyWidth = capWidth(key);
+        const QRectF cap(x, y, keyWidth, kCapHeight);
         painter.save();
         painter.translate(cap.center());
         painter.scale(scale, scale);
@@ -112,10 +120,10 @@ void KeyboardVisual::paintEvent(QPaintEvent*)
         painter.setPen(QPen(outline, lineWidth));
         painter.drawPath(shape);
         painter.setPen(text);
-        QFont labelFont = TavrinoxFont::systemFont(25, QFont::DemiBold);
-        labelFont.setStyleHint(QFont::Monospace);
-        // Shrinks a long label down to 0.45 of its size before it is cut.
-        const qreal room = key.width - 10;
+        QFont labelFont = KeyboardVisual::labelFont();
+        // Shrinks a label down to 0.45 of its size before it is cut, should the caps ever be
+        // narrower than their labels.
+        const qreal room = keyWidth - 2 * kLabelPadding;
         for (qreal factor = 1.0; factor >= 0.45; factor -= 0.05) {
             QFont candidate = labelFont;
             candidate.setPixelSize(qMax(1, qRound(25 * factor)));
@@ -139,7 +147,7 @@ void KeyboardVisual::paintEvent(QPaintEvent*)
                              subMetrics.elidedText(*key.sublabel, Qt::ElideRight, cap.width() - 4));
         }
         painter.restore();
-        x += key.width + kSpacing;
+        x += keyWidth + kSpacing;
     }
 }
 

@@ -55,6 +55,13 @@ public:
     static constexpr int kCapHeight = 58;
     static constexpr int kSpacing = 6;
     static constexpr qreal kPressedScale = 0.94;
+    // Room left and right of a label, so a name never fills its cap edge to edge.
+    static constexpr int kLabelPadding = 14;
+
+    // The label's font on the caps.
+    static QFont labelFont();
+    // The key's design width, widened for its label and padding.
+    static qreal capWidth(const ShortcutVisualKey& key);
 
     KeyboardVisual(QList<ShortcutVisualKey> keys, MotionValue& press, QWidget* parent = nullptr);
 

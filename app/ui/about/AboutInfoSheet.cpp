@@ -103,6 +103,9 @@ AboutInfoSheet::AboutInfoSheet(AboutInfoTopic topic, const AppStrings& strings, 
       layout_(new QVBoxLayout(this))
 {
     setObjectName(QStringLiteral("aboutInfoSheet"));
+    // A sheet of the main window: modal to it, placed over it by the window manager, with no
+    // frame of its own, so no minimise or maximise beside its own close button.
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setWindowModality(Qt::WindowModal);
     setFixedSize(kWidth, kHeight);
     layout_->setContentsMargins(0, 0, 0, 0);
@@ -120,6 +123,9 @@ void AboutInfoSheet::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.fillRect(rect(), TavrinoxColor::pageBackground().resolve(this));
+    // Without a window frame the sheet's edge is its own.
+    painter.setPen(TavrinoxColor::border().resolve(this));
+    painter.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
 }
 
 void AboutInfoSheet::build()
@@ -183,8 +189,8 @@ void AboutInfoSheet::build()
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->viewport()->setAutoFillBackground(false);
-    padded->setAutoFillBackground(false);
     scroll->setWidget(padded);
+    padded->setAutoFillBackground(false);  // setWidget turned it on: the sheet paints its page
     stack->addWidget(scroll, 1);
 
     copyButton_ = nullptr;

@@ -2,7 +2,8 @@
 
 // The built-in help shown over the main window: a topic's title and subtitle with a close
 // button, its rows in a scrolling card, and for the support topic a bar with a button that
-// copies the debug report. Texts follow the language given; the sheet keeps no other state.
+// copies the debug report. A frameless sheet, modal to the window it belongs to. Texts follow
+// the language given; the sheet keeps no other state.
 
 #include <QDialog>
 

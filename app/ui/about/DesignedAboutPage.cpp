@@ -12,6 +12,7 @@
 #include "app/foundation/state/AppState.h"
 #include "app/ui/about/AboutInfoSheet.h"
 #include "app/ui/components/ComponentSupport.h"
+#include "app/ui/components/WrappedTextBlock.h"
 #include "app/ui/components/DesignedCard.h"
 #include "app/ui/components/DesignedIcon.h"
 #include "app/ui/components/DesignedPage.h"
@@ -167,13 +168,14 @@ QWidget* infoRow(QWidget* leading, const QString& title, const QString& detail)
     layout->setContentsMargins(16, 13, 16, 13);
     layout->setSpacing(14);
     layout->addWidget(leading, 0, Qt::AlignVCenter);
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(4);
+    // A block as tall as its texts, centred: loose labels shared the row's spare height out as a
+    // gap under a one-line title.
+    auto* texts = new WrappedTextBlock(4);
     texts->addWidget(new TokenLabel(title, TavrinoxFont::rowTitle(), TavrinoxColor::textPrimary()));
     auto* detailLabel = new TokenLabel(detail, TavrinoxFont::caption(), TavrinoxColor::textSecondary());
     detailLabel->setWordWrap(true);
     texts->addWidget(detailLabel);
-    layout->addLayout(texts, 1);
+    layout->addWidget(texts, 1, Qt::AlignVCenter);
     return row;
 }
 

@@ -22,7 +22,6 @@ DesignedPage::DesignedPage(const QString& title, const std::optional<QString>& s
     viewport()->setAutoFillBackground(false);
 
     auto* padded = new QWidget;
-    padded->setAutoFillBackground(false);
     auto* outer = new QHBoxLayout(padded);
     outer->setContentsMargins(20, 26, 20, 20);
     outer->setSpacing(0);
@@ -60,6 +59,7 @@ DesignedPage::DesignedPage(const QString& title, const std::optional<QString>& s
     outer->addStretch(0);
     configuration_ = attachTavrinoxScrollConfiguration(padded);
     setWidget(padded);
+    padded->setAutoFillBackground(false);  // setWidget turned it on: the viewport paints the page
 }
 
 bool DesignedPage::viewportEvent(QEvent* event)

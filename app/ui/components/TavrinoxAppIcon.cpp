@@ -15,7 +15,9 @@
 namespace tavrinox {
 namespace {
 
-constexpr int kMasterSide = 1024;
+// Kept for the process's life: 256 pixels cover the largest use (a 128-point window icon on a
+// doubled display) in 256 KiB, where a 1024-pixel master held 4 MiB at rest.
+constexpr int kMasterSide = 256;
 
 QImage drawIcon(int side)
 {

@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QFrame>
 #include <QPointer>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -88,6 +89,11 @@ void TavrinoxScrollConfigurationView::configureScrollView()
     area->setFrameShape(QFrame::NoFrame);
     area->setAutoFillBackground(false);
     area->viewport()->setAutoFillBackground(false);
+    // QScrollArea::setWidget fills the content with the palette's window colour; the designed
+    // surface behind it paints its own.
+    if (auto* scroll = qobject_cast<QScrollArea*>(area); scroll && scroll->widget()) {
+        scroll->widget()->setAutoFillBackground(false);
+    }
     area->setContentsMargins(0, 0, 0, 0);
 }
 

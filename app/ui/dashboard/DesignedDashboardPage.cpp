@@ -186,7 +186,8 @@ QWidget* DesignedDashboardPage::buildSaveLocationRow()
     open->setObjectName(QStringLiteral("dashboardOpenSaveFolder"));
     open->setToolTip(DashboardText::openSaveFolder.in(language));
     open->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    connect(open, &QAbstractButton::clicked, this, [this] { appState().openSaveDirectory(); });
+    connect(open, &QAbstractButton::clicked, this,
+            [this, folder = location.folder] { appState().openCaptureFolder(folder); });
     layout->addWidget(open, 0, Qt::AlignVCenter);
     return row;
 }

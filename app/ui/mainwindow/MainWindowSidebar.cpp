@@ -86,6 +86,7 @@ MainWindowSidebar::MainWindowSidebar(AppLanguage language, const QString& versio
     scroll->viewport()->setAutoFillBackground(false);
     scroll->setAutoFillBackground(false);
     scroll->setWidget(list);
+    list->setAutoFillBackground(false);  // setWidget turned it on: the sidebar paints itself
     attachTavrinoxScrollConfiguration(list);
     column->addWidget(scroll, 1);
 

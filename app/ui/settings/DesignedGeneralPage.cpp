@@ -1,13 +1,16 @@
 #include "app/ui/settings/DesignedGeneralPage.h"
 #include "app/foundation/StoredSettings.h"
 
+#include <QActionGroup>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QMenu>
+#include <QPainter>
 #include <QResizeEvent>
 #include <QVBoxLayout>
 
 #include "app/foundation/AppSettingsStore.h"
+#include "app/foundation/design/SystemSymbol.h"
 #include "app/foundation/design/TavrinoxFont.h"
 #include "app/foundation/state/AppState.h"
 #include "app/output/flows/CompletionSound.h"
@@ -18,6 +21,7 @@
 #include "app/ui/components/DesignedRows.h"
 #include "app/ui/components/DesignedSection.h"
 #include "app/ui/components/TavrinoxSymbolButton.h"
+#include "app/ui/components/WrappedTextBlock.h"
 #include "app/ui/settings/GeneralPageTexts.h"
 
 namespace tavrinox {
@@ -65,13 +69,59 @@ QWidget* cardNote(const QString& text)
     return box;
 }
 
-// A checkable menu item that hands over its choice.
+// A menu item that hands over its choice. The menu's items form one exclusive group, so the
+// current choice carries a radio mark: one of them, not any number of them.
 void addChoice(QMenu& menu, const QString& label, bool current, std::function<void()> choose)
 {
+    auto* group = menu.findChild<QActionGroup*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!group) {
+        group = new QActionGroup(&menu);
+        group->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
+    }
     QAction* action = menu.addAction(label);
+    group->addAction(action);
     action->setCheckable(true);
     action->setChecked(current);
     QObject::connect(action, &QAction::triggered, &menu, std::move(choose));
+}
+
+// The symbol of an information note, drawn plainly: a badge would make the note look like a row
+// with a control.
+class NoteSymbol : public QWidget {
+public:
+    explicit NoteSymbol(const QString& systemImage) : systemImage_(systemImage)
+    {
+        setFixedSize(DesignedIcon::kSide, 18);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        SystemSymbol::paint(painter, systemImage_, rect(), 14, QFont::Normal, TavrinoxColor::textTertiary().resolve(this));
+    }
+
+private:
+    QString systemImage_;
+};
+
+// A fact about the program, not a setting: no badge, no control, texts in the quieter colours.
+QWidget* infoNote(const QString& title, const QString& detail, const QString& systemImage)
+{
+    auto* note = new QWidget;
+    note->setMinimumHeight(56);
+    auto* layout = new QHBoxLayout(note);
+    layout->setContentsMargins(16, 10, 16, 10);
+    layout->setSpacing(14);
+    layout->addWidget(new NoteSymbol(systemImage), 0, Qt::AlignVCenter);
+    auto* texts = new WrappedTextBlock(2);
+    texts->addWidget(new TokenLabel(title, TavrinoxFont::footnoteSemibold(), TavrinoxColor::textSecondary()));
+    auto* text = new TokenLabel(detail, TavrinoxFont::caption(), TavrinoxColor::textSecondary());
+    text->setWordWrap(true);
+    texts->addWidget(text);
+    layout->addWidget(texts, 1, Qt::AlignVCenter);
+    note->setAccessibleName(title + QStringLiteral(", ") + detail);
+    return note;
 }
 
 } // namespace
@@ -214,13 +264,11 @@ QWidget* DesignedGeneralPage::buildSystemCard()
     sound->setObjectName(QStringLiteral("generalCompletionSoundRow"));
 
     return dividedCard({login, silent, taskbar, buildRestartSetupRow(),
-                        new DesignedInfoRow(GeneralText::actionBar.in(language),
-                                            GeneralText::actionBarDetail.in(language),
-                                            QStringLiteral("rectangle.topthird.inset.filled")),
+                        infoNote(GeneralText::actionBar.in(language), GeneralText::actionBarDetail.in(language),
+                                 QStringLiteral("rectangle.topthird.inset.filled")),
                         sound,
-                        new DesignedInfoRow(GeneralText::completionNotifications.in(language),
-                                            GeneralText::completionNotificationsDetail.in(language),
-                                            QStringLiteral("bell.badge"))});
+                        infoNote(GeneralText::completionNotifications.in(language),
+                                 GeneralText::completionNotificationsDetail.in(language), QStringLiteral("bell.badge"))});
 }
 
 QWidget* DesignedGeneralPage::buildRestartSetupRow()

@@ -17,6 +17,8 @@
 #include "app/ui/components/DesignedIcon.h"
 #include "app/ui/components/DesignedPage.h"
 #include "app/ui/components/DesignedSection.h"
+#include "app/ui/components/MiddleElidedText.h"
+#include "app/ui/components/TextBesideControls.h"
 #include "app/ui/components/WrappedTextBlock.h"
 #include "app/ui/settings/PermissionsPageTexts.h"
 
@@ -264,31 +266,40 @@ QWidget* DesignedPermissionsPage::permissionRow(const QString& objectName, const
                                                 const PermissionRowLook& look, std::function<void()> action)
 {
     const bool optionalWhenMissing = objectName.endsWith(QLatin1String("notifications"));
-    auto* row = new QWidget;
-    row->setObjectName(objectName);
-    row->setMinimumHeight(76);
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(16, 12, 16, 12);
-    layout->setSpacing(14);
-    layout->addWidget(new DesignedIcon(systemImage), 0, Qt::AlignVCenter);
     auto* texts = new WrappedTextBlock(4);
     texts->addWidget(label(title, TavrinoxFont::rowTitle(), TavrinoxColor::textPrimary()));
-    auto* detailLabel = label(detail, TavrinoxFont::caption(), TavrinoxColor::textSecondary());
-    detailLabel->setObjectName(QStringLiteral("detail"));
-    texts->addWidget(detailLabel);
-    layout->addWidget(texts, 1, Qt::AlignVCenter);
+    // At most two lines, cut in the middle: a long save-folder path keeps its start and its
+    // last folder in view. Other details wrap.
+    if (objectName.endsWith(QLatin1String("folder"))) {
+        auto* path = new MiddleElidedText(detail, TavrinoxFont::caption(), TavrinoxColor::textSecondary(), 2);
+        path->setObjectName(QStringLiteral("detail"));
+        texts->addWidget(path);
+    } else {
+        auto* detailLabel = label(detail, TavrinoxFont::caption(), TavrinoxColor::textSecondary());
+        detailLabel->setObjectName(QStringLiteral("detail"));
+        texts->addWidget(detailLabel);
+    }
 
-    // Status and action stacked at the trailing edge: side by side they would leave the texts
-    // no room in the main window's column once a language lengthens either.
-    auto* trailing = new QVBoxLayout;
-    trailing->setSpacing(6);
-    trailing->addWidget(statusBadge(title, look, statusColor(look, optionalWhenMissing)), 0, Qt::AlignRight);
+    // Status and action stacked at the trailing edge, or under the texts when a long button
+    // title would leave them a narrow column.
+    auto* trailing = new QWidget;
+    auto* trailingColumn = new QVBoxLayout(trailing);
+    trailingColumn->setContentsMargins(0, 0, 0, 0);
+    trailingColumn->setSpacing(6);
+    trailingColumn->addWidget(statusBadge(title, look, statusColor(look, optionalWhenMissing)), 0, Qt::AlignRight);
     auto* button = new SymbolLabelButton(look.buttonTitle, look.buttonSymbol);
     button->setObjectName(QStringLiteral("action"));
     connect(button, &QAbstractButton::clicked, this, [action = std::move(action)] { action(); });
-    trailing->addWidget(button, 0, Qt::AlignRight);
-    layout->addLayout(trailing);
-    layout->setAlignment(trailing, Qt::AlignVCenter);
+    trailingColumn->addWidget(button, 0, Qt::AlignRight);
+
+    TextBesideControls::Metrics metrics;
+    metrics.margins = QMargins(16, 12, 16, 12);
+    metrics.minimumTextWidth = 150;
+    // Beside the controls the detail may take a second line, no more.
+    metrics.maximumExtraHeight = QFontMetrics(TavrinoxFont::caption()).lineSpacing() * 3 / 2;
+    metrics.minimumHeight = 76;
+    auto* row = new TextBesideControls(new DesignedIcon(systemImage), texts, trailing, metrics);
+    row->setObjectName(objectName);
     return row;
 }
 
@@ -297,22 +308,27 @@ QWidget* DesignedPermissionsPage::setupCard()
     const AppLanguage language = state_.language();
     auto* card = new DesignedCard(16, 18, std::nullopt);
 
+    // The button goes under the texts: beside them it left the long title a narrow column of
+    // four lines in every language.
     auto* header = new QWidget;
     auto* headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(0, 0, 0, 0);
     headerRow->setSpacing(14);
-    headerRow->addWidget(new DesignedIcon(QStringLiteral("lock")), 0, Qt::AlignVCenter);
+    headerRow->addWidget(new DesignedIcon(QStringLiteral("lock")), 0, Qt::AlignTop);
+    auto* textColumn = new QVBoxLayout;
+    textColumn->setSpacing(10);
     auto* texts = new WrappedTextBlock(5);
     texts->addWidget(label(PermissionsPageTexts::setupTitle.in(language), TavrinoxFont::rowTitle(),
                            TavrinoxColor::textPrimary()));
     texts->addWidget(label(PermissionsPageTexts::setupDetail.in(language), TavrinoxFont::caption(),
                            TavrinoxColor::textSecondary()));
-    headerRow->addWidget(texts, 1, Qt::AlignVCenter);
+    textColumn->addWidget(texts);
     auto* recheck = new SymbolLabelButton(PermissionsPageTexts::recheckPermissions.in(language),
                                           QStringLiteral("arrow.clockwise"));
     recheck->setObjectName(QStringLiteral("tavrinox.permissions.recheck"));
     connect(recheck, &QAbstractButton::clicked, this, [this] { state_.refreshPermissionSnapshot(); });
-    headerRow->addWidget(recheck, 0, Qt::AlignVCenter);
+    textColumn->addWidget(recheck, 0, Qt::AlignLeft);
+    headerRow->addLayout(textColumn, 1);
     card->addContent(header);
 
     auto* steps = new QWidget;

@@ -9,6 +9,7 @@
 
 #include <QRect>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -52,7 +53,12 @@ struct FakeBackendScript {
     // Changes a detector answer before it is returned (wrong shape, NaN, no output, ...).
     std::function<void(PaddleOCRModelRunResult&)> editDetection;
     std::function<void(PaddleOCRModelRunResult&)> editRecognition;
+    // The recogniser answers each row with "w" and the width of its line (its columns that are
+    // not padding) instead of `lineTexts`: tells which line went into which row.
+    bool answerWithLineWidths = false;
     // Filled by the fake.
+    // Probe shapes of releaseWorkingMemory, detector first.
+    std::vector<std::vector<std::int64_t>> releaseShapes;
     std::vector<std::vector<std::int64_t>> recognitionShapes;
     std::vector<QByteArray> openedModels;
     int detectionRuns = 0;
@@ -67,7 +73,7 @@ public:
     QStringList inputNames() const override { return detection_ ? script_->detectionInputs : QStringList{"x"}; }
     QStringList outputNames() const override { return {QStringLiteral("out")}; }
 
-    PaddleOCRModelRunResult run(const QString&, std::vector<float>, const std::vector<std::int64_t>& shape,
+    PaddleOCRModelRunResult run(const QString&, std::vector<float> data, const std::vector<std::int64_t>& shape,
                                 const QStringList&) override
     {
         PaddleOCRModelRunResult result;
@@ -95,8 +101,14 @@ public:
         const std::int64_t classes = fakeDictionary().size() + 2;
         PaddleOCRModelOutput scores{std::vector<float>(std::size_t(rows * steps * classes), 0.0f), {rows, steps, classes}};
         for (std::int64_t row = 0; row < rows; ++row) {
-            const QString text = next_ < script_->lineTexts.size() ? script_->lineTexts[next_] : QString();
+            QString text = next_ < script_->lineTexts.size() ? script_->lineTexts[next_] : QString();
             ++next_;
+            if (script_->answerWithLineWidths) {
+                // The first pixel row of the first plane: white is 1, padding 0.
+                const std::int64_t width = shape[3];
+                const float* pixels = data.data() + row * shape[1] * shape[2] * width;
+                text = QStringLiteral("w%1").arg(std::count_if(pixels, pixels + width, [](float v) { return v != 0.0f; }));
+            }
             for (std::int64_t step = 0; step < steps; ++step) {
                 // Character k at step 2k, blanks in between and after.
                 std::int64_t cls = 0;
@@ -112,6 +124,11 @@ public:
             script_->editRecognition(result);
         }
         return result;
+    }
+
+    void releaseWorkingMemory(const QString&, const std::vector<std::int64_t>& probeShape, const QStringList&) override
+    {
+        script_->releaseShapes.push_back(probeShape);
     }
 
 private:

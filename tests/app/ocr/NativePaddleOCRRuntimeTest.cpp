@@ -2,6 +2,9 @@
 #include "app/ocr/TextRecognitionError.h"
 #include "tests/app/ocr/FakePaddleOCRBackend.h"
 #include "tests/support/AwaitTask.h"
+#include "tests/support/Eventually.h"
+
+#include <QCoreApplication>
 
 #include <QImage>
 
@@ -52,12 +55,71 @@ TEST_F(RuntimeFixture, NineLinesRunTheRecogniserInBatchesOfEightAndOneInReadingO
         script->textRects.push_back(QRect(20, 10 + i * 32, 120, 14));
         script->lineTexts.push_back(QStringLiteral("line%1").arg(i));
     }
-    const QString text = recognize(whiteImage());
+    std::vector<double> progress;  // heard on the runtime's thread, read after the call
+    const QString text = awaitTask(runtime.recognize(whiteImage(), test::fakeModel(), {},
+                                                     [&progress](double fraction) { progress.push_back(fraction); }));
     EXPECT_EQ(text, QStringLiteral("line0\nline1\nline2\nline3\nline4\nline5\nline6\nline7\nline8"));
+    // Half once the lines are found, then eight of nine equal lines, then all.
+    ASSERT_EQ(progress.size(), 3u);
+    EXPECT_DOUBLE_EQ(progress[0], 0.5);
+    EXPECT_NEAR(progress[1], 0.5 + 0.5 * 8 / 9, 1e-9);
+    EXPECT_DOUBLE_EQ(progress[2], 1.0);
     ASSERT_EQ(script->recognitionShapes.size(), 2u);
     EXPECT_EQ(script->recognitionShapes[0][0], 8);
     EXPECT_EQ(script->recognitionShapes[1][0], 1);
     EXPECT_EQ(script->recognitionShapes[0][2], 48);
+}
+
+TEST_F(RuntimeFixture, LinesGoToTheRecogniserNarrowestFirstAndComeBackInReadingOrder)
+{
+    // One wide line first in reading order, then eight narrow ones.
+    script->textRects.push_back(QRect(20, 10, 280, 14));
+    for (int i = 1; i < 9; ++i) {
+        script->textRects.push_back(QRect(20, 10 + i * 32, 60 + i * 4, 14));
+    }
+    script->answerWithLineWidths = true;
+    const QStringList lines = recognize(whiteImage(320, 320)).split(u'\n');
+    ASSERT_EQ(lines.size(), 9);
+    std::vector<int> widths;
+    for (const QString& line : lines) {
+        widths.push_back(line.mid(1).toInt());
+    }
+    // Reading order: the wide line first, then the narrow ones growing down the image.
+    for (std::size_t i = 1; i < widths.size(); ++i) {
+        EXPECT_GT(widths[0], widths[i]);
+        if (i > 1) {
+            EXPECT_GT(widths[i], widths[i - 1]);
+        }
+    }
+    // The eight narrow lines share a batch that the wide one does not widen.
+    ASSERT_EQ(script->recognitionShapes.size(), 2u);
+    EXPECT_EQ(script->recognitionShapes[0][0], 8);
+    EXPECT_EQ(script->recognitionShapes[1][0], 1);
+    EXPECT_LT(script->recognitionShapes[0][3], script->recognitionShapes[1][3]);
+}
+
+TEST(NativePaddleOCRRuntimeIdle, AnIdleEngineGivesItsWorkingMemoryBackAndStillRecognisesAfterwards)
+{
+    auto script = std::make_shared<FakeBackendScript>();
+    NativePaddleOCRRuntime runtime(std::make_unique<FakePaddleOCRBackend>(script), std::chrono::milliseconds(1));
+    script->textRects = {QRect(20, 20, 120, 14)};
+    script->lineTexts = {QStringLiteral("one"), QStringLiteral("two")};
+    EXPECT_EQ(awaitTask(runtime.recognize(whiteImage(), test::fakeModel())), QStringLiteral("one"));
+    ASSERT_TRUE(test::waitUntil([&] { return script->releaseShapes.size() == 2; }));
+    EXPECT_EQ(script->releaseShapes[0], (std::vector<std::int64_t>{1, 3, 32, 32}));
+    EXPECT_EQ(script->releaseShapes[1], (std::vector<std::int64_t>{1, 3, 48, 320}));
+    EXPECT_EQ(awaitTask(runtime.recognize(whiteImage(), test::fakeModel())), QStringLiteral("two"));
+}
+
+TEST(NativePaddleOCRRuntimeIdle, NothingIsReleasedBeforeTheEngineHasBeenIdleItsTime)
+{
+    auto script = std::make_shared<FakeBackendScript>();
+    NativePaddleOCRRuntime runtime(std::make_unique<FakePaddleOCRBackend>(script), std::chrono::hours(1));
+    script->textRects = {QRect(20, 20, 120, 14)};
+    script->lineTexts = {QStringLiteral("one")};
+    EXPECT_EQ(awaitTask(runtime.recognize(whiteImage(), test::fakeModel())), QStringLiteral("one"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(script->releaseShapes.empty());
 }
 
 TEST_F(RuntimeFixture, SpaceOnlyLinesAreDroppedAndNothingLeftIsNoText)

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 namespace tavrinox {
 namespace {
 
@@ -150,6 +152,16 @@ TEST_F(RealTextRecognition, SystemRecognizerReadsTheFiveInterfaceLanguagesAndSur
         const QString read = tesseract_->recognizeText(image, TextRecognitionService::recognitionLanguages());
         EXPECT_EQ(withoutSpaces(read), withoutSpaces(sample.lines.join(u'\n'))) << read.toStdString();
     }
+    // Tesseract's percent comes through as it reads line after line.
+    std::atomic<double> furthest{-1};
+    const QStringList lines{"Save the capture as PNG", "Copy to clipboard after capture", "Show a notification when done",
+                            "Play the completion sound"};
+    const QString text = tesseract_->recognizeText(renderLines(lines, kLatinFont), {QStringLiteral("en-US")},
+                                                   [&furthest](double fraction) {
+                                                       furthest = std::max(furthest.load(), fraction);
+                                                   });
+    EXPECT_EQ(withoutSpaces(text), withoutSpaces(lines.join(u'\n')));
+    EXPECT_GT(furthest.load(), 0.3);
     for (const QImage& image : oddImages()) {
         SCOPED_TRACE(image.width());
         EXPECT_NO_THROW(tesseract_->recognizeText(image, {QStringLiteral("en-US")}));

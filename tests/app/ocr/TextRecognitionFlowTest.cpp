@@ -7,6 +7,7 @@
 #include "platform/fake/FakeTextRecognizer.h"
 #include "tests/app/ocr/FakePaddleOCRBackend.h"
 #include "tests/support/AwaitTask.h"
+#include "tests/support/Eventually.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +28,12 @@ QCoro::Task<bool> finished(QCoro::Task<> task)
 void awaitTask(QCoro::Task<> task)
 {
     test::awaitTask(finished(std::move(task)));
+}
+
+QCoro::Task<> markDone(QCoro::Task<> task, bool& done)
+{
+    co_await task;
+    done = true;
 }
 
 QImage whiteImage()
@@ -130,7 +137,7 @@ TEST_F(FlowFixture, BlankTextIsNoTextFoundAboutWhatWasSearchedAndTheClipboardKee
 class SupersedingRecognizer final : public TextRecognizer {
 public:
     explicit SupersedingRecognizer(std::atomic<bool>& current) : current_(current) {}
-    QString recognizeText(const QImage&, const QStringList&) override
+    QString recognizeText(const QImage&, const QStringList&, const ProgressReport& = {}) override
     {
         current_ = false;
         return QStringLiteral("late");
@@ -195,6 +202,40 @@ TEST_F(FlowFixture, LatestCaptureFileIsCopiedAndLoggedWithItsPath)
     EXPECT_EQ(logStore.entries()[0].message, QStringLiteral("OCR copied"));
     EXPECT_EQ(logStore.entries()[0].metadata.value("path"), path);
     EXPECT_EQ(logStore.entries()[0].metadata.value("characters"), QStringLiteral("7"));
+}
+
+TEST_F(FlowFixture, RecognitionLongerThanAMomentShowsTheRecognisersPercent)
+{
+    const QString path = temp.file("Tavrinox_2026-01-01_10.00.00.png");
+    ASSERT_TRUE(whiteImage().save(path));
+    recognizer->setText(QStringLiteral("text"));
+    // The recogniser says how far it has come, then keeps working until released.
+    recognizer->setProgress({0.1, 0.42});
+    const QString copied = QStringLiteral("Copied text with system OCR (4 characters)");
+    struct Case {
+        const char* name;
+        std::function<QCoro::Task<>()> start;
+        QString recognizing;
+    };
+    const std::vector<Case> cases{
+        {"selection", [this] { return flow.recognizeSelection(whiteImage(), isCurrent()); },
+         QStringLiteral("Recognizing text in the selected area...")},
+        {"latest capture", [this, path] { return flow.recognizeLatestCapture(QUrl::fromLocalFile(path), isCurrent()); },
+         QStringLiteral("Recognizing text in the latest capture...")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        statuses.clear();
+        recognizer->hold();
+        bool done = false;
+        QCoro::Task<> running = markDone(c.start(), done);
+        const QString withPercent = c.recognizing + QStringLiteral(" 42%");
+        EXPECT_TRUE(test::waitUntil([&] { return statuses.contains(withPercent); }, std::chrono::seconds(5), "the percent"));
+        recognizer->release();
+        ASSERT_TRUE(test::waitUntil([&] { return done; }, std::chrono::seconds(5), "the recognition's end"));
+        EXPECT_EQ(statuses.last(), copied);
+        EXPECT_FALSE(statuses.contains(c.recognizing + QStringLiteral(" 10%")));
+    }
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "platform/fake/FakeTextRecognizer.h"
 #include "tests/app/ocr/FakePaddleOCRBackend.h"
 #include "tests/support/AwaitTask.h"
+#include "tests/support/Eventually.h"
 #include "tests/support/TempDir.h"
 
 #include <QFile>
@@ -119,6 +120,45 @@ TEST(TextRecognitionService, EngineChoiceAndFallback)
         const bool visionAsked = c.engine == Engine::appleVision
             || (c.paddle != Paddle::text && c.paddle != Paddle::runtimeError);
         EXPECT_EQ(recognizer->requests().size(), visionAsked ? 1u : 0u);
+    }
+}
+
+TEST(TextRecognitionService, PreparingLoadsWhatTheChosenEngineNeedsAndRecognisesNothing)
+{
+    using namespace std::chrono_literals;
+    struct Case {
+        const char* name;
+        Engine engine;
+        bool hasFolder;
+        bool modelsLoaded;  // else the platform recogniser is prepared
+    };
+    for (const Case& c : {Case{"system recogniser", Engine::appleVision, true, false},
+                          Case{"models", Engine::ppOCRv6Tiny, true, true},
+                          Case{"models without a verified folder", Engine::ppOCRv6Tiny, false, false}}) {
+        SCOPED_TRACE(c.name);
+        auto script = std::make_shared<test::FakeBackendScript>();
+        auto runtime = std::make_shared<NativePaddleOCRRuntime>(std::make_unique<test::FakePaddleOCRBackend>(script));
+        auto recognizer = std::make_shared<FakeTextRecognizer>();
+        std::shared_ptr<VerifiedPaddleOCRModel> model = c.hasFolder ? test::fakeModel() : nullptr;
+        TextRecognitionService service(runtime, recognizer, [model] { return model; });
+        service.prepare(c.engine);
+        if (c.modelsLoaded) {
+            EXPECT_TRUE(test::waitUntil([&] { return runtime->hasEngine(); }, 5s, "the engine"));
+            EXPECT_EQ(script->openedModels.size(), 2u);
+            EXPECT_TRUE(recognizer->prepared().empty());
+        } else {
+            EXPECT_TRUE(test::waitUntil([&] { return !recognizer->prepared().empty(); }, 5s, "the platform recogniser"));
+            EXPECT_EQ(recognizer->prepared().front(), TextRecognitionService::recognitionLanguages());
+            EXPECT_FALSE(runtime->hasEngine());
+        }
+        EXPECT_EQ(script->detectionRuns, 0);
+        EXPECT_TRUE(recognizer->requests().empty());
+        if (c.modelsLoaded) {  // the recognition that follows uses the loaded models
+            script->textRects = {QRect(20, 20, 120, 14)};
+            script->lineTexts = {QStringLiteral("ok")};
+            EXPECT_EQ(awaitTask(service.recognizeText(whiteImage(), c.engine)).text, QStringLiteral("ok"));
+            EXPECT_EQ(script->openedModels.size(), 2u);
+        }
     }
 }
 

@@ -56,6 +56,8 @@ struct Harness {
     FakePasteboard pasteboard;
     FaultInjectingFileSystemCalls calls;
     std::optional<QByteArray> tiff = QByteArray("TIFF-bytes");
+    bool hasTIFFWriter = true;
+    int tiffRequests = 0;
     CaptureOutputPipeline pipeline{exportService, bookmarkStore, pasteboard, environment()};
     ExportPreferences preferences;
 
@@ -77,7 +79,11 @@ struct Harness {
             return folders;
         };
         env.strings = [] { return AppStrings{AppLanguage::english}; };
-        env.tiffData = [this](const QImage&) { return tiff; };
+        env.tiffData = [this](const QImage&) {
+            ++tiffRequests;
+            return tiff;
+        };
+        env.hasTIFFWriter = [this] { return hasTIFFWriter; };
         env.fileSystemCalls = &calls;
         return env;
     }
@@ -254,16 +260,24 @@ TEST(CaptureOutputPipelineCopy, ClipboardRepresentations)
         Harness h;
         const std::optional<QString> preview = h.copy();
         EXPECT_EQ(h.pasteboard.writeLog, QStringList({"clear", "image/png", "image/tiff"}));
-        EXPECT_EQ(QImage::fromData(h.pasteboard.contents.value("image/png"), "PNG").size(), QSize(40, 30));
+        // TIFF is made only when a program asks for it, once.
+        EXPECT_EQ(h.tiffRequests, 0);
+        EXPECT_EQ(h.pasteboard.read("image/tiff"), QByteArray("TIFF-bytes"));
+        EXPECT_EQ(h.pasteboard.read("image/tiff"), QByteArray("TIFF-bytes"));
+        EXPECT_EQ(h.tiffRequests, 1);
+        EXPECT_EQ(QImage::fromData(h.pasteboard.read("image/png"), "PNG").size(), QSize(40, 30));
         ASSERT_TRUE(preview.has_value());
         EXPECT_TRUE(preview->startsWith(h.exportService.temporaryPreviewStore.directory()));
         QFile f(*preview);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        EXPECT_EQ(f.readAll(), h.pasteboard.contents.value("image/png"));
+        // The preview holds the very bytes the clipboard serves: one encoding for both.
+        const QByteArray served = h.pasteboard.read("image/png");
+        EXPECT_EQ(f.readAll(), served);
+        EXPECT_EQ(served.constData(), h.pasteboard.lazyContents.value("image/png")->bytes().constData());
     }
     {
         Harness h;  // no TIFF writer: PNG alone is enough
-        h.tiff.reset();
+        h.hasTIFFWriter = false;
         EXPECT_NO_THROW(h.copy());
         EXPECT_EQ(h.pasteboard.writeLog, QStringList({"clear", "image/png"}));
     }
@@ -271,7 +285,7 @@ TEST(CaptureOutputPipelineCopy, ClipboardRepresentations)
         Harness h;  // one accepted representation is enough
         h.pasteboard.refusedTypes = {"image/png"};
         EXPECT_NO_THROW(h.copy());
-        EXPECT_EQ(h.pasteboard.contents.keys(), QStringList({"image/tiff"}));
+        EXPECT_EQ(h.pasteboard.lazyContents.keys(), QStringList({"image/tiff"}));
     }
     {
         Harness h;
@@ -294,7 +308,7 @@ TEST(CaptureOutputPipelineCopy, PreviewFailureIsNotAnError)
     std::optional<QString> preview = QString("unset");
     EXPECT_NO_THROW(preview = h.copy());
     EXPECT_FALSE(preview.has_value());
-    EXPECT_TRUE(h.pasteboard.contents.contains("image/png"));
+    EXPECT_TRUE(h.pasteboard.has("image/png"));
 }
 
 TEST(CaptureOutputPipelineFinalize, ActionsFollowThePreferences)
@@ -316,7 +330,7 @@ TEST(CaptureOutputPipelineFinalize, ActionsFollowThePreferences)
         const CaptureFinalizeOutput out = h.finalize();
         EXPECT_EQ(out.completedActions, c.actions);
         EXPECT_EQ(out.savedURL.has_value(), c.save);
-        EXPECT_EQ(h.pasteboard.contents.contains("image/png"), c.copy);
+        EXPECT_EQ(h.pasteboard.has("image/png"), c.copy);
         EXPECT_EQ(entries(h.saveFolder).size(), c.save ? 1 : 0);
         EXPECT_EQ(out.renderedImage.size(), QSize(40, 30));
         EXPECT_EQ(out.pinImage.size(), QSize(40, 30));
@@ -328,6 +342,6 @@ TEST(CaptureOutputPipelineFinalize, FailedSaveKeepsTheCopy)
     Harness h;
     h.calls.alwaysFail(Call::open, ENOSPC);
     EXPECT_THROW(h.finalize(), FileSystemError);
-    EXPECT_TRUE(h.pasteboard.contents.contains("image/png"));
+    EXPECT_TRUE(h.pasteboard.has("image/png"));
     EXPECT_TRUE(entries(h.saveFolder).isEmpty());
 }

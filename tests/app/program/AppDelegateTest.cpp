@@ -102,11 +102,37 @@ TEST_F(ProgramShell, LaunchOpensTheMainWindowUnlessASilentLoginStartStaysInTheTr
     }
 }
 
-TEST_F(ProgramShell, ShownWindowHasATaskbarEntryAndClosingReturnsToTheTray)
+TEST_F(ProgramShell, TheTaskbarSettingDecidesTheShownWindowsEntryAtEveryShow)
 {
-    launch({true, true, true});
-    EXPECT_EQ(delegate->activationPolicy(), ActivationPolicy::accessory);
-    delegate->bringUpMainWindow();
+    struct Case {
+        const char* name;
+        Start start;
+        bool skipsWhileShown;
+    };
+    const Case cases[] = {
+        {"setting off", {true, true, true, false, {}, true}, true},
+        {"setting on", {true, true, true, true, {}, true}, false},
+        {"--foreground", {true, true, true, false, {true, false, false}, true}, false},
+        // The window stands in for a missing tray and must not get lost when minimised.
+        {"no tray", {true, true, true, false, {}, false}, false},
+    };
+    for (const Case& c : cases) {
+        launch(c.start);
+        delegate->bringUpMainWindow();
+        ASSERT_TRUE(windowShown()) << c.name;
+        EXPECT_EQ(skipsTaskbar(), c.skipsWhileShown) << c.name;
+        closeWindowAndSettle();
+        delegate->bringUpMainWindow();
+        ASSERT_TRUE(windowShown()) << c.name;
+        EXPECT_EQ(skipsTaskbar(), c.skipsWhileShown) << c.name << " (reopened)";
+        TearDown();
+    }
+}
+
+TEST_F(ProgramShell, ClosingTheWindowReturnsToTheTrayAndReopeningGivesTheSameWindow)
+{
+    // Without a tray the launch opens the window, which keeps its entry while it shows.
+    launch({true, true, true, false, {}, false});
     ASSERT_TRUE(windowShown());
     EXPECT_EQ(delegate->activationPolicy(), ActivationPolicy::regular);
     EXPECT_FALSE(skipsTaskbar());
@@ -154,7 +180,7 @@ TEST_F(ProgramShell, ForegroundOrTheTaskbarSettingKeepTheEntryAfterClosing)
 
 TEST_F(ProgramShell, LosingFocusKeepsTheEntryWhileTheWindowShows)
 {
-    launch({true, true, true});
+    launch({true, true, true, false, {}, false});
     delegate->bringUpMainWindow();
     delegate->syncActivationPolicyWithMainWindow(std::nullopt);
     EXPECT_EQ(delegate->activationPolicy(), ActivationPolicy::regular);
@@ -167,6 +193,7 @@ TEST_F(ProgramShell, TaskbarSettingSwitchesThePolicyAtOnce)
 {
     launch({true, true, true});
     delegate->bringUpMainWindow();
+    EXPECT_TRUE(skipsTaskbar());
     state->setShowsDockIcon(true);
     state->setShowsDockIcon(false);
     EXPECT_EQ(delegate->activationPolicy(), ActivationPolicy::accessory);

@@ -6,12 +6,16 @@
 #include <QAbstractButton>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 
 #include <gtest/gtest.h>
 
 #include "app/foundation/state/AppState.h"
+#include "app/foundation/design/TavrinoxFont.h"
 #include "app/ui/components/ComponentSupport.h"
+#include "app/ui/components/MiddleElidedText.h"
 #include "tests/app/foundation/state/AppStateHarness.h"
+#include "tests/support/AwaitTask.h"
 #include "tests/support/Eventually.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TempDir.h"
@@ -178,6 +182,94 @@ TEST(DesignedPermissionsPage, ButtonsCallTheirActionsAndThePageFollowsTheState)
     EXPECT_TRUE(test::eventuallyEqual([&] { return rowStatus(page, "tavrinox.permissions.folder"); },
                                       QStringLiteral("Permitido")));
     Page::setOpenNotificationSettingsHandler({});
+}
+
+void settle()
+{
+    for (int i = 0; i < 10; ++i) {
+        QCoreApplication::processEvents();
+    }
+}
+
+TEST(DesignedPermissionsPage, ALongSaveFolderPathIsCutInTheMiddleOnTwoLinesAtMost)
+{
+    test::AppStateHarness h({{"general.language.v1", QStringLiteral("english")}});
+    AppState& state = h.build();
+    const QString relative = QStringLiteral("Screenshots of every project this year/Client work for the second half/"
+                                            "Reviews and handovers with the design team/Tavrinox");
+    const QString deep = h.dir.file(QStringLiteral("home/") + relative);
+    ASSERT_TRUE(QDir().mkpath(deep));
+    h.fakes.picker->answer = deep;
+    ASSERT_TRUE(test::awaitTask(state.chooseSaveDirectory(false)));
+
+    Page page(state);
+    page.resize(471, 900);
+    page.show();
+    settle();
+    auto* detail = page.findChild<QWidget*>(QStringLiteral("tavrinox.permissions.folder"))
+                       ->findChild<MiddleElidedText*>(QStringLiteral("detail"));
+    ASSERT_NE(detail, nullptr);
+    const QStringList lines = detail->shownLines();
+    ASSERT_EQ(lines.size(), 2);
+    const QString shown = lines.join(QString());
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("~/Screenshots"))) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("/Tavrinox"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();
+    // Both lines are in view, none cut at the widget's edge.
+    EXPECT_GE(detail->height(), 2 * QFontMetrics(detail->font()).lineSpacing());
+    for (const QString& line : lines) {
+        EXPECT_LE(QFontMetrics(detail->font()).horizontalAdvance(line), detail->width());
+    }
+    EXPECT_EQ(detail->toolTip(), state.saveDirectoryDisplayPath());
+}
+
+TEST(MiddleElidedText, WrapsFirstAndCutsTheMiddleOnlyWhenTheLinesRunOut)
+{
+    const QFont font = TavrinoxFont::caption();
+    const QString path = QStringLiteral("~/Pictures/Screenshots/Projects/2026/Client/Reviews/Tavrinox");
+    const qreal full = QFontMetricsF(font).horizontalAdvance(path);
+    struct Case {
+        const char* name;
+        qreal width;
+        int maximumLines;
+        int lines;
+        bool cut;
+    };
+    const Case cases[] = {
+        {"fits on one line", full + 2, 2, 1, false},
+        {"wraps onto two", full * 0.6, 2, 2, false},
+        {"needs three: cut in the middle", full * 0.4, 2, 2, true},
+        {"one line only", full * 0.5, 1, 1, true},
+    };
+    for (const Case& c : cases) {
+        const QStringList lines = middleElidedLines(path, font, c.width, c.maximumLines);
+        EXPECT_EQ(lines.size(), c.lines) << c.name;
+        const QString joined = lines.join(QString());
+        EXPECT_EQ(joined.contains(QChar(0x2026)), c.cut) << c.name;
+        EXPECT_TRUE(joined.startsWith(QStringLiteral("~/P"))) << c.name;
+        EXPECT_TRUE(joined.endsWith(QStringLiteral("Tavrinox"))) << c.name;
+    }
+}
+
+TEST(DesignedPermissionsPage, NoTextIsSqueezedIntoANarrowColumnBesideItsButton)
+{
+    for (const AppLanguage language : {AppLanguage::english, AppLanguage::simplifiedChinese, AppLanguage::japanese,
+                                       AppLanguage::spanish, AppLanguage::korean}) {
+        SCOPED_TRACE(rawValue(language).toStdString());
+        test::AppStateHarness h({{"general.language.v1", rawValue(language)}});
+        AppState& state = h.build();
+        Page page(state);
+        page.resize(471, 900);  // the main window's page column
+        page.show();
+        settle();
+        for (QLabel* label : page.findChildren<QLabel*>()) {
+            if (!label->isVisible() || !label->wordWrap() || label->text().isEmpty()) {
+                continue;
+            }
+            const int lines = label->height() / QFontMetrics(label->font()).lineSpacing();
+            EXPECT_LE(lines, 3) << label->text().toStdString() << " in " << label->width() << " px";
+        }
+    }
 }
 
 } // namespace

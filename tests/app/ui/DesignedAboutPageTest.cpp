@@ -1,12 +1,17 @@
 #include "app/ui/about/DesignedAboutPage.h"
 
 #include <QAbstractButton>
+#include <QDebug>
 #include <QLabel>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
 #include "app/foundation/state/AppState.h"
+#include "app/foundation/program/VersionText.h"
 #include "app/ui/about/AboutInfoSheet.h"
+#include "app/ui/about/AboutInfoTopic.h"
 #include "app/ui/components/DesignedPage.h"
 #include "tests/app/foundation/state/AppStateHarness.h"
 #include "tests/app/ui/PageTestSupport.h"
@@ -37,6 +42,66 @@ protected:
     AppState* state = nullptr;
     std::unique_ptr<DesignedAboutPage> page;
 };
+
+// The tops of the runs of text lines drawn in a row's text column, from its pixels.
+QList<int> lineRunTops(const QImage& row, int textLeft)
+{
+    const QColor background = row.pixelColor(row.width() - 4, 2);
+    const auto inked = [&](int y) {
+        for (int x = textLeft; x < std::min(row.width() - 40, textLeft + 260); ++x) {
+            const QColor c = row.pixelColor(x, y);
+            if (std::abs(c.red() - background.red()) + std::abs(c.green() - background.green())
+                    + std::abs(c.blue() - background.blue())
+                > 90) {
+                return true;
+            }
+        }
+        return false;
+    };
+    QList<int> tops;
+    bool previous = false;
+    for (int y = 0; y < row.height(); ++y) {
+        const bool now = inked(y);
+        if (now && !previous) {
+            tops.append(y);
+        }
+        previous = now;
+    }
+    return tops;
+}
+
+TEST_F(AboutPage, EveryPrivacyNoteHasTheSameGapBetweenItsTitleAndItsText)
+{
+    page->resize(471, 1600);
+    test::AppStateHarness::settle();
+    QList<int> gaps;
+    for (const QString& title : {QStringLiteral("Local processing"), QStringLiteral("Screenshot content stays local"),
+                                 QStringLiteral("System notifications")}) {
+        QWidget* row = nullptr;
+        for (QWidget* widget : page->findChildren<QWidget*>()) {
+            if (widget->accessibleName().startsWith(title + QStringLiteral(", "))) {
+                row = widget;
+            }
+        }
+        ASSERT_NE(row, nullptr) << title.toStdString();
+        const QList<int> tops = lineRunTops(row->grab().toImage(), 16 + 34 + 14);
+        ASSERT_GE(tops.size(), 2) << title.toStdString();
+        gaps.append(tops[1] - tops[0]);
+    }
+    EXPECT_LE(*std::max_element(gaps.cbegin(), gaps.cend()) - *std::min_element(gaps.cbegin(), gaps.cend()), 1)
+        << QDebug::toString(gaps).toStdString();
+}
+
+TEST(AboutReleaseNotes, TheNewestEntryIsTheVersionTheProgramShows)
+{
+    for (const AppLanguage language : {AppLanguage::english, AppLanguage::simplifiedChinese, AppLanguage::japanese,
+                                       AppLanguage::spanish, AppLanguage::korean}) {
+        const QList<AboutInfoEntry> notes = entries(AboutInfoTopic::releaseNotes, language);
+        ASSERT_FALSE(notes.isEmpty());
+        EXPECT_EQ(notes.constFirst().title.section(QStringLiteral(" · "), 0, 0), appVersionText())
+            << rawValue(language).toStdString();
+    }
+}
 
 TEST_F(AboutPage, TopicTilesOpenOneSheetAtATimeAndOnlySupportCopies)
 {

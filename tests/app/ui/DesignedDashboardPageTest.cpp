@@ -262,8 +262,15 @@ TEST_F(DashboardPage, SaveLocationIsTheFolderCapturesGoTo)
     EXPECT_EQ(name(), QStringLiteral("Downloads"));
     EXPECT_EQ(inPage<QWidget>(*page, "dashboardSaveFolderPath")->accessibleName(), QStringLiteral("~/Downloads"));
 
+    // Open opens the folder the name shows, for the save folder and for another preset alike.
     inPage<QAbstractButton>(*page, "dashboardOpenSaveFolder")->click();
-    EXPECT_EQ(h.fakes.folderOpener->opened, QStringList{state->saveDirectory()});
+    ASSERT_EQ(h.fakes.folderOpener->opened.size(), 1);
+    EXPECT_EQ(QFileInfo(h.fakes.folderOpener->opened.constFirst()).fileName(), QStringLiteral("Downloads"));
+    ASSERT_TRUE(changes([&] {
+        h.fakes.defaults->setString(QStringLiteral("export.savePreset.v1"), QStringLiteral("local"));
+    }));
+    inPage<QAbstractButton>(*page, "dashboardOpenSaveFolder")->click();
+    EXPECT_EQ(h.fakes.folderOpener->opened.constLast(), state->saveDirectory());
     test::savePageImages(*page, QStringLiteral("dashboard"));
 }
 

@@ -2,10 +2,14 @@
 
 #include <QAbstractButton>
 #include <QGraphicsOpacityEffect>
+#include <QLabel>
+#include <QMenu>
+#include <QStyleOptionMenuItem>
 
 #include <gtest/gtest.h>
 
 #include "app/foundation/state/AppState.h"
+#include "app/ui/components/DesignedIcon.h"
 #include "app/ui/components/DesignedPage.h"
 #include "tests/app/foundation/state/AppStateHarness.h"
 #include "tests/app/ui/PageTestSupport.h"
@@ -44,6 +48,62 @@ protected:
     AppState* state = nullptr;
     std::unique_ptr<DesignedGeneralPage> page;
 };
+
+// The menu as the style draws it: the check mark kind and state of each entry.
+struct DrawnMenu : QMenu {
+    using QMenu::initStyleOption;
+};
+
+TEST_F(GeneralPage, PickerMenusMarkTheirOneChoiceWithARadioMark)
+{
+    start({{QStringLiteral("general.appearance.v1"), QStringLiteral("dark")}});
+    struct Case {
+        const char* row;
+        QString current;
+    };
+    const Case cases[] = {
+        {"generalLanguageRow", QStringLiteral("English")},
+        {"generalEngineRow", QStringLiteral("System OCR (multi-language)")},
+        {"generalAppearanceRow", QStringLiteral("Dark")},
+    };
+    for (const Case& c : cases) {
+        DrawnMenu menu;
+        inPage<DesignedMenuRow>(*page, QLatin1String(c.row))->menuButton()->fillMenu(menu);
+        QStringList marked;
+        for (QAction* action : menu.actions()) {
+            QStyleOptionMenuItem option;
+            menu.initStyleOption(&option, action);
+            EXPECT_EQ(option.checkType, QStyleOptionMenuItem::Exclusive) << c.row << " " << action->text().toStdString();
+            if (option.checked) {
+                marked.append(action->text());
+            }
+        }
+        EXPECT_EQ(marked, QStringList{c.current}) << c.row;
+    }
+}
+
+TEST_F(GeneralPage, OnlyRowsWithAControlLookLikeSettings)
+{
+    start();
+    // A row with an icon badge reads as a setting: it must carry its control. The two facts
+    // (action bar, notifications) are notes without a badge.
+    int rows = 0;
+    for (QWidget* widget : page->findChildren<QWidget*>()) {
+        // The badge class has no meta-object of its own: findChildren cannot tell it apart.
+        if (!dynamic_cast<DesignedIcon*>(widget)) {
+            continue;
+        }
+        QWidget* row = widget->parentWidget();
+        EXPECT_FALSE(row->findChildren<QAbstractButton*>().isEmpty())
+            << "a row without a control: " << row->accessibleName().toStdString();
+        ++rows;
+    }
+    EXPECT_EQ(rows, 8);  // language, engine, appearance, four switches, restart
+    for (const QString& fact : {QStringLiteral("Capture action bar"), QStringLiteral("Completion notifications")}) {
+        const QList<QLabel*> labels = page->findChildren<QLabel*>();
+        EXPECT_TRUE(std::any_of(labels.cbegin(), labels.cend(), [&](QLabel* l) { return l->text() == fact; })) << fact.toStdString();
+    }
+}
 
 TEST_F(GeneralPage, EngineAndAppearanceReadUnknownTextsAsTheDefaultAndStoreExactValues)
 {

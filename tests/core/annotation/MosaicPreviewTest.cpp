@@ -1,9 +1,12 @@
 #include "core/annotation/MosaicPreview.h"
+#include "core/annotation/Pixelate.h"
 #include "core/image/Bitmap.h"
 #include "tests/support/GeometryPrinters.h"
 #include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
+
+#include <thread>
 
 using namespace tavrinox;
 
@@ -93,6 +96,53 @@ TEST(MosaicPreview, CopyHoldsSharpBlocksCentredOnTheImage)
     }
     EXPECT_TRUE(MosaicPreview::pixelatedCopy(QImage(), 12, 100).isNull());
     EXPECT_THROW(MosaicPreview::pixelatedCopy(source, 12, 4194304, [] { return true; }), CancellationError);
+}
+
+TEST(MosaicPreview, CopyOnThreadsOrOneTakesEachPixelFromTheWholePixelation)
+{
+    // Bands run at once and in reverse order; a band that misses a block, or a block made
+    // from the wrong rows, shows as a pixel that differs from the whole image pixelated.
+    int largestSplit = 0;
+    const ParallelJobs threads = [&largestSplit](int count, const std::function<void(int)>& job) {
+        largestSplit = std::max(largestSplit, count);
+        std::vector<std::thread> running;
+        for (int i = count - 1; i >= 0; --i) {
+            running.emplace_back(job, i);
+        }
+        for (std::thread& t : running) {
+            t.join();
+        }
+    };
+    struct Case {
+        QSize size;
+        int blockSize;
+        qint64 budget;
+    };
+    for (const Case& c : {Case{{100, 60}, 12, 4194304}, Case{{1000, 700}, 13, 200000}, Case{{640, 480}, 64, 50000},
+                          Case{{1920, 1080}, 30, 4194304}, Case{{50, 2000}, 12, 30000}, Case{{333, 1}, 12, 100}}) {
+        const QImage source = noise(c.size.width(), c.size.height());
+        const QImage whole = pixelate(source, c.blockSize);
+        for (const bool spreadOut : {false, true}) {
+            const QImage copy = MosaicPreview::pixelatedCopy(source, c.blockSize, c.budget, {}, spreadOut ? threads : ParallelJobs{});
+            ASSERT_EQ(copy.size(), MosaicPreview::copySize(source.size(), c.budget));
+            // Each copy pixel is the whole-image pixelation's pixel under its centre.
+            const double fx = double(source.width()) / copy.width();
+            const double fy = double(source.height()) / copy.height();
+            int wrong = 0;
+            for (int y = 0; y < copy.height(); ++y) {
+                const int sy = std::min(source.height() - 1, int((y + 0.5) * fy));
+                for (int x = 0; x < copy.width(); ++x) {
+                    const int sx = std::min(source.width() - 1, int((x + 0.5) * fx));
+                    wrong += copy.pixel(x, y) != whole.pixel(sx, sy);
+                }
+            }
+            EXPECT_EQ(wrong, 0) << c.size.width() << "x" << c.size.height() << " block " << c.blockSize
+                                << (spreadOut ? " on threads" : " on one thread");
+        }
+    }
+    EXPECT_GT(largestSplit, 4);
+    EXPECT_THROW(MosaicPreview::pixelatedCopy(noise(1000, 700), 12, 4194304, [] { return true; }, threads),
+                 CancellationError);
 }
 
 TEST(MosaicPreview, ShapesAndBoundsFollowTheGeometry)

@@ -1,5 +1,6 @@
 #include "app/ui/settings/diagnostics/DesignedDebugPage.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -12,6 +13,7 @@
 #include "app/foundation/design/TavrinoxFont.h"
 #include "app/foundation/program/VersionText.h"
 #include "app/foundation/state/AppState.h"
+#include "app/output/CaptureStatusTexts.h"
 #include "app/ui/components/ComponentSupport.h"
 #include "app/ui/components/DesignedCard.h"
 #include "app/ui/components/DesignedIcon.h"
@@ -22,7 +24,6 @@
 #include "app/ui/components/TavrinoxScrollConfiguration.h"
 #include "app/ui/components/WrappedTextBlock.h"
 #include "app/ui/settings/diagnostics/DiagnosticsPageTexts.h"
-#include "core/logging/LogMetadataSanitizer.h"
 
 namespace tavrinox {
 
@@ -61,6 +62,7 @@ QWidget* logView(const QString& text)
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->viewport()->setAutoFillBackground(false);
     scroll->setWidget(label);
+    label->setAutoFillBackground(false);  // setWidget turned it on: the card shows through
     attachTavrinoxScrollConfiguration(label);
     scroll->setMinimumHeight(126);
     scroll->setMaximumHeight(240);
@@ -79,9 +81,9 @@ DesignedDebugPage::DesignedDebugPage(AppState& state, QWidget* parent)
     rebuildNow();
 }
 
-QString DesignedDebugPage::displayedLogFilePath(const QString& path)
+QString DesignedDebugPage::displayedLogFilePath(const QString& path, const QString& home)
 {
-    return LogMetadataSanitizer::sanitize(path, QStringLiteral("logFile"), LogMetadataSanitizer::kLogValueMaxLength);
+    return abbreviatedPath(QDir::cleanPath(path), QDir::cleanPath(home));
 }
 
 void DesignedDebugPage::setDebugMode(bool enabled)
@@ -109,8 +111,10 @@ QWidget* DesignedDebugPage::build()
     stack->addWidget(dividedCard({toggle}));
 
     const QString saveFolderName = QFileInfo(state_.saveDirectory()).fileName();
+    const QString home = state_.services().userFolders ? state_.services().userFolders->home : QDir::homePath();
     auto* logFile = new DesignedInfoRow(strings.text(AppStringKey::logFile),
-                                        displayedLogFilePath(state_.debugLogStore().fileURL()), QStringLiteral("doc.text"));
+                                        displayedLogFilePath(state_.debugLogStore().fileURL(), home),
+                                        QStringLiteral("doc.text"));
     logFile->setObjectName(QStringLiteral("logFileRow"));
     auto* permission = new DesignedInfoRow(strings.text(AppStringKey::screenRecording),
                                            strings.text(state_.permissionSnapshot().screenCaptureGranted

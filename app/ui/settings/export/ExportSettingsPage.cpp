@@ -21,6 +21,7 @@
 #include "app/ui/components/ComponentSupport.h"
 #include "app/ui/components/DesignedCard.h"
 #include "app/ui/components/DesignedPage.h"
+#include "app/ui/components/DesignedTextField.h"
 #include "app/ui/components/DesignedRows.h"
 #include "app/ui/components/DesignedSection.h"
 #include "app/ui/components/TavrinoxSymbolButton.h"
@@ -184,18 +185,7 @@ QCoro::Task<bool> ExportSettingsPage::chooseSaveFolder()
 
 void ExportSettingsPage::openSaveFolder()
 {
-    const QString folder = saveFolder();
-    if (QDir::cleanPath(folder) == QDir::cleanPath(state_.saveDirectory())) {
-        state_.openSaveDirectory();
-        return;
-    }
-    // Desktop or Downloads: open the folder the captures really go to.
-    FolderOpener* opener = state_.services().folderOpener.get();
-    if (!opener || !opener->openFolder(folder)) {
-        state_.handleError(SaveDirectoryRevealError(folder));
-        return;
-    }
-    state_.setLastStatus(openedStatus(saveLocationPath(), state_.strings().language));
+    state_.openCaptureFolder(saveFolder());
 }
 
 void ExportSettingsPage::insertTemplateToken(const QString& token)
@@ -337,7 +327,7 @@ QWidget* ExportSettingsPage::buildFileNameCard()
     layout->addWidget(new DesignedCardTitle(Texts::fileNameCardTitle.in(language)));
 
     QWidget* editor = column(10);
-    templateField_ = new QLineEdit(s.filenameTemplate);
+    templateField_ = new DesignedTextField(s.filenameTemplate);
     templateField_->setObjectName(QStringLiteral("filenameTemplate"));
     templateField_->setPlaceholderText(kDefaultCaptureFileNameTemplate);
     templateField_->setFont(TavrinoxFont::monospaced());

@@ -13,6 +13,7 @@
 #include "app/ui/components/DesignedSection.h"
 #include "app/ui/components/ShortcutRecordingKeycaps.h"
 #include "app/ui/components/TavrinoxSymbolButton.h"
+#include "app/ui/components/TextBesideControls.h"
 #include "app/ui/components/WrappedTextBlock.h"
 #include "app/ui/settings/shortcuts/ShortcutsPageTexts.h"
 
@@ -24,11 +25,9 @@ ShortcutActionRow::ShortcutActionRow(CaptureAction action, AppState& state, QWid
     : QWidget(parent), action_(action), state_(state)
 {
     setObjectName(QStringLiteral("shortcutRow.") + rawValue(action));
-    setMinimumHeight(66);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(16, 14, 16, 14);
-    row->setSpacing(10);
+    auto* row = new QVBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
 
     // The texts sit in a block of their own so the row grows with their wrapped height.
     auto* texts = new WrappedTextBlock(3);
@@ -38,8 +37,6 @@ ShortcutActionRow::ShortcutActionRow(CaptureAction action, AppState& state, QWid
     message_->setWordWrap(true);
     texts->addWidget(title_);
     texts->addWidget(message_);
-    row->addWidget(texts, 1, Qt::AlignVCenter);
-    row->addSpacing(10);
 
     keycaps_ = new ShortcutRecordingKeycaps({});
     keycaps_->onChange = [state = &state_, id = rawValue(action)](const Shortcut& shortcut) {
@@ -47,9 +44,22 @@ ShortcutActionRow::ShortcutActionRow(CaptureAction action, AppState& state, QWid
     };
     // Also called while the page goes away during a recording, so it holds nothing of the row.
     keycaps_->onRecordingChanged = [state = &state_](bool recording) { state->setShortcutRecording(recording); };
-    row->addWidget(keycaps_, 0, Qt::AlignVCenter);
+
+    // The key caps stay beside the texts while those keep a readable column; a refusal or a
+    // long title in another language moves them under the texts instead of squeezing them.
+    TextBesideControls::Metrics metrics;
+    metrics.margins = QMargins(16, 14, 16, 14);
+    metrics.spacing = 20;
+    metrics.verticalSpacing = 8;
+    metrics.minimumTextWidth = 160;
+    metrics.maximumExtraHeight = QFontMetrics(TavrinoxFont::caption()).lineSpacing() * 3 / 2;
+    metrics.minimumHeight = 66;
+    layout_ = new TextBesideControls(nullptr, texts, keycaps_, metrics);
+    row->addWidget(layout_);
     refresh();
 }
+
+bool ShortcutActionRow::keycapsBelowTexts() const { return layout_->controlsBelow(); }
 
 void ShortcutActionRow::refresh()
 {

@@ -17,6 +17,7 @@ namespace tavrinox {
 class AppState;
 class DesignedSection;
 class ShortcutRecordingKeycaps;
+class TextBesideControls;
 class TokenLabel;
 
 class ShortcutActionRow : public QWidget {
@@ -29,6 +30,8 @@ public:
     TokenLabel* titleLabel() const { return title_; }
     TokenLabel* messageLabel() const { return message_; }
     ShortcutRecordingKeycaps* keycaps() const { return keycaps_; }
+    // Whether the key caps sit under the texts at the row's width.
+    bool keycapsBelowTexts() const;
 
 private:
     CaptureAction action_;
@@ -36,6 +39,7 @@ private:
     TokenLabel* title_;
     TokenLabel* message_;
     ShortcutRecordingKeycaps* keycaps_;
+    TextBesideControls* layout_;
 };
 
 class DesignedShortcutsPage : public DesignedPage {

@@ -250,7 +250,7 @@ TEST_F(CaptureFlows, EachFlowSavesCopiesAndReportsTheCapturedPixels)
         ASSERT_TRUE(s.lastResult());
         EXPECT_EQ(QFileInfo(*s.lastResult()).fileName(), files.first());
         EXPECT_EQ(s.lastStatus(), "Saved " + files.first());
-        EXPECT_TRUE(h->fakes.pasteboard->contents.value(Pasteboard::pngType()).startsWith("\x89PNG"));
+        EXPECT_TRUE(h->fakes.pasteboard->read(Pasteboard::pngType()).startsWith("\x89PNG"));
         EXPECT_EQ(sounds, 1);
         ASSERT_TRUE(test::waitUntil([&] { return h->fakes.notifications->added.size() == 1; }));
         EXPECT_EQ(h->fakes.notifications->added.first().title, "Saved " + files.first());
@@ -374,7 +374,7 @@ TEST_F(CaptureFlows, QuickRegionCopyFillsOnlyTheClipboard)
     drag(QPoint(40, 30), QPoint(140, 90));
     ASSERT_TRUE(finished());
     EXPECT_TRUE(savedFiles().isEmpty());
-    const QImage copied = QImage::fromData(h->fakes.pasteboard->contents.value(Pasteboard::pngType()), "PNG");
+    const QImage copied = QImage::fromData(h->fakes.pasteboard->read(Pasteboard::pngType()), "PNG");
     EXPECT_FALSE(copied.isNull());
     EXPECT_TRUE(samePixels(s.lastPinSourceImage(), h->fakes.provider->desktop.copy(40, 30, 100, 60)));
     EXPECT_EQ(s.lastStatus(), "Copied screenshot to clipboard");
@@ -1028,10 +1028,16 @@ TEST_F(CaptureFlows, RecognitionFlowsWithoutTextOrCapture)
     EXPECT_EQ(s.pendingRecoveryAction(), AppRecoveryAction::captureRegion);
     EXPECT_FALSE(s.isCaptureRunning());
 
+    EXPECT_TRUE(h->fakes.recognizer->prepared().empty()) << "nothing loads before a recognition is asked for";
+
     // Blank text is no text: an error on the status line, the clipboard untouched.
     h->fakes.recognizer->setText(QStringLiteral(" \n "));
     s.recognizeSelection();
     ASSERT_TRUE(overlayShown());
+    // The recogniser loads while the user drags.
+    EXPECT_TRUE(test::waitUntil([&] { return !h->fakes.recognizer->prepared().empty(); }, std::chrono::seconds(5),
+                                "the recogniser to be prepared"));
+    EXPECT_TRUE(h->fakes.recognizer->requests().empty());
     drag(QPoint(40, 30), QPoint(140, 90));
     ASSERT_TRUE(finished());
     EXPECT_EQ(count("Error handled"), 1);

@@ -115,6 +115,38 @@ TEST(AppStateSupportActions, ChoosingTheSaveFolder)
     }
 }
 
+TEST(AppStateSupportActions, TheFolderChooserStartsInTheSaveFolderOrTheNearestUserFolder)
+{
+    struct Case {
+        const char* name;
+        bool saveFolderExists;
+        bool picturesExists;
+        const char* expected;  // under the harness folder
+    };
+    const Case cases[] = {
+        {"the current save folder", true, true, "home/Pictures/Tavrinox"},
+        {"no save folder yet: Pictures", false, true, "home/Pictures"},
+        {"neither: home", false, false, "home"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppStateHarness h = english();
+        AppState& state = h.build();
+        ASSERT_EQ(state.saveDirectory(), h.dir.file("home/Pictures/Tavrinox"));
+        QDir(h.dir.file("home/Pictures")).removeRecursively();
+        QDir().mkpath(h.dir.file("home"));
+        if (c.picturesExists) {
+            QDir().mkpath(h.dir.file("home/Pictures"));
+        }
+        if (c.saveFolderExists) {
+            QDir().mkpath(state.saveDirectory());
+        }
+        (void)test::awaitTask(state.chooseSaveDirectory(false));
+        ASSERT_EQ(h.fakes.picker->requests.size(), 1);
+        EXPECT_EQ(h.fakes.picker->requests.constFirst().directory, h.dir.file(c.expected));
+    }
+}
+
 TEST(AppStateSupportActions, FailedBookmarkKeepsTheOldFolder)
 {
     AppStateHarness h = english();

@@ -38,8 +38,15 @@ protected:
     {
         PinnedOverlayController::Dependencies d;
         d.excludesPanelsFromCaptures = [this] { return excludeSetting; };
-        d.chooseImageFile = [this] { return chosenFile; };
-        d.presentAlert = [this](const QString& message) { alerts.append(message); };
+        d.chooseImageFile = [this](QWidget* over, const QString& folder) {
+            chooserPlaces.append({over, folder});
+            return chosenFile;
+        };
+        d.chooserFolder = [] { return QStringLiteral("/home/ana/Pictures/Tavrinox"); };
+        d.presentAlert = [this](QWidget* over, const QString& message) {
+            alerts.append(message);
+            alertOwners.append(over);
+        };
         d.captureExclusions = registry;
         d.windowHints = hints;
         return d;
@@ -63,7 +70,9 @@ protected:
 
     bool excludeSetting = true;
     std::optional<QString> chosenFile;
+    QList<std::pair<QWidget*, QString>> chooserPlaces;
     QStringList alerts;
+    QList<QWidget*> alertOwners;
     std::shared_ptr<CaptureExclusionRegistry> registry = std::make_shared<CaptureExclusionRegistry>();
     std::shared_ptr<FakeFloatingWindowHints> hints = std::make_shared<FakeFloatingWindowHints>();
     std::unique_ptr<PinnedOverlayController> controller = std::make_unique<PinnedOverlayController>(dependencies());
@@ -212,6 +221,18 @@ TEST_F(PinnedOverlayControllerTest, RefusedFilesShowTheAlertAndChangeNothing)
     chosenFile = dir.file(QStringLiteral("gone.png"));
     ASSERT_TRUE(runFileFlow([&] { viewOf(panel)->addButton()->click(); }));
     EXPECT_EQ(alerts, QStringList{QStringLiteral("Cannot open pinned image file: gone.png")});
+}
+
+TEST_F(PinnedOverlayControllerTest, ChooserAndAlertAreDialogsOfTheAskingPanelStartingInTheSaveFolder)
+{
+    controller->showPinnedImage(filled({400, 300}, Qt::red), QStringLiteral("first"), english);
+    PinnedOverlayPanel* panel = onlyPanel();
+    chosenFile = dir.file(QStringLiteral("missing.png"));
+    ASSERT_TRUE(runFileFlow([&] { viewOf(panel)->addButton()->click(); }));
+    ASSERT_TRUE(runFileFlow([&] { viewOf(panel)->replaceButton()->click(); }));
+    const std::pair<QWidget*, QString> expected{panel, QStringLiteral("/home/ana/Pictures/Tavrinox")};
+    EXPECT_EQ(chooserPlaces, (QList<std::pair<QWidget*, QString>>{expected, expected}));
+    EXPECT_EQ(alertOwners, (QList<QWidget*>{panel, panel}));
 }
 
 TEST_F(PinnedOverlayControllerTest, CancelledChooserDoesNothing)

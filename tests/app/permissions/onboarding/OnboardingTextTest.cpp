@@ -1,11 +1,14 @@
 // The words and key caps of the setup: counters and titles by language, the keyboard picture's
 // caps and widths, the shortcut in words, its status line, and the confetti's two seconds.
 
+#include <QFontMetricsF>
+
 #include <gtest/gtest.h>
 
 #include "app/foundation/shortcuts/ShortcutConflictMessages.h"
 #include "app/permissions/onboarding/OnboardingConfetti.h"
 #include "app/permissions/onboarding/OnboardingShortcutText.h"
+#include "app/permissions/onboarding/OnboardingWidgets.h"
 #include "app/permissions/onboarding/OnboardingTexts.h"
 #include "core/shortcuts/ShortcutStore.h"
 #include "tests/support/QtPrinters.h"
@@ -60,27 +63,50 @@ TEST(OnboardingText, TargetKeyWidthByLabelLengthAndCrowding)
     }
 }
 
-TEST(OnboardingText, KeyboardPictureAndDescriptionOfAShortcut)
+TEST(OnboardingText, KeyboardPictureAndDescriptionNameTheKeysAsThePagesDo)
 {
     const QList<ShortcutVisualKey> defaults = keyboardVisualKeys(Shortcut::defaultRegionCapture);
     ASSERT_EQ(defaults.size(), 3);
-    EXPECT_EQ(defaults[0], (ShortcutVisualKey{0, "Ctrl", QStringLiteral("Control"), 62, false}));
-    EXPECT_EQ(defaults[1], (ShortcutVisualKey{3, QString::fromUtf8("\u2756"), QStringLiteral("Super"), 70, false}));
+    EXPECT_EQ(defaults[0], (ShortcutVisualKey{0, "Ctrl", std::nullopt, 62, false}));
+    EXPECT_EQ(defaults[1], (ShortcutVisualKey{3, "Super", std::nullopt, 70, false}));
     EXPECT_EQ(defaults[2], (ShortcutVisualKey{4, "S", std::nullopt, 62, true}));
-    EXPECT_EQ(shortcutDescription(Shortcut::defaultRegionCapture), "Control + Super + S");
 
     const Shortcut bare(96, QStringLiteral("F5"), {});
     ASSERT_EQ(keyboardVisualKeys(bare).size(), 1);
     EXPECT_TRUE(keyboardVisualKeys(bare).first().isTarget);
-    EXPECT_EQ(shortcutDescription(bare), "F5");
 
     const Shortcut all(KeyCode::space, QStringLiteral("Space"),
                        {ShortcutModifiers::control, ShortcutModifiers::option, ShortcutModifiers::shift,
                         ShortcutModifiers::command});
-    const QList<ShortcutVisualKey> five = keyboardVisualKeys(all);
-    ASSERT_EQ(five.size(), 5);
-    EXPECT_EQ(five.last().width, 74);
-    EXPECT_EQ(shortcutDescription(all), "Control + Alt + Shift + Super + Space");
+    ASSERT_EQ(keyboardVisualKeys(all).size(), 5);
+    EXPECT_EQ(keyboardVisualKeys(all).last().width, 74);
+
+    // The caps and the words say what the Shortcuts page and the dashboard say.
+    for (const Shortcut& shortcut : {Shortcut::defaultRegionCapture, bare, all,
+                                     Shortcut(KeyCode::k, QStringLiteral("K"),
+                                              {ShortcutModifiers::option, ShortcutModifiers::shift})}) {
+        QStringList labels;
+        for (const ShortcutVisualKey& key : keyboardVisualKeys(shortcut)) {
+            labels.append(key.label);
+            EXPECT_FALSE(key.sublabel.has_value());
+        }
+        EXPECT_EQ(labels, shortcut.displayKeys());
+        EXPECT_EQ(shortcutDescription(shortcut), shortcut.displayKeys().join(QStringLiteral(" + ")));
+    }
+    EXPECT_EQ(shortcutDescription(Shortcut::defaultRegionCapture), "Ctrl + Super + S");
+}
+
+TEST(OnboardingText, EveryCapLeavesRoomAroundItsLabel)
+{
+    const Shortcut all(KeyCode::space, QStringLiteral("Space"),
+                       {ShortcutModifiers::control, ShortcutModifiers::option, ShortcutModifiers::shift,
+                        ShortcutModifiers::command});
+    const QFontMetricsF metrics(KeyboardVisual::labelFont());
+    for (const ShortcutVisualKey& key : keyboardVisualKeys(all) + keyboardVisualKeys(Shortcut::defaultRegionCapture)) {
+        EXPECT_GE(KeyboardVisual::capWidth(key) - metrics.horizontalAdvance(key.label), 2 * KeyboardVisual::kLabelPadding - 1)
+            << key.label.toStdString();
+        EXPECT_GE(KeyboardVisual::capWidth(key), key.width);
+    }
 }
 
 TEST(OnboardingText, EffectiveShortcutFallsBackToTheDefaults)

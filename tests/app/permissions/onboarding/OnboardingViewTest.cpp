@@ -187,7 +187,7 @@ TEST(OnboardingView, ShortcutSectionShowsMethodShortcutAndProblems)
     EXPECT_FALSE(view.defaultCaptureTile(CaptureAction::region)->isSelected());
     EXPECT_EQ(view.defaultCaptureTile(CaptureAction::window)->objectName(), "tavrinox.onboarding.defaultCapture.window");
 
-    EXPECT_EQ(view.shortcutDescriptionLabel()->text(), "Control + Super + S");
+    EXPECT_EQ(view.shortcutDescriptionLabel()->text(), "Ctrl + Super + S");
     EXPECT_EQ(view.keyboardVisual()->keys().size(), 3);
     EXPECT_FALSE(view.shortcutStatusLabel()->isVisibleTo(&view));
 
@@ -201,7 +201,7 @@ TEST(OnboardingView, ShortcutSectionShowsMethodShortcutAndProblems)
     view.shortcutRecorder()->onChange(accepted);
     EXPECT_EQ(h.state->shortcuts().value(QStringLiteral("region")), accepted);
     EXPECT_TRUE(test::eventuallyEqual([&] { return view.shortcutDescriptionLabel()->text(); },
-                                      QStringLiteral("Control + Shift + K")));
+                                      QStringLiteral("Ctrl + Shift + K")));
     EXPECT_EQ(view.keyboardVisual()->keys().last().label, "K");
 }
 

@@ -84,7 +84,7 @@ TEST(DesignedDebugPage, SwitchingDebugModeOnShowsTheLogAndTilesAndOffHidesThem)
     EXPECT_FALSE(QFileInfo::exists(state.debugLogStore().fileURL()));
 }
 
-TEST(DesignedDebugPage, RowsShowRedactedPathsAndThePermissionAfterARefresh)
+TEST(DesignedDebugPage, RowsShowTheLogPathToTheUserAndThePermissionAfterARefresh)
 {
     test::AppStateHarness h(initial(true));
     h.fakes.access->granted = false;
@@ -93,8 +93,10 @@ TEST(DesignedDebugPage, RowsShowRedactedPathsAndThePermissionAfterARefresh)
     DesignedDebugPage page(state);
     settle(page);
 
-    const QString logFile = infoDetail(page, "Log file");
-    EXPECT_EQ(logFile, "<redacted-path>/debug.log");
+    // The user of this computer reads where the log is; only the copied report is redacted.
+    EXPECT_EQ(infoDetail(page, "Log file"), state.debugLogStore().fileURL());
+    EXPECT_EQ(DesignedDebugPage::displayedLogFilePath("/home/ana/.local/state/Tavrinox/debug.log", "/home/ana/"),
+              "~/.local/state/Tavrinox/debug.log");
     EXPECT_EQ(infoDetail(page, "Data path"), QFileInfo(state.saveDirectory()).fileName());
     EXPECT_EQ(infoDetail(page, "Runtime mode"), "Release");
     EXPECT_EQ(infoDetail(page, "Screen recording"), "Needs setup");

@@ -13,6 +13,8 @@
 #include <cmath>
 #include <limits>
 
+#include "app/foundation/design/MainWindowAppearanceBridge.h"
+#include "app/foundation/design/TavrinoxColor.h"
 #include "app/ui/components/ComponentSupport.h"
 #include "app/ui/components/DesignedCard.h"
 #include "app/ui/components/DesignedPage.h"
@@ -290,6 +292,47 @@ TEST(ExportSettingsPage, LegacyDeviceFrameIsCarriedOverOnlyWhileTheNewKeyIsAbsen
         ExportSettingsPage::migrateLegacyDeviceFrame(defaults);
         EXPECT_EQ(defaults.stringForKey(Keys::deviceFrame), c.expected);
         EXPECT_EQ(defaults.object(Keys::legacyMacFrame).has_value(), c.legacy.has_value());
+    }
+}
+
+} // namespace
+} // namespace tavrinox
+
+namespace tavrinox {
+namespace {
+
+TEST(ExportSettingsPage, TheFileNameFieldIsAsTallAndRoundedAsTheButtonsBesideIt)
+{
+    for (const AppAppearance appearance : {AppAppearance::light, AppAppearance::dark}) {
+        test::AppStateHarness h(english({}));
+        AppState& state = h.build();
+        ExportSettingsPage page(state, false);
+        page.resize(471, 1400);
+        MainWindowAppearanceBridge::apply(appearance, &page);
+        page.show();
+        settle(page);
+        const ColorScheme scheme = appearance == AppAppearance::dark ? ColorScheme::dark : ColorScheme::light;
+        QLineEdit* field = child<QLineEdit>(page, "filenameTemplate");
+        EXPECT_EQ(field->height(), child<QAbstractButton>(page, "resetFilenameTemplate")->height());
+        EXPECT_EQ(field->height(), child<QAbstractButton>(page, "token.{date}")->height());
+        // Drawn in the design's colours: the control border at its edge, the inset fill inside,
+        // and the card showing at its rounded corner.
+        const QImage image = field->grab().toImage();
+        const int middle = image.height() / 2;
+        // The border (translucent in dark) over the field's fill.
+        const QColor border = TavrinoxColor::controlBorder().resolve(scheme);
+        const QColor fill = TavrinoxColor::insetBackground().resolve(scheme);
+        const auto over = [&](int top, int bottom) { return qRound(top * border.alphaF() + bottom * (1 - border.alphaF())); };
+        const QColor edge(over(border.red(), fill.red()), over(border.green(), fill.green()),
+                          over(border.blue(), fill.blue()));
+        const QColor drawn = image.pixelColor(0, middle);
+        EXPECT_LE(std::abs(drawn.red() - edge.red()) + std::abs(drawn.green() - edge.green())
+                      + std::abs(drawn.blue() - edge.blue()),
+                  3)
+            << drawn.name().toStdString() << " " << edge.name().toStdString();
+        EXPECT_EQ(image.pixelColor(image.width() - 4, middle), TavrinoxColor::insetBackground().resolve(scheme));
+        EXPECT_NE(image.pixelColor(0, 0), TavrinoxColor::controlBorder().resolve(scheme));
+        MainWindowAppearanceBridge::apply(AppAppearance::system, &page);
     }
 }
 

@@ -1,6 +1,11 @@
 #include "app/ui/settings/shortcuts/DesignedShortcutsPage.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
+#include <QDebug>
+#include <QLabel>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -121,6 +126,35 @@ TEST(DesignedShortcutsPage, ShowsDefaultsAndARefusedChangeUntilAnAcceptedOne)
     EXPECT_NE(window->messageLabel()->text(), refusal);
     EXPECT_EQ(window->messageLabel()->colorRole().resolve(window), TavrinoxColor::textSecondary().resolve(window));
     EXPECT_EQ(window->keycaps()->display()->titles(), (QStringList{"Ctrl", "Alt", "X"}));
+}
+
+TEST(DesignedShortcutsPage, TextsKeepAReadableColumnAndTheKeyCapsLineUpInEveryLanguage)
+{
+    for (const AppLanguage language : {AppLanguage::english, AppLanguage::simplifiedChinese, AppLanguage::japanese,
+                                       AppLanguage::spanish, AppLanguage::korean}) {
+        SCOPED_TRACE(rawValue(language).toStdString());
+        test::AppStateHarness h({{QStringLiteral("general.language.v1"), rawValue(language)}});
+        AppState& state = h.build();
+        // A refusal and an availability text, the longest messages a row shows.
+        state.updateShortcut(QStringLiteral("window"), Shortcut::defaultRegionCapture);
+        DesignedShortcutsPage page(state);
+        page.resize(471, 700);  // the main window's page column
+        page.show();
+        for (int i = 0; i < 10; ++i) {
+            QCoreApplication::processEvents();
+        }
+        QList<int> capsLeft;
+        for (ShortcutActionRow* row : page.rows()) {
+            for (QLabel* text : {static_cast<QLabel*>(row->titleLabel()), static_cast<QLabel*>(row->messageLabel())}) {
+                EXPECT_GE(text->width(), 160) << text->text().toStdString();
+                EXPECT_LE(text->height() / QFontMetrics(text->font()).lineSpacing(), 2) << text->text().toStdString();
+            }
+            capsLeft.append(row->keycaps()->mapTo(&page, QPoint(0, 0)).x());
+        }
+        // One column of key caps: every row's start at the same place.
+        EXPECT_EQ(std::count(capsLeft.cbegin(), capsLeft.cend(), capsLeft.constFirst()), capsLeft.size())
+            << QDebug::toString(capsLeft).toStdString();
+    }
 }
 
 TEST(DesignedShortcutsPage, ALanguageSwitchRelabelsEveryRowWhileARowKeepsRecording)
