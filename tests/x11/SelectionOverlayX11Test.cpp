@@ -23,7 +23,7 @@ protected:
 TEST_F(SelectionOverlayX11, DragSelectsOverTheFrozenScreenShownPixelForPixel)
 {
     const FrozenScreenCapture frozen = freeze();
-    const QImage before = test::readRootWithXwd();
+    const QImage before = test::readRootPixels();
     ASSERT_FALSE(before.isNull());
     pattern.hide();  // the live screen changes; the overlay must keep showing the frozen one
 
@@ -38,7 +38,7 @@ TEST_F(SelectionOverlayX11, DragSelectsOverTheFrozenScreenShownPixelForPixel)
     // Mid-drag: inside the selection the frozen pixels exactly; outside them under the veil.
     QImage shown;
     ASSERT_TRUE(test::waitUntil([&] {
-        shown = test::readRootWithXwd();
+        shown = test::readRootPixels();
         return test::differingPixels(shown.copy(360, 260, 180, 80), before.copy(360, 260, 180, 80)) == 0;
     }));
     const QColor veiled = shown.pixelColor(320, 220), original = before.pixelColor(320, 220);
@@ -56,7 +56,7 @@ TEST_F(SelectionOverlayX11, DragSelectsOverTheFrozenScreenShownPixelForPixel)
 
     controller.dismissIfIdle();
     EXPECT_TRUE(test::waitUntil([&] {
-        return test::differingPixels(test::readRootWithXwd().copy(0, 0, 200, 200), before.copy(0, 0, 200, 200)) == 0;
+        return test::differingPixels(test::readRootPixels().copy(0, 0, 200, 200), before.copy(0, 0, 200, 200)) == 0;
     }));
 }
 

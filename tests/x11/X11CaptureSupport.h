@@ -1,7 +1,7 @@
 #pragma once
 
-// Helpers of the real-capture tests: independent readings of the screen (through `xwd`, and
-// through the X server's own image of the root window), and windows with known pixels.
+// Helpers of the real-capture tests: independent readings of the screen (`xwd`, or GetImage on a
+// connection of the test's own), and windows with known pixels.
 
 #include <QColor>
 #include <QEventLoop>
@@ -20,6 +20,8 @@
 #include <xcb/xcb.h>
 
 #include <gtest/gtest.h>
+
+#include "tests/x11/X11ServerPixels.h"
 
 namespace tavrinox::test {
 
@@ -63,8 +65,10 @@ inline QImage readWithXwd(const QStringList& window)
     return image;
 }
 
-// The root window as `xwd -root` reads it.
-inline QImage readRootWithXwd() { return readWithXwd({QStringLiteral("-root")}); }
+// The root window as the X server holds it, read on a connection of the test's own: as
+// independent of the program's capture code as `xwd -root`, and fast enough to poll on a busy
+// machine (xwd takes seconds there for a 3840x2160 root, longer than most waits).
+inline QImage readRootPixels() { return readServerRoot(); }
 
 // The root window as the X server composes it, read with one GetImage on a connection of its
 // own. `xwd -root` reads windows with a colormap of their own one by one and pastes them over
@@ -142,16 +146,12 @@ private:
     QColor base_;
 };
 
-// Shows the window at a root position and waits until the server has its pixels.
+// Shows the window at a root position and waits until the server shows its pixels.
 inline bool showAt(QWidget& w, const QRect& geometry)
 {
     w.setGeometry(geometry);
     w.show();
-    if (!QTest::qWaitForWindowExposed(&w)) {
-        return false;
-    }
-    QTest::qWait(150);
-    return true;
+    return waitUntilPainted(w);
 }
 
 // Reads one clipboard target through another X client while our event loop serves the data

@@ -1003,12 +1003,19 @@ TEST_F(CaptureFlows, RecognitionFlowsCopyTheRecognizedText)
         ASSERT_TRUE(h->fakes.provider->desktop.copy(0, 0, 64, 32).save(file));
         s.setLastResult(file);
         bool superseding = false;
+        if (c.superseded) {
+            // The recogniser answers only once the newer capture has begun: a recognition that
+            // finished first (the worker can run to its end before the flow awaits it) would
+            // rightly report.
+            h->fakes.recognizer->hold();
+        }
         if (c.superseded && c.selection) {
             QObject::connect(&s, &AppState::lastStatusChanged, &s, [&] {
                 if (!superseding && s.lastStatus() == "Recognizing text in the selected area...") {
                     superseding = true;
                     h->fakes.defaults->setBool("export.openAnnotation.v1", false);
                     s.startCapture(CaptureAction::fullDisplay);
+                    h->fakes.recognizer->release();
                 }
             });
         }
@@ -1024,6 +1031,7 @@ TEST_F(CaptureFlows, RecognitionFlowsCopyTheRecognizedText)
                 superseding = true;
                 h->fakes.defaults->setBool("export.openAnnotation.v1", false);
                 s.startCapture(CaptureAction::fullDisplay);
+                h->fakes.recognizer->release();
             }
         }
         ASSERT_TRUE(finished());
