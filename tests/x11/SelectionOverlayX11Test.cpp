@@ -110,7 +110,7 @@ TEST_F(SelectionOverlayX11, ClickWithoutDragCancelsAndASecondPickReusesThePanel)
 // frozen screen pixel for pixel.
 TEST_F(SelectionOverlayX11, AnIdleReleaseLeavesNoPixelsAndTheNextPickShowsTheFrozenScreen)
 {
-    const QImage before = test::readRootWithXwd();
+    const QImage before = test::readRootPixels();
     ASSERT_FALSE(before.isNull());
     {
         const FrozenScreenCapture frozen = freeze();
@@ -143,7 +143,7 @@ TEST_F(SelectionOverlayX11, AnIdleReleaseLeavesNoPixelsAndTheNextPickShowsTheFro
     EXPECT_EQ(controller.windows()[0], panel);
     ASSERT_TRUE(test::xdotool(QStringLiteral("mousemove 310 210 mousedown 1 mousemove 500 400 mousemove 690 490")));
     EXPECT_TRUE(test::waitUntil([&] {
-        const QImage shown = test::readRootWithXwd();
+        const QImage shown = test::readRootPixels();
         return test::differingPixels(shown.copy(320, 220, 360, 260), before.copy(320, 220, 360, 260)) == 0;
     })) << "the selection shows the frozen pattern";
     EXPECT_TRUE(panel->holdsPixels());

@@ -65,39 +65,12 @@ inline QImage readWithXwd(const QStringList& window)
     return image;
 }
 
-// The root window as the X server holds it, read on a connection of the test's own: as
-// independent of the program's capture code as `xwd -root`, and fast enough to poll on a busy
-// machine (xwd takes seconds there for a 3840x2160 root, longer than most waits).
+// The root window as the X server composes it, read with one GetImage on a connection of the
+// test's own: as independent of the program's capture code as `xwd -root`, and fast enough to
+// poll on a busy machine (xwd takes seconds there for a 3840x2160 root). `xwd -root` also reads
+// windows with a colormap of their own one by one and pastes them over each other: a window lying
+// wholly inside another such window comes out black there, though the screen shows it.
 inline QImage readRootPixels() { return readServerRoot(); }
-
-// The root window as the X server composes it, read with one GetImage on a connection of its
-// own. `xwd -root` reads windows with a colormap of their own one by one and pastes them over
-// each other: a window lying wholly inside another such window comes out black there, though
-// the screen shows it.
-inline QImage readScreenWithGetImage()
-{
-    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
-    if (xcb_connection_has_error(c)) {
-        xcb_disconnect(c);
-        return {};
-    }
-    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-    QImage image;
-    xcb_get_image_reply_t* reply = xcb_get_image_reply(
-        c, xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, screen->root, 0, 0, screen->width_in_pixels,
-                         screen->height_in_pixels, ~0u),
-        nullptr);
-    // A depth-24 root comes as 32-bit little-endian pixels, the layout of Format_RGB32.
-    if (reply && reply->depth == 24
-        && xcb_get_image_data_length(reply) == int(screen->width_in_pixels) * screen->height_in_pixels * 4) {
-        const QImage view(xcb_get_image_data(reply), screen->width_in_pixels, screen->height_in_pixels,
-                          QImage::Format_RGB32);
-        image = view.copy();
-    }
-    std::free(reply);
-    xcb_disconnect(c);
-    return image;
-}
 
 // Number of pixels that differ between two images of the same size (compared as opaque RGB).
 inline qsizetype differingPixels(const QImage& a, const QImage& b)
