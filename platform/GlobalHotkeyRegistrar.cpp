@@ -72,13 +72,14 @@ HotkeyStatus GlobalHotkeyRegistrar::readHotkeyIdentifier(const HotkeyPressEvent&
     return HotkeyStatusCode::noError;
 }
 
-HotkeyStatus GlobalHotkeyRegistrar::dispatchPress(quint32 keyCode, quint32 modifierMask)
+HotkeyStatus GlobalHotkeyRegistrar::dispatchPress(quint32 keyCode, quint32 modifierMask,
+                                                  std::optional<std::uint32_t> pressTimeMs)
 {
     const Held* held = findHeld(keyCode, modifierMask);
     if (!held) {
         return HotkeyStatusCode::eventNotHandled;
     }
-    return dispatchEvent(HotkeyPressEvent{held->identifier});
+    return dispatchEvent(HotkeyPressEvent{held->identifier, pressTimeMs});
 }
 
 HotkeyStatus GlobalHotkeyRegistrar::dispatchEvent(const HotkeyPressEvent& event)

@@ -46,6 +46,8 @@ struct HotkeyIdentifier {
 // One press as the registrar delivers it. Read its identifier with readHotkeyIdentifier.
 struct HotkeyPressEvent {
     std::optional<HotkeyIdentifier> hotkeyID;
+    // When the window system saw the press (the X server's milliseconds), where it says.
+    std::optional<std::uint32_t> pressTimeMs;
 };
 
 // Returns noError when it took the press, eventNotHandled to pass it to the next handler.
@@ -94,7 +96,8 @@ protected:
 
     // For the implementation's event source: a press of a combination this registrar may hold.
     // Returns the status of the handler that took it, or eventNotHandled.
-    HotkeyStatus dispatchPress(quint32 keyCode, quint32 modifierMask);
+    HotkeyStatus dispatchPress(quint32 keyCode, quint32 modifierMask,
+                               std::optional<std::uint32_t> pressTimeMs = std::nullopt);
     HotkeyStatus dispatchEvent(const HotkeyPressEvent& event);
 
 private:

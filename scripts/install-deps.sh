@@ -12,7 +12,7 @@ packages=(
   libtesseract-dev tesseract-ocr-eng tesseract-ocr-spa tesseract-ocr-chi-sim tesseract-ocr-jpn
   tesseract-ocr-kor fonts-wqy-microhei fonts-noto-cjk
   xvfb xauth x11-utils x11-xserver-utils x11-apps xcompmgr xdotool xclip imagemagick
-  openbox trayer dunst dbus-daemon dbus-bin dbus-x11 xterm
+  openbox trayer dunst dbus-daemon dbus-bin dbus-x11 xterm at-spi2-core
 )
 
 # npm only fetches pinned packages (scripts/fetch-*.sh); any node install that brings npm will do.

@@ -5,6 +5,5 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/install-deps.sh"
 bash "$root/scripts/build.sh"
 cd "$root/build"
-# The X11 sessions share the machine with hundreds of unit tests; a test that failed is run once
-# more, and the output of both runs stays in the log.
-ctest --output-on-failure --parallel "$(nproc)" --timeout 600 --repeat until-pass:2
+# No second try: a test that fails sometimes is a fault of the program or of the test.
+ctest --output-on-failure --parallel "$(nproc)" --timeout 600

@@ -23,7 +23,10 @@ public:
     void failNextAcquisitions(QList<HotkeyStatus> statuses) { forced_.assign(statuses.cbegin(), statuses.cend()); }
 
     // A key press of the combination, as the window system reports it.
-    HotkeyStatus press(quint32 keyCode, quint32 modifierMask) { return dispatchPress(keyCode, modifierMask); }
+    HotkeyStatus press(quint32 keyCode, quint32 modifierMask, std::optional<std::uint32_t> pressTimeMs = std::nullopt)
+    {
+        return dispatchPress(keyCode, modifierMask, pressTimeMs);
+    }
     // A press event as it is, e.g. one whose identifier cannot be read.
     HotkeyStatus deliver(const HotkeyPressEvent& event) { return dispatchEvent(event); }
 

@@ -194,7 +194,7 @@ void X11GlobalHotkeyRegistrar::readEvents()
                 continue;
             }
             if (const auto key = X11HotkeyKeyMap::virtualKeyCode(detail)) {
-                dispatchPress(*key, X11HotkeyKeyMap::modifierMask(state));
+                dispatchPress(*key, X11HotkeyKeyMap::modifierMask(state), press->time);
             }
             continue;
         }

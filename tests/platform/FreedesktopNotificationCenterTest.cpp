@@ -1,5 +1,6 @@
 #include "platform/linux/FreedesktopNotificationCenter.h"
 #include "tests/support/AwaitTask.h"
+#include "tests/support/DBusSentinel.h"
 #include "tests/support/Eventually.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TempDir.h"
@@ -130,9 +131,11 @@ TEST(FreedesktopNotificationCenter, AnswersOfARestartedServerDoNotReachOldNotifi
         // and its number 1 is someone else's notification.
         ASSERT_TRUE(first.unregisterService(QStringLiteral("org.freedesktop.Notifications")));
         ASSERT_TRUE(serve(second, secondServer));
-        QTest::qWait(200);
+        ASSERT_TRUE(test::waitUntil([&] { return !center.serverID(request.identifier); }))
+            << "the change of server seen";
+        test::DBusSentinel sentinel(client);
         emitClick(second, 1);
-        QTest::qWait(300);
+        ASSERT_TRUE(sentinel.passThrough(second));
         EXPECT_EQ(clicked, QStringList{request.identifier});
         EXPECT_FALSE(center.serverID(request.identifier));
     }

@@ -1,5 +1,6 @@
 #include "platform/linux/QtFolderPicker.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/support/Eventually.h"
 #include "tests/support/TempDir.h"
 
 #include <QApplication>
@@ -17,15 +18,16 @@ namespace {
 
 QFileDialog* openDialog()
 {
-    for (int i = 0; i < 100; ++i) {
+    QFileDialog* open = nullptr;
+    test::waitUntil([&] {
         for (QWidget* widget : QApplication::topLevelWidgets()) {
             if (auto* dialog = qobject_cast<QFileDialog*>(widget); dialog && dialog->isVisible()) {
-                return dialog;
+                open = dialog;
             }
         }
-        QTest::qWait(10);
-    }
-    return nullptr;
+        return open != nullptr;
+    });
+    return open;
 }
 
 } // namespace

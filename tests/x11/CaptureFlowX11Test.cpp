@@ -57,7 +57,7 @@ TEST(CaptureFlowX11, DraggedRegionLandsInTheSaveFolderAndOnTheClipboard)
     EXPECT_EQ(app.lastStatus(), "Saved " + files.first());
     const QImage saved(QDir(saveFolder).filePath(files.first()));
     // The overlay is gone: the screen shows the pattern again, read by another client.
-    const QImage screen = test::readRootWithXwd().copy(350, 250, 200, 100);
+    const QImage screen = test::readRootPixels().copy(350, 250, 200, 100);
     ASSERT_EQ(saved.size(), QSize(200, 100));
     EXPECT_EQ(test::differingPixels(saved, screen), 0);
 

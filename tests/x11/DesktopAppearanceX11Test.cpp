@@ -89,7 +89,7 @@ std::optional<QColor> pageColour()
             y = trimmed.section(QLatin1Char(':'), 1).trimmed().toInt();
         }
     }
-    const QImage screen = readRootWithXwd();
+    const QImage screen = readRootPixels();
     // Past the sidebar (148) and its divider, in the page's left margin, well below the menu bar.
     const QPoint point(x + 148 + 1 + 6, y + 200);
     if (x < 0 || y < 0 || !screen.rect().contains(point)) {

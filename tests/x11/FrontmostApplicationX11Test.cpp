@@ -3,6 +3,7 @@
 #include "app/capture/FrontmostApplicationRestorer.h"
 #include "platform/linux/X11ApplicationWorkspace.h"
 #include "tests/support/AwaitTask.h"
+#include "tests/support/Eventually.h"
 #include "tests/support/QtPrinters.h"
 
 #include <QProcess>
@@ -26,16 +27,7 @@ QString run(const QString& program, const QStringList& arguments)
     return QString::fromLatin1(p.readAllStandardOutput()).trimmed();
 }
 
-bool waitUntil(const std::function<bool()>& condition)
-{
-    for (int i = 0; i < 100; ++i) {
-        if (condition()) {
-            return true;
-        }
-        QTest::qWait(30);
-    }
-    return condition();
-}
+bool waitUntil(const std::function<bool()>& condition) { return test::waitUntil(condition, 3s); }
 
 TEST(FrontmostApplicationX11, RestoresTheApplicationActivatedBefore)
 {

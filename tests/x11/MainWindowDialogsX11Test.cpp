@@ -62,7 +62,7 @@ bool click(QWidget* widget)
 // The colour on screen at a point of a window.
 QColor onScreen(QWidget* window, QPoint point)
 {
-    return test::readScreenWithGetImage().pixelColor(window->mapToGlobal(point));
+    return test::readRootPixels().pixelColor(window->mapToGlobal(point));
 }
 
 bool near(const QColor& a, const QColor& b, int tolerance = 3)
@@ -202,7 +202,7 @@ TEST_F(MainWindowDialogsX11, ThePermissionGuidanceShowsItsCardOnScreen)
     EXPECT_TRUE(test::waitUntil([&] { return near(seen = onScreen(panel, QPoint(panel->width() / 2, panel->height() - 6)), card, 8); },
                                 5s, "the card on screen"))
         << seen.name().toStdString() << " for " << card.name().toStdString();
-    const QImage screen = test::readScreenWithGetImage().copy(panel->geometry());
+    const QImage screen = test::readRootPixels().copy(panel->geometry());
     int light = 0;
     for (int y = 0; y < screen.height(); ++y) {
         for (int x = 0; x < screen.width(); ++x) {

@@ -66,7 +66,7 @@ TEST_F(MultiMonitorCaptureX11, LayoutAgreesWithTheToolkit)
 
 TEST_F(MultiMonitorCaptureX11, RegionsOnEveryMonitorMatchTheScreen)
 {
-    const QImage root = test::readRootWithXwd();
+    const QImage root = test::readRootPixels();
     ASSERT_EQ(root.size(), QSize(3840, 2160));
     struct Case {
         const char* name;
@@ -95,7 +95,7 @@ TEST_F(MultiMonitorCaptureX11, FreezesEveryMonitorAndCropsBySelection)
 {
     FrozenScreenCaptureService frozen(service, [] { return false; });
     const FrozenScreenCapture capture = test::awaitTask(frozen.freezeDesktop());
-    const QImage root = test::readRootWithXwd();
+    const QImage root = test::readRootPixels();
     ASSERT_EQ(capture.snapshots.size(), 3);
     // Kept in a local: monitor() points into the layout, which must outlive the pointer.
     const X11DesktopLayout layout = provider->desktopLayout();
@@ -128,7 +128,10 @@ TEST_F(MultiMonitorCaptureX11, DisplayUnpluggedBetweenListingAndCapture)
     const X11DesktopLayout layout = provider->desktopLayout();
     const QString name = layout.monitor(left->displayID)->name;
     ASSERT_EQ(QProcess::execute("xrandr", {"--delmonitor", name}), 0);
-    QTest::qWait(200);
+    ASSERT_TRUE(test::waitUntil([&] {
+        const X11DesktopLayout now = provider->desktopLayout();
+        return now.monitor(left->displayID) == nullptr;
+    }));
     try {
         provider->captureDisplay(*left, Rect(0, 0, 100, 100), QSize(100, 100), {}, false);
         ADD_FAILURE() << "captured a display that is gone";
@@ -142,7 +145,10 @@ TEST_F(MultiMonitorCaptureX11, DisplayUnpluggedBetweenListingAndCapture)
         EXPECT_EQ(e.code(), ScreenCaptureKitCaptureError::Code::displayNotFound);
     }
     EXPECT_EQ(QProcess::execute("xrandr", {"--setmonitor", name, "1920/508x1080/285+0+1080", "none"}), 0);
-    QTest::qWait(300);
+    // The next tests need the three monitors, as the toolkit sees them too.
+    EXPECT_TRUE(test::waitUntil([&] {
+        return provider->desktopLayout().monitors().size() == 3 && QGuiApplication::screens().size() == 3;
+    }));
 }
 
 } // namespace

@@ -116,7 +116,7 @@ TEST_F(MultiMonitorColorPickerX11, PickedColoursOfEveryMonitorReachTheClipboard)
         {"left, Return", {420, 1620}, "key Return", QColor(30, 30, 220).lighter(130)},
         {"primary, Space", {1950, 1110}, "key space", QColor()},
     };
-    const QImage root = test::readRootWithXwd();
+    const QImage root = test::readRootPixels();
     for (const auto& c : cases) {
         const QColor expected = c.expected.isValid() ? c.expected : QColor(root.pixel(c.root));
         const QString hex = RGBColor::make(expected.redF(), expected.greenF(), expected.blueF()).hexString();
@@ -126,7 +126,6 @@ TEST_F(MultiMonitorColorPickerX11, PickedColoursOfEveryMonitorReachTheClipboard)
         ASSERT_TRUE(loupeAt(c.root)) << c.name;
         // To look at the picker as a user sees it: TAVRINOX_PICKER_SCREENSHOT=folder.
         if (const QString folder = qEnvironmentVariable("TAVRINOX_PICKER_SCREENSHOT"); !folder.isEmpty()) {
-            test::waitUntil([] { return false; }, std::chrono::milliseconds(200));  // let the paint land
             QProcess::execute(QStringLiteral("import"),
                               {"-window", "root", folder + QStringLiteral("/picker-%1.png").arg(&c - cases)});
         }

@@ -24,7 +24,7 @@ protected:
 TEST_F(MultiMonitorSelectionOverlayX11, DragsOnTheMonitorsAboveAndLeftSelectWhatTheyShow)
 {
     const FrozenScreenCapture frozen = freeze();
-    const QImage before = test::readRootWithXwd();
+    const QImage before = test::readRootPixels();
     ASSERT_EQ(before.size(), QSize(3840, 2160));
     const Rect desktop = desktopUnionFrame(provider->screens());
     struct Case {
@@ -63,9 +63,12 @@ TEST_F(MultiMonitorSelectionOverlayX11, DragsOnTheMonitorsAboveAndLeftSelectWhat
 TEST_F(MultiMonitorSelectionOverlayX11, ADragAcrossMonitorsShowsOnlyThePartThatIsKept)
 {
     const FrozenScreenCapture frozen = freeze();
-    const QImage before = test::readRootWithXwd();
-    const auto dimmed = [&](const QImage& shown, QPoint p) {
-        const QColor a = before.pixelColor(p), b = shown.pixelColor(p);
+    const QImage before = test::readRootPixels();
+    // The screen at one point, read fast enough to poll however busy the machine (a whole
+    // 3840x2160 root through xwd takes seconds then).
+    const auto shownAt = [](QPoint p) { return test::readServerPixels(QRect(p, QSize(1, 1))).pixelColor(0, 0); };
+    const auto dimmed = [&](QPoint p) {
+        const QColor a = before.pixelColor(p), b = shownAt(p);
         return std::abs(b.red() - a.red() * 0.54) <= 2 && std::abs(b.green() - a.green() * 0.54) <= 2
             && std::abs(b.blue() - a.blue() * 0.54) <= 2;
     };
@@ -94,12 +97,12 @@ TEST_F(MultiMonitorSelectionOverlayX11, ADragAcrossMonitorsShowsOnlyThePartThatI
                                       .arg(c.to.x())
                                       .arg(c.to.y())))
             << c.name;
-        QImage shown;
-        const bool keptOnly = test::waitUntil([&] {
-            shown = test::readRootWithXwd();
-            return shown.pixelColor(c.inside) == before.pixelColor(c.inside) && dimmed(shown, c.veiled);
-        });
-        shown.save(QStringLiteral("/tmp/tavrinox-overlay-multi-monitor.png"));
+        const bool keptOnly = test::waitUntil(
+            [&] { return shownAt(c.inside) == before.pixelColor(c.inside) && dimmed(c.veiled); },
+            std::chrono::seconds(10));
+        if (!keptOnly) {
+            test::readServerRoot().save(QStringLiteral("/tmp/tavrinox-overlay-multi-monitor.png"));
+        }
         EXPECT_TRUE(keptOnly) << c.name;
         ASSERT_TRUE(test::xdotool(QStringLiteral("mouseup 1"))) << c.name;
         ASSERT_TRUE(test::waitUntil([&] { return pick.done(); })) << c.name;
@@ -112,24 +115,24 @@ TEST_F(MultiMonitorSelectionOverlayX11, ADragAcrossMonitorsShowsOnlyThePartThatI
 TEST_F(MultiMonitorSelectionOverlayX11, EachPanelShowsItsOwnMonitorsFrozenImage)
 {
     const FrozenScreenCapture frozen = freeze();
-    const QImage before = test::readRootWithXwd();
+    const QImage before = test::readRootPixels();
     onAbove.hide();
     onLeft.hide();
     ASSERT_TRUE(test::xdotool(QStringLiteral("mousemove 2500 1500")));
     test::BackgroundTask<RegionSelection> pick(controller.selectRegion(strings, frozen));
     ASSERT_TRUE(panelsShown());
     // Veiled everywhere: the same picture at 0.54, so the pattern windows still show, dimmed.
-    QImage shown;
     const auto dimmedMatches = [&](QPoint p) {
-        const QColor a = before.pixelColor(p), b = shown.pixelColor(p);
+        const QColor a = before.pixelColor(p), b = test::readServerPixels(QRect(p, QSize(1, 1))).pixelColor(0, 0);
         return std::abs(b.red() - a.red() * 0.54) <= 2 && std::abs(b.green() - a.green() * 0.54) <= 2
             && std::abs(b.blue() - a.blue() * 0.54) <= 2;
     };
-    ASSERT_TRUE(test::waitUntil([&] {
-        shown = test::readRootWithXwd();
-        return dimmedMatches({2010, 810}) && dimmedMatches({2390, 1190}) && dimmedMatches({210, 1310})
-            && dimmedMatches({590, 1590});
-    }));
+    ASSERT_TRUE(test::waitUntil(
+        [&] {
+            return dimmedMatches({2010, 810}) && dimmedMatches({2390, 1190}) && dimmedMatches({210, 1310})
+                && dimmedMatches({590, 1590});
+        },
+        std::chrono::seconds(10)));
     controller.cancelActiveSession();
     ASSERT_TRUE(test::waitUntil([&] { return pick.done(); }));
     EXPECT_TRUE(pick.failedWith<ScreenshotOverlayError>());

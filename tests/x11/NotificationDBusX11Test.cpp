@@ -4,6 +4,7 @@
 #include "platform/linux/FreedesktopFileRevealer.h"
 #include "platform/linux/FreedesktopNotificationCenter.h"
 #include "tests/support/AwaitTask.h"
+#include "tests/support/DBusSentinel.h"
 #include "tests/support/Eventually.h"
 #include "tests/support/BackgroundTask.h"
 #include "tests/support/QtPrinters.h"
@@ -100,6 +101,7 @@ TEST(NotificationDBus, AnswersFromAnyoneButTheServerAreIgnored)
     // Another client on the bus forges a click on the very notification.
     QDBusConnection forger = QDBusConnection::connectToBus(QDBusConnection::SessionBus, "tavrinox-forger");
     ASSERT_TRUE(forger.isConnected());
+    test::DBusSentinel sentinel(QDBusConnection::sessionBus());
     EXPECT_TRUE(test::eventuallyEqual([] { return dunstctl({"count", "displayed"}); }, QString("1")));
     for (uint id = 1; id < 64; ++id) {
         QDBusMessage signal = QDBusMessage::createSignal("/org/freedesktop/Notifications",
@@ -107,7 +109,7 @@ TEST(NotificationDBus, AnswersFromAnyoneButTheServerAreIgnored)
         signal << id << QStringLiteral("default");
         forger.send(signal);
     }
-    QTest::qWait(300);
+    ASSERT_TRUE(sentinel.passThrough(forger));
     EXPECT_TRUE(revealer->revealed.isEmpty());
     QDBusConnection::disconnectFromBus("tavrinox-forger");
     dunstctl({"close-all"});

@@ -73,9 +73,15 @@ TEST(OnboardingWindowX11, WalksTheFourStepsWithRealClicksAndKeys)
     view.activateWindow();
     ASSERT_TRUE(test::waitUntil([&] { return view.isActiveWindow(); }, 5s, "the setup window to be active"));
     const auto onCard = [&](OnboardingStep step) {
-        return test::waitUntil([&] { return view.cardStep() == step && view.primaryButton() &&
-                                            view.primaryButton()->isVisible() && view.primaryButton()->isEnabled(); },
-                               10s, "the step's card");
+        ::testing::AssertionResult shown =
+            test::waitUntil([&] { return view.cardStep() == step && view.primaryButton() &&
+                                         view.primaryButton()->isVisible() && view.primaryButton()->isEnabled(); },
+                            10s, "the step's card");
+        if (!shown) {
+            shown << "; card " << int(view.cardStep()) << ", step " << int(app.onboardingStep()) << ", performing "
+                  << view.flow().isPerformingAction() << ", status \"" << app.lastStatus().toStdString() << "\"";
+        }
+        return shown;
     };
     ASSERT_TRUE(onCard(OnboardingStep::permissions));
 

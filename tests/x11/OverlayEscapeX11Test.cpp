@@ -7,8 +7,11 @@
 #include <xcb/xcb.h>
 
 #include "app/capture/overlay/OverlayEscapeKeyMonitor.h"
+#include "app/foundation/hotkeys/HotkeyService.h"
+#include "core/shortcuts/Shortcut.h"
 #include "platform/linux/X11GlobalHotkeyRegistrar.h"
 #include "platform/linux/XcbReply.h"
+#include "tests/support/Eventually.h"
 
 namespace tavrinox {
 namespace {
@@ -30,19 +33,32 @@ TEST(OverlayEscapeX11, EscapeReachesAnUnfocusedOverlayOnceAndStopsAfterStop)
     overlay.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&overlay));
 
+    // Hot keys on the same connection: X events arrive in order, so once a sentinel's press has
+    // been handled every key sent before it has been seen. Two of them, each pressed once: the
+    // hot keys take one press of an action per 0.25 s.
+    HotkeyService sentinels(registrar);
+    int sentinelsSeen = 0;
+    sentinels.registerHotkey(QStringLiteral("first"), Shortcut::defaultWindowCapture, [&] { ++sentinelsSeen; });
+    sentinels.registerHotkey(QStringLiteral("second"), Shortcut::defaultFullDisplayCapture, [&] { ++sentinelsSeen; });
+    const auto pressSentinel = [&](const QString& keys) {
+        const int before = sentinelsSeen;
+        sendKeys(keys);
+        return test::waitUntil([&] { return sentinelsSeen > before; });
+    };
+
     int escapes = 0;
     monitor.start([&] { ++escapes; });
     ASSERT_TRUE(monitor.hasHotkey());
 
     sendKeys(QStringLiteral("Escape"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return escapes >= 1; }, 3000));
+    ASSERT_TRUE(test::waitUntil([&] { return escapes >= 1; }));
     sendKeys(QStringLiteral("shift+Escape"));  // the grab is for Escape alone
-    QTest::qWait(300);
+    ASSERT_TRUE(pressSentinel(QStringLiteral("ctrl+super+x")));
     EXPECT_EQ(escapes, 1);
 
     monitor.stop();
     sendKeys(QStringLiteral("Escape"));
-    QTest::qWait(300);
+    ASSERT_TRUE(pressSentinel(QStringLiteral("ctrl+super+c")));
     EXPECT_EQ(escapes, 1);
 }
 

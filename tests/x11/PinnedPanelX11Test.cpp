@@ -126,7 +126,7 @@ TEST_F(PinnedPanelX11, OurCaptureShowsWhatIsBeneathAPanelWhileExcluded)
     QImage before;
     ASSERT_TRUE(waitUntil([&] {
         const QImage previous = before;
-        before = test::readRootWithXwd().copy(area);
+        before = test::readRootPixels().copy(area);
         return !before.isNull() && test::differingPixels(before, previous) == 0;
     }));
 
@@ -134,7 +134,7 @@ TEST_F(PinnedPanelX11, OurCaptureShowsWhatIsBeneathAPanelWhileExcluded)
                                 AppStrings{AppLanguage::english});
     PinnedOverlayPanel* panel = controller->windows().first();
     ASSERT_TRUE(panel->geometry().contains(area)) << "the panel covers the compared area";
-    ASSERT_TRUE(waitUntil([&] { return test::differingPixels(test::readRootWithXwd().copy(area), before) > 0; }))
+    ASSERT_TRUE(waitUntil([&] { return test::differingPixels(test::readRootPixels().copy(area), before) > 0; }))
         << "the panel should be on screen";
 
     auto provider = std::make_shared<X11ScreenCaptureProvider>();
@@ -146,7 +146,7 @@ TEST_F(PinnedPanelX11, OurCaptureShowsWhatIsBeneathAPanelWhileExcluded)
 
     EXPECT_EQ(test::differingPixels(freezeArea(), before), 0);
     // Back on screen after the capture.
-    EXPECT_TRUE(waitUntil([&] { return test::differingPixels(test::readRootWithXwd().copy(area), before) > 0; }));
+    EXPECT_TRUE(waitUntil([&] { return test::differingPixels(test::readRootPixels().copy(area), before) > 0; }));
 
     controller->setCaptureExclusion(false);
     const QImage included = freezeArea();

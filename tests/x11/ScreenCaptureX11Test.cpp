@@ -31,7 +31,7 @@ protected:
 
     QImage xwdRect(const QRect& r)
     {
-        const QImage root = test::readRootWithXwd();
+        const QImage root = test::readRootPixels();
         return root.isNull() ? QImage() : root.copy(r);
     }
 
@@ -62,7 +62,7 @@ TEST_F(ScreenCaptureX11, RegionMatchesTheScreenPixelForPixel)
 
 TEST_F(ScreenCaptureX11, WholeDisplayMatchesWithAndWithoutSharedMemory)
 {
-    const QImage expected = test::readRootWithXwd();
+    const QImage expected = test::readRootPixels();
     ASSERT_EQ(expected.size(), QSize(1920, 1080));
     const QImage image = service.captureRegionSync(Rect(0, 0, 1920, 1080), {}, false, std::nullopt);
     EXPECT_TRUE(provider->usesSharedMemory());
@@ -106,23 +106,30 @@ TEST_F(ScreenCaptureX11, ManagedWindowCaptureEqualsItsVisibleFrame)
     test::PatternWindow managed(QColor(30, 90, 220), false);
     managed.setWindowTitle(QStringLiteral("Managed capture target"));
     ASSERT_TRUE(test::showAt(managed, QRect(600, 300, 400, 250)));
-    QTest::qWait(200);
     const std::uint32_t id = std::uint32_t(managed.winId());
     CaptureWindow listed;
-    for (const CaptureWindow& w : provider->shareableContent().windows) {
-        if (w.windowID == id) listed = w;
-    }
-    ASSERT_EQ(listed.windowID, id) << "the managed window is not listed";
+    // Listed once the window manager has put its frame around it.
+    ASSERT_TRUE(test::waitUntil([&] {
+        for (const CaptureWindow& w : provider->shareableContent().windows) {
+            if (w.windowID == id) listed = w;
+        }
+        return listed.windowID == id && listed.frame.height() > 250;
+    })) << "the managed window is not listed in its frame";
     // The frame holds the decorations around the 400x250 client.
     EXPECT_GE(listed.frame.width(), 400);
     EXPECT_GT(listed.frame.height(), 250);
 
-    const QImage image = test::awaitTask(service.captureWindow(id, false, std::nullopt));
     const QRect frame(int(listed.frame.minX()), int(listed.frame.minY()), int(listed.frame.width()),
                       int(listed.frame.height()));
+    // The window manager draws the frame (and redraws it as the window takes the focus) in its own
+    // time: a capture equals the frame on the screen once it has.
+    QImage image;
+    EXPECT_TRUE(test::waitUntil([&] {
+        image = test::awaitTask(service.captureWindow(id, false, std::nullopt));
+        return test::differingPixels(image, xwdRect(frame)) == 0;
+    }));
     EXPECT_EQ(image.size(), frame.size());
     EXPECT_EQ(image.text(X11ScreenCaptureProvider::captureMethodKey), "visibleFrame");
-    EXPECT_EQ(test::differingPixels(image, xwdRect(frame)), 0);
     EXPECT_FALSE(provider->capturesWindowContent()) << "no compositing manager runs";
 }
 
@@ -133,17 +140,18 @@ TEST_F(ScreenCaptureX11, CoveredWindowCapturedWholeUnderACompositingManager)
     if (!compositor.waitForStarted()) {
         GTEST_SKIP() << "xcompmgr is not installed";
     }
-    QTest::qWait(500);
+    ASSERT_TRUE(test::waitUntil([&] { return provider->capturesWindowContent(); })) << "the compositing manager";
     test::PatternWindow managed(QColor(30, 90, 220), false);
     managed.setWindowTitle(QStringLiteral("Covered capture target"));
     ASSERT_TRUE(test::showAt(managed, QRect(900, 400, 300, 200)));
-    QTest::qWait(300);
     const std::uint32_t id = std::uint32_t(managed.winId());
     Rect frame;
-    for (const CaptureWindow& w : provider->shareableContent().windows) {
-        if (w.windowID == id) frame = w.frame;
-    }
-    ASSERT_FALSE(frame.isEmpty());
+    ASSERT_TRUE(test::waitUntil([&] {
+        for (const CaptureWindow& w : provider->shareableContent().windows) {
+            if (w.windowID == id) frame = w.frame;
+        }
+        return frame.height() > 200;
+    })) << "the managed window in its frame";
     test::PatternWindow cover(QColor(0, 255, 255));
     ASSERT_TRUE(test::showAt(cover, QRect(int(frame.minX()) + 10, int(frame.minY()) + 10, 150, 100)));
 
@@ -186,8 +194,7 @@ TEST_F(ScreenCaptureX11, OwnWindowsLeftOutOfTheCapture)
     EXPECT_EQ(test::differingPixels(capture.snapshots[0].image.copy(area), before), 0);
 
     // The overlay is back once the capture is over.
-    QTest::qWait(150);
-    EXPECT_NE(test::differingPixels(xwdRect(area), before), 0);
+    EXPECT_TRUE(test::waitUntil([&] { return test::differingPixels(xwdRect(area), before) != 0; }));
 }
 
 TEST_F(ScreenCaptureX11, OwnManagedWindowLeftOutAndBackInPlace)
@@ -195,33 +202,44 @@ TEST_F(ScreenCaptureX11, OwnManagedWindowLeftOutAndBackInPlace)
     test::PatternWindow dialog(QColor(255, 0, 255), false);
     dialog.setWindowTitle(QStringLiteral("Own dialog"));
     ASSERT_TRUE(test::showAt(dialog, QRect(700, 500, 200, 120)));  // clear of the fixture's window
-    QTest::qWait(200);
     const std::uint32_t id = std::uint32_t(dialog.winId());
     Rect frame;
-    for (const CaptureWindow& w : provider->shareableContent().windows) {
-        if (w.windowID == id) frame = w.frame;
-    }
-    ASSERT_FALSE(frame.isEmpty());
+    ASSERT_TRUE(test::waitUntil([&] {
+        for (const CaptureWindow& w : provider->shareableContent().windows) {
+            if (w.windowID == id) frame = w.frame;
+        }
+        return frame.height() > 120;
+    })) << "the dialog in its frame";
     const QRect area = QRect(int(frame.minX()), int(frame.minY()), int(frame.width()), int(frame.height()))
                            .adjusted(-20, -20, 20, 20);
-    const QImage shown = xwdRect(area);
+    // The window manager's frame, painted and repainted for the focus in its own time: the
+    // screen the test compares against is the one that no longer changes between two reads.
+    QImage shown = xwdRect(area);
+    ASSERT_TRUE(test::waitUntil([&] {
+        const QImage again = xwdRect(area);
+        const bool settled = test::differingPixels(again, shown) == 0;
+        shown = again;
+        return settled;
+    }));
+    const xcb_window_t frameWindow = test::topLevelAncestor(id);
     dialog.hide();
-    QTest::qWait(300);
+    // Gone once its frame is unmapped: the server itself fills in the root window's background.
+    ASSERT_TRUE(test::waitUntil([&] { return !test::isViewable(frameWindow); })) << "the dialog hidden";
     const QImage before = xwdRect(area);
     ASSERT_NE(test::differingPixels(shown, before), 0);
     dialog.show();
-    QTest::qWait(300);
+    ASSERT_TRUE(test::waitUntil([&] { return test::differingPixels(xwdRect(area), shown) == 0; }))
+        << "the dialog back as it was";
     const QRect placed = dialog.geometry();
-    ASSERT_EQ(test::differingPixels(xwdRect(area), shown), 0);
 
     const QImage region = service.captureRegionSync(Rect(area.x(), area.y(), area.width(), area.height()), {id},
                                                     false, std::nullopt);
     EXPECT_EQ(test::differingPixels(region, before), 0);
 
-    QTest::qWait(300);
+    // Frame, content and focus as before.
+    EXPECT_TRUE(test::waitUntil([&] { return test::differingPixels(xwdRect(area), shown) == 0; }));
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(dialog.geometry(), placed);
-    EXPECT_EQ(test::differingPixels(xwdRect(area), shown), 0);  // frame, content and focus as before
 }
 
 TEST_F(ScreenCaptureX11, FailuresEndInTypedErrors)
@@ -258,7 +276,7 @@ TEST_F(ScreenCaptureX11, FailuresEndInTypedErrors)
     }
     ASSERT_NE(stale.windowID, 0u);
     delete doomed;
-    QTest::qWait(100);
+    ASSERT_TRUE(test::waitUntil([&] { return !test::windowExists(stale.windowID); }));
     try {
         provider->captureWindow(stale, std::nullopt);
         FAIL();
@@ -285,7 +303,7 @@ TEST_F(ScreenCaptureX11, FailuresEndInTypedErrors)
 TEST_F(ScreenCaptureX11, PointerDrawnOnlyWhenAsked)
 {
     QCursor::setPos(250, 170);
-    QTest::qWait(100);
+    ASSERT_TRUE(test::waitUntil([] { return QCursor::pos() == QPoint(250, 170); }));
     const Rect rect(230, 150, 60, 60);
     const QImage without = service.captureConfiguredScreenshotSync(rect, false, std::nullopt, 1.0);
     const QImage with = service.captureConfiguredScreenshotSync(rect, true, std::nullopt, 1.0);

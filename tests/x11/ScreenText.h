@@ -74,7 +74,7 @@ inline QList<ScreenWord> wordsIn(const QImage& image, const QPoint& origin)
 // The words shown in an area of the screen, in reading order.
 inline QList<ScreenWord> screenWords(const QRect& area)
 {
-    const QImage root = readRootWithXwd();
+    const QImage root = readRootPixels();
     return root.isNull() ? QList<ScreenWord>() : wordsIn(root.copy(area), area.topLeft());
 }
 
@@ -119,7 +119,7 @@ inline std::optional<QPoint> phraseCentre(const QList<ScreenWord>& words, const 
 // `minimumWidth` pixels of that colour.
 inline std::optional<QPoint> filledAreaCentre(const QRect& area, const QColor& fill, int minimumWidth = 80)
 {
-    const QImage root = readRootWithXwd();
+    const QImage root = readRootPixels();
     if (root.isNull()) {
         return std::nullopt;
     }

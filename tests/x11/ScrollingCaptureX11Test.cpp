@@ -13,7 +13,9 @@
 #include "platform/linux/X11ScreenCaptureProvider.h"
 #include "tests/support/AwaitTask.h"
 #include "tests/support/Eventually.h"
+#include "tests/x11/X11ServerPixels.h"
 
+#include <QCursor>
 #include <QGuiApplication>
 #include <QPaintEvent>
 #include <QPainter>
@@ -81,18 +83,15 @@ QImage documentRendering()
     return image;
 }
 
-// Runs the event loop for a while.
-void pump(int milliseconds)
-{
-    test::waitUntil([] { return false; }, std::chrono::milliseconds(milliseconds));
-}
-
 void wheelDown(int notches)
 {
     QProcess::startDetached(QStringLiteral("xdotool"),
                             {QStringLiteral("click"), QStringLiteral("--repeat"), QString::number(notches),
                              QStringLiteral("--delay"), QStringLiteral("15"), QStringLiteral("5")});
 }
+
+// Rows one wheel notch scrolls: three lines of the single step.
+constexpr int kRowsPerNotch = 3 * kSingleStep;
 
 class ScrollingCaptureX11 : public ::testing::Test {
 protected:
@@ -108,30 +107,58 @@ protected:
         area.resize(kDocumentWidth, kViewportHeight);
         area.move(300, 260);
         area.show();
-        ASSERT_TRUE(test::waitUntil([&] { return area.windowHandle() && area.windowHandle()->isExposed(); }));
-        pump(300);
+        ASSERT_TRUE(test::waitUntilPainted(area));
+        pointAtTheDocument();
+    }
+
+    // The region is the document's viewport on the screen; the wheel turns over its centre.
+    void pointAtTheDocument()
+    {
         const QPoint topLeft = area.viewport()->mapToGlobal(QPoint(0, 0));
         region = Rect(topLeft.x(), topLeft.y(), kDocumentWidth, kViewportHeight);
         const QPoint centre = topLeft + QPoint(kDocumentWidth / 2, kViewportHeight / 2);
         QProcess::execute(QStringLiteral("xdotool"),
                           {QStringLiteral("mousemove"), QString::number(centre.x()), QString::number(centre.y())});
-        pump(100);
+        ASSERT_TRUE(test::waitUntil([&] { return QCursor::pos() == centre; })) << "the pointer over the document";
     }
 
-    // Scrolls `steps` times by `notches` every `intervalMs`, then asks to finish once the last
-    // scroll has had time to be stitched.
-    ScrollingCaptureResult captureWhileScrolling(int steps, int notches, int intervalMs,
-                                                 QList<std::uint32_t> excluded = {})
+    // Scrolls `steps` times by `notches`, each once the capture has taken its first frame or
+    // joined the scroll before; asks to finish once the last one is joined. The pace is the
+    // capture's own, however busy the machine.
+    ScrollingCaptureResult captureWhileScrolling(int steps, int notches, QList<std::uint32_t> excluded = {})
     {
         ScrollingCaptureService service(ScrollingCaptureConfiguration{}, makeScrollingFrameGrabber(capture),
                                         [](std::chrono::nanoseconds d, std::stop_token t) { return cancellableSleep(d, t); });
         auto control = std::make_shared<ScrollingCaptureControl>();
-        for (int i = 0; i < steps; ++i) {
-            QTimer::singleShot(400 + i * intervalMs, &area, [notches] { wheelDown(notches); });
-        }
-        QTimer::singleShot(400 + steps * intervalMs + 1500, &area, [control] { control->isFinishRequested = true; });
+        int frames = 0;
+        int joined = 0;
+        int sent = 0;
+        const int start = area.verticalScrollBar()->value();
+        const auto progress = [&](int frameCount, int joinedHeight, int, ScrollingCaptureProgressPhase) {
+            frames = frameCount;
+            joined = joinedHeight;
+        };
+        // The scroll sent last has reached the document and the capture has joined it.
+        const auto caughtUp = [&] {
+            const int scrolled = area.verticalScrollBar()->value() - start;
+            return frames >= 1 && scrolled == sent * notches * kRowsPerNotch &&
+                   (sent == 0 || joined == kViewportHeight + scrolled);
+        };
+        QTimer pace;
+        QObject::connect(&pace, &QTimer::timeout, &area, [&] {
+            if (control->isFinishRequested || !caughtUp()) {
+                return;
+            }
+            if (sent < steps) {
+                ++sent;
+                wheelDown(notches);
+            } else {
+                control->isFinishRequested = true;
+            }
+        });
+        pace.start(20);
         std::stop_source stop;
-        return test::awaitTask(service.capture(region, excluded, control, {}, stop.get_token()));
+        return test::awaitTask(service.capture(region, excluded, control, progress, stop.get_token()));
     }
 
     void expectDocumentRows(const ScrollingCaptureResult& result)
@@ -165,13 +192,13 @@ protected:
 TEST_F(ScrollingCaptureX11, SlowWheelScrollsJoinToTheDocument)
 {
     // One notch (39 rows) at a time, each settling before the next.
-    expectDocumentRows(captureWhileScrolling(10, 1, 450));
+    expectDocumentRows(captureWhileScrolling(10, 1));
 }
 
 TEST_F(ScrollingCaptureX11, ScrollsHalfwayBetweenSampleRowsJoinToTheDocument)
 {
     // Two notches (78 rows) at a time: 58.5 sample rows of 480 / 360 frame rows each.
-    expectDocumentRows(captureWhileScrolling(6, 2, 500));
+    expectDocumentRows(captureWhileScrolling(6, 2));
 }
 
 TEST_F(ScrollingCaptureX11, FastWheelBurstsJoinToTheDocument)
@@ -181,8 +208,8 @@ TEST_F(ScrollingCaptureX11, FastWheelBurstsJoinToTheDocument)
     ScrollingCaptureProgressController panel(registrar, std::make_shared<X11FloatingWindowHints>(),
                                              std::make_shared<CaptureExclusionRegistry>());
     panel.show(AppStrings{AppLanguage::english}, region, [] {}, [] {});
-    pump(200);
-    expectDocumentRows(captureWhileScrolling(6, 4, 500, {panel.windowNumber()}));
+    ASSERT_TRUE(test::waitUntil([&] { return test::isViewable(panel.windowNumber()); })) << "the progress panel";
+    expectDocumentRows(captureWhileScrolling(6, 4, {panel.windowNumber()}));
     panel.dismiss();
 }
 
@@ -194,18 +221,15 @@ TEST_F(ScrollingCaptureX11, ProgressPanelStaysOutOfARegionAtTheTopOfTheScreen)
         const QPoint topLeft = area.viewport()->mapToGlobal(QPoint(0, 0));
         return topLeft.y() < 60 && topLeft.x() < 760;
     }));
-    pump(300);
+    ASSERT_TRUE(test::waitUntilPainted(area));
+    pointAtTheDocument();
     const QPoint topLeft = area.viewport()->mapToGlobal(QPoint(0, 0));
-    region = Rect(topLeft.x(), topLeft.y(), kDocumentWidth, kViewportHeight);
-    const QPoint centre = topLeft + QPoint(kDocumentWidth / 2, kViewportHeight / 2);
-    QProcess::execute(QStringLiteral("xdotool"),
-                      {QStringLiteral("mousemove"), QString::number(centre.x()), QString::number(centre.y())});
     X11GlobalHotkeyRegistrar registrar;
     ScrollingCaptureProgressController panel(registrar, std::make_shared<X11FloatingWindowHints>(),
                                              std::make_shared<CaptureExclusionRegistry>());
     panel.show(AppStrings{AppLanguage::english}, region, [] {}, [] {});
-    pump(200);
-    expectDocumentRows(captureWhileScrolling(6, 1, 450, {panel.windowNumber()}));
+    ASSERT_TRUE(test::waitUntil([&] { return test::isViewable(panel.windowNumber()); })) << "the progress panel";
+    expectDocumentRows(captureWhileScrolling(6, 1, {panel.windowNumber()}));
     const QRect regionOnScreen(topLeft, QSize(kDocumentWidth, kViewportHeight));
     EXPECT_FALSE(panel.panel()->frameGeometry().intersects(regionOnScreen))
         << ::testing::PrintToString(panel.panel()->frameGeometry());

@@ -58,26 +58,38 @@ bool samePixels(const QImage& a, const QImage& b)
     return true;
 }
 
+// Whether everything the notches sent so far scroll has been joined, from the joined height;
+// known only where the test owns the scrolled window.
+using CaughtUp = std::function<bool(int notchesSent, int joinedHeight)>;
+
 // Scrolls by the next burst of notches each time the capture has joined what the last one
 // brought (or at its start), then asks it to finish; a safety net finishes a capture that stops
-// joining.
+// joining. Without `caughtUp`, a join is taken to be the whole burst's.
 ScrollingCaptureResult captureWhileScrolling(const ScreenCaptureKitService& capture, const Rect& region,
-                                             QList<int> bursts)
+                                             QList<int> bursts, CaughtUp caughtUp = {})
 {
     ScrollingCaptureService service(ScrollingCaptureConfiguration{}, makeScrollingFrameGrabber(capture),
                                     [](std::chrono::nanoseconds d, std::stop_token t) { return cancellableSleep(d, t); });
     auto control = std::make_shared<ScrollingCaptureControl>();
     int joinedFrames = 0;
-    auto progress = [&, control](int frames, int, int, ScrollingCaptureProgressPhase phase) {
-        const bool ready = frames == 1 ? phase == ScrollingCaptureProgressPhase::waitingForScroll && joinedFrames == 0
-                                       : phase == ScrollingCaptureProgressPhase::stitched && frames > joinedFrames;
+    int notchesSent = 0;
+    auto progress = [&, control](int frames, int joinedHeight, int, ScrollingCaptureProgressPhase phase) {
+        if (control->isFinishRequested) {
+            return;
+        }
+        const bool started = frames == 1 && phase == ScrollingCaptureProgressPhase::waitingForScroll && joinedFrames == 0;
+        // A burst's notches can reach the window over several polls on a busy machine: a join
+        // may hold only the first of them.
+        const bool ready = started || (caughtUp ? joinedFrames > 0 && caughtUp(notchesSent, joinedHeight)
+                                                : phase == ScrollingCaptureProgressPhase::stitched && frames > joinedFrames);
         if (!ready) {
             return;
         }
-        joinedFrames = frames;
+        joinedFrames = std::max(frames, 1);
         if (bursts.isEmpty()) {
             control->isFinishRequested = true;
         } else {
+            notchesSent += bursts.first();
             wheelDown(bursts.takeFirst());
         }
     };
@@ -379,8 +391,13 @@ TEST(LogWindowScrollingX11, JoinsTheLogRowForRowAtEverySpeed)
         const QPoint centre = onScreen.center();
         ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(centre.x()), QString::number(centre.y())}));
 
-        const ScrollingCaptureResult result =
-            captureWhileScrolling(capture, Rect(onScreen.x(), onScreen.y(), kLogWidth, kLogViewport), c.bursts);
+        // Three lines a notch, up to the log's end.
+        const CaughtUp caughtUp = [&](int notchesSent, int joinedHeight) {
+            const int expected = std::min(notchesSent * 3 * kLogLineHeight, area.verticalScrollBar()->maximum());
+            return area.verticalScrollBar()->value() == expected && joinedHeight == kLogViewport + expected;
+        };
+        const ScrollingCaptureResult result = captureWhileScrolling(
+            capture, Rect(onScreen.x(), onScreen.y(), kLogWidth, kLogViewport), c.bursts, caughtUp);
         const int scrolled = area.verticalScrollBar()->value();
         std::printf("%s: scrolled %d rows, joined %d rows from %d frames\n", c.name, scrolled, result.image.height(),
                     result.frameCount);

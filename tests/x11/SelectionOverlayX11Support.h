@@ -36,7 +36,9 @@ protected:
         return awaitTask(service.freezeDesktop());
     }
 
-    // Every panel mapped and painted.
+    // Every panel mapped on the server, where input goes by then, and shown by the toolkit. A
+    // reused panel is still "exposed" from its last pick until its unmap comes back from the
+    // server: the toolkit's word alone does not say the new map has happened.
     bool panelsShown()
     {
         return waitUntil([&] {
@@ -44,7 +46,8 @@ protected:
                 return false;
             }
             for (ScreenshotOverlayWindow* w : controller.windows()) {
-                if (!w->isVisible() || !w->windowHandle() || !w->windowHandle()->isExposed()) {
+                if (!w->isVisible() || !w->windowHandle() || !w->windowHandle()->isExposed() ||
+                    !isViewable(xcb_window_t(w->winId()))) {
                     return false;
                 }
             }

@@ -23,7 +23,7 @@ protected:
 TEST_F(SelectionOverlayX11, DragSelectsOverTheFrozenScreenShownPixelForPixel)
 {
     const FrozenScreenCapture frozen = freeze();
-    const QImage before = test::readRootWithXwd();
+    const QImage before = test::readRootPixels();
     ASSERT_FALSE(before.isNull());
     pattern.hide();  // the live screen changes; the overlay must keep showing the frozen one
 
@@ -39,7 +39,7 @@ TEST_F(SelectionOverlayX11, DragSelectsOverTheFrozenScreenShownPixelForPixel)
     // Mid-drag: inside the selection the frozen pixels exactly; outside them under the veil.
     QImage shown;
     ASSERT_TRUE(test::waitUntil([&] {
-        shown = test::readRootWithXwd();
+        shown = test::readRootPixels();
         return test::differingPixels(shown.copy(360, 264, 180, 72), before.copy(360, 264, 180, 72)) == 0;
     }));
     const QColor veiled = shown.pixelColor(320, 220), original = before.pixelColor(320, 220);
@@ -57,7 +57,7 @@ TEST_F(SelectionOverlayX11, DragSelectsOverTheFrozenScreenShownPixelForPixel)
 
     controller.dismissIfIdle();
     EXPECT_TRUE(test::waitUntil([&] {
-        return test::differingPixels(test::readRootWithXwd().copy(0, 0, 200, 200), before.copy(0, 0, 200, 200)) == 0;
+        return test::differingPixels(test::readRootPixels().copy(0, 0, 200, 200), before.copy(0, 0, 200, 200)) == 0;
     }));
 }
 
@@ -111,7 +111,7 @@ TEST_F(SelectionOverlayX11, ClickWithoutDragCancelsAndASecondPickReusesThePanel)
 // frozen screen pixel for pixel.
 TEST_F(SelectionOverlayX11, AnIdleReleaseLeavesNoPixelsAndTheNextPickShowsTheFrozenScreen)
 {
-    const QImage before = test::readRootWithXwd();
+    const QImage before = test::readRootPixels();
     ASSERT_FALSE(before.isNull());
     {
         const FrozenScreenCapture frozen = freeze();
@@ -144,7 +144,7 @@ TEST_F(SelectionOverlayX11, AnIdleReleaseLeavesNoPixelsAndTheNextPickShowsTheFro
     EXPECT_EQ(controller.windows()[0], panel);
     ASSERT_TRUE(test::xdotool(QStringLiteral("mousemove 310 210 mousedown 1 mousemove 500 400 mousemove 690 490")));
     EXPECT_TRUE(test::waitUntil([&] {
-        const QImage shown = test::readRootWithXwd();
+        const QImage shown = test::readRootPixels();
         return test::differingPixels(shown.copy(320, 220, 360, 260), before.copy(320, 220, 360, 260)) == 0;
     })) << "the selection shows the frozen pattern";
     EXPECT_TRUE(panel->holdsPixels());

@@ -15,20 +15,17 @@
 
 #include <gtest/gtest.h>
 
-#include "app/annotation/AnnotationEditorModel.h"
-#include "app/annotation/panels/AnnotationButtonStyles.h"
-#include "app/annotation/panels/AnnotationColorPalette.h"
-#include "app/annotation/panels/AnnotationStylePanels.h"
-#include "app/annotation/panels/AnnotationToolPalette.h"
+#include "app/annotation/panels/AnnotationPanelTexts.h"
 #include "app/foundation/AppSettingsStore.h"
 #include "app/foundation/PersistedColorState.h"
+#include "app/foundation/localization/AppStrings.h"
 #include "app/output/ExportPreferences.h"
-#include "core/annotation/AnnotationTool.h"
-#include "core/layout/AnnotationPanelPlacement.h"
 #include "tests/support/Eventually.h"
 #include "tests/support/GeometryPrinters.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/x11/AccessibilityTree.h"
 #include "tests/x11/TavrinoxProgramSupport.h"
+#include "tests/x11/X11ServerPixels.h"
 
 namespace tavrinox::test {
 namespace {
@@ -50,13 +47,7 @@ std::optional<QByteArray> commandBytes(const QString& program, const QStringList
 }
 
 // The root window as another X client reads it.
-QImage rootWindowPixels()
-{
-    const auto png = commandBytes(QStringLiteral("import"),
-                                  {QStringLiteral("-silent"), QStringLiteral("-window"), QStringLiteral("root"),
-                                   QStringLiteral("png:-")});
-    return png ? QImage::fromData(*png, "PNG").convertToFormat(QImage::Format_RGB32) : QImage();
-}
+QImage rootWindowPixels() { return readServerRoot(); }
 
 // Pixels whose colour differs (the images' formats and colour spaces aside); all of them when the sizes differ.
 qsizetype differingPixels(const QImage& a, const QImage& b)
@@ -171,12 +162,10 @@ std::optional<QRect> showPattern(PatternWindow& pattern)
     const bool shown = waitUntil(
         [&] {
             frame = pattern.geometry();
-            const QImage screen = rootWindowPixels();
-            const QPoint probe = frame.topLeft() + QPoint(40, 30);
-            return !screen.isNull() && screen.rect().contains(probe) &&
-                   screen.pixel(probe) == PatternWindow::colorAt(40, 30);
+            const QImage screen = readServerPixels(frame);
+            return !screen.isNull() && differingPixels(screen, expectedPattern(frame.size())) == 0;
         },
-        5s, "the pattern on screen");
+        10s, "the pattern on screen");
     return shown ? std::optional(frame) : std::nullopt;
 }
 
@@ -290,6 +279,7 @@ protected:
 
     QTemporaryDir saveFolder;
     TavrinoxProcess program;
+    AccessibilityTree accessibility;
 };
 
 // A capture chosen from a menu: the windows the menu covered are in the file as they were before
@@ -313,7 +303,8 @@ TEST_F(TavrinoxCaptureEndToEndTest, FullDisplayFromTheTrayMenuKeepsTheWindowsUnd
 
     ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(icon->x()), QString::number(icon->y()),
                          QStringLiteral("click"), QStringLiteral("3")}));
-    ASSERT_TRUE(waitUntil([&] { return visibleWindows() > windowsBefore; }, 5s, "the tray menu to open"));
+    // The menu freezes the screen before it opens: a whole capture, seconds on a busy machine.
+    ASSERT_TRUE(waitUntil([&] { return visibleWindows() > windowsBefore; }, 10s, "the tray menu to open"));
     // Open Main Window, Open Settings, Open Save Folder, Region, Window, Full Display.
     ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down"),
                          QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down"),
@@ -573,77 +564,77 @@ protected:
 
     // Drags `region` with the region hot key and waits for the editor; the screen must show
     // `expected` there first (a closed editor's place is repainted by the windows below it).
+    // The point 20 pixels left of the region darkens under the editor's veil.
     void captureRegionIntoTheEditor(const QRect& region, const QImage& expected, int editorsBefore)
     {
-        ASSERT_TRUE(waitUntil([&] { return differingPixels(rootWindowPixels().copy(region), expected) == 0; }, 5s,
+        ASSERT_TRUE(waitUntil([&] { return differingPixels(rootWindowPixels().copy(region), expected) == 0; }, 10s,
                               "the region repainted"));
+        const QPoint outside = region.topLeft() + QPoint(-20, 70);
+        const QRgb unveiled = rootWindowPixels().pixel(outside);
+        const qsizetype windowsBefore = visibleWindows();
         ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+super+s")}));
         ASSERT_TRUE(waitUntil(
             [&] {
                 return program.debugLog().count(QStringLiteral("Frozen screen capture succeeded context=region")) >
                        editorsBefore;
             },
-            5s, "the frozen screen"));
-        ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(region.x()), QString::number(region.y())}));
-        QTest::qWait(300);
-        ASSERT_TRUE(xdotool({QStringLiteral("mousedown"), QStringLiteral("1")}));
-        ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(region.center().x()),
-                             QString::number(region.center().y())}));
-        ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(region.x() + region.width()),
-                             QString::number(region.y() + region.height())}));
-        ASSERT_TRUE(xdotool({QStringLiteral("mouseup"), QStringLiteral("1")}));
+            10s, "the frozen screen"));
+        dragOverTheOverlay(region.topLeft(), region.topLeft() + QPoint(region.width(), region.height()), windowsBefore);
+        awaitTheEditor(outside, unveiled, windowsBefore, editorsBefore);
+    }
+
+    // The editor presented, its veil on the screen at `outside` (whose colour was `unveiled`),
+    // the selection overlay gone and the action palette's buttons in place.
+    void awaitTheEditor(QPoint outside, QRgb unveiled, qsizetype windowsBefore, int editorsBefore)
+    {
         ASSERT_TRUE(waitUntil(
-            [&] { return program.debugLog().count(QStringLiteral("Annotation overlay presented")) > editorsBefore; }, 5s,
+            [&] { return program.debugLog().count(QStringLiteral("Annotation overlay presented")) > editorsBefore; }, 10s,
             "the editor"))
             << program.debugLog().toStdString();
-        QTest::qWait(500);  // the editor's windows mapped and painted
+        ASSERT_TRUE(waitUntil([&] { return qGray(rootWindowPixels().pixel(outside)) < qGray(unveiled) * 9 / 10; }, 10s,
+                              "the editor's veil"));
+        ASSERT_TRUE(waitUntil([&] { return visibleWindows() == windowsBefore + 1; }, 10s, "the overlay gone"));
+        ASSERT_TRUE(waitUntil([&] { return control(actionName(AppStringKey::save)).has_value(); }, 10s,
+                              "the action palette"));
     }
 
-    // The centre of an action button (0 Save … 4 Cancel) for a selection.
-    static QPoint actionButton(const QRect& region, int index)
+    // The accessible names of the editor's buttons, as the program names them in English.
+    static QString actionName(AppStringKey key) { return AppStrings(AppLanguage::english).text(key); }
+    static QString pickName()
     {
-        const double each = (408 - 2) / 5.0;
-        const double left = region.x() + region.width() - 408 + index * (each + 0.5);
-        return QPoint(int(left + each / 2), region.y() + region.height() + 8 + 22);
+        return AnnotationPanelTexts::in(AnnotationPanelTexts::pickFromScreen, AppStrings(AppLanguage::english));
     }
 
-    void click(QPoint at)
+    // Where a showing button of the editor lies on the screen, found by its accessible name.
+    std::optional<QRect> control(const QString& name) { return accessibility.button(program.pid(), name); }
+
+    // The centre of the button named `name`, once it shows.
+    QPoint buttonCentre(const QString& name)
     {
-        ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())}));
-        QTest::qWait(200);
-        ASSERT_TRUE(xdotool({QStringLiteral("click"), QStringLiteral("1")}));
+        std::optional<QRect> found;
+        EXPECT_TRUE(waitUntil([&] { return (found = control(name)).has_value(); }, 10s, "the button"))
+            << name.toStdString();
+        return found ? found->center() : QPoint(-1, -1);
     }
 
-    // The centre of a tool's button in the tool palette beside a selection; the palette is as
-    // high as the style panel the current tool shows.
-    static QPoint toolButton(const QRect& region, AnnotationTool tool, Float height)
+    // Clicks the button named `name`; the pointer moves there first, as a user's does.
+    void clickButton(const QString& name)
     {
-        const QRect screen = QGuiApplication::primaryScreen()->virtualGeometry();
-        const Rect container{0, 0, Float(screen.width()), Float(screen.height())};
-        const Rect selection{Float(region.x()), Float(region.y()), Float(region.width()), Float(region.height())};
-        const Point centre = AnnotationPanelPlacement::toolPaletteCenter(selection, height, container, std::nullopt, true);
-        // The grid: the selection adjustment first, then the tools, five to a row of 36.4-point cells
-        // 6 points apart, inside 10 points of padding.
-        const int index = 1 + int(std::find(kAllAnnotationTools.begin(), kAllAnnotationTools.end(), tool) -
-                                    kAllAnnotationTools.begin());
-        const double left = centre.x - AnnotationPanelPlacement::toolPaletteWidth / 2 + 10;
-        const double top = centre.y - height / 2 + 10;
-        const double cell = (206 - 4 * 6) / 5.0;
-        return QPoint(int(left + (index % 5) * (cell + 6) + cell / 2), int(top + (index / 5) * (32 + 6) + 16));
+        const QPoint at = buttonCentre(name);
+        ASSERT_NE(at, QPoint(-1, -1));
+        clickAt(at);
     }
 
     void drag(QPoint from, QPoint to)
     {
-        ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(from.x()), QString::number(from.y())}));
-        QTest::qWait(150);
-        ASSERT_TRUE(xdotool({QStringLiteral("mousedown"), QStringLiteral("1")}));
+        QStringList words{QStringLiteral("mousemove"), QString::number(from.x()), QString::number(from.y()),
+                          QStringLiteral("mousedown"), QStringLiteral("1")};
         for (int step = 1; step <= 8; ++step) {
             const QPoint at = from + (to - from) * step / 8;
-            ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())}));
-            QTest::qWait(20);
+            words << QStringLiteral("mousemove") << QString::number(at.x()) << QString::number(at.y());
         }
-        ASSERT_TRUE(xdotool({QStringLiteral("mouseup"), QStringLiteral("1")}));
-        QTest::qWait(150);
+        words << QStringLiteral("mouseup") << QStringLiteral("1");
+        ASSERT_TRUE(xdotool(words));
     }
 
     // The arrow in the default black along its shaft, the text changing pixels inside its box and
@@ -663,40 +654,6 @@ protected:
         }
     }
 
-    // The centre of the Pick button beside a selection while the rectangle tool is chosen, laid
-    // out by the code the program runs.
-    static QPoint pickButton(const QRect& region)
-    {
-        constexpr double height = 508;  // the rectangle's style panel
-        AnnotationEditorInputs inputs;
-        inputs.screenFrame = Rect(0, 0, 1920, 1080);
-        inputs.selectionRect = Rect(100, 100, 400, 300);
-        inputs.image = QImage(400, 300, QImage::Format_ARGB32_Premultiplied);
-        AnnotationEditorCallbacks callbacks;
-        callbacks.onSampleColor = [](ColorEncoding) -> QCoro::Task<std::optional<ColorSample>> {
-            co_return std::nullopt;
-        };
-        AnnotationOverlayKeyboardCoordinator keyboard;
-        AnnotationEditorModel model(inputs, callbacks, &keyboard);
-        model.setSelectedTool(AnnotationTool::rectangle);
-        QWidget host;
-        host.setAttribute(Qt::WA_DontShowOnScreen);
-        host.resize(800, 800);
-        const AnnotationStylePanels panels = createAnnotationStylePanels(model, {}, &host);
-        panels.toolPalette->resize(int(AnnotationPanelPlacement::toolPaletteWidth), int(height));
-        host.show();
-        const QAbstractButton* pick = panels.colorPalette->pickButton();
-        const QPoint inPalette = pick->mapTo(panels.toolPalette, pick->rect().center());
-
-        const QRect screen = QGuiApplication::primaryScreen()->virtualGeometry();
-        const Rect container{0, 0, Float(screen.width()), Float(screen.height())};
-        const Rect selection{Float(region.x()), Float(region.y()), Float(region.width()), Float(region.height())};
-        const Point centre =
-            AnnotationPanelPlacement::toolPaletteCenter(selection, height, container, std::nullopt, true);
-        return QPoint(int(centre.x - AnnotationPanelPlacement::toolPaletteWidth / 2),
-                      int(centre.y - height / 2)) + inPalette;
-    }
-
     // The program's mapped windows by id, as xdotool finds them.
     QStringList visibleWindowIds()
     {
@@ -712,7 +669,7 @@ protected:
     // frozen screen darkened at `outside`, a point of `expectedOutside` colour beyond the region.
     void openEditorOver(const QRect& region, QPoint outside, QRgb expectedOutside, int editorsBefore)
     {
-        ASSERT_TRUE(waitUntil([&] { return rootWindowPixels().pixel(outside) == expectedOutside; }, 5s,
+        ASSERT_TRUE(waitUntil([&] { return rootWindowPixels().pixel(outside) == expectedOutside; }, 10s,
                               "the screen repainted"));
         const qsizetype windowsBefore = visibleWindows();
         pressCaptureHotKey(QStringLiteral("ctrl+super+s"), QStringLiteral("region"));
@@ -724,18 +681,7 @@ protected:
             5s, "the frozen screen"));
         const QPoint to = region.topLeft() + QPoint(region.width(), region.height());
         dragOverTheOverlay(region.topLeft(), to, windowsBefore);
-        ASSERT_TRUE(waitUntil(
-            [&] { return program.debugLog().count(QStringLiteral("Annotation overlay presented")) > editorsBefore; }, 5s,
-            "the editor"))
-            << program.debugLog().toStdString();
-        ASSERT_TRUE(waitUntil(
-            [&] {
-                const QRgb shown = rootWindowPixels().pixel(outside);
-                return qGreen(shown) < qGreen(expectedOutside) * 9 / 10;
-            },
-            5s, "the editor's veil"));
-        // The selection overlay has gone: one editor window on the one screen.
-        ASSERT_TRUE(waitUntil([&] { return visibleWindows() == windowsBefore + 1; }, 5s, "the overlay gone"));
+        awaitTheEditor(outside, expectedOutside, windowsBefore, editorsBefore);
     }
 
     void clickAt(QPoint at)
@@ -786,7 +732,7 @@ TEST_F(TavrinoxEditorEndToEndTest, RegionOpensTheEditorWhoseSaveCopyAndReturnKey
     // Save from the action palette: the file holds the region as it was frozen, without the
     // editor's veil or panels.
     captureRegionIntoTheEditor(region, expected, 0);
-    click(actionButton(region, 0));
+    clickButton(actionName(AppStringKey::save));
     ASSERT_TRUE(waitUntil(
         [this] { return savedFiles().size() == 1 && program.debugLog().contains(QStringLiteral("Annotated capture saved")); },
         10s, "the annotated capture saved"))
@@ -798,7 +744,7 @@ TEST_F(TavrinoxEditorEndToEndTest, RegionOpensTheEditorWhoseSaveCopyAndReturnKey
 
     // Copy from the palette fills the clipboard with the region.
     captureRegionIntoTheEditor(region, expected, 1);
-    click(actionButton(region, 3));
+    clickButton(actionName(AppStringKey::copy));
     ASSERT_TRUE(waitUntil([&] { return program.debugLog().contains(QStringLiteral("Annotated capture copied")); }, 10s,
                           "the copy"))
         << program.debugLog().toStdString();
@@ -827,13 +773,18 @@ TEST_F(TavrinoxEditorEndToEndTest, ArrowAndTextFromTheToolPaletteAreSavedAndCopi
     const QRect textBox(40, 20, 120, 50);               // where the text goes, generously
 
     const auto drawArrowAndText = [&] {
-        click(toolButton(region, AnnotationTool::arrow, 164));  // adjusting the selection: no style panel
+        clickButton(actionName(AppStringKey::arrowTool));
         drag(region.topLeft() + arrowFrom, region.topLeft() + arrowTo);
-        click(toolButton(region, AnnotationTool::text, 508));  // below the arrow's style panel
-        click(region.topLeft() + textBox.topLeft() + QPoint(6, 14));
-        QTest::qWait(300);
+        clickButton(actionName(AppStringKey::textTool));
+        const QRect onScreen = textBox.translated(region.topLeft());
+        const QImage empty = rootWindowPixels().copy(onScreen);
+        clickAt(onScreen.topLeft() + QPoint(6, 14));
+        QImage field;
+        ASSERT_TRUE(waitUntil([&] { return (field = rootWindowPixels().copy(onScreen)) != empty; }, 10s,
+                              "the text field"));
         ASSERT_TRUE(xdotool({QStringLiteral("type"), QStringLiteral("Tavrinox")}));
-        QTest::qWait(300);
+        ASSERT_TRUE(waitUntil([&] { return differingPixels(rootWindowPixels().copy(onScreen), field) > 40; }, 10s,
+                              "the typed text"));
     };
 
     captureRegionIntoTheEditor(region, expected, 0);
@@ -842,7 +793,7 @@ TEST_F(TavrinoxEditorEndToEndTest, ArrowAndTextFromTheToolPaletteAreSavedAndCopi
         QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"),
                                                     qEnvironmentVariable("TAVRINOX_TEST_SCREENSHOT")});
     }
-    click(actionButton(region, 0));
+    clickButton(actionName(AppStringKey::save));
     ASSERT_TRUE(waitUntil(
         [this] { return savedFiles().size() == 1 && program.debugLog().contains(QStringLiteral("Annotated capture saved")); },
         10s, "the annotated capture saved"))
@@ -854,7 +805,7 @@ TEST_F(TavrinoxEditorEndToEndTest, ArrowAndTextFromTheToolPaletteAreSavedAndCopi
 
     captureRegionIntoTheEditor(region, expected, 1);
     drawArrowAndText();
-    click(actionButton(region, 3));
+    clickButton(actionName(AppStringKey::copy));
     ASSERT_TRUE(waitUntil([&] { return program.debugLog().contains(QStringLiteral("Annotated capture copied")); }, 10s,
                           "the copy"))
         << program.debugLog().toStdString();
@@ -899,12 +850,10 @@ TEST_F(TavrinoxEditorEndToEndTest, PickTakesAColourFromTheScreenIntoTheEditorAnd
     openEditorOver(region, shown.center(), green.rgb(), 0);
     const QStringList editorWindows = visibleWindowIds();
 
-    const QPoint pick = pickButton(region);
-    const QRect around(pick - QPoint(2, 2), QSize(5, 5));
-    const QImage beforeTool = rootWindowPixels().copy(around);
-    clickAt(toolButton(region, AnnotationTool::rectangle, 164));
-    ASSERT_TRUE(waitUntil([&] { return rootWindowPixels().copy(around) != beforeTool; }, 5s,
-                          "the rectangle's style panel"));
+    // The rectangle's style panel holds the Pick button.
+    clickButton(actionName(AppStringKey::rectangleTool));
+    const QPoint pick = buttonCentre(pickName());
+    ASSERT_NE(pick, QPoint(-1, -1));
 
     // The picker shows once a window of ours is mapped that the editor did not have.
     const auto pickerShown = [&] {
@@ -936,7 +885,7 @@ TEST_F(TavrinoxEditorEndToEndTest, PickTakesAColourFromTheScreenIntoTheEditorAnd
                          QString::number(to.x() - 40), QString::number(to.y() - 40), QStringLiteral("mousemove"),
                          QString::number(to.x()), QString::number(to.y()), QStringLiteral("mouseup"),
                          QStringLiteral("1")}));
-    clickAt(actionButton(region, 0));
+    clickButton(actionName(AppStringKey::save));
     ASSERT_TRUE(waitUntil(
         [this] { return savedFiles().size() == 1 && program.debugLog().contains(QStringLiteral("Annotated capture saved")); },
         10s, "the annotated capture saved"))
@@ -981,7 +930,7 @@ TEST_F(TavrinoxEditorEndToEndTest, ReturnEndsTheTextAndOnlyTheNextReturnCopies)
         }
         return std::pair{ink, frame};
     };
-    clickAt(toolButton(region, AnnotationTool::text, 164));
+    clickButton(actionName(AppStringKey::textTool));
     const QPoint at = textBox.topLeft() + QPoint(10, 20);
     clickAt(at);
     ASSERT_TRUE(waitUntil([&] { return inkAndFrame().second > 0; }, 5s, "the text field"));

@@ -1,7 +1,7 @@
 #pragma once
 
-// Helpers of the real-capture tests: independent readings of the screen (through `xwd`, and
-// through the X server's own image of the root window), and windows with known pixels.
+// Helpers of the real-capture tests: independent readings of the screen (`xwd`, or GetImage on a
+// connection of the test's own), and windows with known pixels.
 
 #include <QColor>
 #include <QEventLoop>
@@ -20,6 +20,8 @@
 #include <xcb/xcb.h>
 
 #include <gtest/gtest.h>
+
+#include "tests/x11/X11ServerPixels.h"
 
 namespace tavrinox::test {
 
@@ -63,37 +65,12 @@ inline QImage readWithXwd(const QStringList& window)
     return image;
 }
 
-// The root window as `xwd -root` reads it.
-inline QImage readRootWithXwd() { return readWithXwd({QStringLiteral("-root")}); }
-
-// The root window as the X server composes it, read with one GetImage on a connection of its
-// own. `xwd -root` reads windows with a colormap of their own one by one and pastes them over
-// each other: a window lying wholly inside another such window comes out black there, though
-// the screen shows it.
-inline QImage readScreenWithGetImage()
-{
-    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
-    if (xcb_connection_has_error(c)) {
-        xcb_disconnect(c);
-        return {};
-    }
-    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-    QImage image;
-    xcb_get_image_reply_t* reply = xcb_get_image_reply(
-        c, xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, screen->root, 0, 0, screen->width_in_pixels,
-                         screen->height_in_pixels, ~0u),
-        nullptr);
-    // A depth-24 root comes as 32-bit little-endian pixels, the layout of Format_RGB32.
-    if (reply && reply->depth == 24
-        && xcb_get_image_data_length(reply) == int(screen->width_in_pixels) * screen->height_in_pixels * 4) {
-        const QImage view(xcb_get_image_data(reply), screen->width_in_pixels, screen->height_in_pixels,
-                          QImage::Format_RGB32);
-        image = view.copy();
-    }
-    std::free(reply);
-    xcb_disconnect(c);
-    return image;
-}
+// The root window as the X server composes it, read with one GetImage on a connection of the
+// test's own: as independent of the program's capture code as `xwd -root`, and fast enough to
+// poll on a busy machine (xwd takes seconds there for a 3840x2160 root). `xwd -root` also reads
+// windows with a colormap of their own one by one and pastes them over each other: a window lying
+// wholly inside another such window comes out black there, though the screen shows it.
+inline QImage readRootPixels() { return readServerRoot(); }
 
 // Number of pixels that differ between two images of the same size (compared as opaque RGB).
 inline qsizetype differingPixels(const QImage& a, const QImage& b)
@@ -142,16 +119,12 @@ private:
     QColor base_;
 };
 
-// Shows the window at a root position and waits until the server has its pixels.
+// Shows the window at a root position and waits until the server shows its pixels.
 inline bool showAt(QWidget& w, const QRect& geometry)
 {
     w.setGeometry(geometry);
     w.show();
-    if (!QTest::qWaitForWindowExposed(&w)) {
-        return false;
-    }
-    QTest::qWait(150);
-    return true;
+    return waitUntilPainted(w);
 }
 
 // Reads one clipboard target through another X client while our event loop serves the data

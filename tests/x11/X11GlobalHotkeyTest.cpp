@@ -69,8 +69,17 @@ struct HotkeyFixture : ::testing::Test {
     {
         service->registerHotkey(action, shortcut, [this, action] { ++runs[action]; });
     }
-    // Waits past the repeat window, so the next press of the same action counts.
+    // Waits past the repeat window (a span of time by design), so the next press of the same
+    // action counts.
     static void settle() { QTest::qWait(300); }
+    // Presses the sentinel's combination and waits for it: X events arrive in order, so every
+    // press sent before it has been handled (or dropped) by then.
+    bool pressSentinel()
+    {
+        const int before = runs.value("sentinel");
+        sendKeys("ctrl+super+x");
+        return waitForRuns("sentinel", before + 1);
+    }
     bool waitForRuns(const QString& action, int count)
     {
         return QTest::qWaitFor([&] { return runs.value(action) >= count; }, 3000);
@@ -99,12 +108,13 @@ TEST_F(HotkeyFixture, RegisteredCombinationFiresAlsoWithLocksOn)
 TEST_F(HotkeyFixture, HoldingTheCombinationDownIsOnePress)
 {
     registerAction("region", Shortcut::defaultRegionCapture);
+    registerAction("sentinel", Shortcut::defaultWindowCapture);
     ASSERT_EQ(QProcess::execute(QStringLiteral("xset"), {QStringLiteral("r"), QStringLiteral("on")}), 0);
     ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("keydown"), QStringLiteral("ctrl+super+s")}), 0);
     QTest::qWait(1500);  // well past the server's repeat delay: "s" repeats many times
     ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("keyup"), QStringLiteral("ctrl+super+s")}), 0);
     ASSERT_TRUE(waitForRuns("region", 1));
-    QTest::qWait(300);
+    ASSERT_TRUE(pressSentinel());
     EXPECT_EQ(runs.value("region"), 1);
 
     // The release ends the hold: the next press counts again.
@@ -116,13 +126,14 @@ TEST_F(HotkeyFixture, HoldingTheCombinationDownIsOnePress)
 TEST_F(HotkeyFixture, OtherModifiersDoNotFire)
 {
     registerAction("region", Shortcut::defaultRegionCapture);
+    registerAction("sentinel", Shortcut::defaultWindowCapture);
     for (const char* wrong : {"ctrl+s", "super+s", "ctrl+alt+s", "ctrl+super+shift+s", "ctrl+super+a", "s"}) {
         sendKeys(QString::fromLatin1(wrong));
     }
-    sendKeys("ctrl+super+s");  // events arrive in order: once this one ran, the others were seen
-    ASSERT_TRUE(waitForRuns("region", 1));
-    QTest::qWait(50);
-    EXPECT_EQ(runs.value("region"), 1);
+    ASSERT_TRUE(pressSentinel());
+    EXPECT_EQ(runs.value("region"), 0);
+    sendKeys("ctrl+super+s");
+    EXPECT_TRUE(waitForRuns("region", 1));
 }
 
 TEST_F(HotkeyFixture, ModifiersMapToTheirKeys)

@@ -9,6 +9,7 @@
 #include <xcb/xcb.h>
 
 #include "platform/linux/XcbReply.h"
+#include "tests/x11/X11ServerPixels.h"
 
 namespace {
 
@@ -30,8 +31,7 @@ TEST(X11Session, MappedWindowPixelsReadBack)
     w.setWindowFlags(Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint);
     w.setGeometry(100, 120, 200, 150);
     w.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-    QTest::qWait(100);
+    ASSERT_TRUE(tavrinox::test::waitUntilPainted(w));
 
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
     xcb_get_image_cookie_t cookie = xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, screen->root, 150, 170, 1, 1, ~0u);

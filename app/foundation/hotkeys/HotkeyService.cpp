@@ -104,11 +104,13 @@ HotkeyStatus HotkeyService::handleHotKeyEvent(const HotkeyPressEvent& event)
         return HotkeyStatusCode::eventNotHandled;
     }
     // The action never runs inside the event callback; it runs in a later turn of the main thread.
-    QMetaObject::invokeMethod(this, [this, identifier] { handlePressedHotKey(identifier); }, Qt::QueuedConnection);
+    const std::optional<std::uint32_t> pressTimeMs = event.pressTimeMs;
+    QMetaObject::invokeMethod(
+        this, [this, identifier, pressTimeMs] { handlePressedHotKey(identifier, pressTimeMs); }, Qt::QueuedConnection);
     return HotkeyStatusCode::noError;
 }
 
-void HotkeyService::handlePressedHotKey(HotkeyIdentifier identifier)
+void HotkeyService::handlePressedHotKey(HotkeyIdentifier identifier, std::optional<std::uint32_t> pressTimeMs)
 {
     if (identifier.signature != signature_) {
         return;
@@ -117,21 +119,27 @@ void HotkeyService::handlePressedHotKey(HotkeyIdentifier identifier)
     if (action == actionIDsByHotkeyID_.constEnd()) {
         return;
     }
-    fireAction(*action);
+    fireAction(*action, pressTimeMs);
 }
 
-void HotkeyService::fireAction(const QString& actionID)
+void HotkeyService::fireAction(const QString& actionID, std::optional<std::uint32_t> pressTimeMs)
 {
     const double now = clock_();
     const auto last = lastInvocationByActionID_.constFind(actionID);
-    if (last != lastInvocationByActionID_.constEnd() && now - *last < duplicateSuppressionInterval) {
-        return;
+    if (last != lastInvocationByActionID_.constEnd()) {
+        // Server milliseconds wrap after 49 days: their difference is taken modulo 2^32.
+        const double elapsed = pressTimeMs && last->pressTimeMs
+                                   ? std::uint32_t(*pressTimeMs - *last->pressTimeMs) / 1000.0
+                                   : now - last->seconds;
+        if (elapsed < duplicateSuppressionInterval) {
+            return;
+        }
     }
     const auto id = hotkeyIDsByActionID_.constFind(actionID);
     if (id == hotkeyIDsByActionID_.constEnd()) {
         return;
     }
-    lastInvocationByActionID_.insert(actionID, now);
+    lastInvocationByActionID_.insert(actionID, Invocation{now, pressTimeMs});
     const auto handler = handlers_.constFind(*id);
     if (handler != handlers_.constEnd() && *handler) {
         const Handler run = *handler;  // the handler may unregister this service

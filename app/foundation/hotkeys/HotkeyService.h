@@ -39,8 +39,9 @@ public:
     // The press handler given to the registrar: takes presses of this service's own hot keys,
     // hands them to the main thread and answers at once; passes every other press on.
     HotkeyStatus handleHotKeyEvent(const HotkeyPressEvent& event);
-    void handlePressedHotKey(HotkeyIdentifier identifier);
-    void fireAction(const QString& actionID);
+    // `pressTimeMs`: the window system's time of the press, when it gives one.
+    void handlePressedHotKey(HotkeyIdentifier identifier, std::optional<std::uint32_t> pressTimeMs = std::nullopt);
+    void fireAction(const QString& actionID, std::optional<std::uint32_t> pressTimeMs = std::nullopt);
 
     static quint32 carbonModifiers(ShortcutModifiers modifiers);
     static double monotonicSeconds();
@@ -59,7 +60,14 @@ private:
     QHash<quint32, QString> actionIDsByHotkeyID_;
     QHash<QString, quint32> hotkeyIDsByActionID_;
     QHash<quint32, Shortcut> shortcutsByHotkeyID_;
-    QHash<QString, double> lastInvocationByActionID_;
+    // The last press that ran, per action: by the window system's time where it gave one (a busy
+    // main thread can run two presses half a second apart within 0.25 s of each other), else by
+    // the clock; the two clocks are never compared.
+    struct Invocation {
+        double seconds = 0;
+        std::optional<std::uint32_t> pressTimeMs;
+    };
+    QHash<QString, Invocation> lastInvocationByActionID_;
     quint32 nextID_ = 1;
     quint32 signature_;
 };

@@ -53,12 +53,15 @@ private:
 
 } // namespace
 
-CompletionSound::CompletionSound(QObject* parent) : QObject(parent)
+CompletionSound::CompletionSound(QObject* parent) : CompletionSound(systemBackend([] { QApplication::beep(); }), parent)
+{
+}
+
+CompletionSound::Backend CompletionSound::systemBackend(std::function<void()> bell)
 {
     auto context = std::make_shared<CanberraContext>();
-    context_ = context;
-    backend_ = {[context](const char* eventId, const char* volume) { return context->play(eventId, volume); },
-                [] { QApplication::beep(); }};
+    return {[context](const char* eventId, const char* volume) { return context->play(eventId, volume); },
+            std::move(bell)};
 }
 
 CompletionSound::CompletionSound(Backend backend, QObject* parent) : QObject(parent), backend_(std::move(backend)) {}

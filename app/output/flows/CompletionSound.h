@@ -30,16 +30,18 @@ public:
     // 20 log10(0.42) dB: about 0.42 of full scale.
     static constexpr const char* kVolumeDecibels = "-7.5";
 
+    // The system backend: libcanberra, then `QApplication::beep`.
     explicit CompletionSound(QObject* parent = nullptr);
     CompletionSound(Backend backend, QObject* parent = nullptr);
+
+    // libcanberra (its context lives as long as the backend), then `bell`.
+    static Backend systemBackend(std::function<void()> bell);
     ~CompletionSound() override;
 
     void play();
 
 private:
     Backend backend_;
-    // Keeps the libcanberra context of the system backend alive as long as this object.
-    std::shared_ptr<void> context_;
 };
 
 // Plays `play` when the setting is on (absent reads as off).

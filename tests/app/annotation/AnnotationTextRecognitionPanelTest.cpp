@@ -28,6 +28,7 @@ struct ScriptedRecognition {
     };
     std::deque<std::shared_ptr<QPromise<Answer>>> pending;
     int calls = 0;
+    int delivered = 0;  // answers handed on to whoever awaited the recognition
 
     std::function<QCoro::Task<QString>(Rect)> callback()
     {
@@ -36,13 +37,14 @@ struct ScriptedRecognition {
             auto promise = std::make_shared<QPromise<Answer>>();
             promise->start();
             pending.push_back(promise);
-            return [](QFuture<Answer> future) -> QCoro::Task<QString> {
+            return [](QFuture<Answer> future, int* delivered) -> QCoro::Task<QString> {
                 const Answer answer = co_await future;
+                ++*delivered;
                 if (answer.error) {
                     throw *answer.error;
                 }
                 co_return answer.text;
-            }(promise->future());
+            }(promise->future(), &delivered);
         };
     }
     void answer(Answer a)
@@ -184,6 +186,11 @@ TEST(AnnotationTextRecognitionPanel, AnAnswerAfterTheEditorClosedIsDropped)
     p->model.reset();
     promise->addResult(late);
     promise->finish();
+    // The answer did come back through the recognition; it reached no panel, no clipboard and no
+    // window (the rest of a crash shows under the sanitizers).
+    ASSERT_TRUE(test::waitUntil([&] { return p->recognition.delivered == 1; })) << "the late answer delivered";
     p->settle();
-    SUCCEED();
+    EXPECT_TRUE(p->pasteboard.contents.isEmpty());
+    EXPECT_TRUE(p->window.findChildren<QWidget*>().isEmpty());
+    EXPECT_EQ(p->recognition.calls, 1);
 }

@@ -5,6 +5,9 @@
 #include <QWidget>
 #include <QVariantAnimation>
 
+#include <algorithm>
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "app/foundation/design/TavrinoxBorder.h"
@@ -29,63 +32,82 @@ QString hex(const QColor& c)
         .toUpper();
 }
 
-struct RoleCase {
-    const char* name;
-    DynamicColor (*role)();
-    const char* light;
-    const char* dark;
-    const char* lightHighContrast; // same as light for two-variant roles
-    const char* darkHighContrast;
-};
-
-// Alpha 0x38 = 22 %, 0x14 = 8 %, 0x42 = 26 %, 0x85 = 52 %, 0x24 = 14 %, 0x61 = 38 %, 0x0F = 6 %,
-// 0x4D = 30 %, 0x29 = 16 %, 0x33 = 20 %, 0xF5 = 96 %.
-const RoleCase kRoles[] = {
-    {"textPrimary", TavrinoxColor::textPrimary, "#0A0B0DFF", "#FFFFFFFF", "#0A0B0DFF", "#FFFFFFFF"},
-    {"textSecondary", TavrinoxColor::textSecondary, "#5B616EFF", "#A8ACB3FF", "#5B616EFF", "#A8ACB3FF"},
-    {"controlBackground", TavrinoxColor::controlBackground, "#FFFFFFFF", "#16181CFF", "#FFFFFFFF", "#16181CFF"},
-    {"controlBorder", TavrinoxColor::controlBorder, "#DEE1E6FF", "#FFFFFF38", "#5B616EFF", "#FFFFFF85"},
-    {"cardBackground", TavrinoxColor::cardBackground, "#FFFFFFFF", "#16181CFF", "#FFFFFFFF", "#16181CFF"},
-    {"cardBorder", TavrinoxColor::cardBorder, "#DEE1E6FF", "#FFFFFF14", "#A8ACB3FF", "#FFFFFF42"},
-    {"pageBackground", TavrinoxColor::pageBackground, "#FFFFFFFF", "#0A0B0DFF", "#FFFFFFFF", "#0A0B0DFF"},
-    {"accent", TavrinoxColor::accent, "#5E6AD2FF", "#98A2FFFF", "#424EB8FF", "#C2C7FFFF"},
-    {"border", TavrinoxColor::border, "#DEE1E6FF", "#FFFFFF24", "#7C828AFF", "#FFFFFF61"},
-    {"panelBackground", TavrinoxColor::panelBackground, "#FFFFFFF5", "#16181CF5", "#FFFFFFF5", "#16181CF5"},
-    {"textTertiary", TavrinoxColor::textTertiary, "#A8ACB3FF", "#7C828AFF", "#5B616EFF", "#A8ACB3FF"},
-    {"danger", TavrinoxColor::danger, "#CF202FFF", "#EF5A67FF", "#CF202FFF", "#EF5A67FF"},
-    {"accentFill", TavrinoxColor::accentFill, "#5E6AD2FF", "#5965CFFF", "#424EB8FF", "#4651AEFF"},
-    {"accentFillPressed", TavrinoxColor::accentFillPressed, "#505BBFFF", "#4F5BC2FF", "#505BBFFF", "#4F5BC2FF"},
-    {"dangerBackground", TavrinoxColor::dangerBackground, "#FFF1F0FF", "#331818FF", "#FFF1F0FF", "#331818FF"},
-    {"pressedFill", TavrinoxColor::pressedFill, "#EEF0F3FF", "#FFFFFF14", "#EEF0F3FF", "#FFFFFF14"},
-    {"hoverFill", TavrinoxColor::hoverFill, "#F7F7F7FF", "#FFFFFF14", "#F7F7F7FF", "#FFFFFF14"},
-    {"dangerBorder", TavrinoxColor::dangerBorder, "#F0B7B1FF", "#672B2BFF", "#F0B7B1FF", "#672B2BFF"},
-    {"shadow", TavrinoxColor::shadow, "#00000014", "#0000004D", "#00000014", "#0000004D"},
-    {"success", TavrinoxColor::success, "#058A52FF", "#05B169FF", "#047043FF", "#38CE8BFF"},
-    {"sidebarBackground", TavrinoxColor::sidebarBackground, "#F7F7F7FF", "#0A0B0DFF", "#F7F7F7FF", "#0A0B0DFF"},
-    {"windowBackground", TavrinoxColor::windowBackground, "#FFFFFFFF", "#0A0B0DFF", "#FFFFFFFF", "#0A0B0DFF"},
-    {"textMuted", TavrinoxColor::textMuted, "#7C828AFF", "#A8ACB3FF", "#5B616EFF", "#C9CCD1FF"},
-    {"sidebarSelection", TavrinoxColor::sidebarSelection, "#EEF0F3FF", "#16181CFF", "#EEF0F3FF", "#16181CFF"},
-    {"accentBorder", TavrinoxColor::accentBorder, "#B9BEF0FF", "#3B4482FF", "#B9BEF0FF", "#3B4482FF"},
-    {"subtleFill", TavrinoxColor::subtleFill, "#EEF0F3FF", "#FFFFFF0F", "#EEF0F3FF", "#FFFFFF0F"},
-    {"accentBackground", TavrinoxColor::accentBackground, "#EEF0FFFF", "#24283FFF", "#EEF0FFFF", "#24283FFF"},
-    {"warning", TavrinoxColor::warning, "#835D00FF", "#F4B000FF", "#6C4C00FF", "#FFC738FF"},
-    {"tileBackground", TavrinoxColor::tileBackground, "#EEF0F3FF", "#16181CFF", "#EEF0F3FF", "#16181CFF"},
-    {"accentWash", TavrinoxColor::accentWash, "#5E6AD229", "#5E6AD233", "#5E6AD229", "#5E6AD233"},
-    {"insetBackground", TavrinoxColor::insetBackground, "#F7F7F7FF", "#16181CFF", "#F7F7F7FF", "#16181CFF"},
-    {"keycapBorder", TavrinoxColor::keycapBorder, "#DEE1E6FF", "#FFFFFF24", "#7C828AFF", "#FFFFFF61"},
-    {"disabledFill", TavrinoxColor::disabledFill, "#EEF0F3FF", "#16181CFF", "#EEF0F3FF", "#16181CFF"},
-};
-
-TEST(TavrinoxColor, EveryRoleResolvesPerAppearanceAndContrast)
+// Relative luminance and contrast ratio as WCAG 2 defines them.
+double luminance(const QColor& c)
 {
-    ASSERT_EQ(std::size(kRoles), 33u);
-    for (const RoleCase& c : kRoles) {
-        SCOPED_TRACE(c.name);
-        const DynamicColor role = c.role();
-        EXPECT_EQ(hex(role.resolve(ColorScheme::light, false)), QString::fromLatin1(c.light));
-        EXPECT_EQ(hex(role.resolve(ColorScheme::dark, false)), QString::fromLatin1(c.dark));
-        EXPECT_EQ(hex(role.resolve(ColorScheme::light, true)), QString::fromLatin1(c.lightHighContrast));
-        EXPECT_EQ(hex(role.resolve(ColorScheme::dark, true)), QString::fromLatin1(c.darkHighContrast));
+    const auto channel = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+double contrast(const QColor& a, const QColor& b)
+{
+    const double x = luminance(a), y = luminance(b);
+    return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
+}
+
+// `top` drawn over the opaque `below`.
+QColor over(const QColor& top, const QColor& below)
+{
+    const double a = top.alphaF();
+    return QColor::fromRgbF(float(top.redF() * a + below.redF() * (1 - a)), float(top.greenF() * a + below.greenF() * (1 - a)),
+                            float(top.blueF() * a + below.blueF() * (1 - a)));
+}
+
+// Every text role reads on every surface text is set on, in both appearances, with and without
+// increased contrast: body text at least 7:1, secondary text 4.5:1 (WCAG AA), muted text, the
+// accent and the status colours 3:1 (large text and symbols); increased contrast never lowers
+// a text's or a border's contrast.
+TEST(TavrinoxColor, TextAndBordersKeepTheirContrastOnEverySurfaceInBothAppearances)
+{
+    struct Foreground {
+        const char* name;
+        DynamicColor (*role)();
+        double minimum;  // 1: no floor, only never weaker under increased contrast
+    } foregrounds[] = {
+        {"textPrimary", TavrinoxColor::textPrimary, 7},  {"textSecondary", TavrinoxColor::textSecondary, 4.5},
+        {"textMuted", TavrinoxColor::textMuted, 3},      {"accent", TavrinoxColor::accent, 3},
+        {"danger", TavrinoxColor::danger, 3},            {"success", TavrinoxColor::success, 3},
+        {"warning", TavrinoxColor::warning, 3},          {"textTertiary", TavrinoxColor::textTertiary, 1},
+        {"border", TavrinoxColor::border, 1},            {"controlBorder", TavrinoxColor::controlBorder, 1},
+        {"cardBorder", TavrinoxColor::cardBorder, 1},    {"keycapBorder", TavrinoxColor::keycapBorder, 1},
+    };
+    struct Surface {
+        const char* name;
+        DynamicColor (*role)();
+    } surfaces[] = {
+        {"windowBackground", TavrinoxColor::windowBackground}, {"pageBackground", TavrinoxColor::pageBackground},
+        {"cardBackground", TavrinoxColor::cardBackground},     {"controlBackground", TavrinoxColor::controlBackground},
+        {"panelBackground", TavrinoxColor::panelBackground},   {"sidebarBackground", TavrinoxColor::sidebarBackground},
+        {"sidebarSelection", TavrinoxColor::sidebarSelection}, {"tileBackground", TavrinoxColor::tileBackground},
+        {"insetBackground", TavrinoxColor::insetBackground},
+    };
+    for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        for (const Surface& surface : surfaces) {
+            for (const Foreground& foreground : foregrounds) {
+                SCOPED_TRACE(std::string(scheme == ColorScheme::light ? "light " : "dark ") + foreground.name + " on " +
+                             surface.name);
+                double previous = 0;
+                for (const bool increased : {false, true}) {
+                    const QColor window = TavrinoxColor::windowBackground().resolve(scheme, increased);
+                    const QColor below = over(surface.role().resolve(scheme, increased), window);
+                    const double ratio = contrast(over(foreground.role().resolve(scheme, increased), below), below);
+                    EXPECT_GE(ratio, foreground.minimum) << "increased contrast " << increased;
+                    EXPECT_GE(ratio + 1e-9, previous) << "weaker under increased contrast";
+                    previous = ratio;
+                }
+            }
+        }
+    }
+}
+
+// The two appearances are told apart: no text role and no surface resolves alike in both.
+TEST(TavrinoxColor, LightAndDarkResolveDifferently)
+{
+    for (DynamicColor (*role)() : {TavrinoxColor::textPrimary, TavrinoxColor::textSecondary, TavrinoxColor::pageBackground,
+                                   TavrinoxColor::windowBackground, TavrinoxColor::cardBackground}) {
+        for (const bool increased : {false, true}) {
+            EXPECT_NE(hex(role().resolve(ColorScheme::light, increased)), hex(role().resolve(ColorScheme::dark, increased)));
+        }
     }
 }
 

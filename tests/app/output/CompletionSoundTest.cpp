@@ -1,6 +1,7 @@
 #include "app/output/flows/CompletionSound.h"
 
 #include "platform/fake/InMemoryUserDefaults.h"
+#include "tests/support/EnvironmentScope.h"
 
 #include <QStringList>
 
@@ -48,12 +49,26 @@ TEST(CompletionSound, FollowsTheSettingAndFallsBackToTheBell)
     }
 }
 
-// The real backend in a process with no sound server ends in a sound or the bell, never a hang.
-TEST(CompletionSound, SystemBackendPlaysOrRingsTheBellWithoutWaiting)
+// The real backend where libcanberra cannot play (here: a driver that does not exist, as on a
+// machine without a sound server) rings the bell within the call, every time: nothing waits for
+// a sound or for the event loop, and each capture tries libcanberra again.
+TEST(CompletionSound, SystemBackendRingsTheBellWithoutWaitingWhenNoSoundCanPlay)
 {
-    CompletionSound sound;
+    test::EnvironmentScope driver("CANBERRA_DRIVER");
+    qputenv("CANBERRA_DRIVER", "tavrinox-no-such-driver");
+    int bells = 0;
+    int played = 0;
+    CompletionSound::Backend backend = CompletionSound::systemBackend([&] { ++bells; });
+    const auto playEvent = backend.playEvent;
+    backend.playEvent = [&, playEvent](const char* eventId, const char* volume) {
+        ++played;
+        return playEvent(eventId, volume);
+    };
+    CompletionSound sound(std::move(backend));
     sound.play();
+    EXPECT_EQ(std::pair(played, bells), std::pair(1, 1));
     sound.play();
+    EXPECT_EQ(std::pair(played, bells), std::pair(2, 2));
 }
 
 } // namespace

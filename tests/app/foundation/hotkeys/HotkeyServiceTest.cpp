@@ -170,6 +170,31 @@ TEST(HotkeyService, RepeatSuppression)
     }
 }
 
+// Where the window system dates its presses, the repeat window lies between the presses, not
+// between their handling: a busy main thread takes two presses half a second apart in one turn.
+TEST(HotkeyService, RepeatWindowIsMeasuredBetweenThePressesNotTheirHandling)
+{
+    struct Case {
+        std::vector<std::uint32_t> pressedMs;
+        int runs;
+    } cases[] = {
+        {{1000, 1500}, 2},
+        {{1000, 1100}, 1},
+        {{1000, 1250, 1400, 1600}, 3},
+        {{0xFFFFFF00u, 0xF4u}, 2},  // 500 ms across the wrap of the server's clock
+    };
+    for (const Case& c : cases) {
+        ServiceFixture f;
+        f.registerAction("region", Shortcut::defaultRegionCapture);
+        f.now = 10;
+        for (const std::uint32_t t : c.pressedMs) {
+            f.registrar.press(1, kControlCommand, t);
+        }
+        runMainThreadTurn();
+        EXPECT_EQ(f.runs.value("region"), c.runs) << c.pressedMs.size() << " presses from " << c.pressedMs.front();
+    }
+}
+
 TEST(HotkeyService, RepeatWindowIsPerAction)
 {
     ServiceFixture f;

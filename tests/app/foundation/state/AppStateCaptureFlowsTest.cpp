@@ -307,6 +307,10 @@ TEST_F(CaptureFlows, AFinishedCaptureKeepsNothingOnceTheProgramIsIdle)
             }
         }
         ASSERT_TRUE(test::waitUntil([&] { return s.isLastPinSourceImageCompact(); }));
+        // The clipboard keeps what the user copied (a whole display shares the frozen frame) until
+        // something else is copied; only that may still hold a frame.
+        EXPECT_TRUE(h->fakes.pasteboard->has(Pasteboard::pngType()));
+        h->fakes.pasteboard->clearContents();
         EXPECT_TRUE(test::waitUntil([&] { return h->fakes.provider->liveImages() == 0; }))
             << h->fakes.provider->liveImages() << " frames of the capture layer still held";
         EXPECT_TRUE(s.hasLastPinSourceImage());
@@ -999,12 +1003,19 @@ TEST_F(CaptureFlows, RecognitionFlowsCopyTheRecognizedText)
         ASSERT_TRUE(h->fakes.provider->desktop.copy(0, 0, 64, 32).save(file));
         s.setLastResult(file);
         bool superseding = false;
+        if (c.superseded) {
+            // The recogniser answers only once the newer capture has begun: a recognition that
+            // finished first (the worker can run to its end before the flow awaits it) would
+            // rightly report.
+            h->fakes.recognizer->hold();
+        }
         if (c.superseded && c.selection) {
             QObject::connect(&s, &AppState::lastStatusChanged, &s, [&] {
                 if (!superseding && s.lastStatus() == "Recognizing text in the selected area...") {
                     superseding = true;
                     h->fakes.defaults->setBool("export.openAnnotation.v1", false);
                     s.startCapture(CaptureAction::fullDisplay);
+                    h->fakes.recognizer->release();
                 }
             });
         }
@@ -1020,6 +1031,7 @@ TEST_F(CaptureFlows, RecognitionFlowsCopyTheRecognizedText)
                 superseding = true;
                 h->fakes.defaults->setBool("export.openAnnotation.v1", false);
                 s.startCapture(CaptureAction::fullDisplay);
+                h->fakes.recognizer->release();
             }
         }
         ASSERT_TRUE(finished());

@@ -1,0 +1,138 @@
+#pragma once
+
+// The accessibility tree another process shows to assistive technologies (AT-SPI over its own
+// D-Bus bus), read as a screen reader would: the tests find a program's controls by their
+// accessible names instead of re-deriving its layout.
+
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDBusVariant>
+#include <QRect>
+#include <QString>
+#include <QUuid>
+
+#include <optional>
+
+namespace tavrinox::test {
+
+class AccessibilityTree {
+public:
+    // The session's accessibility bus (started on demand by the session bus).
+    AccessibilityTree() : name_(QStringLiteral("tavrinox-a11y-") + QUuid::createUuid().toString(QUuid::Id128))
+    {
+        QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
+                                                           QStringLiteral("org.a11y.Bus"), QStringLiteral("GetAddress"));
+        const QDBusMessage reply = QDBusConnection::sessionBus().call(call, QDBus::Block, 10000);
+        // What an assistive technology does when it starts: toolkits show their trees from then on.
+        QDBusMessage enable = QDBusMessage::createMethodCall(QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
+                                                             QStringLiteral("org.freedesktop.DBus.Properties"),
+                                                             QStringLiteral("Set"));
+        enable.setArguments({QStringLiteral("org.a11y.Status"), QStringLiteral("IsEnabled"),
+                             QVariant::fromValue(QDBusVariant(true))});
+        QDBusConnection::sessionBus().call(enable, QDBus::Block, 10000);
+        if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()) {
+            bus_ = QDBusConnection::connectToBus(reply.arguments().constFirst().toString(), name_);
+        }
+    }
+    ~AccessibilityTree() { QDBusConnection::disconnectFromBus(name_); }
+
+    bool isConnected() const { return bus_ && bus_->isConnected(); }
+
+    // The screen rectangle of the first showing push button named `name` of the process `pid`.
+    std::optional<QRect> button(qint64 pid, const QString& name) const
+    {
+        if (!isConnected()) {
+            return std::nullopt;
+        }
+        for (const QString& service : bus_->interface()->registeredServiceNames().value()) {
+            if (service.startsWith(QLatin1Char(':')) && bus_->interface()->servicePid(service).value() == uint(pid)) {
+                if (auto found = find(service, QStringLiteral("/org/a11y/atspi/accessible/root"), name, 0)) {
+                    return found;
+                }
+            }
+        }
+        return std::nullopt;
+    }
+
+private:
+    static constexpr uint pushButtonRole = 43;  // ATSPI_ROLE_PUSH_BUTTON
+
+    QDBusMessage call(const QString& service, const QString& path, const QString& interface, const QString& method,
+                      const QVariantList& arguments = {}) const
+    {
+        QDBusMessage message = QDBusMessage::createMethodCall(service, path, interface, method);
+        message.setArguments(arguments);
+        return bus_->call(message, QDBus::Block, 5000);
+    }
+
+    std::optional<QRect> find(const QString& service, const QString& path, const QString& name, int depth) const
+    {
+        if (depth > 24) {
+            return std::nullopt;
+        }
+        const QDBusMessage nameReply = call(service, path, QStringLiteral("org.freedesktop.DBus.Properties"),
+                                            QStringLiteral("Get"),
+                                            {QStringLiteral("org.a11y.atspi.Accessible"), QStringLiteral("Name")});
+        if (nameReply.type() == QDBusMessage::ReplyMessage && !nameReply.arguments().isEmpty() &&
+            nameReply.arguments().constFirst().value<QDBusVariant>().variant().toString() == name) {
+            const QDBusMessage role =
+                call(service, path, QStringLiteral("org.a11y.atspi.Accessible"), QStringLiteral("GetRole"));
+            if (role.type() == QDBusMessage::ReplyMessage && role.arguments().value(0).toUInt() == pushButtonRole) {
+                if (auto extents = screenExtents(service, path)) {
+                    return extents;
+                }
+            }
+        }
+        const QDBusMessage children =
+            call(service, path, QStringLiteral("org.a11y.atspi.Accessible"), QStringLiteral("GetChildren"));
+        if (children.type() != QDBusMessage::ReplyMessage || children.arguments().isEmpty()) {
+            return std::nullopt;
+        }
+        QList<QPair<QString, QString>> references;
+        const QDBusArgument list = children.arguments().constFirst().value<QDBusArgument>();
+        list.beginArray();
+        while (!list.atEnd()) {
+            QString childService;
+            QDBusObjectPath childPath;
+            list.beginStructure();
+            list >> childService >> childPath;
+            list.endStructure();
+            references.append({childService, childPath.path()});
+        }
+        list.endArray();
+        for (const auto& [childService, childPath] : references) {
+            if (auto found = find(childService, childPath, name, depth + 1)) {
+                return found;
+            }
+        }
+        return std::nullopt;
+    }
+
+    // Showing controls only: a hidden one has no place on the screen.
+    std::optional<QRect> screenExtents(const QString& service, const QString& path) const
+    {
+        const QDBusMessage reply = call(service, path, QStringLiteral("org.a11y.atspi.Component"),
+                                        QStringLiteral("GetExtents"), {QVariant::fromValue(uint(0))});
+        if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
+            return std::nullopt;
+        }
+        int x = 0, y = 0, width = 0, height = 0;
+        const QDBusArgument box = reply.arguments().constFirst().value<QDBusArgument>();
+        box.beginStructure();
+        box >> x >> y >> width >> height;
+        box.endStructure();
+        if (width <= 0 || height <= 0) {
+            return std::nullopt;
+        }
+        return QRect(x, y, width, height);
+    }
+
+    QString name_;
+    std::optional<QDBusConnection> bus_;
+};
+
+} // namespace tavrinox::test
+
