@@ -165,9 +165,13 @@ protected:
                               10s, "the hot keys to be registered"))
             << program.output().toStdString();
         screens = monitors();
+        bool scaled = false;
         for (const Monitor& m : screens) {
             ASSERT_FALSE(m.pixels.isNull()) << "no RandR monitor for " << m.name.toStdString();
+            scaled = scaled || m.scale != 1;
         }
+        // These tests belong to the scaled sessions; one that came out unscaled tests nothing here.
+        ASSERT_TRUE(scaled) << "the session is not scaled";
     }
     void TearDown() override { program.stop(); }
 
