@@ -14,6 +14,7 @@
 
 #include <QImage>
 #include <QList>
+#include <QPointF>
 #include <QSize>
 #include <QString>
 
@@ -105,6 +106,11 @@ public:
 
     // The display number of a screen of the GUI toolkit, when it has one. GUI thread only.
     virtual std::optional<std::uint32_t> displayID(const QScreen& screen) = 0;
+
+    // Where the pointer is, in the toolkit's global coordinates, to the device pixel: the toolkit
+    // reports whole points, which on a scaled screen span several pixels.
+    // None when the layer cannot tell. GUI thread only.
+    virtual std::optional<QPointF> pointerPosition() { return std::nullopt; }
 
     // Drops the buffers kept to make the next grab fast; images still in use keep theirs. Any thread.
     virtual void releaseIdleMemory() {}

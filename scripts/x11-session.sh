@@ -7,6 +7,7 @@
 # Knobs: X11_SESSION_WM=openbox|none  X11_SESSION_TRAY=trayer|none  X11_SESSION_NOTIFY=dunst|none
 #        X11_SESSION_MONITORS="1920x1080+0+0 1920x1080+1920+0"  RandR monitors carved out of the
 #        one Xvfb screen, which must be their bounding box. The first one is the primary.
+#        X11_SESSION_XFT_DPI=192  the desktop's Xft.dpi resource (a toolkit scales by it / 96).
 
 x11_session_start() {
     local geom=${1:-1920x1080x24}
@@ -31,6 +32,9 @@ x11_session_start() {
     X11_SESSION_PIDS+=($!)
     for i in $(seq 200); do [ -s "$dir/bus.addr" ] && break; sleep 0.05; done
     export DBUS_SESSION_BUS_ADDRESS="$(head -n1 "$dir/bus.addr")"
+    if [ -n "${X11_SESSION_XFT_DPI:-}" ]; then
+        echo "Xft.dpi: $X11_SESSION_XFT_DPI" | xrdb -merge
+    fi
     if [ -n "${X11_SESSION_MONITORS:-}" ]; then
         local m n=0 w h out=screen
         for m in $X11_SESSION_MONITORS; do   # WxH+X+Y; physical size for 96 dpi

@@ -1,5 +1,7 @@
 #include "app/annotation/AnnotationCanvasWidget.h"
 
+#include "app/capture/DevicePixels.h"
+
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -151,7 +153,12 @@ void AnnotationCanvasWidget::rebuildBase()
     const AnnotationEditorInputs& in = model_.inputs();
     const QRectF view(QPointF(0, 0), QSizeF(size()));
     if (in.presentation.testFlag(Option::screenSnapshot) && !in.screenSnapshot.isNull()) {
-        painter.drawImage(view, in.screenSnapshot);
+        if (isFrameAtScale(in.screenSnapshot.size(), view.size(), base_.devicePixelRatio())) {
+            // The frozen screen pixel for pixel, as the selection overlay showed it.
+            drawDevicePixels(painter, in.screenSnapshot, rect(), base_.devicePixelRatio());
+        } else {
+            painter.drawImage(view, in.screenSnapshot);
+        }
     }
     if (in.presentation.testFlag(Option::dimming) && in.sourceName == QLatin1String("window")) {
         AnnotationOverlayChrome::drawDimmingMask(painter, view.size(), std::nullopt, 0);
@@ -175,7 +182,18 @@ void AnnotationCanvasWidget::drawSelectionBackdrop(QPainter& painter)
         QPainterPath clip;
         clip.addRoundedRect(toQ(edges->rect), edges->cornerRadius, edges->cornerRadius);
         painter.setClipPath(clip, Qt::IntersectClip);
-        painter.drawImage(toQ(edges->rect), in.image);
+        const qreal scale = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+        const QRectF target = toQ(edges->rect);
+        if (isFrameAtScale(in.image.size(), target.size(), scale)) {
+            // The capture's own pixels on the device's, from the pixel its cut began at.
+            QImage exact = in.image;
+            exact.setDevicePixelRatio(scale);
+            const QPoint origin = devicePixelAt(target.topLeft(), scale);
+            painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+            painter.drawImage(QPointF(origin) / scale, exact);
+        } else {
+            painter.drawImage(target, in.image);
+        }
         painter.restore();
     }
     if (in.presentation.testFlag(Option::dimming) && in.sourceName != QLatin1String("window")) {
@@ -496,9 +514,8 @@ void AnnotationCanvasWidget::paintEvent(QPaintEvent* event)
     painter.setClipRegion(region);
     // Layers are copied only where the region needs them, not over its bounding rectangle.
     const auto blit = [&](const QImage& image) {
-        const qreal dpr = image.devicePixelRatio();
         for (const QRect& r : region) {
-            painter.drawImage(r, image, QRectF(QPointF(r.topLeft()) * dpr, QSizeF(r.size()) * dpr));
+            drawDevicePixels(painter, image, r, image.devicePixelRatio());
         }
     };
     blit(base_);

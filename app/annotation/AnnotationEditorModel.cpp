@@ -1,5 +1,7 @@
 #include "app/annotation/AnnotationEditorModel.h"
 
+#include "app/capture/DevicePixels.h"
+
 #include <QGuiApplication>
 #include <QStyleHints>
 
@@ -137,6 +139,12 @@ Size AnnotationEditorModel::imagePixelSize() const
         return {0, 0};
     }
     const Rect screen = inputs_.screenFrame.standardized();
+    if (isFrameAtScale(inputs_.screenSnapshot.size(), QSizeF(screen.width(), screen.height()),
+                       inputs_.backingScaleFactor)) {
+        // A frame rounded to whole points is off by a fraction of a pixel: the screen's own scale holds.
+        return {std::max(1.0, selection->width() * inputs_.backingScaleFactor),
+                std::max(1.0, selection->height() * inputs_.backingScaleFactor)};
+    }
     if (!inputs_.screenSnapshot.isNull() && screen.width() > 0 && screen.height() > 0) {
         return {std::max(1.0, selection->width() * inputs_.screenSnapshot.width() / screen.width()),
                 std::max(1.0, selection->height() * inputs_.screenSnapshot.height() / screen.height())};

@@ -1,5 +1,6 @@
 #include "app/capture/FrozenScreenCapture.h"
 
+#include "app/capture/DevicePixels.h"
 #include "core/capture/WindowVisibility.h"
 
 #include <QColorSpace>
@@ -38,6 +39,17 @@ Rect captureFrameForScreen(const Rect& appKitFrame, const Rect& desktopFrame)
     return Rect(s.minX(), desktopFrame.maxY() - s.maxY(), s.width(), s.height()).integral();
 }
 
+std::pair<double, double> FrozenScreenSnapshot::pixelsPerPoint() const
+{
+    const Rect c = captureFrame.standardized();
+    const double w = std::max<double>(1, c.width());
+    const double h = std::max<double>(1, c.height());
+    if (isFrameAtScale(image.size(), QSizeF(w, h), backingScaleFactor)) {
+        return {backingScaleFactor, backingScaleFactor};
+    }
+    return {image.width() / w, image.height() / h};
+}
+
 QImage FrozenScreenCapture::croppedImage(const Rect& selection, const Rect& desktopFrame) const
 {
     if (snapshots.isEmpty()) {
@@ -59,8 +71,7 @@ QImage FrozenScreenCapture::croppedImage(const Rect& selection, const Rect& desk
         }
         const double imageWidth = snapshot.image.width();
         const double imageHeight = snapshot.image.height();
-        const double sx = imageWidth / std::max<double>(1, c.width());
-        const double sy = imageHeight / std::max<double>(1, c.height());
+        const auto [sx, sy] = snapshot.pixelsPerPoint();
         const Rect pixels = Rect((inter.minX() - c.minX()) * sx, (inter.minY() - c.minY()) * sy, inter.width() * sx,
                                  inter.height() * sy)
                                 .integral()
@@ -92,7 +103,7 @@ QImage FrozenScreenCapture::croppedImage(const Rect& selection, const Rect& desk
 
 QImage FrozenScreenCapture::imageOfRect(const Rect& captureRect) const
 {
-    const Rect r = captureRect.standardized().integral();
+    const Rect r = captureRect.standardized();
     const FrozenScreenSnapshot* best = nullptr;
     double bestArea = 0;
     for (const FrozenScreenSnapshot& snapshot : snapshots) {
@@ -106,19 +117,17 @@ QImage FrozenScreenCapture::imageOfRect(const Rect& captureRect) const
     if (!best) {
         throw FrozenScreenCaptureError(FrozenScreenCaptureError::Code::cannotCropSelection);
     }
-    const auto pixelScale = [](const FrozenScreenSnapshot& s) {
-        const Rect c = s.captureFrame.standardized();
-        return std::pair<double, double>(s.image.width() / std::max<double>(1, c.width()),
-                                         s.image.height() / std::max<double>(1, c.height()));
-    };
-    const auto [sx, sy] = pixelScale(*best);
+    const auto [sx, sy] = best->pixelsPerPoint();
     const Rect bestFrame = best->captureFrame.standardized();
     if (bestFrame.contains(r)) {
-        // One display holds all of it: its own pixels, uncopied by any painter.
-        const QRect pixels(int(std::lround((r.minX() - bestFrame.minX()) * sx)),
-                           int(std::lround((r.minY() - bestFrame.minY()) * sy)), int(std::lround(r.width() * sx)),
-                           int(std::lround(r.height() * sy)));
-        return best->image.copy(pixels);
+        // One display holds all of it: the pixels it covers, uncopied by any painter. A window at a
+        // fractional scale sits on whole pixels but not on whole points.
+        constexpr double tolerance = 1e-6;
+        const auto low = [](double v) { return int(std::floor(v + tolerance)); };
+        const auto high = [](double v) { return int(std::ceil(v - tolerance)); };
+        const int left = low((r.minX() - bestFrame.minX()) * sx), top = low((r.minY() - bestFrame.minY()) * sy);
+        const int right = high((r.maxX() - bestFrame.minX()) * sx), bottom = high((r.maxY() - bestFrame.minY()) * sy);
+        return best->image.copy(QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)));
     }
     QImage result(int(std::ceil(r.width() * sx)), int(std::ceil(r.height() * sy)),
                   QImage::Format_ARGB32_Premultiplied);
@@ -136,7 +145,7 @@ QImage FrozenScreenCapture::imageOfRect(const Rect& captureRect) const
         if (inter.isNull() || !(inter.width() > 0) || !(inter.height() > 0) || snapshot.image.isNull()) {
             continue;
         }
-        const auto [ssx, ssy] = pixelScale(snapshot);
+        const auto [ssx, ssy] = snapshot.pixelsPerPoint();
         const QRectF source((inter.minX() - c.minX()) * ssx, (inter.minY() - c.minY()) * ssy, inter.width() * ssx,
                             inter.height() * ssy);
         const QRectF target((inter.minX() - r.minX()) * sx, (inter.minY() - r.minY()) * sy, inter.width() * sx,

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <exception>
 #include <optional>
+#include <utility>
 
 namespace tavrinox {
 
@@ -33,6 +34,13 @@ struct FrozenScreenSnapshot {
     Rect appKitFrame;   // window-system coordinates
     Rect captureFrame;  // capture coordinates, integral; the image covers it
     QImage image;
+    // The screen's pixels per point when it was frozen; 0 when unknown. A frame made of whole
+    // points may hold a fraction of a pixel more or less than the image at a fractional scale,
+    // so the cut uses this scale rather than the ratio of the two sizes.
+    double backingScaleFactor = 0;
+
+    // Image pixels per point of the frame, horizontally and vertically.
+    std::pair<double, double> pixelsPerPoint() const;
 };
 
 struct FrozenScreenCapture {
@@ -47,9 +55,10 @@ struct FrozenScreenCapture {
     // screens. Throws FrozenScreenCaptureError.
     QImage croppedImage(const Rect& selection, const Rect& desktopFrame) const;
 
-    // The rectangle (capture coordinates, made integral) put together from every snapshot it
-    // touches, at the pixel density of the one holding most of it; parts on no display are
-    // transparent. Throws FrozenScreenCaptureError when it touches no snapshot.
+    // The rectangle (capture coordinates) put together from every snapshot it touches (inside
+    // one snapshot: the pixels it covers), at the pixel density of the one holding most of it;
+    // parts on no display are transparent. Throws FrozenScreenCaptureError when it touches no
+    // snapshot.
     QImage imageOfRect(const Rect& captureRect) const;
 
     // Whether the snapshots show all of that window: it is listed, lies wholly inside one

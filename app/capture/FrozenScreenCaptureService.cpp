@@ -101,7 +101,8 @@ FrozenScreenCaptureService::Freeze FrozenScreenCaptureService::startFreeze(QList
             }
             try {
                 FrozenScreenSnapshot snapshot{request.displayID, request.appKitFrame, request.captureFrame,
-                                              captureOne(service, request, excludingWindowIDs, showsCursor)};
+                                              captureOne(service, request, excludingWindowIDs, showsCursor),
+                                              request.nativeDisplayScale};
                 QMutexLocker lock(&collected->mutex);
                 collected->snapshots.append(std::move(snapshot));
             } catch (...) {

@@ -159,6 +159,7 @@ void ColorPickerOverlayController::presentWindows(const SnapshotMap& snapshots, 
                 self->failSession(id, std::move(error));
             }
         };
+        callbacks.precisePointer = [provider = provider_] { return provider->pointerPosition(); };
         auto* window = new ColorPickerOverlayWindow(screen);
         window->setContentView(new ColorPickerOverlayView(snapshot, encoding_, strings, std::move(callbacks)));
         panels.append(window);

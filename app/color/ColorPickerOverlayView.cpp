@@ -1,5 +1,7 @@
 #include "app/color/ColorPickerOverlayView.h"
 
+#include "app/capture/DevicePixels.h"
+
 #include "app/color/ColorPickerKeyboardInput.h"
 #include "app/color/ColorPickerLoupeCard.h"
 #include "app/color/ColorPickerOverlayError.h"
@@ -111,7 +113,7 @@ void ColorPickerOverlayView::showEvent(QShowEvent* event)
         refreshTimer_.setInterval(refreshIntervalMilliseconds(s));
     }
     // The screen under the pointer shows its loupe at once; the others wait for the pointer.
-    const QPointF pointer = mapFromGlobal(QCursor::pos());
+    const QPointF pointer = pointerLocation(mapFromGlobal(QCursor::pos()));
     if (rect().contains(pointer.toPoint())) {
         latestPointerLocation_ = pointer;
         movePointer(pointer);
@@ -144,9 +146,18 @@ void ColorPickerOverlayView::updateSample(QPointF point)
     }
     ++samplingCount_;
     // The colour geometry counts y upwards from the bottom edge.
-    const Point imagePoint = ColorLoupeGeometry::imagePoint(
-        Point{point.x(), height() - point.y()}, Rect(0, 0, width(), height()),
-        Size{double(snapshot_.width()), double(snapshot_.height())});
+    Point viewPoint{point.x(), height() - point.y()};
+    Rect covered(0, 0, width(), height());
+    const double scale = devicePixelRatioF();
+    if (isFrameAtScale(snapshot_.size(), QSizeF(size()), scale)) {
+        // The snapshot is shown pixel for pixel: the sample is the centre of the device pixel under
+        // the pointer, within the points the image itself covers.
+        const QPoint pixel = devicePixelAt(point, scale);
+        covered = Rect(0, 0, snapshot_.width() / scale, snapshot_.height() / scale);
+        viewPoint = Point{(pixel.x() + 0.5) / scale, covered.height() - (pixel.y() + 0.5) / scale};
+    }
+    const Point imagePoint = ColorLoupeGeometry::imagePoint(viewPoint, covered,
+                                                            Size{double(snapshot_.width()), double(snapshot_.height())});
     currentImagePoint_ = imagePoint;
     try {
         currentSample_ = CGImageColorSampler::sample(snapshot_, imagePoint, encoding_);
@@ -227,9 +238,24 @@ void ColorPickerOverlayView::refreshFired()
     }
 }
 
+QPointF ColorPickerOverlayView::pointerLocation(QPointF reported) const
+{
+    // Mouse events carry whole points; on a scaled screen a point spans several device pixels,
+    // and the sample is the one under the pointer.
+    if (callbacks_.precisePointer) {
+        if (const std::optional<QPointF> global = callbacks_.precisePointer()) {
+            const QPointF local = mapFromGlobal(*global);
+            if (std::abs(local.x() - reported.x()) <= 1 && std::abs(local.y() - reported.y()) <= 1) {
+                return local;
+            }
+        }
+    }
+    return reported;
+}
+
 void ColorPickerOverlayView::mouseMoveEvent(QMouseEvent* event)
 {
-    latestPointerLocation_ = event->position();
+    latestPointerLocation_ = pointerLocation(event->position());
     if (samplingActive_ && !refreshTimer_.isActive()) {
         refreshTimer_.start();
     }
@@ -242,9 +268,9 @@ void ColorPickerOverlayView::mousePressEvent(QMouseEvent* event)
         return;
     }
     event->accept();
-    latestPointerLocation_ = event->position();
+    latestPointerLocation_ = pointerLocation(event->position());
     refreshTimer_.stop();
-    movePointer(event->position());
+    movePointer(*latestPointerLocation_);
     confirmCurrentSample();
 }
 
@@ -324,6 +350,10 @@ void ColorPickerOverlayView::paintBackdrop(QPainter& painter, const QRect& area)
     // colours come from.
     if (snapshot_.isNull()) {
         painter.fillRect(area, QColor(40, 40, 44));
+        return;
+    }
+    if (isFrameAtScale(snapshot_.size(), QSizeF(size()), devicePixelRatioF())) {
+        drawDevicePixels(painter, snapshot_, area, devicePixelRatioF());
         return;
     }
     const qreal sx = snapshot_.width() / qreal(std::max(1, width()));

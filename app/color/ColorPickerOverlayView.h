@@ -29,6 +29,9 @@ public:
         std::function<void()> onCancel;
         std::function<void(ColorEncoding)> onEncodingChanged;
         std::function<void(std::exception_ptr)> onFailure;
+        // The pointer in global coordinates, finer than the whole points mouse events carry; none
+        // when unknown.
+        std::function<std::optional<QPointF>()> precisePointer;
     };
 
     // `snapshot` is the screen's frozen image in device pixels; a null image (its capture
@@ -94,6 +97,7 @@ private:
     Callbacks callbacks_;
     std::optional<QPointF> mouseLocation_;
     std::optional<QPointF> latestPointerLocation_;
+    QPointF pointerLocation(QPointF reported) const;
     std::optional<Point> currentImagePoint_;
     std::optional<ColorSample> currentSample_;
     // The card's texts and their sizes, measured once per sample.

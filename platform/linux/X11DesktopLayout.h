@@ -2,11 +2,14 @@
 
 // The monitors of the X screen and the conversion between root-window pixels and the capture
 // and window-system coordinates of the capture layer. X11 works in device pixels on one root
-// window whose origin need not be any monitor's corner; the layer reports one point per pixel.
+// window whose origin need not be any monitor's corner; the layer works in the toolkit's points,
+// so a scaled monitor (Xft.dpi, QT_SCALE_FACTOR, QT_SCREEN_SCALE_FACTORS) has `scale` pixels per
+// point and the frame the toolkit gives it.
 
 #include "core/geometry/Geometry.h"
 
 #include <QList>
+#include <QPointF>
 #include <QRect>
 #include <QString>
 
@@ -19,6 +22,11 @@ struct X11Monitor {
     QString name;
     QRect geometry;  // root-window pixels
     bool primary = false;
+    QRect points;      // the toolkit's frame of the monitor; empty: one point per pixel at `geometry`
+    double scale = 1;  // device pixels per point
+
+    // The frame in points (where the toolkit puts the monitor).
+    QRect pointFrame() const { return points.isEmpty() ? geometry : points; }
 
     friend bool operator==(const X11Monitor&, const X11Monitor&) = default;
 };
@@ -39,10 +47,16 @@ public:
     // The primary monitor first, then the others in their order.
     QList<X11Monitor> primaryFirst() const;
 
-    // Capture coordinates: x from the primary's left edge, y from the top of all monitors.
+    // Capture coordinates (points): x from the primary's left edge, y from the top of all
+    // monitors. A rectangle is converted with the scale of the monitor holding most of it.
     Rect toCapture(const QRect& root) const;
+    // Root pixels, not rounded; a rectangle that lies on one monitor stays inside its pixels
+    // (a frame rounded to whole points may reach past them by a fraction of a pixel).
     Rect toRoot(const Rect& capture) const;
-    // Window-system coordinates: origin at the primary's bottom-left corner, y upward.
+    // The toolkit's global coordinates (points) of a root position, with the scale of the
+    // monitor it is on.
+    QPointF toToolkit(QPointF root) const;
+    // Window-system coordinates (points): origin at the primary's bottom-left corner, y upward.
     Rect toWindowSystem(const QRect& root) const;
 
     // The root window's extent when the layout was read.
@@ -50,10 +64,14 @@ public:
     void setRootBounds(const QRect& bounds) { rootBounds_ = bounds; }
 
 private:
+    const X11Monitor* monitorForRoot(const QRect& root) const&;
+    const X11Monitor* monitorForPoints(const Rect& points) const&;
+    Rect rootToPoints(const QRect& root) const;
+
     QList<X11Monitor> monitors_;
-    int originX_ = 0;         // root x of the primary's left edge
-    int unionTop_ = 0;        // root y of the highest monitor edge
-    int primaryBottom_ = 0;   // root y of the primary's bottom edge
+    int originX_ = 0;         // point x of the primary's left edge
+    int unionTop_ = 0;        // point y of the highest monitor edge
+    int primaryBottom_ = 0;   // point y of the primary's bottom edge
     QRect rootBounds_;
 };
 

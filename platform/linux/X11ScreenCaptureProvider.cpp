@@ -86,6 +86,15 @@ QImage fitTo(const QImage& image, QSize size)
     return image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
+// A rectangle of points rarely covers whole pixels at a fractional scale: the pixels it touches
+// are taken as they are rather than cut or padded to the size its points ask for.
+QSize grabbedSizeWithinAPixel(QSize requested, QSize grabbed)
+{
+    return std::abs(requested.width() - grabbed.width()) <= 1 && std::abs(requested.height() - grabbed.height()) <= 1
+        ? grabbed
+        : requested;
+}
+
 QRect toQRect(const Rect& r)
 {
     const Rect i = r.integral();
@@ -328,6 +337,53 @@ struct X11ScreenCaptureProvider::Impl {
     mutable QMutex namesMutex;
     mutable QHash<xcb_atom_t, QString> monitorNames;
 
+    // Where the toolkit puts each monitor in points and its pixels per point. Read from the
+    // toolkit's screens on the GUI thread (every layout read there refreshes it); captures on
+    // other threads use the last one read.
+    struct ToolkitScreen {
+        QString name;
+        QRect geometry;
+        double scale = 1;
+    };
+    mutable QMutex toolkitMutex;
+    mutable QList<ToolkitScreen> toolkitScreens;
+
+    void refreshToolkitScreensOnGuiThread() const
+    {
+        const auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+        if (!app || QThread::currentThread() != app->thread()) {
+            return;
+        }
+        QList<ToolkitScreen> screens;
+        for (const QScreen* screen : QGuiApplication::screens()) {
+            screens.append(ToolkitScreen{screen->name(), screen->geometry(), screen->devicePixelRatio()});
+        }
+        QMutexLocker lock(&toolkitMutex);
+        toolkitScreens = std::move(screens);
+    }
+
+    void applyToolkitScales(QList<X11Monitor>& monitors) const
+    {
+        refreshToolkitScreensOnGuiThread();
+        QMutexLocker lock(&toolkitMutex);
+        for (X11Monitor& m : monitors) {
+            const ToolkitScreen* match = nullptr;
+            for (const ToolkitScreen& t : toolkitScreens) {
+                if (t.name == m.name) {
+                    match = &t;
+                }
+            }
+            // Without RandR monitors the one screen is the whole root.
+            if (!match && monitors.size() == 1 && toolkitScreens.size() == 1) {
+                match = &toolkitScreens.first();
+            }
+            if (match && std::isfinite(match->scale) && match->scale > 0 && !match->geometry.isEmpty()) {
+                m.points = match->geometry;
+                m.scale = match->scale;
+            }
+        }
+    }
+
     X11DesktopLayout layout() const
     {
         ensureConnected();
@@ -376,6 +432,7 @@ struct X11ScreenCaptureProvider::Impl {
         if (monitors.isEmpty()) {
             monitors.append(X11Monitor{1, QStringLiteral("screen"), bounds, true});
         }
+        applyToolkitScales(monitors);
         X11DesktopLayout layout(monitors);
         layout.setRootBounds(bounds);
         return layout;
@@ -696,7 +753,7 @@ ShareableContent X11ScreenCaptureProvider::shareableContent()
     const X11DesktopLayout layout = d->layout();
     ShareableContent content;
     for (const X11Monitor& m : layout.primaryFirst()) {
-        content.displays.append(CaptureDisplay{m.id, layout.toCapture(m.geometry), 1.0});
+        content.displays.append(CaptureDisplay{m.id, layout.toCapture(m.geometry), m.scale});
     }
     content.windows = d->windows(layout);
     return content;
@@ -711,11 +768,16 @@ QImage X11ScreenCaptureProvider::captureDisplay(const CaptureDisplay& display, c
     if (!monitor) {
         fail(QStringLiteral("The display is no longer connected."));
     }
-    const QRect rootRect =
-        toQRect(localRect.standardized().offsetBy(monitor->geometry.x(), monitor->geometry.y())) & monitor->geometry;
+    const Rect local = localRect.standardized();
+    const double scale = monitor->scale;
+    const QRect rootRect = toQRect(Rect(monitor->geometry.x() + local.minX() * scale,
+                                        monitor->geometry.y() + local.minY() * scale, local.width() * scale,
+                                        local.height() * scale))
+        & monitor->geometry;
     if (rootRect.isEmpty()) {
         fail(QStringLiteral("The capture rectangle is outside the display."));
     }
+    outputSize = grabbedSizeWithinAPixel(outputSize, rootRect.size());
 
     // Only this process's own windows are hidden: unmapping another application's window
     // would disturb it. They are mapped again right after the grab.
@@ -779,7 +841,9 @@ QImage X11ScreenCaptureProvider::captureDisplay(const CaptureDisplay& display, c
 QImage X11ScreenCaptureProvider::captureScreenshot(const Rect& rect, QSize outputSize, bool showsCursor)
 {
     const X11DesktopLayout layout = d->layout();
-    return d->capture(toQRect(layout.toRoot(rect)), layout.rootBounds(), outputSize, showsCursor);
+    const QRect rootRect = toQRect(layout.toRoot(rect));
+    return d->capture(rootRect, layout.rootBounds(), grabbedSizeWithinAPixel(outputSize, rootRect.size()),
+                      showsCursor);
 }
 
 QImage X11ScreenCaptureProvider::captureImageInRect(const Rect& rect)
@@ -843,7 +907,7 @@ QList<WindowSystemScreen> X11ScreenCaptureProvider::screens()
     const X11DesktopLayout layout = d->layout();
     QList<WindowSystemScreen> result;
     for (const X11Monitor& m : layout.primaryFirst()) {
-        result.append(WindowSystemScreen{m.id, layout.toWindowSystem(m.geometry), 1.0});
+        result.append(WindowSystemScreen{m.id, layout.toWindowSystem(m.geometry), m.scale});
     }
     return result;
 }
@@ -865,6 +929,20 @@ std::optional<std::uint32_t> X11ScreenCaptureProvider::displayID(const QScreen& 
         return layout.monitors().first().id;
     }
     return std::nullopt;
+}
+
+std::optional<QPointF> X11ScreenCaptureProvider::pointerPosition()
+{
+    try {
+        const X11DesktopLayout layout = d->layout();
+        Reply<xcb_query_pointer_reply_t> pointer(xcb_query_pointer_reply(d->c, xcb_query_pointer(d->c, d->root), nullptr));
+        if (!pointer || !pointer->same_screen) {
+            return std::nullopt;
+        }
+        return layout.toToolkit(QPointF(pointer->root_x, pointer->root_y));
+    } catch (const ScreenCapturePlatformError&) {
+        return std::nullopt;
+    }
 }
 
 } // namespace tavrinox

@@ -44,6 +44,7 @@ public:
     bool capturesWindowContent() override;
     QList<WindowSystemScreen> screens() override;
     std::optional<std::uint32_t> displayID(const QScreen& screen) override;
+    std::optional<QPointF> pointerPosition() override;
     void releaseIdleMemory() override;
     // Shared memory kept for the next grab, not held by any image.
     std::size_t keptSharedMemoryBytes() const;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/GeometryPrinters.h"
+
 namespace tavrinox {
 namespace {
 
@@ -60,6 +62,51 @@ TEST(X11DesktopLayout, MarkedPrimaryWinsAndLookups)
     EXPECT_EQ(layout.monitor(3), nullptr);
     const X11DesktopLayout empty;
     EXPECT_EQ(empty.primary(), nullptr);
+}
+
+// Scaled monitors: the layer speaks the toolkit's points and turns them into the monitor's own
+// pixels, each monitor at its own scale; a frame rounded to whole points at a fractional scale
+// still covers exactly its monitor's pixels.
+TEST(X11DesktopLayout, ConvertsPointsToEachMonitorsPixelsAtItsScale)
+{
+    struct Case {
+        const char* name;
+        QList<X11Monitor> monitors;
+        QRect root;
+        Rect capture;
+        Rect windowSystem;
+        Rect rootBack;  // what the capture rectangle turns back into
+    } cases[] = {
+        {"scale 2",
+         {X11Monitor{1, "M", QRect(0, 0, 3840, 2160), true, QRect(0, 0, 1920, 1080), 2}},
+         QRect(400, 400, 400, 200), Rect(200, 200, 200, 100), Rect(200, 780, 200, 100), Rect(400, 400, 400, 200)},
+        {"scale 1.5",
+         {X11Monitor{1, "M", QRect(0, 0, 2880, 1620), true, QRect(0, 0, 1920, 1080), 1.5}},
+         QRect(300, 150, 600, 300), Rect(200, 100, 400, 200), Rect(200, 780, 400, 200), Rect(300, 150, 600, 300)},
+        {"scale 1 beside scale 2, on the scaled one",
+         {X11Monitor{1, "A", QRect(0, 0, 1920, 1080), true, QRect(0, 0, 1920, 1080), 1},
+          X11Monitor{2, "B", QRect(1920, 0, 3840, 2160), false, QRect(1920, 0, 1920, 1080), 2}},
+         QRect(2320, 200, 400, 200), Rect(2120, 100, 200, 100), Rect(2120, 880, 200, 100),
+         Rect(2320, 200, 400, 200)},
+        {"scale 1 beside scale 2, on the unscaled one",
+         {X11Monitor{1, "A", QRect(0, 0, 1920, 1080), true, QRect(0, 0, 1920, 1080), 1},
+          X11Monitor{2, "B", QRect(1920, 0, 3840, 2160), false, QRect(1920, 0, 1920, 1080), 2}},
+         QRect(100, 100, 300, 200), Rect(100, 100, 300, 200), Rect(100, 780, 300, 200), Rect(100, 100, 300, 200)},
+        {"a whole monitor whose frame the toolkit rounded up (1366 / 1.5 = 910.67)",
+         {X11Monitor{1, "M", QRect(0, 0, 1366, 768), true, QRect(0, 0, 911, 512), 1.5}},
+         QRect(0, 0, 1366, 768), Rect(0, 0, 1366 / 1.5, 512), Rect(0, 0, 1366 / 1.5, 512), Rect(0, 0, 1366, 768)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const X11DesktopLayout layout(c.monitors);
+        EXPECT_TRUE(layout.toCapture(c.root).equalTo(c.capture)) << ::testing::PrintToString(layout.toCapture(c.root));
+        EXPECT_TRUE(layout.toWindowSystem(c.root).equalTo(c.windowSystem))
+            << ::testing::PrintToString(layout.toWindowSystem(c.root));
+        EXPECT_TRUE(layout.toRoot(c.capture).equalTo(c.rootBack)) << ::testing::PrintToString(layout.toRoot(c.capture));
+    }
+    // The rounded frame in points asks for half a pixel past the monitor: it gets the monitor.
+    const X11DesktopLayout rounded({X11Monitor{1, "M", QRect(0, 0, 1366, 768), true, QRect(0, 0, 911, 512), 1.5}});
+    EXPECT_TRUE(rounded.toRoot(Rect(0, 0, 911, 512)).equalTo(Rect(0, 0, 1366, 768)));
 }
 
 } // namespace

@@ -31,15 +31,16 @@ TEST_F(SelectionOverlayX11, DragSelectsOverTheFrozenScreenShownPixelForPixel)
     test::BackgroundTask<RegionSelection> pick(controller.selectRegion(strings, frozen));
     ASSERT_TRUE(panelsShown());
 
-    ASSERT_TRUE(test::xdotool(QStringLiteral("mousemove 350 250 mousedown 1 mousemove 450 300 mousemove 550 350")));
+    // Corners on whole points at scales 1, 1.5 and 2 (pointer events carry whole points).
+    ASSERT_TRUE(test::xdotool(QStringLiteral("mousemove 348 252 mousedown 1 mousemove 450 300 mousemove 552 348")));
     ScreenshotOverlayView* view = controller.windows()[0]->contentView();
     // View points are logical; at a scale factor of 2 a view point is two device pixels.
-    ASSERT_TRUE(test::waitUntil([&] { return view->dragCurrent() && view->dragCurrent()->x * view->devicePixelRatioF() == 550; }));
+    ASSERT_TRUE(test::waitUntil([&] { return view->dragCurrent() && view->dragCurrent()->x * view->devicePixelRatioF() == 552; }));
     // Mid-drag: inside the selection the frozen pixels exactly; outside them under the veil.
     QImage shown;
     ASSERT_TRUE(test::waitUntil([&] {
         shown = test::readRootPixels();
-        return test::differingPixels(shown.copy(360, 260, 180, 80), before.copy(360, 260, 180, 80)) == 0;
+        return test::differingPixels(shown.copy(360, 264, 180, 72), before.copy(360, 264, 180, 72)) == 0;
     }));
     const QColor veiled = shown.pixelColor(320, 220), original = before.pixelColor(320, 220);
     EXPECT_NEAR(veiled.red(), original.red() * 0.54, 2);
@@ -48,11 +49,11 @@ TEST_F(SelectionOverlayX11, DragSelectsOverTheFrozenScreenShownPixelForPixel)
     ASSERT_TRUE(test::xdotool(QStringLiteral("mouseup 1")));
     ASSERT_TRUE(test::waitUntil([&] { return pick.done(); }));
     ASSERT_TRUE(pick.value()) << "no answer";
-    EXPECT_TRUE(pick.value()->captureRect.equalTo(toCapture(QRect(350, 250, 200, 100))));
+    EXPECT_TRUE(pick.value()->captureRect.equalTo(toCapture(QRect(348, 252, 204, 96))));
     EXPECT_EQ(pick.value()->excludedWindowIDs.size(), 1);
     const Rect desktop = desktopUnionFrame(provider->screens());
     const QImage cropped = frozen.croppedImage(pick.value()->appKitRect, desktop);
-    EXPECT_EQ(test::differingPixels(cropped, before.copy(350, 250, 200, 100)), 0);
+    EXPECT_EQ(test::differingPixels(cropped, before.copy(348, 252, 204, 96)), 0);
 
     controller.dismissIfIdle();
     EXPECT_TRUE(test::waitUntil([&] {
@@ -99,10 +100,10 @@ TEST_F(SelectionOverlayX11, ClickWithoutDragCancelsAndASecondPickReusesThePanel)
     test::BackgroundTask<RegionSelection> second(controller.selectRegion(strings, frozen));
     ASSERT_TRUE(panelsShown());
     EXPECT_EQ(controller.windows()[0]->windowNumber(), panel);
-    ASSERT_TRUE(test::xdotool(QStringLiteral("mousemove 100 100 mousedown 1 mousemove 150 130 mousemove 160 140 mouseup 1")));
+    ASSERT_TRUE(test::xdotool(QStringLiteral("mousemove 96 96 mousedown 1 mousemove 150 130 mousemove 156 138 mouseup 1")));
     ASSERT_TRUE(test::waitUntil([&] { return second.done(); }));
     ASSERT_TRUE(second.value());
-    EXPECT_TRUE(second.value()->captureRect.equalTo(toCapture(QRect(100, 100, 60, 40))));
+    EXPECT_TRUE(second.value()->captureRect.equalTo(toCapture(QRect(96, 96, 60, 42))));
 }
 
 // Once the program is idle, a finished pick keeps no pixels: the hidden panel's backing store and

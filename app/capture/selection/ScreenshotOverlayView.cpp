@@ -1,5 +1,7 @@
 #include "app/capture/selection/ScreenshotOverlayView.h"
 
+#include "app/capture/DevicePixels.h"
+
 #include "app/foundation/PerformanceSignposts.h"
 #include "core/capture/WindowHitTester.h"
 #include "core/geometry/SelectionOverlayEdgeModel.h"
@@ -56,13 +58,10 @@ void ScreenshotBackdropView::paintEvent(QPaintEvent* event)
         painter.fillRect(event->rect(), Qt::black);
         return;
     }
-    if (image_.size() == size() * devicePixelRatioF()) {
+    if (isFrameAtScale(image_.size(), QSizeF(size()), devicePixelRatioF())) {
         // One image pixel per device pixel: copy, never resample.
-        QImage exact = image_;
-        exact.setDevicePixelRatio(devicePixelRatioF());
         for (const QRect& r : event->region()) {
-            painter.drawImage(r.topLeft(), exact, QRectF(QPointF(r.topLeft()) * devicePixelRatioF(),
-                                                          QSizeF(r.size()) * devicePixelRatioF()));
+            drawDevicePixels(painter, image_, r, devicePixelRatioF());
         }
         return;
     }

@@ -175,7 +175,12 @@ void PinnedOverlayView::paintEvent(QPaintEvent*)
         const qreal ratio = devicePixelRatioF();
         const QSize target = (frame.size() * ratio).toSize();
         if (scaled_.size() != target && !target.isEmpty()) {
-            scaled_ = QPixmap::fromImage(image_.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+            // A whole multiple of the image (its points at scale 2) repeats each pixel exactly;
+            // only other sizes are filtered.
+            const bool wholeMultiple = target.width() % image_.width() == 0 && target.height() % image_.height() == 0
+                && target.width() / image_.width() == target.height() / image_.height();
+            scaled_ = QPixmap::fromImage(image_.scaled(
+                target, Qt::IgnoreAspectRatio, wholeMultiple ? Qt::FastTransformation : Qt::SmoothTransformation));
             scaled_.setDevicePixelRatio(ratio);
         }
         painter.drawPixmap(frame.topLeft(), scaled_);

@@ -108,6 +108,38 @@ TEST(FrozenScreenCapture, CropFailures)
     }
 }
 
+// A 1366x768 screen at scale 1.5, whose frame the toolkit rounds to 911x512 points (910.67
+// exactly): cuts land on the pixels the points cover at 1.5, not at the ratio of the rounded
+// sizes, which drifts by half a pixel towards the far edge.
+TEST(FrozenScreenCapture, FractionalScaleCutsTheScreensOwnPixels)
+{
+    QImage image(1366, 768, QImage::Format_RGBA8888_Premultiplied);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            image.setPixel(x, y, qRgb(x & 0xff, x >> 8, y & 0xff));
+        }
+    }
+    const FrozenScreenCapture capture{
+        {FrozenScreenSnapshot{1, Rect(0, 0, 911, 512), Rect(0, 0, 911, 512), image, 1.5}}, std::nullopt};
+    const auto firstColumn = [](const QImage& cut) { return qRed(cut.pixel(0, 0)) | (qGreen(cut.pixel(0, 0)) << 8); };
+    struct Case {
+        const char* name;
+        QImage cut;
+        int firstColumn;
+        QSize size;
+    } cases[] = {
+        {"a selection near the far edge", capture.croppedImage(Rect(900, 0, 10, 20), Rect(0, 0, 911, 512)), 1350,
+         QSize(15, 30)},
+        {"a window on whole pixels, not whole points", capture.imageOfRect(Rect(1001 / 1.5, 0, 300 / 1.5, 20)), 1001,
+         QSize(300, 30)},
+        {"the whole screen", capture.croppedImage(Rect(0, 0, 911, 512), Rect(0, 0, 911, 512)), 0, QSize(1366, 768)},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.cut.size(), c.size) << c.name;
+        EXPECT_EQ(firstColumn(c.cut), c.firstColumn) << c.name;
+    }
+}
+
 TEST(FrozenScreenCapture, ImageOfARectTakesEverySnapshotItTouches)
 {
     const FrozenScreenCapture capture = sideBySide();

@@ -1,0 +1,496 @@
+// The real program on a scaled desktop (Xft.dpi, QT_SCALE_FACTOR, QT_SCREEN_SCALE_FACTORS): what a
+// user selects in points is saved, copied, pinned and sampled as the screen's own device pixels,
+// checked against the root window as `import` reads it. The same tests run on every scale and on
+// every monitor of the session; positions are chosen in points and driven in root pixels.
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "app/foundation/AppSettingsStore.h"
+#include "app/output/ExportPreferences.h"
+#include "tests/support/Eventually.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/x11/TavrinoxProgramSupport.h"
+
+namespace tavrinox::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+bool xdotool(const QStringList& arguments) { return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0; }
+
+bool movePointer(QPoint root)
+{
+    return xdotool({QStringLiteral("mousemove"), QString::number(root.x()), QString::number(root.y())});
+}
+
+std::optional<QByteArray> commandBytes(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(10000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        process.kill();
+        process.waitForFinished(1000);
+        return std::nullopt;
+    }
+    return process.readAllStandardOutput();
+}
+
+// The root window (or a part of it) as another X client reads it.
+QImage rootWindowPixels(std::optional<QRect> part = std::nullopt)
+{
+    QStringList arguments{QStringLiteral("-silent"), QStringLiteral("-window"), QStringLiteral("root")};
+    if (part) {
+        arguments << QStringLiteral("-crop")
+                  << QStringLiteral("%1x%2+%3+%4").arg(part->width()).arg(part->height()).arg(part->x()).arg(part->y());
+    }
+    const auto png = commandBytes(QStringLiteral("import"), arguments << QStringLiteral("png:-"));
+    return png ? QImage::fromData(*png, "PNG").convertToFormat(QImage::Format_RGB32) : QImage();
+}
+
+qsizetype differingPixels(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size()) {
+        return qsizetype(std::max(a.width() * a.height(), b.width() * b.height()));
+    }
+    qsizetype count = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            count += (a.pixel(x, y) & 0xffffff) != (b.pixel(x, y) & 0xffffff);
+        }
+    }
+    return count;
+}
+
+// A monitor as the toolkit places it (points) and as RandR reports it (root pixels), read with
+// `xrandr`, not with the program's code.
+struct Monitor {
+    QString name;
+    QRect points;
+    QRect pixels;
+    double scale = 1;
+
+    QPoint toRoot(QPointF p) const
+    {
+        return pixels.topLeft() + QPoint(int(std::lround((p.x() - points.x()) * scale)),
+                                         int(std::lround((p.y() - points.y()) * scale)));
+    }
+    // A rectangle of whole points whose corners fall on whole pixels.
+    QRect toRoot(const QRect& p) const
+    {
+        const QPoint a = toRoot(QPointF(p.topLeft()));
+        const QPoint b = toRoot(QPointF(p.topLeft() + QPoint(p.width(), p.height())));
+        return QRect(a, QSize(b.x() - a.x(), b.y() - a.y()));
+    }
+};
+
+QList<Monitor> monitors()
+{
+    QHash<QString, QRect> pixels;
+    const auto listed = commandOutput(QStringLiteral("xrandr"), {QStringLiteral("--listmonitors")});
+    const QRegularExpression line(QStringLiteral("\\s*\\d+: [+*]*(\\S+) (\\d+)/\\d+x(\\d+)/\\d+\\+(\\d+)\\+(\\d+)"));
+    for (const QString& text : listed.value_or(QString()).split(QLatin1Char('\n'))) {
+        const QRegularExpressionMatch m = line.match(text);
+        if (m.hasMatch()) {
+            pixels.insert(m.captured(1), QRect(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(2).toInt(),
+                                               m.captured(3).toInt()));
+        }
+    }
+    QList<Monitor> result;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        QRect native = pixels.value(screen->name());
+        if (native.isNull() && pixels.size() == 1) {
+            native = pixels.cbegin().value();
+        }
+        result.append(Monitor{screen->name(), screen->geometry(), native, screen->devicePixelRatio()});
+    }
+    return result;
+}
+
+// A window whose every device pixel differs from its neighbours, however the toolkit scales it.
+class DevicePatternWindow : public QWidget {
+public:
+    explicit DevicePatternWindow(const QRect& points) : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint)
+    {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setGeometry(points);
+    }
+
+    static QRgb colorAt(int x, int y) { return qRgb(x & 0xff, y & 0xff, ((x >> 8) * 97 + (y >> 8) * 53 + x * 3) & 0xff); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        const qreal ratio = devicePixelRatioF();
+        QImage pattern(int(std::ceil(width() * ratio)), int(std::ceil(height() * ratio)), QImage::Format_RGB32);
+        for (int y = 0; y < pattern.height(); ++y) {
+            for (int x = 0; x < pattern.width(); ++x) {
+                pattern.setPixel(x, y, colorAt(x, y));
+            }
+        }
+        pattern.setDevicePixelRatio(ratio);
+        QPainter(this).drawImage(QPointF(0, 0), pattern);
+    }
+};
+
+class ScaledCaptureEndToEndTest : public ::testing::Test {
+protected:
+    virtual bool opensEditor() const { return false; }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(saveFolder.isValid());
+        program.writeSettings({{AppSettingsKeys::saveDirectoryPath, saveFolder.path()},
+                               {ExportPreferenceKeys::saveToLocal, true},
+                               {ExportPreferenceKeys::copyToClipboard, true},
+                               {ExportPreferenceKeys::showNotification, false},
+                               {ExportPreferenceKeys::openAnnotation, opensEditor()},
+                               {ExportPreferenceKeys::format, QStringLiteral("png")},
+                               {ExportPreferenceKeys::includeCursor, false},
+                               {ExportPreferenceKeys::windowShadow, false}});
+        program.enableSilentLoginStart();
+        program.start();
+        ASSERT_TRUE(program.isRunning()) << program.output().toStdString();
+        ASSERT_TRUE(waitUntil([this] { return program.debugLog().contains(QStringLiteral("Hotkey registered")); },
+                              10s, "the hot keys to be registered"))
+            << program.output().toStdString();
+        screens = monitors();
+        bool scaled = false;
+        for (const Monitor& m : screens) {
+            ASSERT_FALSE(m.pixels.isNull()) << "no RandR monitor for " << m.name.toStdString();
+            scaled = scaled || m.scale != 1;
+        }
+        // These tests belong to the scaled sessions; one that came out unscaled tests nothing here.
+        ASSERT_TRUE(scaled) << "the session is not scaled";
+    }
+    void TearDown() override { program.stop(); }
+
+    QStringList savedFiles() const
+    {
+        return QDir(saveFolder.path()).entryList({QStringLiteral("*.png")}, QDir::Files, QDir::Name);
+    }
+
+    QImage awaitSavedCapture(qsizetype count = 1)
+    {
+        const bool saved = waitUntil(
+            [&] {
+                return savedFiles().size() == count &&
+                       program.debugLog().count(QStringLiteral("finalized")) + program.debugLog().count(QStringLiteral("Annotated capture saved")) >= count;
+            },
+            10s, "the capture to be saved");
+        EXPECT_TRUE(saved) << program.debugLog().toStdString();
+        return saved ? QImage(QDir(saveFolder.path()).filePath(savedFiles().constLast())).convertToFormat(QImage::Format_RGB32)
+                     : QImage();
+    }
+
+    qsizetype visibleWindows()
+    {
+        const auto found = commandOutput(QStringLiteral("xdotool"),
+                                         {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                          QStringLiteral("--pid"), QString::number(program.pid())});
+        return found ? found->split(QLatin1Char('\n'), Qt::SkipEmptyParts).size() : 0;
+    }
+
+    void pressCaptureHotKey(const QString& keys, const QString& context)
+    {
+        const qsizetype before = program.debugLog().count(QStringLiteral("Frozen screen capture succeeded context=") + context);
+        ASSERT_TRUE(xdotool({QStringLiteral("key"), keys}));
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                return program.debugLog().count(QStringLiteral("Frozen screen capture succeeded context=") + context) > before;
+            },
+            5s, "the frozen screen"))
+            << program.debugLog().toStdString();
+    }
+
+    // Drags between two root points over the selection overlay once it shows.
+    void dragOverTheOverlay(QPoint from, QPoint to, qsizetype windowsBefore)
+    {
+        ASSERT_TRUE(movePointer(from));
+        ASSERT_TRUE(waitUntil([&] { return visibleWindows() > windowsBefore; }, 5s, "the selection overlay to show"));
+        ASSERT_TRUE(xdotool({QStringLiteral("mousedown"), QStringLiteral("1")}));
+        ASSERT_TRUE(movePointer((from + to) / 2));
+        ASSERT_TRUE(movePointer(to));
+        ASSERT_TRUE(xdotool({QStringLiteral("mouseup"), QStringLiteral("1")}));
+    }
+
+    // Shows a pattern window at `points` and waits until the screen shows it; its root frame.
+    std::optional<QRect> showPattern(DevicePatternWindow& window)
+    {
+        window.show();
+        X11Windows x11;
+        QRect frame;
+        const bool shown = waitUntil(
+            [&] {
+                xcb_translate_coordinates_reply_t* origin = xcb_translate_coordinates_reply(
+                    x11.connection(),
+                    xcb_translate_coordinates(x11.connection(), xcb_window_t(window.winId()), x11.root(), 0, 0), nullptr);
+                xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(
+                    x11.connection(), xcb_get_geometry(x11.connection(), xcb_window_t(window.winId())), nullptr);
+                if (origin && geometry) {
+                    frame = QRect(origin->dst_x, origin->dst_y, geometry->width, geometry->height);
+                }
+                free(origin);
+                free(geometry);
+                if (!frame.isValid()) {
+                    return false;
+                }
+                const QImage probe = rootWindowPixels(QRect(frame.topLeft() + QPoint(41, 31), QSize(1, 1)));
+                return !probe.isNull() && probe.pixel(0, 0) == DevicePatternWindow::colorAt(41, 31);
+            },
+            10s, "the pattern on screen");
+        return shown ? std::optional(frame) : std::nullopt;
+    }
+
+    // The screen once the program's windows are gone and the pointer is out of the way.
+    QImage screenAfterCapture()
+    {
+        EXPECT_TRUE(movePointer(QPoint(2, 2)));
+        QImage screen;
+        EXPECT_TRUE(waitUntil([&] { return !(screen = rootWindowPixels()).isNull(); }, 5s, "the screen's pixels"));
+        return screen;
+    }
+
+    // A pattern of 400x300 points near the top left of a monitor.
+    QRect patternPoints(const Monitor& m) const { return QRect(m.points.topLeft() + QPoint(200, 160), QSize(400, 300)); }
+
+    QList<Monitor> screens;
+    QTemporaryDir saveFolder;
+    TavrinoxProcess program;
+};
+
+// The user's case: 200x100 points dragged at scale s give a file of 200s x 100s pixels, the
+// screen's own, on every monitor; the selection's size in points is what the overlay reports.
+TEST_F(ScaledCaptureEndToEndTest, RegionSavesTheDevicePixelsOfTheSelectedPointsOnEveryMonitor)
+{
+    for (const Monitor& m : screens) {
+        SCOPED_TRACE(m.name.toStdString() + " at scale " + std::to_string(m.scale));
+        DevicePatternWindow pattern(patternPoints(m));
+        ASSERT_TRUE(showPattern(pattern));
+        const QRect points(patternPoints(m).topLeft() + QPoint(40, 30), QSize(200, 100));
+        const QRect root = m.toRoot(points);
+        const qsizetype windowsBefore = visibleWindows();
+        const qsizetype before = savedFiles().size();
+
+        pressCaptureHotKey(QStringLiteral("ctrl+super+s"), QStringLiteral("region"));
+        dragOverTheOverlay(root.topLeft(), root.bottomRight() + QPoint(1, 1), windowsBefore);
+
+        const QImage saved = awaitSavedCapture(before + 1);
+        ASSERT_EQ(saved.size(), QSize(int(std::lround(200 * m.scale)), int(std::lround(100 * m.scale))));
+        EXPECT_EQ(differingPixels(saved, screenAfterCapture().copy(root)), 0);
+        const QString log = program.debugLog();
+        const QString selected = log.mid(log.lastIndexOf(QStringLiteral("Region selected"))).section('\n', 0, 0);
+        EXPECT_TRUE(selected.contains(QStringLiteral("height=100 width=200"))) << selected.toStdString();
+    }
+}
+
+// Across the edge of two monitors the part on the monitor with the larger share is kept, at that
+// monitor's own scale.
+TEST_F(ScaledCaptureEndToEndTest, RegionAcrossMonitorsKeepsTheLargerShareAtItsScale)
+{
+    if (screens.size() < 2) {
+        GTEST_SKIP() << "one monitor";
+    }
+    const Monitor& left = screens[0].points.x() < screens[1].points.x() ? screens[0] : screens[1];
+    const Monitor& right = &left == &screens[0] ? screens[1] : screens[0];
+    ASSERT_EQ(left.points.right() + 1, right.points.left()) << "monitors side by side";
+    if (left.scale != right.scale) {
+        // The pointer stays with the panel a drag began on, which counts it in its own scale over
+        // the other monitor: not handled yet.
+        GTEST_SKIP() << "a drag across monitors of different scales";
+    }
+    struct Case {
+        const char* name;
+        int onLeft;  // points of the 200-point drag left of the edge
+        const Monitor& kept;
+    } cases[] = {{"mostly on the left", 140, left}, {"mostly on the right", 60, right}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int edge = right.points.left();
+        const QRect points(edge - c.onLeft, 300, 200, 100);
+        const QRect kept = points & c.kept.points;
+        const qsizetype windowsBefore = visibleWindows();
+        const qsizetype before = savedFiles().size();
+        pressCaptureHotKey(QStringLiteral("ctrl+super+s"), QStringLiteral("region"));
+        const QPoint from = left.toRoot(QPointF(points.topLeft()));
+        const QPoint to = right.toRoot(QPointF(points.topLeft() + QPoint(points.width(), points.height())));
+        dragOverTheOverlay(from, to, windowsBefore);
+
+        const QImage saved = awaitSavedCapture(before + 1);
+        const QRect root = c.kept.toRoot(kept);
+        ASSERT_EQ(saved.size(), root.size());
+        EXPECT_EQ(differingPixels(saved, screenAfterCapture().copy(root)), 0);
+    }
+}
+
+TEST_F(ScaledCaptureEndToEndTest, FullDisplaySavesEveryPixelOfTheMonitorUnderThePointer)
+{
+    for (const Monitor& m : screens) {
+        SCOPED_TRACE(m.name.toStdString());
+        DevicePatternWindow pattern(patternPoints(m));
+        ASSERT_TRUE(showPattern(pattern));
+        const qsizetype before = savedFiles().size();
+        ASSERT_TRUE(movePointer(m.pixels.center()));
+        pressCaptureHotKey(QStringLiteral("ctrl+super+c"), QStringLiteral("fullDisplay"));
+        const QImage saved = awaitSavedCapture(before + 1);
+        ASSERT_EQ(saved.size(), m.pixels.size());
+        EXPECT_EQ(differingPixels(saved, screenAfterCapture().copy(m.pixels)), 0);
+    }
+}
+
+TEST_F(ScaledCaptureEndToEndTest, WindowPickSavesTheWindowsOwnPixels)
+{
+    for (const Monitor& m : screens) {
+        SCOPED_TRACE(m.name.toStdString());
+        DevicePatternWindow pattern(patternPoints(m));
+        const auto frame = showPattern(pattern);
+        ASSERT_TRUE(frame);
+        const qsizetype windowsBefore = visibleWindows();
+        const qsizetype before = savedFiles().size();
+        pressCaptureHotKey(QStringLiteral("ctrl+super+x"), QStringLiteral("window-selection"));
+        ASSERT_TRUE(movePointer(frame->center()));
+        ASSERT_TRUE(waitUntil([&] { return visibleWindows() > windowsBefore; }, 5s, "the selection overlay to show"));
+        ASSERT_TRUE(xdotool({QStringLiteral("click"), QStringLiteral("1")}));
+        const QImage saved = awaitSavedCapture(before + 1);
+        ASSERT_EQ(saved.size(), frame->size());
+        // Inside the rounded corners the window capture keeps.
+        const int inset = int(std::ceil(24 * m.scale));
+        const QRect inside = QRect(QPoint(0, 0), frame->size()).adjusted(inset, inset, -inset, -inset);
+        EXPECT_EQ(differingPixels(saved.copy(inside), screenAfterCapture().copy(*frame).copy(inside)), 0);
+    }
+}
+
+// The colour picker takes the device pixel under the pointer, also where a point holds several
+// (an odd pixel at scale 2) or a fraction of one.
+TEST_F(ScaledCaptureEndToEndTest, ColourPickerSamplesTheDevicePixelUnderThePointer)
+{
+    for (const Monitor& m : screens) {
+        SCOPED_TRACE(m.name.toStdString());
+        DevicePatternWindow pattern(patternPoints(m));
+        const auto frame = showPattern(pattern);
+        ASSERT_TRUE(frame);
+        for (const QPoint inPattern : {QPoint(101, 77), QPoint(150, 90)}) {
+            const QPoint at = frame->topLeft() + inPattern;
+            const qsizetype before = program.debugLog().count(QStringLiteral("Color picker sample selected"));
+            ASSERT_TRUE(movePointer(at));
+            ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+super+b")}));
+            ASSERT_TRUE(waitUntil([&] { return visibleWindows() > 1; }, 5s, "the picker"));
+            ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(at.x() + 1), QString::number(at.y()),
+                                 QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())}));
+            ASSERT_TRUE(xdotool({QStringLiteral("click"), QStringLiteral("1")}));
+            ASSERT_TRUE(waitUntil(
+                [&] { return program.debugLog().count(QStringLiteral("Color picker sample selected")) > before; }, 5s,
+                "the picked colour"))
+                << program.debugLog().toStdString();
+            const QString log = program.debugLog();
+            const QString picked = log.mid(log.lastIndexOf(QStringLiteral("Color picker sample selected"))).section('\n', 0, 0);
+            const QColor expected(DevicePatternWindow::colorAt(inPattern.x(), inPattern.y()));
+            EXPECT_TRUE(picked.contains(QStringLiteral("hex=") + expected.name().toUpper()))
+                << picked.toStdString() << " at " << inPattern.x() << "," << inPattern.y();
+            ASSERT_TRUE(waitUntil([&] { return visibleWindows() <= 1; }, 5s, "the picker closed"));
+        }
+    }
+}
+
+class ScaledEditorEndToEndTest : public ScaledCaptureEndToEndTest {
+protected:
+    bool opensEditor() const override { return true; }
+
+    // The centre of an action button (0 Save, 1 Pin, … 4 Cancel) below a selection, in points.
+    static QPointF actionButton(const QRect& region, int index)
+    {
+        const double each = (408 - 2) / 5.0;
+        const double left = region.x() + region.width() - 408 + index * (each + 0.5);
+        return QPointF(left + each / 2, region.y() + region.height() + 8 + 22);
+    }
+
+    QStringList visibleWindowIds()
+    {
+        const auto found = commandOutput(QStringLiteral("xdotool"),
+                                         {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                          QStringLiteral("--pid"), QString::number(program.pid())});
+        return found ? found->split(QLatin1Char('\n'), Qt::SkipEmptyParts) : QStringList();
+    }
+
+    // Drags `points` on `m` into the editor and clicks an action button.
+    void captureIntoTheEditorAndClick(const Monitor& m, const QRect& points, int button)
+    {
+        const qsizetype before = program.debugLog().count(QStringLiteral("Annotation overlay presented"));
+        const qsizetype windowsBefore = visibleWindows();
+        const QPoint at = m.toRoot(actionButton(points, button));
+        const QRect buttonArea(at - QPoint(10, 3), QSize(20, 6));
+        const QImage beforeEditor = rootWindowPixels(buttonArea);
+        pressCaptureHotKey(QStringLiteral("ctrl+super+s"), QStringLiteral("region"));
+        const QRect root = m.toRoot(points);
+        dragOverTheOverlay(root.topLeft(), root.bottomRight() + QPoint(1, 1), windowsBefore);
+        ASSERT_TRUE(waitUntil(
+            [&] { return program.debugLog().count(QStringLiteral("Annotation overlay presented")) > before; }, 15s,
+            "the editor"))
+            << program.debugLog().toStdString();
+        // The action palette has painted its button where the screen showed something else.
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                return differingPixels(rootWindowPixels(buttonArea), beforeEditor) >
+                       beforeEditor.width() * beforeEditor.height() / 2;
+            },
+            15s, "the action palette on screen"));
+        ASSERT_TRUE(movePointer(at));
+        ASSERT_TRUE(xdotool({QStringLiteral("click"), QStringLiteral("1")}));
+    }
+};
+
+// The editor saves the selection as the screen's device pixels, and pins it.
+TEST_F(ScaledEditorEndToEndTest, EditorSavesTheDevicePixelsAndPins)
+{
+    const Monitor& m = screens.last();
+    DevicePatternWindow pattern(patternPoints(m));
+    const auto frame = showPattern(pattern);
+    ASSERT_TRUE(frame);
+    const QRect points(patternPoints(m).topLeft() + QPoint(40, 30), QSize(200, 100));
+    const QRect root = m.toRoot(points);
+    const QImage expected = rootWindowPixels().copy(root);
+
+    captureIntoTheEditorAndClick(m, points, 0);
+    ASSERT_TRUE(waitUntil(
+        [this] { return savedFiles().size() == 1 && program.debugLog().contains(QStringLiteral("Annotated capture saved")); },
+        10s, "the annotated capture saved"))
+        << program.debugLog().toStdString();
+    const QImage saved =
+        QImage(QDir(saveFolder.path()).filePath(savedFiles().constFirst())).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(saved.size(), root.size());
+    EXPECT_EQ(differingPixels(saved, expected), 0);
+
+    const QStringList windowsBefore = visibleWindowIds();
+    captureIntoTheEditorAndClick(m, points, 1);
+    ASSERT_TRUE(waitUntil([&] { return program.debugLog().contains(QStringLiteral("Annotated capture pinned")); }, 10s,
+                          "the pin"))
+        << program.debugLog().toStdString();
+    QString panel;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const QStringList now = visibleWindowIds();
+            QStringList added;
+            for (const QString& id : now) {
+                if (!windowsBefore.contains(id)) {
+                    added.append(id);
+                }
+            }
+            panel = added.size() == 1 ? added.constFirst() : QString();
+            return !panel.isEmpty() && now.size() == windowsBefore.size() + 1;
+        },
+        5s, "the pinned panel alone"));
+    EXPECT_FALSE(panel.isEmpty());
+}
+
+} // namespace
+} // namespace tavrinox::test
