@@ -20,7 +20,7 @@
 #include "app/ui/dashboard/DashboardCompactActionButton.h"
 #include "app/ui/dashboard/DashboardSaveLocation.h"
 #include "app/ui/dashboard/DashboardTexts.h"
-#include "app/ui/dashboard/LineLimitedText.h"
+#include "app/ui/components/LineLimitedText.h"
 #include "app/ui/mainwindow/NavigationSelection.h"
 
 namespace tavrinox {

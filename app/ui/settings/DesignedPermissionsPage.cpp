@@ -17,7 +17,7 @@
 #include "app/ui/components/DesignedIcon.h"
 #include "app/ui/components/DesignedPage.h"
 #include "app/ui/components/DesignedSection.h"
-#include "app/ui/components/MiddleElidedText.h"
+#include "app/ui/components/LineLimitedText.h"
 #include "app/ui/components/TextBesideControls.h"
 #include "app/ui/components/WrappedTextBlock.h"
 #include "app/ui/settings/PermissionsPageTexts.h"
@@ -271,7 +271,8 @@ QWidget* DesignedPermissionsPage::permissionRow(const QString& objectName, const
     // At most two lines, cut in the middle: a long save-folder path keeps its start and its
     // last folder in view. Other details wrap.
     if (objectName.endsWith(QLatin1String("folder"))) {
-        auto* path = new MiddleElidedText(detail, TavrinoxFont::caption(), TavrinoxColor::textSecondary(), 2);
+        auto* path = new LineLimitedText(detail, TavrinoxFont::caption(), TavrinoxColor::textSecondary(), 2,
+                                         TextCut::inTheMiddle);
         path->setObjectName(QStringLiteral("detail"));
         texts->addWidget(path);
     } else {

@@ -13,7 +13,7 @@
 #include "app/foundation/state/AppState.h"
 #include "app/foundation/design/TavrinoxFont.h"
 #include "app/ui/components/ComponentSupport.h"
-#include "app/ui/components/MiddleElidedText.h"
+#include "app/ui/components/LineLimitedText.h"
 #include "tests/app/foundation/state/AppStateHarness.h"
 #include "tests/support/AwaitTask.h"
 #include "tests/support/Eventually.h"
@@ -207,7 +207,7 @@ TEST(DesignedPermissionsPage, ALongSaveFolderPathIsCutInTheMiddleOnTwoLinesAtMos
     page.show();
     settle();
     auto* detail = page.findChild<QWidget*>(QStringLiteral("tavrinox.permissions.folder"))
-                       ->findChild<MiddleElidedText*>(QStringLiteral("detail"));
+                       ->findChild<LineLimitedText*>(QStringLiteral("detail"));
     ASSERT_NE(detail, nullptr);
     const QStringList lines = detail->shownLines();
     ASSERT_EQ(lines.size(), 2);

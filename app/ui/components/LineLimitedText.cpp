@@ -1,4 +1,4 @@
-#include "app/ui/components/MiddleElidedText.h"
+#include "app/ui/components/LineLimitedText.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -30,35 +30,43 @@ QStringList middleElidedLines(const QString& text, const QFont& font, qreal widt
     return wrapLines(candidate(low), font, width);
 }
 
-MiddleElidedText::MiddleElidedText(const QString& text, const QFont& font, DynamicColor color, int maximumLines,
-                                   QWidget* parent)
-    : QWidget(parent), text_(text), color_(std::move(color)), maximumLines_(maximumLines)
+LineLimitedText::LineLimitedText(const QString& text, const QFont& font, DynamicColor color, int maximumLines,
+                                 TextCut cut, QWidget* parent)
+    : QWidget(parent), text_(text), color_(std::move(color)), maximumLines_(maximumLines), cut_(cut)
 {
     setFont(font);
-    setToolTip(text);
+    if (cut == TextCut::inTheMiddle) {
+        setToolTip(text);
+    }
     setAccessibleName(text);
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
 }
 
-QStringList MiddleElidedText::shownLines() const { return middleElidedLines(text_, font(), width(), maximumLines_); }
-
-int MiddleElidedText::heightForWidth(int width) const
+QStringList LineLimitedText::linesAt(qreal width) const
 {
-    const auto lines = std::max<qsizetype>(1, middleElidedLines(text_, font(), width, maximumLines_).size());
+    return cut_ == TextCut::inTheMiddle ? middleElidedLines(text_, font(), width, maximumLines_)
+                                        : wrapLines(text_, font(), width, maximumLines_);
+}
+
+QStringList LineLimitedText::shownLines() const { return linesAt(width()); }
+
+int LineLimitedText::heightForWidth(int width) const
+{
+    const auto lines = std::max<qsizetype>(1, linesAt(width).size());
     return int(lines) * QFontMetrics(font()).lineSpacing();
 }
 
-QSize MiddleElidedText::sizeHint() const
+QSize LineLimitedText::sizeHint() const
 {
     const int width = std::min(QFontMetrics(font()).horizontalAdvance(text_), 300);
     return {width, heightForWidth(width)};
 }
 
-QSize MiddleElidedText::minimumSizeHint() const { return {40, QFontMetrics(font()).lineSpacing()}; }
+QSize LineLimitedText::minimumSizeHint() const { return {40, QFontMetrics(font()).lineSpacing()}; }
 
-void MiddleElidedText::paintEvent(QPaintEvent*)
+void LineLimitedText::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setFont(font());

@@ -1,7 +1,9 @@
 #pragma once
 
-// Word-wrapped text of at most a given number of lines; the last line is elided when more
-// text follows. Its height follows its width.
+// Word-wrapped text of at most a given number of lines. When even those are too few it is cut at
+// its end (a status: the start says what happened) or in the middle (a path or name:
+// "~/Pictures/Capt…/Tavrinox", so its start and its last folder stay readable; the whole text is
+// then its tooltip). Its height follows its width.
 
 #include <QWidget>
 
@@ -9,10 +11,15 @@
 
 namespace tavrinox {
 
+enum class TextCut { atTheEnd, inTheMiddle };
+
+// `text` in at most `maximumLines` lines of `width`, cut in the middle when it needs more.
+QStringList middleElidedLines(const QString& text, const QFont& font, qreal width, int maximumLines);
+
 class LineLimitedText : public QWidget {
 public:
     LineLimitedText(const QString& text, const QFont& font, DynamicColor color, int maximumLines,
-                    QWidget* parent = nullptr);
+                    TextCut cut = TextCut::atTheEnd, QWidget* parent = nullptr);
 
     const QString& text() const { return text_; }
     // The lines as drawn at the current width.
@@ -27,9 +34,12 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    QStringList linesAt(qreal width) const;
+
     QString text_;
     DynamicColor color_;
     int maximumLines_;
+    TextCut cut_;
 };
 
 } // namespace tavrinox
