@@ -26,13 +26,14 @@
 #include "tests/support/Eventually.h"
 #include "tests/support/TempDir.h"
 #include "tests/x11/X11CaptureSupport.h"
+#include "tests/x11/TavrinoxProgramSupport.h"
 
 using namespace std::chrono_literals;
 
 namespace tavrinox {
 namespace {
 
-bool xdotool(const QStringList& arguments) { return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0; }
+using test::xdotool;
 
 QString xprop(QWidget* window, const QString& property)
 {

@@ -22,13 +22,14 @@
 #include "tests/support/EnvironmentScope.h"
 #include "tests/support/Eventually.h"
 #include "tests/support/TempDir.h"
+#include "tests/x11/TavrinoxProgramSupport.h"
 
 using namespace std::chrono_literals;
 
 namespace tavrinox {
 namespace {
 
-bool xdotool(const QStringList& arguments) { return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0; }
+using test::xdotool;
 
 // A real pointer click in the middle of a widget.
 bool click(QWidget* widget)

@@ -21,30 +21,12 @@
 #include "tests/support/Eventually.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/x11/TavrinoxProgramSupport.h"
+#include "tests/x11/X11CaptureSupport.h"
 
 namespace tavrinox::test {
 namespace {
 
 using namespace std::chrono_literals;
-
-bool xdotool(const QStringList& arguments) { return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0; }
-
-bool movePointer(QPoint root)
-{
-    return xdotool({QStringLiteral("mousemove"), QString::number(root.x()), QString::number(root.y())});
-}
-
-std::optional<QByteArray> commandBytes(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(10000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        process.kill();
-        process.waitForFinished(1000);
-        return std::nullopt;
-    }
-    return process.readAllStandardOutput();
-}
 
 // The root window (or a part of it) as another X client reads it.
 QImage rootWindowPixels(std::optional<QRect> part = std::nullopt)
@@ -56,20 +38,6 @@ QImage rootWindowPixels(std::optional<QRect> part = std::nullopt)
     }
     const auto png = commandBytes(QStringLiteral("import"), arguments << QStringLiteral("png:-"));
     return png ? QImage::fromData(*png, "PNG").convertToFormat(QImage::Format_RGB32) : QImage();
-}
-
-qsizetype differingPixels(const QImage& a, const QImage& b)
-{
-    if (a.size() != b.size()) {
-        return qsizetype(std::max(a.width() * a.height(), b.width() * b.height()));
-    }
-    qsizetype count = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            count += (a.pixel(x, y) & 0xffffff) != (b.pixel(x, y) & 0xffffff);
-        }
-    }
-    return count;
 }
 
 // A monitor as the toolkit places it (points) and as RandR reports it (root pixels), read with

@@ -11,6 +11,7 @@
 #include "platform/linux/X11ScreenCaptureProvider.h"
 #include "tests/support/AwaitTask.h"
 #include "tests/support/Eventually.h"
+#include "tests/x11/TavrinoxProgramSupport.h"
 
 #include <QFont>
 #include <QGuiApplication>
@@ -31,6 +32,8 @@
 namespace tavrinox {
 namespace {
 
+using test::xdotool;
+
 using namespace std::chrono_literals;
 
 void wheelDown(int notches)
@@ -39,8 +42,6 @@ void wheelDown(int notches)
                             {QStringLiteral("click"), QStringLiteral("--repeat"), QString::number(notches),
                              QStringLiteral("--delay"), QStringLiteral("15"), QStringLiteral("5")});
 }
-
-bool xdotool(const QStringList& arguments) { return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0; }
 
 // The same colours pixel for pixel, whatever the images' formats and colour spaces.
 bool samePixels(const QImage& a, const QImage& b)

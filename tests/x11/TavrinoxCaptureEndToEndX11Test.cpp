@@ -25,6 +25,7 @@
 #include "tests/support/QtPrinters.h"
 #include "tests/x11/AccessibilityTree.h"
 #include "tests/x11/TavrinoxProgramSupport.h"
+#include "tests/x11/X11CaptureSupport.h"
 #include "tests/x11/X11ServerPixels.h"
 
 namespace tavrinox::test {
@@ -32,38 +33,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-bool xdotool(const QStringList& arguments) { return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0; }
-
-std::optional<QByteArray> commandBytes(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(10000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        process.kill();
-        process.waitForFinished(1000);
-        return std::nullopt;
-    }
-    return process.readAllStandardOutput();
-}
-
 // The root window as another X client reads it.
 QImage rootWindowPixels() { return readServerRoot(); }
-
-// Pixels whose colour differs (the images' formats and colour spaces aside); all of them when the sizes differ.
-qsizetype differingPixels(const QImage& a, const QImage& b)
-{
-    if (a.size() != b.size()) {
-        return qsizetype(std::max(a.width() * a.height(), b.width() * b.height()));
-    }
-    qsizetype count = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            count += qRgb(qRed(a.pixel(x, y)), qGreen(a.pixel(x, y)), qBlue(a.pixel(x, y))) !=
-                     qRgb(qRed(b.pixel(x, y)), qGreen(b.pixel(x, y)), qBlue(b.pixel(x, y)));
-        }
-    }
-    return count;
-}
 
 // Notifications the notification server holds: waiting, shown and in its history.
 int notificationServerCount()

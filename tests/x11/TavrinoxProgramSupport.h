@@ -36,6 +36,30 @@ inline std::optional<QString> commandOutput(const QString& program, const QStrin
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
+// Bytes a short command writes; none when it could not run or failed.
+inline std::optional<QByteArray> commandBytes(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(10000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        process.kill();
+        process.waitForFinished(1000);
+        return std::nullopt;
+    }
+    return process.readAllStandardOutput();
+}
+
+// Real input through the X server, as a user's devices give it.
+inline bool xdotool(const QStringList& arguments)
+{
+    return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0;
+}
+
+inline bool movePointer(QPoint root)
+{
+    return xdotool({QStringLiteral("mousemove"), QString::number(root.x()), QString::number(root.y())});
+}
+
 class TavrinoxProcess {
 public:
     TavrinoxProcess()

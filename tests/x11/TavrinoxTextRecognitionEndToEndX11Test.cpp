@@ -26,8 +26,6 @@ using namespace std::chrono_literals;
 
 const QString kShownText = QStringLiteral("Quarterly report ready");
 
-bool xdotool(const QStringList& arguments) { return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0; }
-
 // A window of the test process with one line of large dark text on white.
 class TextWindow : public QWidget {
 public:

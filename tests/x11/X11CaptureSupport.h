@@ -12,6 +12,8 @@
 #include <QProcess>
 #include <QTest>
 #include <QWidget>
+
+#include <algorithm>
 #include <QtEndian>
 
 #include <cstdint>
@@ -72,11 +74,11 @@ inline QImage readWithXwd(const QStringList& window)
 // wholly inside another such window comes out black there, though the screen shows it.
 inline QImage readRootPixels() { return readServerRoot(); }
 
-// Number of pixels that differ between two images of the same size (compared as opaque RGB).
+// Number of pixels whose colour differs (compared as opaque RGB); all of them when the sizes differ.
 inline qsizetype differingPixels(const QImage& a, const QImage& b)
 {
     if (a.size() != b.size()) {
-        return -1;
+        return qsizetype(std::max(a.width() * a.height(), b.width() * b.height()));
     }
     const QImage x = a.convertToFormat(QImage::Format_RGB32);
     const QImage y = b.convertToFormat(QImage::Format_RGB32);
