@@ -10,6 +10,7 @@
 #include "platform/fake/InMemoryUserDefaults.h"
 #include "platform/linux/PathFolderBookmarks.h"
 #include "platform/linux/QtPasteboard.h"
+#include "bench/MachineFigures.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -26,11 +27,7 @@ using namespace tavrinox;
 
 namespace {
 
-QString loadAverage()
-{
-    QFile file(QStringLiteral("/proc/loadavg"));
-    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()).section(u' ', 0, 2) : QStringLiteral("?");
-}
+using tavrinox::bench::loadAverage;
 
 // Another client reads the clipboard's PNG while this one serves it; the byte count it got.
 qint64 pasteElsewhere()

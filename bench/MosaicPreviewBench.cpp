@@ -16,19 +16,16 @@
 #include "app/annotation/AnnotationCanvasWidget.h"
 #include "app/annotation/AnnotationEditorModel.h"
 #include "bench/ScreenshotLikeImage.h"
+#include "bench/MachineFigures.h"
 
 using namespace tavrinox;
 
 namespace {
 
+using tavrinox::bench::loadAverage;
+
 constexpr int kWidth = 3840;
 constexpr int kHeight = 2160;
-
-QString loadAverage()
-{
-    QFile file(QStringLiteral("/proc/loadavg"));
-    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()).section(u' ', 0, 2) : QStringLiteral("?");
-}
 
 struct Editor : QObject {
     AnnotationOverlayKeyboardCoordinator keyboard;

@@ -18,6 +18,7 @@
 #include "app/ocr/PaddleOCRModelFolder.h"
 #include "app/ocr/TextRecognitionService.h"
 #include "platform/linux/TesseractTextRecognizer.h"
+#include "bench/MachineFigures.h"
 
 #include <QApplication>
 #include <QCoro/QCoroTask>
@@ -42,6 +43,8 @@
 using namespace tavrinox;
 
 namespace {
+
+using tavrinox::bench::loadAverage;
 
 const QStringList kLines{
     "General",
@@ -152,15 +155,6 @@ T await(QCoro::Task<T> task)
         std::rethrow_exception(error);
     }
     return std::move(*value);
-}
-
-QString loadAverage()
-{
-    QFile file(QStringLiteral("/proc/loadavg"));
-    if (!file.open(QIODevice::ReadOnly)) {
-        return QStringLiteral("unknown");
-    }
-    return QString::fromLatin1(file.readAll()).section(u' ', 0, 2);
 }
 
 // "threads:4,spin:0,arena:0,pattern:0,opt:all" over the program's settings; "default" for

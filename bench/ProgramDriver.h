@@ -25,6 +25,7 @@
 #include "app/foundation/AppSettingsStore.h"
 #include "platform/linux/JsonFileUserDefaults.h"
 #include "platform/linux/XdgAutostartLoginItem.h"
+#include "bench/MachineFigures.h"
 
 namespace tavrinox::bench {
 
@@ -34,16 +35,6 @@ using namespace std::chrono_literals;
 inline double millisecondsSince(Clock::time_point start)
 {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-inline double median(std::vector<double> values)
-{
-    if (values.empty()) {
-        return 0;
-    }
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 // Polls `done` until it holds or the time is up.
@@ -121,20 +112,6 @@ private:
     int width_ = 0;
     int height_ = 0;
 };
-
-inline double residentMebibytes(qint64 pid)
-{
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly)) {
-        return -1;
-    }
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:")) {
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-        }
-    }
-    return -1;
-}
 
 // Resident memory of a process summed by kind of mapping (heap, other anonymous memory, shared
 // memory, files), from /proc/<pid>/smaps: where the memory is held.

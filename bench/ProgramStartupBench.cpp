@@ -20,8 +20,12 @@
 
 #include "platform/linux/JsonFileUserDefaults.h"
 #include "platform/linux/XdgAutostartLoginItem.h"
+#include "bench/MachineFigures.h"
 
 namespace {
+
+using tavrinox::bench::median;
+using tavrinox::bench::residentMebibytes;
 
 using Clock = std::chrono::steady_clock;
 constexpr int kRuns = 10;
@@ -68,27 +72,6 @@ bool trayIconEmbedded(xcb_connection_t* c, xcb_window_t root)
     return subtreeHas(c, root, "trayer", &tray) && subtreeHas(c, tray, "Tavrinox");
 }
 
-double residentMegabytes(qint64 pid)
-{
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly)) {
-        return -1;
-    }
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:")) {
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-        }
-    }
-    return -1;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
 struct Sample {
     double trayMs;
     double rssMb;
@@ -130,7 +113,7 @@ std::optional<Sample> runOnce(xcb_connection_t* c, xcb_window_t root)
     std::optional<Sample> sample;
     if (trayMs) {
         std::this_thread::sleep_until(started + kRssDelay);
-        sample = Sample{*trayMs, residentMegabytes(program.processId())};
+        sample = Sample{*trayMs, residentMebibytes(program.processId())};
     }
     program.terminate();
     if (!program.waitForFinished(5000)) {

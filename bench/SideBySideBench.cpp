@@ -35,8 +35,13 @@
 #include "app/output/ExportPreferences.h"
 #include "platform/linux/JsonFileUserDefaults.h"
 #include "platform/linux/XdgAutostartLoginItem.h"
+#include "bench/MachineFigures.h"
 
 namespace {
+
+using tavrinox::bench::loadAverage;
+using tavrinox::bench::median;
+using tavrinox::bench::residentMebibytes;
 
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
@@ -48,36 +53,6 @@ constexpr int kCapturesForMemory = 10;
 double msSince(Clock::time_point start)
 {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-double median(std::vector<double> values)
-{
-    if (values.empty()) {
-        return -1;
-    }
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
-double residentMegabytes(qint64 pid)
-{
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly)) {
-        return -1;
-    }
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:")) {
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-        }
-    }
-    return -1;
-}
-
-QString loadAverage()
-{
-    QFile file(QStringLiteral("/proc/loadavg"));
-    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()).section(u' ', 0, 2) : QStringLiteral("?");
 }
 
 void xdotool(const QStringList& arguments)
@@ -370,7 +345,7 @@ bool runTool(const Screen& screen, const Tool& tool, Figures& figures)
     }
     if (ok) {
         std::this_thread::sleep_until(started + 5s);
-        figures.rssAtRest.push_back(residentMegabytes(daemon.processId()));
+        figures.rssAtRest.push_back(residentMebibytes(daemon.processId()));
         int regions = 0;
         int saves = 0;
         for (int i = 0; ok && i <= kWarmOverlays; ++i, ++regions) {
@@ -403,7 +378,7 @@ bool runTool(const Screen& screen, const Tool& tool, Figures& figures)
         }
         if (ok) {
             std::this_thread::sleep_for(2s);
-            figures.rssAfterCaptures.push_back(residentMegabytes(daemon.processId()));
+            figures.rssAfterCaptures.push_back(residentMebibytes(daemon.processId()));
         }
     }
     daemon.terminate();
