@@ -795,6 +795,20 @@ public:
         setGeometry(geometry);
     }
 
+    // Shows the window and waits until the screen shows its colour; where it then is.
+    std::optional<QRect> showOnScreen()
+    {
+        show();
+        QRect shown;
+        const bool painted = waitUntil(
+            [&] {
+                shown = geometry();
+                return rootWindowPixels().pixel(shown.center()) == color_.rgb();
+            },
+            5s, "the coloured window on screen");
+        return painted ? std::optional(shown) : std::nullopt;
+    }
+
 protected:
     void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), color_); }
 
@@ -809,14 +823,9 @@ TEST_F(TavrinoxEditorEndToEndTest, PickTakesAColourFromTheScreenIntoTheEditorAnd
 {
     const QColor green(30, 160, 90);
     ColorWindow swatch(QRect(1300, 700, 240, 160), green);
-    swatch.show();
-    QRect shown;
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            shown = swatch.geometry();
-            return rootWindowPixels().pixel(shown.center()) == green.rgb();
-        },
-        5s, "the colour on screen"));
+    const std::optional<QRect> onScreen = swatch.showOnScreen();
+    ASSERT_TRUE(onScreen);
+    const QRect shown = *onScreen;
     const QRect region(700, 250, 360, 240);
     openEditorOver(region, shown.center(), green.rgb(), 0);
     const QStringList editorWindows = visibleWindowIds();
@@ -877,14 +886,9 @@ TEST_F(TavrinoxEditorEndToEndTest, ReturnEndsTheTextAndOnlyTheNextReturnCopies)
 {
     const QColor white(255, 255, 255);
     ColorWindow paper(QRect(500, 200, 700, 500), white);
-    paper.show();
-    QRect shown;
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            shown = paper.geometry();
-            return rootWindowPixels().pixel(shown.center()) == white.rgb();
-        },
-        5s, "the white window on screen"));
+    const std::optional<QRect> onScreen = paper.showOnScreen();
+    ASSERT_TRUE(onScreen);
+    const QRect shown = *onScreen;
     const QRect region(shown.topLeft() + QPoint(120, 80), QSize(360, 240));
     openEditorOver(region, shown.topLeft() + QPoint(40, 40), white.rgb(), 0);
 

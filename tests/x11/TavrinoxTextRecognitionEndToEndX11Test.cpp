@@ -134,7 +134,8 @@ protected:
         return found ? found->split(QLatin1Char('\n'), Qt::SkipEmptyParts).size() : 0;
     }
 
-    // Drags from one corner of `area` to the other once the region picker shows.
+    // Drags from one corner of `area` to the other once the region picker shows (the picker takes
+    // the drag once its window follows the pointer).
     void dragOver(const QRect& area, qsizetype windowsBefore)
     {
         const QPoint from = area.topLeft() + QPoint(10, 10);
@@ -176,16 +177,7 @@ TEST_F(TavrinoxTextRecognitionEndToEndTest, DragOverTextPutsTheTextOnTheClipboar
         [this] { return program.debugLog().contains(QStringLiteral("Frozen screen capture succeeded context=selectionOCR")); },
         10s, "the frozen screen"))
         << program.debugLog().toStdString();
-    const QPoint from = shown.topLeft() + QPoint(10, 10);
-    const QPoint to = shown.bottomRight() - QPoint(10, 10);
-    // The picker takes the drag once its window follows the pointer.
-    ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(from.x()), QString::number(from.y())}));
-    ASSERT_TRUE(waitUntil([&] { return visibleWindows() > windowsBefore; }, 5s, "the region picker to show"));
-    ASSERT_TRUE(xdotool({QStringLiteral("mousedown"), QStringLiteral("1")}));
-    ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number((from.x() + to.x()) / 2),
-                         QString::number((from.y() + to.y()) / 2)}));
-    ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(to.x()), QString::number(to.y())}));
-    ASSERT_TRUE(xdotool({QStringLiteral("mouseup"), QStringLiteral("1")}));
+    ASSERT_NO_FATAL_FAILURE(dragOver(shown, windowsBefore));
 
     ASSERT_TRUE(waitUntil([this] { return program.debugLog().contains(QStringLiteral("Selection OCR copied")); }, 60s,
                           "the recognised text to be copied"))
