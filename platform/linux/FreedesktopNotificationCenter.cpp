@@ -15,7 +15,7 @@ namespace tavrinox {
 
 namespace {
 
-// The raw image of the notification specification's "image-data" hint: (iiibiiay), RGBA rows.
+// The raw image of the freedesktop Desktop Notifications "image-data" hint: (iiibiiay), RGBA rows.
 struct NotificationImageData {
     int width = 0;
     int height = 0;

@@ -144,8 +144,8 @@ TEST(FreedesktopNotificationCenter, AnswersOfARestartedServerDoNotReachOldNotifi
     }
 }
 
-// Every notification carries the program's icon as the specification's raw "image-data": width,
-// height, row stride, alpha, 8 bits a sample, 4 channels, RGBA rows.
+// Every notification carries the program's icon as the freedesktop Desktop Notifications raw
+// "image-data": width, height, row stride, alpha, 8 bits a sample, 4 channels, RGBA rows.
 TEST(FreedesktopNotificationCenter, NotificationsCarryTheProgramsIcon)
 {
     PrivateBus bus;
