@@ -3,6 +3,7 @@
 #include "app/ocr/SerialExecutor.h"
 #include "core/annotation/MosaicPreview.h"
 
+#include <QCoreApplication>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentMap>
 
@@ -10,20 +11,34 @@ namespace tavrinox {
 
 namespace {
 
+// The bands of a copy are made on a pool of the worker's own, not the shared one, which goes
+// with the application.
+QThreadPool& bandPool()
+{
+    static QThreadPool pool;
+    return pool;
+}
+
 SerialExecutor& executor()
 {
-    static SerialExecutor serial;
+    static SerialExecutor serial = [] {
+        bandPool();  // made first, so it outlives the executor
+        // A copy still running when the application ends is waited for then, while the toolkit
+        // it uses is whole, not by the static's destructor after it is gone.
+        qAddPostRoutine([] { executor().waitForDone(); });
+        return SerialExecutor();
+    }();
     return serial;
 }
 
-// A new mosaic waits for its copy: its bands are made on the shared pool, a few at a time.
+// A new mosaic waits for its copy: its bands are made a few at a time.
 void onThePool(int count, const std::function<void(int)>& job)
 {
     QList<int> bands;
     for (int i = 0; i < count; ++i) {
         bands.append(i);
     }
-    QtConcurrent::blockingMap(QThreadPool::globalInstance(), bands, [&job](int band) { job(band); });
+    QtConcurrent::blockingMap(&bandPool(), bands, [&job](int band) { job(band); });
 }
 
 } // namespace

@@ -18,7 +18,8 @@ class SerialExecutor {
 public:
     SerialExecutor() { pool_.setMaxThreadCount(1); }
     // Waits for the running and queued jobs.
-    ~SerialExecutor() { pool_.waitForDone(); }
+    ~SerialExecutor() { waitForDone(); }
+    void waitForDone() { pool_.waitForDone(); }
     SerialExecutor(const SerialExecutor&) = delete;
     SerialExecutor& operator=(const SerialExecutor&) = delete;
 
