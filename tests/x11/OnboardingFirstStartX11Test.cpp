@@ -60,8 +60,12 @@ TEST(OnboardingFirstStartX11, FreshStartBeginsAtTheFirstStepAUserMustSee)
         return at && clickAt(*at);
     };
     const QColor accent = TavrinoxColor::accentFill().resolve(ColorScheme::light, false);
+    // A new step's card fades in after its header changed: the button is clicked once it is
+    // painted in its own colour.
     const auto clickPrimary = [&] {
-        const std::optional<QPoint> at = filledAreaCentre(windowArea(window), accent);
+        std::optional<QPoint> at;
+        waitUntil([&] { return (at = filledAreaCentre(windowArea(window), accent)).has_value(); }, 5s,
+                  "the primary button");
         return at && clickAt(*at);
     };
 

@@ -161,13 +161,7 @@ protected:
                      : QImage();
     }
 
-    qsizetype visibleWindows()
-    {
-        const auto found = commandOutput(QStringLiteral("xdotool"),
-                                         {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                          QStringLiteral("--pid"), QString::number(program.pid())});
-        return found ? found->split(QLatin1Char('\n'), Qt::SkipEmptyParts).size() : 0;
-    }
+    qsizetype visibleWindows() { return visibleWindowsOf(program.pid()).size(); }
 
     void pressCaptureHotKey(const QString& keys, const QString& context)
     {
@@ -382,13 +376,7 @@ protected:
         return QPointF(left + each / 2, region.y() + region.height() + 8 + 22);
     }
 
-    QStringList visibleWindowIds()
-    {
-        const auto found = commandOutput(QStringLiteral("xdotool"),
-                                         {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                          QStringLiteral("--pid"), QString::number(program.pid())});
-        return found ? found->split(QLatin1Char('\n'), Qt::SkipEmptyParts) : QStringList();
-    }
+    QStringList visibleWindowIds() { return visibleWindowsOf(program.pid()); }
 
     // Drags `points` on `m` into the editor and clicks an action button.
     void captureIntoTheEditorAndClick(const Monitor& m, const QRect& points, int button)

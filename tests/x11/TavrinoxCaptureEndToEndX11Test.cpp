@@ -168,13 +168,7 @@ protected:
     void TearDown() override { program.stop(); }
 
     // The program's mapped windows (the tray icon among them), as xdotool finds them.
-    qsizetype visibleWindows()
-    {
-        const auto found = commandOutput(QStringLiteral("xdotool"),
-                                         {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                          QStringLiteral("--pid"), QString::number(program.pid())});
-        return found ? found->split(QLatin1Char('\n'), Qt::SkipEmptyParts).size() : 0;
-    }
+    qsizetype visibleWindows() { return visibleWindowsOf(program.pid()).size(); }
 
     QStringList savedFiles() const
     {
@@ -626,15 +620,7 @@ protected:
     }
 
     // The program's mapped windows by id, as xdotool finds them.
-    QStringList visibleWindowIds()
-    {
-        const auto found = commandOutput(QStringLiteral("xdotool"),
-                                         {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                          QStringLiteral("--pid"), QString::number(program.pid())});
-        QStringList ids = found ? found->split(QLatin1Char('\n'), Qt::SkipEmptyParts) : QStringList();
-        ids.sort();
-        return ids;
-    }
+    QStringList visibleWindowIds() { return visibleWindowsOf(program.pid()); }
 
     // Drags `region` with the region hot key and waits until the editor shows over it: the
     // frozen screen darkened at `outside`, a point of `expectedOutside` colour beyond the region.

@@ -261,6 +261,16 @@ private:
     xcb_window_t root_ = 0;
 };
 
+// A process's mapped windows (a tray icon among them) by id, sorted, as xdotool finds them.
+inline QStringList visibleWindowsOf(qint64 pid)
+{
+    const auto output = commandOutput(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                                  QStringLiteral("--pid"), QString::number(pid)});
+    QStringList ids = output ? output->split(QLatin1Char('\n'), Qt::SkipEmptyParts) : QStringList();
+    ids.sort();
+    return ids;
+}
+
 // Visible windows titled exactly "Tavrinox", as xdotool finds them.
 inline QStringList visibleMainWindows()
 {

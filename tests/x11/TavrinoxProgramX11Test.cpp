@@ -145,12 +145,7 @@ TEST_F(TavrinoxProgramTest, QuitFromTheTrayMenuEndsWithZeroAndLeavesNoGrab)
                           "the hot keys to be registered"));
     ASSERT_FALSE(anotherClientCanGrabRegionShortcut()) << "the program should hold the region shortcut";
 
-    const auto visibleWindows = [this] {
-        const auto found = commandOutput(QStringLiteral("xdotool"),
-                                         {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                          QStringLiteral("--pid"), QString::number(program.pid())});
-        return found ? found->split(QLatin1Char('\n'), Qt::SkipEmptyParts).size() : 0;
-    };
+    const auto visibleWindows = [this] { return visibleWindowsOf(program.pid()).size(); };
     const qsizetype before = visibleWindows();
     const auto icon = x11.centre(*x11.embeddedTrayIcon());
     ASSERT_TRUE(icon.has_value());
@@ -363,6 +358,7 @@ TEST_F(TavrinoxStatusNotifierTest, RegionFromThePanelsMenuStartsFromTheScreenFro
         << program.output().toStdString();
     std::optional<DBusMenuNode> root;
     ASSERT_TRUE(waitUntil([&] { return (root = openMenu()) && !root->children.isEmpty(); }, 5s, "the tray menu"));
+    const qsizetype windowsBefore = visibleWindowsOf(program.pid()).size();
     const auto region = std::find_if(root->children.cbegin(), root->children.cend(),
                                      [](const DBusMenuNode& item) { return item.label() == QLatin1String("Region"); });
     ASSERT_NE(region, root->children.cend());
@@ -373,6 +369,9 @@ TEST_F(TavrinoxStatusNotifierTest, RegionFromThePanelsMenuStartsFromTheScreenFro
         5s, "the frozen screen"))
         << program.debugLog().toStdString();
     EXPECT_TRUE(program.debugLog().contains(QStringLiteral("frozenBeforeMenu=true"))) << program.debugLog().toStdString();
+    // The screen is frozen as the menu opens; Escape goes to the selection once it shows.
+    ASSERT_TRUE(waitUntil([&] { return visibleWindowsOf(program.pid()).size() > windowsBefore; }, 5s,
+                          "the selection to show"));
     ASSERT_TRUE(run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")}));
     EXPECT_TRUE(waitUntil([this] { return program.debugLog().contains(QStringLiteral("Operation cancelled by user")); },
                           5s, "the cancellation"));

@@ -126,13 +126,7 @@ protected:
     }
 
     // The program's mapped windows, as xdotool finds them.
-    qsizetype visibleWindows()
-    {
-        const auto found = commandOutput(QStringLiteral("xdotool"),
-                                         {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                          QStringLiteral("--pid"), QString::number(program.pid())});
-        return found ? found->split(QLatin1Char('\n'), Qt::SkipEmptyParts).size() : 0;
-    }
+    qsizetype visibleWindows() { return visibleWindowsOf(program.pid()).size(); }
 
     // Drags from one corner of `area` to the other once the region picker shows (the picker takes
     // the drag once its window follows the pointer).

@@ -115,13 +115,7 @@ void ScreenshotOverlayController::present(ScreenshotOverlayMode mode, const QUui
     selectedWindow_.reset();
     pendingWindowCaptureCancellation_ = nullptr;
 
-    QList<ScreenshotOverlayWindow*> panels;
-    for (const PanelScreen& screen : panelScreens()) {
-        panels.append(buildPanel(screen, mode, id, strings, candidates, frozenCapture));
-    }
-    windows_ = panels;
-    focusPanelUnderPointer();
-
+    // Escape is taken before the panels are mapped, so a press as soon as they show cancels.
     if (activePresentationID_) {
         escapeKeyMonitor_.start([self = QPointer(this), id] {
             if (self) {
@@ -129,6 +123,12 @@ void ScreenshotOverlayController::present(ScreenshotOverlayMode mode, const QUui
             }
         });
     }
+    QList<ScreenshotOverlayWindow*> panels;
+    for (const PanelScreen& screen : panelScreens()) {
+        panels.append(buildPanel(screen, mode, id, strings, candidates, frozenCapture));
+    }
+    windows_ = panels;
+    focusPanelUnderPointer();
     signposter.endInterval(SignpostInterval::selectionOverlayPresent, interval);
     if (mode == ScreenshotOverlayMode::window) {
         pendingWindowCaptureCancellation_ = std::move(onPendingCaptureCancel);
