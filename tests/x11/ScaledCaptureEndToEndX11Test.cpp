@@ -1,7 +1,8 @@
 // The real program on a scaled desktop (Xft.dpi, QT_SCALE_FACTOR, QT_SCREEN_SCALE_FACTORS): what a
 // user selects in points is saved, copied, pinned and sampled as the screen's own device pixels,
-// checked against the root window as `import` reads it. The same tests run on every scale and on
-// every monitor of the session; positions are chosen in points and driven in root pixels.
+// checked against the root window as the test's own X connection reads it. The same tests run on
+// every scale and on every monitor of the session; positions are chosen in points and driven in
+// root pixels.
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
@@ -22,22 +23,18 @@
 #include "tests/support/QtPrinters.h"
 #include "tests/x11/TavrinoxProgramSupport.h"
 #include "tests/x11/X11CaptureSupport.h"
+#include "tests/x11/X11ServerPixels.h"
 
 namespace tavrinox::test {
 namespace {
 
 using namespace std::chrono_literals;
 
-// The root window (or a part of it) as another X client reads it.
+// The root window (or a part of it) as another X client reads it: one GetImage on a connection
+// of the test's own (an image tool encoding the 4K root takes seconds on a busy machine).
 QImage rootWindowPixels(std::optional<QRect> part = std::nullopt)
 {
-    QStringList arguments{QStringLiteral("-silent"), QStringLiteral("-window"), QStringLiteral("root")};
-    if (part) {
-        arguments << QStringLiteral("-crop")
-                  << QStringLiteral("%1x%2+%3+%4").arg(part->width()).arg(part->height()).arg(part->x()).arg(part->y());
-    }
-    const auto png = commandBytes(QStringLiteral("import"), arguments << QStringLiteral("png:-"));
-    return png ? QImage::fromData(*png, "PNG").convertToFormat(QImage::Format_RGB32) : QImage();
+    return part ? readServerPixels(*part) : readServerRoot();
 }
 
 // A monitor as the toolkit places it (points) and as RandR reports it (root pixels), read with
