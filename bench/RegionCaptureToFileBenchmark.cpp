@@ -7,6 +7,7 @@
 #include "app/foundation/state/AppState.h"
 #include "app/output/ExportPreferences.h"
 #include "platform/linux/JsonFileUserDefaults.h"
+#include "program/ProgramAppServices.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>

@@ -1,14 +1,13 @@
 // The one file of the application that knows the Linux platform layers: it builds the services
 // of this desktop session and falls back to a null stand-in for each one the session lacks.
 
-#include "app/foundation/state/AppServices.h"
+#include "program/ProgramAppServices.h"
 
 #include <QCursor>
 #include <QDBusConnection>
 #include <QGuiApplication>
 #include <QScreen>
 
-#include "app/foundation/hotkeys/ApplicationHotkeyRegistrar.h"
 #include "app/ui/components/TavrinoxAppIcon.h"
 #include "platform/NullServices.h"
 #include "platform/linux/DesktopFolderOpener.h"
@@ -56,7 +55,6 @@ AppServices makeProgramAppServices(const std::optional<QString>& settingsFile)
         services.startupProblems.append(QStringLiteral("hot keys: no X display to register them with"));
         services.hotkeyRegistrar = std::make_unique<NullGlobalHotkeyRegistrar>();
     }
-    setApplicationHotkeyRegistrar(services.hotkeyRegistrar.get());
     // Unknown without an X display: the editor then undoes only with the key that types z.
     services.keyboardLayout = std::make_shared<X11KeyboardLayout>();
 

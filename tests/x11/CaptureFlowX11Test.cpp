@@ -4,6 +4,7 @@
 
 #include "app/capture/selection/ScreenshotOverlayController.h"
 #include "app/foundation/state/AppState.h"
+#include "program/ProgramAppServices.h"
 #include "tests/support/EnvironmentScope.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/Eventually.h"

@@ -22,6 +22,7 @@
 #include "app/ui/mainwindow/MainWindow.h"
 #include "platform/fake/FakeTaskbarPresence.h"
 #include "platform/linux/JsonFileUserDefaults.h"
+#include "program/ProgramAppServices.h"
 #include "tests/support/EnvironmentScope.h"
 #include "tests/support/Eventually.h"
 #include "tests/support/TempDir.h"

@@ -19,6 +19,7 @@
 #include "platform/fake/FakeFolderPicker.h"
 #include "platform/fake/FakeScreenCaptureAccess.h"
 #include "platform/fake/FakeScreenCaptureProvider.h"
+#include "program/ProgramAppServices.h"
 #include "tests/support/EnvironmentScope.h"
 #include "tests/support/Eventually.h"
 #include "tests/support/TempDir.h"

@@ -12,34 +12,36 @@
 #include "app/foundation/program/LaunchOptions.h"
 #include "app/foundation/program/LaunchRequest.h"
 #include "app/foundation/program/PermissionRoutes.h"
-#include "program/ProgramTaskbarPresence.h"
 #include "app/foundation/program/SingleInstance.h"
 #include "app/foundation/program/TerminationSignalNotifier.h"
 #include "app/foundation/state/AppState.h"
+#include "platform/TaskbarPresence.h"
 
 namespace tavrinox {
 
-int runTavrinoxProgram(int argc, char** argv)
+TavrinoxProgram::TavrinoxProgram(int& argc, char** argv)
 {
     useOneAllocatorArena();
-    QApplication application(argc, argv);
+    application_ = std::make_unique<QApplication>(argc, argv);
     QApplication::setApplicationName(ProductInfo::name());
     QApplication::setApplicationVersion(ProductInfo::version());
     QGuiApplication::setDesktopFileName(QStringLiteral("tavrinox"));
     // A tray program: closing its last window never ends it.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    const LaunchOptions options = LaunchOptions::fromArguments(QCoreApplication::arguments());
+    options_ = std::make_unique<LaunchOptions>(LaunchOptions::fromArguments(QCoreApplication::arguments()));
 
-    SingleInstance instance(QDBusConnection::sessionBus());
-    const SingleInstance::Result claim = instance.claim(launchRequests(options));
+    instance_ = std::make_unique<SingleInstance>(QDBusConnection::sessionBus());
+    const SingleInstance::Result claim = instance_->claim(launchRequests(*options_));
     switch (claim.claim) {
     case SingleInstance::Claim::handedOver:
-        return 0;
+        handedOverExitCode_ = 0;
+        break;
     case SingleInstance::Claim::handOverFailed:
         std::fprintf(stderr, "Tavrinox is already running in this session but did not answer: %s\n",
                      qPrintable(claim.detail));
-        return 1;
+        handedOverExitCode_ = 1;
+        break;
     case SingleInstance::Claim::noSessionBus:
         std::fprintf(stderr, "Tavrinox: no session bus (%s); a second start will not find this one.\n",
                      qPrintable(claim.detail));
@@ -47,12 +49,18 @@ int runTavrinoxProgram(int argc, char** argv)
     case SingleInstance::Claim::primary:
         break;
     }
+}
 
-    const std::unique_ptr<TaskbarPresence> taskbar = makeProgramTaskbarPresence();
-    AppState& state = AppState::shared();
-    routePermissionSettings(state);
-    AppDelegate delegate(state, options, *taskbar);
-    QObject::connect(&instance, &SingleInstance::requestsReceived, &delegate, &AppDelegate::handleLaunchRequests);
+TavrinoxProgram::~TavrinoxProgram() = default;
+
+int TavrinoxProgram::run(AppServices services, std::unique_ptr<TaskbarPresence> taskbar)
+{
+    // Owned by the application object: it outlives the delegate and goes when the application does.
+    auto* state = new AppState(std::move(services), AppStateOptions::current(), application_.get());
+    routePermissionSettings(*state);
+    AppDelegate delegate(*state, *options_, *taskbar);
+    QObject::connect(instance_.get(), &SingleInstance::requestsReceived, &delegate,
+                     &AppDelegate::handleLaunchRequests);
     // Logout and shutdown end the program as the tray's Quit does.
     TerminationSignalNotifier termination;
     QObject::connect(&termination, &TerminationSignalNotifier::terminationRequested, &delegate,

@@ -1,7 +1,7 @@
 #pragma once
 
 // The platform services AppState runs on, as one set. The program builds the real set in one
-// place (makeProgramAppServices), tests build it from fakes, and a service the session lacks is
+// place (makeProgramAppServices, program/) and hands it down, tests build it from fakes, and a service the session lacks is
 // a null stand-in that reports itself unavailable. A later service is one more entry here.
 
 #include <QString>
@@ -83,10 +83,5 @@ struct AppServices {
     AppServices& operator=(AppServices&&) noexcept;
     ~AppServices();
 };
-
-// The real services of this desktop session, with null stand-ins where one is missing. Defined
-// in the one file of the application that knows the platform layers. No settings file means
-// the user's standard one.
-AppServices makeProgramAppServices(const std::optional<QString>& settingsFile = std::nullopt);
 
 } // namespace tavrinox

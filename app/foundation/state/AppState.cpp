@@ -22,7 +22,6 @@
 #include "app/capture/ScreenCaptureKitService.h"
 #include "app/foundation/LaunchAtLoginController.h"
 #include "app/foundation/design/TavrinoxFont.h"
-#include "app/foundation/hotkeys/ApplicationHotkeyRegistrar.h"
 #include "app/foundation/notifications/NotificationDeliveryController.h"
 #include "app/foundation/shortcuts/ShortcutRuntimeController.h"
 #include "app/output/CaptureLogMetadata.h"
@@ -75,8 +74,6 @@ void completeServices(AppServices& services)
             std::make_unique<SystemPermissionService>(services.screenCaptureAccess, services.screenCaptureProvider);
     }
 }
-
-AppState* sharedInstance = nullptr;
 
 // Stored settings that cannot be used as they are: of another type than the program writes, or a
 // text that names no known case. Each one falls back to its default wherever it is read
@@ -167,15 +164,6 @@ AppStateOptions AppStateOptions::current()
     return options;
 }
 
-AppState& AppState::shared()
-{
-    if (!sharedInstance) {
-        auto* state = new AppState(makeProgramAppServices(), AppStateOptions::current(), QCoreApplication::instance());
-        sharedInstance = state;
-    }
-    return *sharedInstance;
-}
-
 AppState::AppState(AppServices services, AppStateOptions options, QObject* parent)
     : QObject(parent), services_(std::move(services))
 {
@@ -262,12 +250,6 @@ AppState::~AppState()
 {
     endCaptureFlows();
     unregisterHotkeys();
-    if (&applicationHotkeyRegistrar() == services_.hotkeyRegistrar.get()) {
-        setApplicationHotkeyRegistrar(nullptr);
-    }
-    if (sharedInstance == this) {
-        sharedInstance = nullptr;
-    }
 }
 
 void AppState::readPersistedState(const AppStateOptions& options)

@@ -131,11 +131,6 @@ public:
     explicit AppState(AppServices services, AppStateOptions options = {}, QObject* parent = nullptr);
     ~AppState() override;
 
-    // The program's one instance, built on first use over makeProgramAppServices() and the
-    // process's arguments, and destroyed with the application object. GUI thread; call it once
-    // the application object exists.
-    static AppState& shared();
-
     // ---- Published fields -----------------------------------------------------------------
     const ScreenshotStyle& style() const { return style_; }
     void setStyle(const ScreenshotStyle& style);  // stored under "screenshotStyle"

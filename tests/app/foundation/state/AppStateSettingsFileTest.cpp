@@ -7,6 +7,7 @@
 #include "app/ui/settings/export/ExportSettingsValues.h"
 #include "core/shortcuts/ShortcutStore.h"
 #include "platform/linux/JsonFileUserDefaults.h"
+#include "program/ProgramAppServices.h"
 #include "tests/app/foundation/state/AppStateHarness.h"
 #include "tests/support/EnvironmentScope.h"
 #include "tests/support/QtPrinters.h"
