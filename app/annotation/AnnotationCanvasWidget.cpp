@@ -1,6 +1,7 @@
 #include "app/annotation/AnnotationCanvasWidget.h"
 
 #include "app/capture/DevicePixels.h"
+#include "app/capture/FrozenBackdrop.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -152,13 +153,9 @@ void AnnotationCanvasWidget::rebuildBase()
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
     const AnnotationEditorInputs& in = model_.inputs();
     const QRectF view(QPointF(0, 0), QSizeF(size()));
-    if (in.presentation.testFlag(Option::screenSnapshot) && !in.screenSnapshot.isNull()) {
-        if (isFrameAtScale(in.screenSnapshot.size(), view.size(), base_.devicePixelRatio())) {
-            // The frozen screen pixel for pixel, as the selection overlay showed it.
-            drawDevicePixels(painter, in.screenSnapshot, rect(), base_.devicePixelRatio());
-        } else {
-            painter.drawImage(view, in.screenSnapshot);
-        }
+    if (in.presentation.testFlag(Option::screenSnapshot)) {
+        // The frozen screen as the selection overlay showed it.
+        drawFrozenBackdrop(painter, in.screenSnapshot, view.size(), base_.devicePixelRatio(), rect());
     }
     if (in.presentation.testFlag(Option::dimming) && in.sourceName == QLatin1String("window")) {
         AnnotationOverlayChrome::drawDimmingMask(painter, view.size(), std::nullopt, 0);

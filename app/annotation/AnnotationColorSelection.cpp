@@ -1,6 +1,6 @@
 #include "app/annotation/AnnotationColorSelection.h"
 
-#include "app/color/RecentColorSamples.h"
+#include "core/color/RecentColorSamples.h"
 #include "core/color/ColorSampleConversion.h"
 
 namespace tavrinox {

@@ -11,7 +11,6 @@
 #include "app/capture/ScreenCaptureKitCaptureError.h"
 #include "core/annotation/AnnotationDraftBuilder.h"
 #include "core/color/ColorSampleConversion.h"
-#include "core/color/ColorSampler.h"
 #include "core/geometry/SelectionCoordinateMapper.h"
 
 namespace tavrinox {
@@ -560,12 +559,10 @@ void AnnotationEditorModel::syncControlsToSelection()
         }
     }
     const RGBAColor& colour = a.tool == AnnotationTool::number ? a.style.fill : a.style.stroke;
-    const RGBColor rgb = RGBColor::make(unit(colour.red), unit(colour.green), unit(colour.blue), 1);
     colorSelection_->cancelPendingCommit();
     // Loading a colour is no user edit: keep it away from the selected annotation's history.
     const QSignalBlocker blocker(colorSelection_.get());
-    colorSelection_->setSampleWithoutCommit(
-        ColorSampler::sample(rgb, ColorEncoding::sRGB, ColorSampler::defaultNames()));
+    colorSelection_->setSampleWithoutCommit(colorSample(RGBAColor{colour.red, colour.green, colour.blue, 1}));
     applyBrushCircleRule();
     emitChanged(Change::controls);
 }

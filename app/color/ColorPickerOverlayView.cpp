@@ -1,6 +1,7 @@
 #include "app/color/ColorPickerOverlayView.h"
 
 #include "app/capture/DevicePixels.h"
+#include "app/capture/FrozenBackdrop.h"
 
 #include "app/color/ColorPickerKeyboardInput.h"
 #include "app/color/ColorPickerLoupeCard.h"
@@ -330,7 +331,7 @@ void ColorPickerOverlayView::paintEvent(QPaintEvent* event)
     painter.setClipRegion(event->region());
     // Rectangle by rectangle: the bounding rectangle of two crossing strips is the whole screen.
     for (const QRect& area : event->region()) {
-        paintBackdrop(painter, area);
+        drawFrozenBackdrop(painter, snapshot_, QSizeF(size()), devicePixelRatioF(), area);
         painter.fillRect(area, QColor::fromRgbF(0, 0, 0, kDimmingAlpha));
     }
     paintCrosshair(painter);
@@ -342,23 +343,6 @@ void ColorPickerOverlayView::paintEvent(QPaintEvent* event)
     if (event->region().intersects(QRect(0, 0, width(), 2 * kHintMargin + kHintBandHeight))) {
         paintHint(painter);
     }
-}
-
-void ColorPickerOverlayView::paintBackdrop(QPainter& painter, const QRect& area)
-{
-    // Without a compositor the panel cannot be see-through, so it shows the frozen screen the
-    // colours come from.
-    if (snapshot_.isNull()) {
-        painter.fillRect(area, QColor(40, 40, 44));
-        return;
-    }
-    if (isFrameAtScale(snapshot_.size(), QSizeF(size()), devicePixelRatioF())) {
-        drawDevicePixels(painter, snapshot_, area, devicePixelRatioF());
-        return;
-    }
-    const qreal sx = snapshot_.width() / qreal(std::max(1, width()));
-    const qreal sy = snapshot_.height() / qreal(std::max(1, height()));
-    painter.drawImage(QRectF(area), snapshot_, QRectF(area.x() * sx, area.y() * sy, area.width() * sx, area.height() * sy));
 }
 
 void ColorPickerOverlayView::paintCrosshair(QPainter& painter) const

@@ -87,7 +87,6 @@ private:
     void invalidatePointerDecorations();
     void refreshFired();
     void handleModifiers(Qt::KeyboardModifiers now);
-    void paintBackdrop(QPainter& painter, const QRect& area);
     void paintCrosshair(QPainter& painter) const;
     void paintHint(QPainter& painter) const;
 

@@ -1,6 +1,6 @@
 #include "app/color/DesignedColorPage.h"
 
-#include "app/color/RecentColorSamples.h"
+#include "core/color/RecentColorSamples.h"
 
 #include "app/color/ColorContrastRow.h"
 #include "app/color/ColorLoupePreview.h"

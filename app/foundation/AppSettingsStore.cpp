@@ -1,7 +1,7 @@
 #include "app/foundation/AppSettingsStore.h"
 #include "app/foundation/StoredSettings.h"
 
-#include "app/color/RecentColorSamples.h"
+#include "core/color/RecentColorSamples.h"
 #include "app/output/SecurityScopedBookmarkStore.h"
 #include "core/json/JsonDecoding.h"
 

@@ -6,20 +6,6 @@
 namespace tavrinox {
 
 namespace {
-double clampUnit(double v)
-{
-    if (!(v > 0)) {
-        return 0;  // negative and not-a-number
-    }
-    return std::min(v, 1.0);
-}
-
-// 0...255 with halves away from zero; components read from JSON are not clamped, so clamp here.
-int byteValue(double component)
-{
-    return int(std::round(clampUnit(component) * 255.0));
-}
-
 struct EncodingName {
     ColorEncoding encoding;
     const char* raw;
@@ -51,41 +37,6 @@ std::optional<ColorEncoding> colorEncodingFromRawValue(const QString& raw)
         }
     }
     return std::nullopt;
-}
-
-RGBColor RGBColor::make(double red, double green, double blue, double alpha)
-{
-    return RGBColor{clampUnit(red), clampUnit(green), clampUnit(blue), clampUnit(alpha)};
-}
-
-QString RGBColor::hexString() const
-{
-    return QStringLiteral("#%1%2%3")
-        .arg(byteValue(red), 2, 16, QLatin1Char('0'))
-        .arg(byteValue(green), 2, 16, QLatin1Char('0'))
-        .arg(byteValue(blue), 2, 16, QLatin1Char('0'))
-        .toUpper();
-}
-
-QString RGBColor::rgbString() const
-{
-    return QStringLiteral("RGB(%1, %2, %3)").arg(byteValue(red)).arg(byteValue(green)).arg(byteValue(blue));
-}
-
-QJsonObject RGBColor::toJson() const
-{
-    return QJsonObject{{"red", red}, {"green", green}, {"blue", blue}, {"alpha", alpha}};
-}
-
-RGBColor RGBColor::fromJson(const JsonValueReader& value)
-{
-    const JsonObjectReader o(value);
-    RGBColor c;
-    c.red = o.requiredDouble(QStringLiteral("red"));
-    c.green = o.requiredDouble(QStringLiteral("green"));
-    c.blue = o.requiredDouble(QStringLiteral("blue"));
-    c.alpha = o.requiredDouble(QStringLiteral("alpha"));
-    return c;
 }
 
 QJsonObject ColorSample::toJson() const

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "core/json/JsonDecoding.h"
+#include "core/style/RGBAColor.h"
 
 namespace tavrinox {
 
@@ -24,27 +25,9 @@ QString rawValue(ColorEncoding encoding);
 // Exact match of a raw value; nothing for any other text.
 std::optional<ColorEncoding> colorEncodingFromRawValue(const QString& raw);
 
-// A picked colour, components in the colour space of the encoding it was sampled in.
-struct RGBColor {
-    double red = 0;
-    double green = 0;
-    double blue = 0;
-    double alpha = 0;
-
-    // Clamps each component into 0...1 (not-a-number becomes 0).
-    static RGBColor make(double red, double green, double blue, double alpha = 1);
-
-    // "#RRGGBB", upper-case, alpha not shown.
-    QString hexString() const;
-    // "RGB(255, 128, 0)".
-    QString rgbString() const;
-
-    // {"red", "green", "blue", "alpha"}, all required, read without clamping.
-    QJsonObject toJson() const;
-    static RGBColor fromJson(const JsonValueReader& value);
-
-    friend bool operator==(const RGBColor&, const RGBColor&) = default;
-};
+// A picked colour, components in the colour space of the encoding it was sampled in. The same
+// value as every other colour of the program, so it is stored, clamped and compared one way.
+using RGBColor = RGBAColor;
 
 struct NamedColor {
     QString name;

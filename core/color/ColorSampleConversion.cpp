@@ -45,17 +45,21 @@ RGBAColor rgbaColor(const ColorSample& sample)
     return RGBAColor{unit(r), unit(g), unit(b), unit(c.alpha)};
 }
 
+ColorSample colorSample(const RGBAColor& srgb)
+{
+    const RGBColor c = RGBColor::make(srgb.red, srgb.green, srgb.blue, srgb.alpha);
+    return ColorSampler::sample(c, ColorEncoding::sRGB, ColorSampler::defaultNames());
+}
+
 ColorSample colorSample(const QColor& color)
 {
     const QColor rgb = color.toRgb();
-    const RGBColor c = RGBColor::make(rgb.redF(), rgb.greenF(), rgb.blueF(), rgb.alphaF());
-    return ColorSampler::sample(c, ColorEncoding::sRGB, ColorSampler::defaultNames());
+    return colorSample(RGBAColor{rgb.redF(), rgb.greenF(), rgb.blueF(), rgb.alphaF()});
 }
 
 const ColorSample& defaultAnnotationColorSample()
 {
-    static const ColorSample sample =
-        ColorSampler::sample(RGBColor::make(0, 0, 0, 1), ColorEncoding::sRGB, ColorSampler::defaultNames());
+    static const ColorSample sample = colorSample(RGBAColor{0, 0, 0, 1});
     return sample;
 }
 

@@ -14,7 +14,9 @@ namespace tavrinox {
 QColorSpace colorSpace(ColorEncoding encoding);
 // The sample in sRGB, each component clamped into 0...1.
 RGBAColor rgbaColor(const ColorSample& sample);
-// An sRGB sample of a colour, clamped, named by the nearest default name.
+// An sRGB sample of sRGB components, clamped, named by the nearest default name.
+ColorSample colorSample(const RGBAColor& srgb);
+// The same for a colour of the toolkit.
 ColorSample colorSample(const QColor& color);
 // Opaque black in sRGB.
 const ColorSample& defaultAnnotationColorSample();

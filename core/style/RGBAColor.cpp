@@ -14,6 +14,9 @@ double clampUnit(double v)
     return std::min(v, 1.0);
 }
 
+// 0...255 with halves away from zero; components read from JSON are not clamped, so clamp here.
+int byteValue(double component) { return int(std::round(clampUnit(component) * 255.0)); }
+
 float finiteUnit(double v) { return std::isfinite(v) ? float(std::clamp(v, 0.0, 1.0)) : 0.0f; }
 } // namespace
 
@@ -28,6 +31,20 @@ RGBAColor RGBAColor::make(double red, double green, double blue, double alpha)
 QColor RGBAColor::toQColor() const
 {
     return QColor::fromRgbF(finiteUnit(red), finiteUnit(green), finiteUnit(blue), finiteUnit(alpha));
+}
+
+QString RGBAColor::hexString() const
+{
+    return QStringLiteral("#%1%2%3")
+        .arg(byteValue(red), 2, 16, QLatin1Char('0'))
+        .arg(byteValue(green), 2, 16, QLatin1Char('0'))
+        .arg(byteValue(blue), 2, 16, QLatin1Char('0'))
+        .toUpper();
+}
+
+QString RGBAColor::rgbString() const
+{
+    return QStringLiteral("RGB(%1, %2, %3)").arg(byteValue(red)).arg(byteValue(green)).arg(byteValue(blue));
 }
 
 QJsonObject RGBAColor::toJson() const

@@ -17,7 +17,6 @@
 #include "app/foundation/design/TavrinoxColor.h"
 #include "app/foundation/design/TavrinoxFont.h"
 #include "core/color/ColorSampleConversion.h"
-#include "core/color/ColorSampler.h"
 
 namespace tavrinox {
 namespace {
@@ -260,11 +259,8 @@ AnnotationColorPalette::AnnotationColorPalette(AnnotationEditorModel& model, QWi
         button->setToolTip(swatch.name);
         button->setAccessibleName(swatch.name);
         const RGBAColor rgba = swatch.rgba;
-        connect(button, &QAbstractButton::clicked, this, [this, rgba] {
-            const RGBColor rgb = RGBColor::make(rgba.red, rgba.green, rgba.blue, rgba.alpha);
-            model_.colorSelection().select(
-                ColorSample{rgb, ColorEncoding::sRGB, ColorSampler::nearestName(rgb, ColorSampler::defaultNames())});
-        });
+        connect(button, &QAbstractButton::clicked, this,
+                [this, rgba] { model_.colorSelection().select(colorSample(rgba)); });
         swatchButtons_.append(button);
     }
     connect(well_, &QAbstractButton::clicked, this, &AnnotationColorPalette::openCustomColorEditor);

@@ -14,6 +14,7 @@
 
 #include "app/annotation/AnnotationColorSwatches.h"
 #include "core/color/ColorModel.h"
+#include "core/color/RecentColorSamples.h"
 
 class QColorDialog;
 class QLabel;
@@ -129,7 +130,7 @@ private:
 class AnnotationRecentColors : public QWidget {
     Q_OBJECT
 public:
-    static constexpr qsizetype kShownLimit = 8;
+    static constexpr qsizetype kShownLimit = kRecentColorSampleLimit;
 
     AnnotationRecentColors(AnnotationEditorModel& model, QWidget* parent = nullptr);
 

@@ -1,6 +1,7 @@
 #include "app/capture/selection/ScreenshotOverlayView.h"
 
 #include "app/capture/DevicePixels.h"
+#include "app/capture/FrozenBackdrop.h"
 #include "app/capture/selection/WindowCandidateList.h"
 #include "app/foundation/PerformanceSignposts.h"
 #include "core/capture/WindowHitTester.h"
@@ -69,20 +70,9 @@ void ScreenshotBackdropView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    if (image_.isNull()) {
-        // No compositor: nothing shows through, so an empty backdrop is black.
-        painter.fillRect(event->rect(), Qt::black);
-        return;
+    for (const QRect& r : event->region()) {
+        drawFrozenBackdrop(painter, image_, QSizeF(size()), devicePixelRatioF(), r);
     }
-    if (isFrameAtScale(image_.size(), QSizeF(size()), devicePixelRatioF())) {
-        // One image pixel per device pixel: copy, never resample.
-        for (const QRect& r : event->region()) {
-            drawDevicePixels(painter, image_, r, devicePixelRatioF());
-        }
-        return;
-    }
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    painter.drawImage(QRectF(rect()), image_);
 }
 
 // ---- canvas

@@ -5,7 +5,7 @@
 #include "app/capture/FrontmostApplicationRestorer.h"
 #include "app/color/ColorPickerOverlayController.h"
 #include "app/color/ColorPickerOverlayError.h"
-#include "app/color/RecentColorSamples.h"
+#include "core/color/RecentColorSamples.h"
 #include "app/foundation/state/AppErrorKinds.h"
 #include "platform/ApplicationWorkspace.h"
 #include "platform/Pasteboard.h"

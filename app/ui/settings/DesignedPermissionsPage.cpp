@@ -7,7 +7,6 @@
 #include <QVBoxLayout>
 
 #include "app/foundation/design/SystemSymbol.h"
-#include "app/foundation/design/TavrinoxBorder.h"
 #include "app/foundation/design/TavrinoxColor.h"
 #include "app/foundation/design/TavrinoxFont.h"
 #include "app/foundation/state/AppState.h"
@@ -115,16 +114,7 @@ QSize SymbolLabelButton::minimumSizeHint() const { return sizeHint(); }
 void SymbolLabelButton::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF bounds = rect();
-    const qreal scale = currentScale();
-    if (scale != 1.0) {
-        painter.translate(bounds.center());
-        painter.scale(scale, scale);
-        painter.translate(-bounds.center());
-    }
-    painter.fillPath(continuousRoundedRect(bounds, kCornerRadius), currentFill());
-    TavrinoxBorder{kCornerRadius, currentBorder(), 1}.drawInside(painter, bounds);
+    const QRectF bounds = paintBackground(painter);
     const QFontMetricsF metrics(font());
     const qreal symbol = SystemSymbol::side(kButtonSymbolSize);
     const qreal available = bounds.width() - 2.0 * horizontalPadding(kind()) - symbol - kButtonSymbolGap;

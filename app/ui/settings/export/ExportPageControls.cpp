@@ -148,13 +148,11 @@ QFont tokenFont()
 
 TemplateTokenButton::TemplateTokenButton(const QString& title, const QString& token, const QString& help,
                                          QWidget* parent)
-    : QAbstractButton(parent), token_(token)
+    : TavrinoxButton(Kind::secondary, title, parent), token_(token)
 {
-    setText(title);
     setToolTip(help);
     setAccessibleName(title + QLatin1Char(' ') + token);
     setAccessibleDescription(help);
-    setFont(TavrinoxFont::button());
     setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
@@ -169,21 +167,17 @@ QSize TemplateTokenButton::sizeHint() const
 void TemplateTokenButton::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    const TavrinoxButton::Look look = TavrinoxButton::look(TavrinoxButton::Kind::secondary, isEnabled(), isDown());
-    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    painter.fillPath(continuousRoundedRect(box, TavrinoxButton::kCornerRadius), look.fill.resolve(this));
-    TavrinoxBorder{TavrinoxButton::kCornerRadius, look.border.resolve(this), 1}.draw(painter, box);
+    const QRectF bounds = paintBackground(painter);
 
     const qreal titleWidth = QFontMetricsF(font()).horizontalAdvance(text());
     const qreal tokenWidth = QFontMetricsF(tokenFont()).horizontalAdvance(token_);
-    const qreal start = std::max<qreal>(kTokenPadding, (width() - titleWidth - kTokenGap - tokenWidth) / 2);
+    const qreal start = std::max<qreal>(kTokenPadding, (bounds.width() - titleWidth - kTokenGap - tokenWidth) / 2);
     painter.setFont(font());
-    painter.setPen(look.label.resolve(this));
-    painter.drawText(QRectF(start, 0, titleWidth + 1, height()), Qt::AlignLeft | Qt::AlignVCenter, text());
+    painter.setPen(currentLabelColor());
+    painter.drawText(QRectF(start, 0, titleWidth + 1, bounds.height()), Qt::AlignLeft | Qt::AlignVCenter, text());
     painter.setFont(tokenFont());
     painter.setPen(TavrinoxColor::textMuted().resolve(this));
-    painter.drawText(QRectF(start + titleWidth + kTokenGap, 0, tokenWidth + 1, height()),
+    painter.drawText(QRectF(start + titleWidth + kTokenGap, 0, tokenWidth + 1, bounds.height()),
                      Qt::AlignLeft | Qt::AlignVCenter, token_);
 }
 

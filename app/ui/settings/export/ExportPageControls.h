@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 
+#include "app/foundation/design/TavrinoxButton.h"
 #include "app/ui/components/Binding.h"
 
 namespace tavrinox {
@@ -62,7 +63,8 @@ private:
     TavrinoxSwitch* switch_;
 };
 
-class TemplateTokenButton : public QAbstractButton {
+// A secondary button whose label is a title and, in the caption's monospaced face, its token.
+class TemplateTokenButton : public TavrinoxButton {
 public:
     TemplateTokenButton(const QString& title, const QString& token, const QString& help, QWidget* parent = nullptr);
     const QString& token() const { return token_; }

@@ -14,12 +14,14 @@
 #include <limits>
 
 #include "app/foundation/design/MainWindowAppearanceBridge.h"
+#include "app/foundation/design/TavrinoxButton.h"
 #include "app/foundation/design/TavrinoxColor.h"
 #include "app/ui/components/ComponentSupport.h"
 #include "app/ui/components/DesignedCard.h"
 #include "app/ui/components/DesignedPage.h"
 #include "app/ui/components/DesignedRows.h"
 #include "app/ui/settings/export/ExportPageControls.h"
+#include "tests/app/design/DesignTestSupport.h"
 #include "tests/app/foundation/state/AppStateHarness.h"
 #include "tests/support/AwaitTask.h"
 #include "tests/support/Eventually.h"
@@ -333,6 +335,43 @@ TEST(ExportSettingsPage, TheFileNameFieldIsAsTallAndRoundedAsTheButtonsBesideIt)
         EXPECT_EQ(image.pixelColor(image.width() - 4, middle), TavrinoxColor::insetBackground().resolve(scheme));
         EXPECT_NE(image.pixelColor(0, 0), TavrinoxColor::controlBorder().resolve(scheme));
         MainWindowAppearanceBridge::apply(AppAppearance::system, &page);
+    }
+}
+
+// A token button is a secondary button: the same fill and border to the edge, the same press.
+TEST(TemplateTokenButton, PaintsAndPressesAsASecondaryButton)
+{
+    test::AccessibilityScope motion(false);
+    for (const AppAppearance appearance : {AppAppearance::light, AppAppearance::dark}) {
+        SCOPED_TRACE(int(appearance));
+        QWidget window;
+        MainWindowAppearanceBridge::apply(appearance, &window);
+        auto* token = new TemplateTokenButton(QStringLiteral("Date"), QStringLiteral("{date}"), QString(), &window);
+        auto* plain = new TavrinoxButton(TavrinoxButton::Kind::secondary, QString(), &window);
+        token->resize(token->sizeHint());
+        plain->resize(token->size());
+        window.show();
+        const QImage tokenImage = token->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        const QImage plainImage = plain->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(tokenImage.size(), plainImage.size());
+        // The band along the edges, where the label never reaches.
+        constexpr int band = 5;
+        for (int y = 0; y < tokenImage.height(); ++y) {
+            for (int x = 0; x < tokenImage.width(); ++x) {
+                const bool edge = x < band || y < band || x >= tokenImage.width() - band
+                                  || y >= tokenImage.height() - band;
+                if (edge && tokenImage.pixel(x, y) != plainImage.pixel(x, y)) {
+                    ADD_FAILURE() << "differs at " << x << "," << y;
+                    y = tokenImage.height();
+                    break;
+                }
+            }
+        }
+        QTest::mousePress(token, Qt::LeftButton, {}, token->rect().center());
+        EXPECT_TRUE(test::waitUntil([&] { return token->currentScale() == TavrinoxButton::kPressedScale; }));
+        QTest::mouseRelease(token, Qt::LeftButton, {}, token->rect().center());
+        EXPECT_TRUE(test::waitUntil([&] { return token->currentScale() == 1.0; }));
+        MainWindowAppearanceBridge::apply(AppAppearance::system, &window);
     }
 }
 

@@ -1,4 +1,4 @@
-#include "app/color/RecentColorSamples.h"
+#include "core/color/RecentColorSamples.h"
 
 #include <QSet>
 
