@@ -9,6 +9,8 @@
 
 namespace tavrinox {
 
+class AppState;
+
 class DesignedGeneralPage : public ObservingPage {
 public:
     explicit DesignedGeneralPage(AppState& state, QWidget* parent = nullptr);
@@ -22,7 +24,8 @@ private:
     QWidget* buildAppearanceCard();
     QWidget* buildSystemCard();
     QWidget* buildRestartSetupRow();
-    QString textSetting(const QString& key, const QString& fallback) const;
+
+    AppState& state_;
 };
 
 } // namespace tavrinox

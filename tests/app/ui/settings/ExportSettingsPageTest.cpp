@@ -14,6 +14,8 @@
 #include <limits>
 
 #include "app/foundation/design/MainWindowAppearanceBridge.h"
+#include "app/settings/AppSettings.h"
+#include "app/ui/mainwindow/DetailPageFactory.h"
 #include "app/foundation/design/TavrinoxColor.h"
 #include "app/ui/components/ComponentSupport.h"
 #include "app/ui/components/DesignedCard.h"
@@ -64,7 +66,7 @@ TEST(ExportSettingsPage, FreshDefaultsShowTheSavedFolderTemplateAndSwitches)
 {
     test::AppStateHarness h(english());
     AppState& state = h.build();
-    ExportSettingsPage page(state, false);
+    ExportSettingsPage page(state.settings(), exportPageLinks(state), false);
 
     EXPECT_EQ(page.page()->titleLabel()->text(), "Export");
     QList<ExportInlineSelectionOption*> tiles = all<ExportInlineSelectionOption>(page.page());
@@ -90,7 +92,7 @@ TEST(ExportSettingsPage, PresetTilesStoreTheirPresetAndTheOpenButtonOpensWhereCa
 {
     test::AppStateHarness h(english());
     AppState& state = h.build();
-    ExportSettingsPage page(state, false);
+    ExportSettingsPage page(state.settings(), exportPageLinks(state), false);
     child<QAbstractButton>(page, "savePreset.desktop")->click();
     settle(page);
     EXPECT_EQ(h.fakes.defaults->stringForKey(Keys::savePreset), "desktop");
@@ -119,7 +121,7 @@ TEST(ExportSettingsPage, SandboxedShowsOnlyLocalWithoutRewritingTheStoredPreset)
 {
     test::AppStateHarness h(english({{Keys::savePreset, QStringLiteral("desktop")}}));
     AppState& state = h.build();
-    ExportSettingsPage page(state, true);
+    ExportSettingsPage page(state.settings(), exportPageLinks(state), true);
     const QList<ExportInlineSelectionOption*> tiles = all<ExportInlineSelectionOption>(page.page());
     ASSERT_EQ(tiles.size(), 1);
     EXPECT_TRUE(tiles[0]->isSelected());
@@ -131,7 +133,7 @@ TEST(ExportSettingsPage, CancellingTheFolderChooserKeepsThePresetAndAChoiceSelec
 {
     test::AppStateHarness h(english({{Keys::savePreset, QStringLiteral("downloads")}}));
     AppState& state = h.build();
-    ExportSettingsPage page(state, false);
+    ExportSettingsPage page(state.settings(), exportPageLinks(state), false);
     const QString before = state.saveDirectory();
 
     h.fakes.picker->answer = std::nullopt;
@@ -153,7 +155,7 @@ TEST(ExportSettingsPage, TokensResetAndEditsStoreTheTemplateAsTyped)
 {
     test::AppStateHarness h(english({{Keys::filenameTemplate, QString()}}));
     AppState& state = h.build();
-    ExportSettingsPage page(state, false);
+    ExportSettingsPage page(state.settings(), exportPageLinks(state), false);
     EXPECT_EQ(child<QLineEdit>(page, "filenameTemplate")->text(), "");
     EXPECT_TRUE(child<QLabel>(page, "fileNameExample")->text().startsWith("Example: Tavrinox_"));
 
@@ -182,9 +184,9 @@ TEST(ExportSettingsPage, TokensResetAndEditsStoreTheTemplateAsTyped)
 
 TEST(ExportSettingsPage, FormatMenuAndQualityStoreWhatTheUserChose)
 {
-    test::AppStateHarness h(english({{ExportPageKeys::advancedExpanded, true}}));
+    test::AppStateHarness h(english({{SettingsKeys::exportAdvancedExpanded, true}}));
     AppState& state = h.build();
-    ExportSettingsPage page(state, false);
+    ExportSettingsPage page(state.settings(), exportPageLinks(state), false);
 
     QMenu menu;
     child<DesignedMenuRow>(page, "exportFormatRow")->menuButton()->fillMenu(menu);
@@ -243,7 +245,7 @@ TEST(ExportSettingsPage, SwitchesAndTheDisclosureAreStoredAndFollowChangesMadeEl
 {
     test::AppStateHarness h(english());
     AppState& state = h.build();
-    ExportSettingsPage page(state, false);
+    ExportSettingsPage page(state.settings(), exportPageLinks(state), false);
     for (const QString& key : {Keys::copyToClipboard, Keys::saveToLocal, Keys::openAnnotation, Keys::showNotification}) {
         child<QAbstractButton>(page, "switch." + key)->click();
         EXPECT_FALSE(h.fakes.defaults->boolForKey(key)) << key.toStdString();
@@ -256,7 +258,7 @@ TEST(ExportSettingsPage, SwitchesAndTheDisclosureAreStoredAndFollowChangesMadeEl
     auto* disclosure = child<DesignedDisclosureCard>(page, "moreExportOptions");
     EXPECT_FALSE(disclosure->isExpanded());
     disclosure->headerButton()->click();
-    EXPECT_TRUE(h.fakes.defaults->boolForKey(ExportPageKeys::advancedExpanded));
+    EXPECT_TRUE(h.fakes.defaults->boolForKey(SettingsKeys::exportAdvancedExpanded));
     h.fakes.defaults->setString(Keys::format, QStringLiteral("gif"));
     settle(page);
     EXPECT_EQ(child<DesignedMenuRow>(page, "exportFormatRow")->menuButton()->text(), "PNG");
@@ -289,7 +291,8 @@ TEST(ExportSettingsPage, LegacyDeviceFrameIsCarriedOverOnlyWhileTheNewKeyIsAbsen
             initial.insert(Keys::deviceFrame, *c.frame);
         }
         InMemoryUserDefaults defaults(initial);
-        ExportSettingsPage::migrateLegacyDeviceFrame(defaults);
+        AppSettings settings(defaults);
+        ExportSettingsPage::migrateLegacyDeviceFrame(settings);
         EXPECT_EQ(defaults.stringForKey(Keys::deviceFrame), c.expected);
         EXPECT_EQ(defaults.object(Keys::legacyMacFrame).has_value(), c.legacy.has_value());
     }
@@ -306,7 +309,7 @@ TEST(ExportSettingsPage, TheFileNameFieldIsAsTallAndRoundedAsTheButtonsBesideIt)
     for (const AppAppearance appearance : {AppAppearance::light, AppAppearance::dark}) {
         test::AppStateHarness h(english({}));
         AppState& state = h.build();
-        ExportSettingsPage page(state, false);
+        ExportSettingsPage page(state.settings(), exportPageLinks(state), false);
         page.resize(471, 1400);
         MainWindowAppearanceBridge::apply(appearance, &page);
         page.show();
