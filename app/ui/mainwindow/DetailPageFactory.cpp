@@ -23,12 +23,29 @@ ExportPageLinks exportPageLinks(AppState& state)
             .userFolders = state.services().userFolders};
 }
 
+DesignedGeneralPage* makeGeneralPage(AppState& state, QWidget* parent)
+{
+    AppState* s = &state;
+    auto* page = new DesignedGeneralPage(state.settings(),
+                                         {.launchAtLogin = [s] { return s->launchAtLogin(); },
+                                          .setLaunchAtLogin = [s](bool on) { s->setLaunchAtLogin(on); },
+                                          .launchAtLoginSilently = [s] { return s->launchAtLoginSilently(); },
+                                          .setLaunchAtLoginSilently = [s](bool on) { s->setLaunchAtLoginSilently(on); },
+                                          .setShowsDockIcon = [s](bool on) { s->setShowsDockIcon(on); },
+                                          .restartOnboarding = [s] { s->restartOnboarding(); }},
+                                         parent);
+    for (auto signal : {&AppState::launchAtLoginChanged, &AppState::launchAtLoginSilentlyChanged}) {
+        QObject::connect(&state, signal, page, &ObservingPage::scheduleRebuild);
+    }
+    return page;
+}
+
 QWidget* makeDetailPage(AppNavigationSection section, AppState& state)
 {
     AppState* s = &state;
     switch (section) {
     case AppNavigationSection::dashboard: return new DesignedDashboardPage(state);
-    case AppNavigationSection::general: return new DesignedGeneralPage(state);
+    case AppNavigationSection::general: return makeGeneralPage(state);
     case AppNavigationSection::capture:
         return new DesignedCapturePage(state.settings(), state.pinnedOverlayController(),
                                        [s](bool enabled) { s->setPresentationCardEnabled(enabled); });

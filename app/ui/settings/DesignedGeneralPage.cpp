@@ -10,7 +10,6 @@
 
 #include "app/foundation/design/SystemSymbol.h"
 #include "app/foundation/design/TavrinoxFont.h"
-#include "app/foundation/state/AppState.h"
 #include "app/ui/components/ComponentSupport.h"
 #include "app/ui/components/DesignedCard.h"
 #include "app/ui/components/DesignedIcon.h"
@@ -124,16 +123,13 @@ QWidget* infoNote(const QString& title, const QString& detail, const QString& sy
 
 } // namespace
 
-DesignedGeneralPage::DesignedGeneralPage(AppState& state, QWidget* parent)
-    : ObservingPage(state.settings(), parent), state_(state)
+DesignedGeneralPage::DesignedGeneralPage(AppSettings& settings, GeneralPageLinks links, QWidget* parent)
+    : ObservingPage(settings, parent), links_(std::move(links))
 {
-    for (auto signal : {&AppState::launchAtLoginChanged, &AppState::launchAtLoginSilentlyChanged,
-                        &AppState::showsDockIconChanged}) {
-        rebuildOn(&state, signal);
-    }
     for (auto signal : {&AppSettings::appearanceChanged, &AppSettings::completionSoundChanged,
-                        &AppSettings::textRecognitionEngineChanged}) {
-        rebuildOn(&state.settings(), signal);
+                        &AppSettings::textRecognitionEngineChanged, &AppSettings::showsDockIconChanged,
+                        &AppSettings::launchAtLoginSilentlyChanged}) {
+        rebuildOn(&settings, signal);
     }
     rebuildNow();
 }
@@ -215,14 +211,14 @@ QWidget* DesignedGeneralPage::buildSystemCard()
 {
     const AppStrings strings = this->strings();
     const AppLanguage language = strings.language;
-    const bool atLogin = state_.launchAtLogin();
+    const bool atLogin = links_.launchAtLogin();
 
-    // Rows over AppState show what the action leaves behind: the page is drawn again after it.
+    // Rows over the program's actions show what the action leaves behind: the page is drawn again after it.
     auto* login = new DesignedToggleRow(strings.text(AppStringKey::launchAtLogin),
                                         GeneralText::launchAtLoginDetail.in(language), QStringLiteral("power"),
-                                        Binding<bool>{[this] { return state_.launchAtLogin(); },
+                                        Binding<bool>{[this] { return links_.launchAtLogin(); },
                                                       [this](const bool& on) {
-                                                          state_.setLaunchAtLogin(on);
+                                                          links_.setLaunchAtLogin(on);
                                                           scheduleRebuild();
                                                       }});
     login->setObjectName(QStringLiteral("generalLaunchAtLoginRow"));
@@ -231,9 +227,9 @@ QWidget* DesignedGeneralPage::buildSystemCard()
         GeneralText::silentLogin.in(language),
         (atLogin ? GeneralText::silentLoginOnDetail : GeneralText::silentLoginOffDetail).in(language),
         QStringLiteral("moon.zzz"),
-        Binding<bool>{[this] { return state_.launchAtLoginSilently(); },
+        Binding<bool>{[this] { return links_.launchAtLoginSilently(); },
                       [this](const bool& on) {
-                          state_.setLaunchAtLoginSilently(on);
+                          links_.setLaunchAtLoginSilently(on);
                           scheduleRebuild();
                       }});
     silent->setObjectName(QStringLiteral("generalSilentLaunchRow"));
@@ -244,9 +240,9 @@ QWidget* DesignedGeneralPage::buildSystemCard()
 
     auto* taskbar = new DesignedToggleRow(GeneralText::showInTaskbar.in(language),
                                           GeneralText::showInTaskbarDetail.in(language), QStringLiteral("dock.rectangle"),
-                                          Binding<bool>{[this] { return state_.showsDockIcon(); },
+                                          Binding<bool>{[this] { return settings().showsDockIcon(); },
                                                         [this](const bool& on) {
-                                                            state_.setShowsDockIcon(on);
+                                                            links_.setShowsDockIcon(on);
                                                             scheduleRebuild();
                                                         }});
     taskbar->setObjectName(QStringLiteral("generalTaskbarRow"));
@@ -290,7 +286,7 @@ QWidget* DesignedGeneralPage::buildRestartSetupRow()
                                             GeneralText::restart.in(language));
     button->setObjectName(QStringLiteral("generalRestartSetupButton"));
     button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    connect(button, &QAbstractButton::clicked, this, [this] { state_.restartOnboarding(); });
+    connect(button, &QAbstractButton::clicked, this, [this] { links_.restartOnboarding(); });
     layout->addWidget(button, 0, Qt::AlignVCenter);
     return row;
 }
