@@ -40,6 +40,11 @@ bool AppSettingsStore::launchAtLoginSilently() const
     return defaults_->boolForKey(Keys::launchAtLoginSilent);
 }
 
+void AppSettingsStore::setLaunchAtLoginSilently(bool silently) const
+{
+    defaults_->setBool(Keys::launchAtLoginSilent, silently);
+}
+
 QString AppSettingsStore::resolveSaveDirectory(bool sandboxed) const
 {
     const SecurityScopedBookmarkStore bookmarkStore(*defaults_, Keys::saveDirectoryBookmark, *bookmarks_);

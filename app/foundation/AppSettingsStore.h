@@ -11,30 +11,13 @@
 
 #include "app/foundation/PersistedColorState.h"
 #include "app/foundation/localization/AppLanguage.h"
+#include "app/foundation/settings/SettingsKeys.h"
 #include "core/style/ScreenshotStyle.h"
 #include "platform/FolderBookmarks.h"
 #include "platform/UserDefaults.h"
 #include "platform/UserFolders.h"
 
 namespace tavrinox {
-
-namespace AppSettingsKeys {
-inline const QString language = QStringLiteral("general.language.v1");
-inline const QString showsDockIcon = QStringLiteral("general.showsDockIcon.v1");
-inline const QString appearance = QStringLiteral("general.appearance.v1");
-inline const QString launchAtLoginSilent = QStringLiteral("launchAtLogin.silent.v1");
-inline const QString onboardingCompleted = QStringLiteral("onboarding.completed.v1");
-inline const QString onboardingStep = QStringLiteral("onboarding.step.v1");
-inline const QString onboardingPermissionRestartPending = QStringLiteral("onboarding.permissionRestartPending.v1");
-inline const QString saveDirectoryPath = QStringLiteral("saveDirectoryPath");
-inline const QString saveDirectoryBookmark = QStringLiteral("saveDirectoryBookmark.v1");
-inline const QString screenshotStyle = QStringLiteral("screenshotStyle");
-inline const QString colorState = QStringLiteral("color.state.v2");
-inline const QString legacyColorState = QStringLiteral("color.state.v1");
-inline const QString captureDelay = QStringLiteral("capture.delay.v1");
-inline const QString debugModeEnabled = QStringLiteral("debug.mode.enabled.v1");
-inline const QString selectedNavigationSection = QStringLiteral("selectedNavigationSection");
-} // namespace AppSettingsKeys
 
 class AppSettingsStore {
 public:
@@ -51,6 +34,7 @@ public:
     void resetOnboarding() const;
     // On unless the user turned it off.
     bool launchAtLoginSilently() const;
+    void setLaunchAtLoginSilently(bool silently) const;
 
     // The save folder to use at start (not created here). A sandboxed process keeps its folder
     // inside the application data folder and stores the path it moved to.

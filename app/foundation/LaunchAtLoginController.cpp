@@ -66,7 +66,7 @@ void LaunchAtLoginController::setLaunchAtLoginSilently(bool requested)
 {
     const bool value = requested && launchAtLogin_;
     launchAtLoginSilently_ = value;
-    settings_->defaults().setBool(AppSettingsKeys::launchAtLoginSilent, value);
+    settings_->setLaunchAtLoginSilently(value);
     status_(quietStartText(value, language_()));
     log_->log(DebugLogLevel::info, QStringLiteral("Silent launch at login changed"),
               {{QStringLiteral("requested"), flag(requested)},

@@ -10,6 +10,7 @@
 #include <array>
 #include <optional>
 
+#include "app/foundation/settings/SettingsKeys.h"
 #include "app/output/CaptureFileName.h"
 #include "platform/UserDefaults.h"
 #include "platform/UserFolders.h"
@@ -53,25 +54,6 @@ struct ExportPreferences {
 
     friend bool operator==(const ExportPreferences&, const ExportPreferences&) = default;
 };
-
-namespace ExportPreferenceKeys {
-inline const QString savePreset = QStringLiteral("export.savePreset.v1");
-inline const QString filenameTemplate = QStringLiteral("export.filenameTemplate.v1");
-inline const QString format = QStringLiteral("export.format.v1");
-inline const QString pngDefaultMigration = QStringLiteral("export.pngDefaultMigration.v1");
-inline const QString jpgQuality = QStringLiteral("export.jpgQuality.v1");
-inline const QString copyToClipboard = QStringLiteral("export.copyToClipboard.v1");
-inline const QString saveToLocal = QStringLiteral("export.saveToLocal.v1");
-inline const QString openAnnotation = QStringLiteral("export.openAnnotation.v1");
-inline const QString showNotification = QStringLiteral("export.showNotification.v1");
-inline const QString deviceFrame = QStringLiteral("export.deviceFrame.v1");
-inline const QString legacyMacFrame = QStringLiteral("export.macFrame.v1");
-inline const QString includeCursor = QStringLiteral("capture.includeCursor.v1");
-inline const QString excludePinnedImages = QStringLiteral("capture.excludePinnedImages.v1");
-inline const QString quickRegionCapture = QStringLiteral("capture.quickRegionCapture.v1");
-inline const QString windowShadow = QStringLiteral("capture.windowShadow.v1");
-inline const QString textRecognitionEngine = QStringLiteral("general.textRecognitionEngine.v1");
-} // namespace ExportPreferenceKeys
 
 // Runs the format migration and the legacy template rewrite, then reads every export setting.
 ExportPreferences loadExportPreferences(UserDefaults& defaults, bool isSandboxed);

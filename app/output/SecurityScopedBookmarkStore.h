@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/foundation/settings/SettingsKeys.h"
 #include "core/error/TypedError.h"
 #include "platform/FolderBookmarks.h"
 #include "platform/UserDefaults.h"
@@ -65,7 +66,7 @@ private:
 
 class SecurityScopedBookmarkStore {
 public:
-    static QString saveDirectoryKey() { return QStringLiteral("saveDirectoryBookmark.v1"); }
+    static QString saveDirectoryKey() { return SettingsKeys::saveDirectoryBookmark; }
 
     SecurityScopedBookmarkStore(UserDefaults& defaults, QString defaultsKey = saveDirectoryKey(),
                                 FolderBookmarks& bookmarks = systemFolderBookmarks())

@@ -212,9 +212,8 @@ struct Run {
         values.insert(QStringLiteral("onboarding.completed.v1"), true);
         values.insert(QStringLiteral("selectedNavigationSection"), rawValue(section));
         test::FakeAppServices fakes(dir.path(), values);
-        UserDefaults* defaults = fakes.defaults;
         AppState state(fakes.take());
-        ContentView view(state, *defaults);
+        ContentView view(state);
         view.show();
         settle();
         if (variant.prepare) {
@@ -270,9 +269,8 @@ struct Run {
         values.insert(QStringLiteral("general.language.v1"), rawValue(language));
         values.insert(QStringLiteral("general.appearance.v1"), settingOf(look));
         session.fakes = std::make_unique<test::FakeAppServices>(session.dir.path(), values);
-        UserDefaults* defaults = session.fakes->defaults;
         session.state = std::make_unique<AppState>(session.fakes->take());
-        session.view = std::make_unique<ContentView>(*session.state, *defaults);
+        session.view = std::make_unique<ContentView>(*session.state);
         session.view->show();
         settle();
     }

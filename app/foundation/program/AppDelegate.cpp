@@ -8,6 +8,7 @@
 #include "app/foundation/design/ApplicationAppearance.h"
 #include "app/foundation/program/OrderlyShutdown.h"
 #include "app/foundation/state/AppState.h"
+#include "app/settings/AppSettings.h"
 #include "app/foundation/statusmenu/StatusItemController.h"
 #include "app/ui/components/TavrinoxAppIcon.h"
 #include "app/ui/mainwindow/MainWindow.h"
@@ -143,8 +144,7 @@ void AppDelegate::openFallbackMainWindow()
         showMainWindow(*fallbackWindow_);
         return;
     }
-    UserDefaults& defaults = *state_.services().userDefaults;
-    fallbackWindow_ = std::make_unique<MainWindow>(state_, defaults,
+    fallbackWindow_ = std::make_unique<MainWindow>(state_,
                                                    [this](SceneCommand command,
                                                           std::shared_ptr<const FrozenScreenCapture> screenBeforeMenu) {
                                                        performSceneCommand(command, std::move(screenBeforeMenu));
@@ -243,8 +243,7 @@ void AppDelegate::performStatusMenuCommand(StatusMenuCommand command,
     switch (command) {
     case StatusMenuCommand::openMainWindow: bringUpMainWindow(); return;
     case StatusMenuCommand::openSettings:
-        state_.services().userDefaults->setString(QLatin1String(kSelectedNavigationSectionKey),
-                                                  rawValue(AppNavigationSection::general));
+        state_.settings().setSelectedNavigationSection(rawValue(AppNavigationSection::general));
         bringUpMainWindow();
         return;
     case StatusMenuCommand::openSaveDirectory: state_.openSaveDirectory(); return;

@@ -1,4 +1,5 @@
 #include "app/foundation/state/AppState.h"
+#include "app/settings/AppSettings.h"
 #include "app/foundation/AppAppearance.h"
 #include "app/foundation/StoredSettings.h"
 
@@ -103,8 +104,8 @@ QStringList unusableStoredSettings(const UserDefaults& defaults)
         {AppSettingsKeys::colorState, Kind::data, {}},
         {AppSettingsKeys::saveDirectoryPath, Kind::text, {}},
         {AppSettingsKeys::saveDirectoryBookmark, Kind::data, {}},
-        {QStringLiteral("capture.defaultMethod.v1"), Kind::text, knownCase(captureActionFromRawValue)},
-        {QStringLiteral("general.completionSound.v1"), Kind::boolean, {}},
+        {SettingsKeys::defaultCaptureMethod, Kind::text, knownCase(captureActionFromRawValue)},
+        {SettingsKeys::completionSound, Kind::boolean, {}},
         {Export::savePreset, Kind::text, knownCase(exportSavePresetFromRawValue)},
         {Export::filenameTemplate, Kind::text, {}},
         {Export::format, Kind::text, knownCase(exportFileFormatFromRawValue)},
@@ -121,9 +122,9 @@ QStringList unusableStoredSettings(const UserDefaults& defaults)
         {Export::quickRegionCapture, Kind::boolean, {}},
         {Export::windowShadow, Kind::boolean, {}},
         {Export::textRecognitionEngine, Kind::text, knownCase(textRecognitionEngineFromRawValue)},
-        {QStringLiteral("ui.capture.advancedExpanded.v1"), Kind::boolean, {}},
-        {QStringLiteral("ui.dashboard.advancedExpanded.v2"), Kind::boolean, {}},
-        {QStringLiteral("ui.export.advancedExpanded.v1"), Kind::boolean, {}},
+        {SettingsKeys::captureAdvancedExpanded, Kind::boolean, {}},
+        {SettingsKeys::dashboardAdvancedExpanded, Kind::boolean, {}},
+        {SettingsKeys::exportAdvancedExpanded, Kind::boolean, {}},
     };
     QStringList unusable;
     for (const Expected& e : expected) {
@@ -181,6 +182,7 @@ AppState::AppState(AppServices services, AppStateOptions options, QObject* paren
     }
     FolderBookmarks& bookmarks = services_.folderBookmarks ? *services_.folderBookmarks : systemFolderBookmarks();
     appSettingsStore_ = std::make_unique<AppSettingsStore>(*services_.userDefaults, bookmarks, services_.userFolders);
+    settings_ = std::make_unique<AppSettings>(*appSettingsStore_);
     if (services_.screenCaptureProvider) {
         screenCaptureService_ = std::make_unique<ScreenCaptureKitService>(services_.screenCaptureProvider);
     }
@@ -235,6 +237,12 @@ AppState::AppState(AppServices services, AppStateOptions options, QObject* paren
     setUpProgramIntegrations();
     setUpTextRecognition();
     readPersistedState(options);
+    // A language written by another hand (a page, a test) takes effect as if chosen here.
+    connect(settings_.get(), &AppSettings::languageChanged, this, [this] {
+        if (const AppLanguage stored = settings_->language(); stored != language_) {
+            setLanguage(stored);
+        }
+    });
 
     // The debug log may be off (its flag may have been in a damaged file): the problems also go
     // to the standard error output.
@@ -264,31 +272,28 @@ void AppState::readPersistedState(const AppStateOptions& options)
     }
     migratePNGDefaultFormat(defaults);
     if (options.arguments.contains(QStringLiteral("--reset-onboarding"))) {
-        appSettingsStore_->resetOnboarding();
+        settings_->resetOnboarding();
     }
-    const bool completed = storedBool(defaults, AppSettingsKeys::onboardingCompleted).value_or(false);
-    const OnboardingStep storedStep =
-        onboardingStepFromRawValue(defaults.stringForKey(AppSettingsKeys::onboardingStep).value_or(QString()))
-            .value_or(OnboardingStep::permissions);
-    const bool pending = storedBool(defaults, AppSettingsKeys::onboardingPermissionRestartPending).value_or(false);
+    const bool completed = settings_->onboardingCompleted();
+    const OnboardingStep storedStep = settings_->onboardingStep();
+    const bool pending = settings_->onboardingPermissionRestartPending();
 
-    language_ = appLanguageFromRawValue(defaults.stringForKey(AppSettingsKeys::language).value_or(QString()))
-                    .value_or(AppLanguage::system);
+    language_ = settings_->language();
     strings_ = AppStrings{language_};
     TavrinoxFont::setInterfaceLanguage(language_);
-    style_ = appSettingsStore_->loadStyle();
+    style_ = settings_->screenshotStyle();
     saveDirectory_ = appSettingsStore_->resolveSaveDirectory(options.sandboxed);
     selectedRegion_ = Rect(kSelectedRegionDefaultX, kSelectedRegionDefaultY, kSelectedRegionDefaultWidth,
                            kSelectedRegionDefaultHeight);
     shortcuts_ = shortcutRuntime_->shortcutStore().loadShortcuts();
     setLaunchAtLoginFlags();
-    showsDockIcon_ = storedBool(defaults, AppSettingsKeys::showsDockIcon).value_or(false);
+    showsDockIcon_ = settings_->showsDockIcon();
 
     onboardingStep_ = pending ? OnboardingStep::permissions : storedStep;
     isOnboardingPresented_ = !completed;
     onboardingPermissionRestartPending_ = pending && !completed;
 
-    const std::optional<PersistedColorState> colorState = appSettingsStore_->loadColorState();
+    const std::optional<PersistedColorState> colorState = settings_->colorState();
     if (!colorState) {
         lastColorSample_ = blackSample();
     } else {
@@ -316,7 +321,7 @@ void AppState::setStyle(const ScreenshotStyle& style)
 {
     style_ = style;
     emit styleChanged();
-    appSettingsStore_->saveStyle(style_);
+    settings_->setScreenshotStyle(style_);
 }
 
 void AppState::setColorEncoding(ColorEncoding encoding)
@@ -337,7 +342,7 @@ void AppState::setLanguage(AppLanguage language)
     TavrinoxFont::setInterfaceLanguage(language);
     emit stringsChanged();
     refreshShortcutReports();
-    appSettingsStore_->saveLanguage(language);
+    settings_->setLanguage(language);
     if (lastStatus_ == previous.text(AppStringKey::ready)) {
         setLastStatus(strings_.text(AppStringKey::ready));
     }
@@ -367,7 +372,7 @@ void AppState::setOnboardingStep(OnboardingStep step)
     if (changed) {
         emit onboardingStepChanged();
     }
-    services_.userDefaults->setString(AppSettingsKeys::onboardingStep, rawValue(step));
+    settings_->setOnboardingStep(step);
 }
 
 void AppState::setIsOnboardingPresented(bool presented)
@@ -384,7 +389,7 @@ void AppState::setOnboardingPermissionRestartPending(bool pending)
         onboardingPermissionRestartPending_ = pending;
         emit onboardingPermissionRestartPendingChanged();
     }
-    services_.userDefaults->setBool(AppSettingsKeys::onboardingPermissionRestartPending, pending);
+    settings_->setOnboardingPermissionRestartPending(pending);
 }
 
 void AppState::setSaveDirectory(const QString& folder)
@@ -394,7 +399,7 @@ void AppState::setSaveDirectory(const QString& folder)
     if (changed) {
         emit saveDirectoryChanged();
     }
-    services_.userDefaults->setString(AppSettingsKeys::saveDirectoryPath, folder);
+    settings_->setSaveDirectoryPath(folder);
 }
 
 void AppState::setSelectedRegion(const Rect& region)
@@ -527,7 +532,7 @@ void AppState::setShowsDockIcon(bool shows)
     }
     showsDockIcon_ = shows;
     emit showsDockIconChanged();
-    services_.userDefaults->setBool(AppSettingsKeys::showsDockIcon, shows);
+    settings_->setShowsDockIcon(shows);
     const bool applied = activationPolicyHandler_ ? activationPolicyHandler_(shows) : true;
     log(DebugLogLevel::info, QStringLiteral("Dock icon preference changed"),
         {{QStringLiteral("visible"), flag(shows)}, {QStringLiteral("activationPolicyApplied"), flag(applied)}});
@@ -554,7 +559,7 @@ void AppState::openMainWindow()
 void AppState::openHelp()
 {
     const QString section = QStringLiteral("about");
-    services_.userDefaults->setString(AppSettingsKeys::selectedNavigationSection, section);
+    settings_->setSelectedNavigationSection(section);
     emit navigationSectionRequested(section);
     openMainWindow();
     log(DebugLogLevel::info, QStringLiteral("Help requested"));

@@ -60,6 +60,7 @@
 namespace tavrinox {
 
 class AnnotationOverlayController;
+class AppSettings;
 class CaptureExclusionRegistry;
 class CaptureFlowSteps;
 struct CaptureLogTarget;
@@ -207,6 +208,8 @@ public:
     AppServices& services() { return services_; }
     DebugLogStore& debugLogStore() const { return *debugLogStore_; }
     const AppSettingsStore& appSettingsStore() const { return *appSettingsStore_; }
+    // The user's settings, typed; what the pages read and write.
+    AppSettings& settings() const { return *settings_; }
     ShortcutRuntimeController& shortcutRuntime() const { return *shortcutRuntime_; }
     ScreenCaptureKitService& screenCaptureService() const { return *screenCaptureService_; }
     ImageExportService& exportService() const { return *exportService_; }
@@ -541,6 +544,7 @@ private:
     std::unique_ptr<IdleMemoryRelease> idleMemoryRelease_;
     std::unique_ptr<DebugLogStore> debugLogStore_;
     std::unique_ptr<AppSettingsStore> appSettingsStore_;
+    std::unique_ptr<AppSettings> settings_;
     std::unique_ptr<ScreenCaptureKitService> screenCaptureService_;
     std::unique_ptr<ImageExportService> exportService_;
     std::unique_ptr<FrontmostApplicationRestorer> frontmostApplicationRestorer_;

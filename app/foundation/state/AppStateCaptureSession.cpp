@@ -3,6 +3,7 @@
 // still-active session may change the status line.
 
 #include "app/foundation/state/AppState.h"
+#include "app/settings/AppSettings.h"
 
 #include <QCoreApplication>
 #include <QThreadPool>
@@ -22,10 +23,6 @@
 #include "app/output/flows/CompletionSound.h"
 
 namespace tavrinox {
-
-namespace {
-const QString kDefaultMethodKey = QStringLiteral("capture.defaultMethod.v1");
-}
 
 void AppState::setUpCaptureFlows()
 {
@@ -89,7 +86,7 @@ bool AppState::isCaptureRunning() const
 
 void AppState::performDefaultCaptureMethod()
 {
-    const QString method = services_.userDefaults->stringForKey(kDefaultMethodKey).value_or(QStringLiteral("region"));
+    const QString method = settings_->defaultCaptureMethod();
     if (method == QLatin1String("scrolling")) {
         startScrollingCapture();
         return;

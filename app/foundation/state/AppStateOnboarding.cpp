@@ -2,6 +2,7 @@
 // grant, advancing, completing and restarting.
 
 #include "app/foundation/state/AppState.h"
+#include "app/settings/AppSettings.h"
 
 #include <QPointer>
 
@@ -105,10 +106,9 @@ void AppState::advanceOnboarding()
 
 void AppState::completeOnboarding()
 {
-    UserDefaults& defaults = *services_.userDefaults;
-    defaults.setBool(AppSettingsKeys::onboardingCompleted, true);
+    settings_->setOnboardingCompleted(true);
     setOnboardingPermissionRestartPending(false);
-    defaults.setString(AppSettingsKeys::selectedNavigationSection, QStringLiteral("dashboard"));
+    settings_->setSelectedNavigationSection(QStringLiteral("dashboard"));
     emit navigationSectionRequested(QStringLiteral("dashboard"));
     setIsOnboardingPresented(false);
     setLastStatus(strings_.text(AppStringKey::ready));
@@ -127,8 +127,8 @@ void AppState::restartOnboarding()
     setOnboardingStep(permissionSnapshot().screenCaptureGranted ? OnboardingStep::shortcuts
                                                                   : OnboardingStep::permissions);
     setOnboardingPermissionRestartPending(false);
-    services_.userDefaults->removeObject(AppSettingsKeys::onboardingCompleted);
-    services_.userDefaults->setString(AppSettingsKeys::onboardingStep, rawValue(onboardingStep_));
+    settings_->setOnboardingCompleted(false);
+    settings_->setOnboardingStep(onboardingStep_);
     setIsOnboardingPresented(true);
     setLastStatus(LocalizedText{"Setup flow restarted", "设置流程已重新开始", "セットアップを最初から開始しました",
                                 "El asistente de configuración se ha reiniciado", "설정 흐름을 다시 시작했습니다"}

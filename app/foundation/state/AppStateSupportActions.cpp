@@ -2,6 +2,7 @@
 // diagnostic, the save folder and the most recent capture.
 
 #include "app/foundation/state/AppState.h"
+#include "app/settings/AppSettings.h"
 #include "app/foundation/StoredSettings.h"
 
 #include <QDir>
@@ -41,12 +42,12 @@ void AppState::revealDebugLog()
 
 bool AppState::isDebugModeEnabled() const
 {
-    return storedBool(*services_.userDefaults, DebugLogStore::enabledDefaultsKey()).value_or(false);
+    return settings_->debugModeEnabled();
 }
 
 void AppState::setDebugMode(bool enabled)
 {
-    services_.userDefaults->setBool(DebugLogStore::enabledDefaultsKey(), enabled);
+    settings_->setDebugModeEnabled(enabled);
     if (enabled) {
         log(DebugLogLevel::info, QStringLiteral("Debug mode enabled"));
         refreshPermissionSnapshot();

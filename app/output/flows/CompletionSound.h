@@ -5,6 +5,7 @@
 // cannot play it (no sound server, no such sound in the theme) the display's bell rings. A sound
 // still playing from the previous capture starts again from the beginning. GUI thread.
 
+#include "app/foundation/settings/SettingsKeys.h"
 #include "platform/UserDefaults.h"
 
 #include <QObject>
@@ -15,7 +16,7 @@
 
 namespace tavrinox {
 
-inline const QString kCompletionSoundKey = QStringLiteral("general.completionSound.v1");
+inline const QString& kCompletionSoundKey = SettingsKeys::completionSound;
 
 class CompletionSound : public QObject {
     Q_OBJECT

@@ -4,6 +4,7 @@
 
 #include "app/foundation/notifications/NotificationDeliveryController.h"
 #include "app/foundation/state/AppState.h"
+#include "app/settings/AppSettings.h"
 #include "platform/UserDefaults.h"
 
 namespace tavrinox {
@@ -12,11 +13,8 @@ OnboardingFlow::OnboardingFlow(AppState& state, QObject* parent) : QObject(paren
 {
     watchdog_.setSingleShot(true);
     connect(&watchdog_, &QTimer::timeout, this, [this] { endAction(currentAction_); });
-    defaultsObservation_ = state_.services().userDefaults->observe([this](const QString& key) {
-        if (key == QLatin1String(kDefaultCaptureMethodKey)) {
-            emit defaultCaptureMethodChanged();
-        }
-    });
+    connect(&state_.settings(), &AppSettings::defaultCaptureMethodChanged, this,
+            &OnboardingFlow::defaultCaptureMethodChanged);
 }
 
 OnboardingFlow::~OnboardingFlow() = default;
@@ -185,13 +183,12 @@ void OnboardingFlow::useCurrentSaveLocation() { state_.advanceOnboarding(); }
 
 QString OnboardingFlow::defaultCaptureMethod() const
 {
-    return state_.services().userDefaults->stringForKey(QString::fromLatin1(kDefaultCaptureMethodKey))
-        .value_or(QStringLiteral("region"));
+    return state_.settings().defaultCaptureMethod();
 }
 
 void OnboardingFlow::selectDefaultCapture(CaptureAction action)
 {
-    state_.services().userDefaults->setString(QString::fromLatin1(kDefaultCaptureMethodKey), rawValue(action));
+    state_.settings().setDefaultCaptureMethod(rawValue(action));
 }
 
 void OnboardingFlow::recordDefaultShortcut(const Shortcut& shortcut)

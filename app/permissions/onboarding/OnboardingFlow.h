@@ -24,8 +24,6 @@ namespace tavrinox {
 
 class AppState;
 
-inline constexpr char kDefaultCaptureMethodKey[] = "capture.defaultMethod.v1";
-
 class OnboardingFlow : public QObject {
     Q_OBJECT
 public:
@@ -101,8 +99,6 @@ private:
     QTimer watchdog_;
     std::chrono::milliseconds permissionLimit_ = kPermissionActionLimit;
     std::chrono::milliseconds folderLimit_ = kFolderActionLimit;
-    // Last, so it ends first.
-    UserDefaults::Observation defaultsObservation_;
 };
 
 } // namespace tavrinox

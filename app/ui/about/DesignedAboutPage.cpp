@@ -9,7 +9,7 @@
 #include "app/foundation/design/TavrinoxBorder.h"
 #include "app/foundation/design/TavrinoxFont.h"
 #include "app/foundation/program/VersionText.h"
-#include "app/foundation/state/AppState.h"
+#include "app/settings/AppSettings.h"
 #include "app/ui/about/AboutInfoSheet.h"
 #include "app/ui/components/ComponentSupport.h"
 #include "app/ui/components/WrappedTextBlock.h"
@@ -181,13 +181,13 @@ QWidget* infoRow(QWidget* leading, const QString& title, const QString& detail)
 
 } // namespace
 
-DesignedAboutPage::DesignedAboutPage(AppState& state, QWidget* parent)
-    : ObservingPage(state, {&AppState::stringsChanged}, {}, parent)
+DesignedAboutPage::DesignedAboutPage(AppSettings& settings, std::function<void()> copyDebugReport, QWidget* parent)
+    : ObservingPage(settings, parent), copyDebugReport_(std::move(copyDebugReport))
 {
     // An open sheet follows the interface language too.
-    connect(&state, &AppState::stringsChanged, this, [this] {
+    connect(&settings, &AppSettings::languageChanged, this, [this] {
         if (sheet_) {
-            sheet_->setStrings(appState().strings());
+            sheet_->setStrings(strings());
         }
     });
     rebuildNow();
@@ -195,7 +195,7 @@ DesignedAboutPage::DesignedAboutPage(AppState& state, QWidget* parent)
 
 QWidget* DesignedAboutPage::build()
 {
-    const AppStrings& strings = appState().strings();
+    const AppStrings strings = this->strings();
     const AppLanguage language = strings.language;
     auto* body = new QWidget;
     auto* stack = new QVBoxLayout(body);
@@ -238,7 +238,7 @@ QWidget* DesignedAboutPage::buildHeaderCard()
     nameLine->addWidget(new VersionPill(appVersionText()), 0, Qt::AlignVCenter);
     nameLine->addStretch(1);
     texts->addLayout(nameLine);
-    auto* description = new TokenLabel(appState().strings().text(AppStringKey::aboutDescription),
+    auto* description = new TokenLabel(strings().text(AppStringKey::aboutDescription),
                                        TavrinoxFont::footnote(), TavrinoxColor::textSecondary());
     description->setObjectName(QStringLiteral("aboutDescription"));
     description->setWordWrap(true);
@@ -249,7 +249,7 @@ QWidget* DesignedAboutPage::buildHeaderCard()
 
 QWidget* DesignedAboutPage::buildQuickLinks()
 {
-    const AppLanguage language = appState().strings().language;
+    const AppLanguage language = strings().language;
     QList<QWidget*> tiles;
     for (AboutInfoTopic topic : kAllAboutInfoTopics) {
         const TileText& text = kTopicTiles[static_cast<int>(topic)];
@@ -262,7 +262,7 @@ QWidget* DesignedAboutPage::buildQuickLinks()
     auto* report = new DesignedActionTile(kDebugReport.in(language), kDebugReportDetail.in(language),
                                           QStringLiteral("doc.on.doc"));
     report->setObjectName(QStringLiteral("aboutTile_debugReport"));
-    connect(report, &QAbstractButton::clicked, this, [this] { appState().copyDebugReport(); });
+    connect(report, &QAbstractButton::clicked, this, [this] { copyDebugReport_(); });
     tiles.append(report);
     return dividedCard(tiles);
 }
@@ -274,7 +274,7 @@ void DesignedAboutPage::openTopic(AboutInfoTopic topic)
         return;
     }
     activeInfoTopic_ = topic;
-    auto* sheet = new AboutInfoSheet(topic, appState().strings(), [this] { appState().copyDebugReport(); }, this);
+    auto* sheet = new AboutInfoSheet(topic, strings(), copyDebugReport_, this);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     connect(sheet, &QDialog::finished, this, [this] {
         activeInfoTopic_.reset();

@@ -6,6 +6,7 @@
 
 #include <QPointer>
 
+#include <functional>
 #include <optional>
 
 #include "app/ui/about/AboutInfoSheet.h"
@@ -17,7 +18,8 @@ namespace tavrinox {
 
 class DesignedAboutPage : public ObservingPage {
 public:
-    explicit DesignedAboutPage(AppState& state, QWidget* parent = nullptr);
+    // `copyDebugReport`: puts the debug report on the clipboard and says so.
+    DesignedAboutPage(AppSettings& settings, std::function<void()> copyDebugReport, QWidget* parent = nullptr);
 
     std::optional<AboutInfoTopic> activeInfoTopic() const { return activeInfoTopic_; }
     // The sheet on screen, or null.
@@ -31,6 +33,7 @@ private:
     QWidget* buildHeaderCard();
     QWidget* buildQuickLinks();
 
+    std::function<void()> copyDebugReport_;
     std::optional<AboutInfoTopic> activeInfoTopic_;
     QPointer<AboutInfoSheet> sheet_;
 };

@@ -8,7 +8,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "app/foundation/state/AppState.h"
+#include "app/settings/AppSettings.h"
 #include "app/ui/components/DesignedPage.h"
 
 namespace tavrinox {
@@ -34,27 +34,17 @@ QString focusKey(const QWidget* widget)
 
 } // namespace
 
-ObservingPage::ObservingPage(AppState& state, std::initializer_list<StateSignal> stateSignals, QStringList keys,
-                             QWidget* parent)
-    : QWidget(parent), state_(state), keys_(std::move(keys)), layout_(new QVBoxLayout(this))
+ObservingPage::ObservingPage(AppSettings& settings, QWidget* parent)
+    : QWidget(parent), settings_(settings), layout_(new QVBoxLayout(this))
 {
     layout_->setContentsMargins(0, 0, 0, 0);
     layout_->setSpacing(0);
-    for (StateSignal signal : stateSignals) {
-        connect(&state_, signal, this, &ObservingPage::scheduleRebuild);
-    }
-    if (!keys_.isEmpty()) {
-        observation_ = defaults().observe([this](const QString& key) {
-            if (keys_.contains(key)) {
-                scheduleRebuild();
-            }
-        });
-    }
+    rebuildOn(&settings_, &AppSettings::languageChanged);
 }
 
 ObservingPage::~ObservingPage() = default;
 
-UserDefaults& ObservingPage::defaults() const { return *state_.services().userDefaults; }
+AppStrings ObservingPage::strings() const { return AppStrings{settings_.language()}; }
 
 DesignedPage* ObservingPage::page() const { return dynamic_cast<DesignedPage*>(content_); }
 

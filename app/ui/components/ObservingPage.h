@@ -1,37 +1,35 @@
 #pragma once
 
-// The host of a main-window page that is drawn from AppState and the user's settings: it builds
-// the page once and again whenever an observed AppState signal fires or an observed settings key
-// changes, so a change made anywhere (tray menu, hot key, another page) shows at once. Rebuilds
+// The host of a main-window page that is drawn from the user's settings and the controllers it
+// drives: it builds the page once and again whenever a signal it observes fires (a setting's
+// change signal, a controller's), so a change made anywhere (tray menu, hot key, another page)
+// shows at once. Rebuilds
 // are coalesced, keep the scroll position and the focused control (a text field also its cursor),
 // and wait while a menu or a modal window of the page is open, so no control is deleted under its
 // own handler.
 
 #include <QPointer>
-#include <QStringList>
 #include <QWidget>
 
 #include <functional>
-#include <initializer_list>
 
-#include "platform/UserDefaults.h"
+#include "app/foundation/localization/AppStrings.h"
 
 class QMenu;
 class QVBoxLayout;
 
 namespace tavrinox {
 
-class AppState;
+class AppSettings;
 class DesignedPage;
 
 class ObservingPage : public QWidget {
 public:
-    using StateSignal = void (AppState::*)();
-
     ~ObservingPage() override;
 
-    AppState& appState() const { return state_; }
-    UserDefaults& defaults() const;
+    AppSettings& settings() const { return settings_; }
+    // The interface texts in the language setting's language.
+    AppStrings strings() const;
     // The page built last.
     QWidget* content() const { return content_; }
     // The page built last as a designed page; null when it is not one.
@@ -49,24 +47,27 @@ public:
     void holdRebuildsWhileOpen(QWidget* window);
 
 protected:
-    ObservingPage(AppState& state, std::initializer_list<StateSignal> stateSignals, QStringList keys,
-                  QWidget* parent = nullptr);
+    // Rebuilds whenever the language changes; more with rebuildOn.
+    explicit ObservingPage(AppSettings& settings, QWidget* parent = nullptr);
+    // Rebuilds whenever `signal` of `sender` fires.
+    template <typename Sender, typename Signal>
+    void rebuildOn(const Sender* sender, Signal signal)
+    {
+        connect(sender, signal, this, &ObservingPage::scheduleRebuild);
+    }
     // The page's whole content, made anew.
     virtual QWidget* build() = 0;
 
 private:
     void release();
 
-    AppState& state_;
-    QStringList keys_;
+    AppSettings& settings_;
     QVBoxLayout* layout_;
     QWidget* content_ = nullptr;
     int holds_ = 0;
     bool pending_ = false;
     bool scheduled_ = false;
     int rebuildCount_ = 0;
-    // Last, so it ends first.
-    UserDefaults::Observation observation_;
 };
 
 } // namespace tavrinox

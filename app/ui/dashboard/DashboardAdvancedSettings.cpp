@@ -14,6 +14,7 @@
 #include "app/foundation/design/TavrinoxBorder.h"
 #include "app/foundation/design/TavrinoxFont.h"
 #include "app/foundation/state/AppState.h"
+#include "app/settings/AppSettings.h"
 #include "app/output/ExportPreferences.h"
 #include "app/ui/components/ComponentSupport.h"
 #include "app/ui/components/DesignedCard.h"
@@ -25,8 +26,6 @@
 
 namespace tavrinox {
 namespace {
-
-inline const QString kAdvancedExpandedKey = QStringLiteral("ui.dashboard.advancedExpanded.v2");
 
 // The shortcut of one action as a key cap: monospaced semibold text on a subtle rounded fill.
 class DashboardKeycap : public QWidget {
@@ -65,7 +64,7 @@ private:
 
 QWidget* DesignedDashboardPage::buildAdvancedSettings()
 {
-    const AppLanguage language = appState().strings().language;
+    const AppLanguage language = strings().language;
     auto* content = new QWidget;
     auto* layout = new QVBoxLayout(content);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -87,10 +86,10 @@ QWidget* DesignedDashboardPage::buildAdvancedSettings()
     layout->addWidget(cleanupRow);
 
     auto* card = new DesignedDisclosureCard(
-        [this] { return appState().strings().language; }, DashboardText::moreSettings.in(language),
+        [this] { return strings().language; }, DashboardText::moreSettings.in(language),
         DashboardText::moreSettingsSummary.in(language),
-        Binding<bool>{[this] { return boolSetting(kAdvancedExpandedKey, true); },
-                      [this](const bool& expanded) { defaults().setBool(kAdvancedExpandedKey, expanded); }},
+        Binding<bool>{[this] { return settings().dashboardAdvancedExpanded(); },
+                      [this](const bool& expanded) { settings().setDashboardAdvancedExpanded(expanded); }},
         content);
     card->setObjectName(QStringLiteral("dashboardAdvancedSettings"));
     return card;
@@ -103,7 +102,7 @@ void DesignedDashboardPage::chooseCleanupPeriod(CaptureCleanupPeriod period)
         return;
     }
     pendingCleanupPeriod_ = period;
-    const AppLanguage language = appState().strings().language;
+    const AppLanguage language = strings().language;
     auto* box = new QMessageBox(this);
     box->setObjectName(QStringLiteral("dashboardCleanupConfirmation"));
     box->setAttribute(Qt::WA_DeleteOnClose);
@@ -138,7 +137,7 @@ void DesignedDashboardPage::finishCleanupConfirmation(bool confirmed)
 
 QWidget* DesignedDashboardPage::buildShortcutOverview()
 {
-    const AppLanguage language = appState().strings().language;
+    const AppLanguage language = strings().language;
     auto* overview = new QWidget;
     auto* layout = new QVBoxLayout(overview);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -182,7 +181,7 @@ QWidget* DesignedDashboardPage::buildShortcutOverview()
 
 QWidget* DesignedDashboardPage::buildShortcutRow(int offset, CaptureAction action)
 {
-    const AppStrings& strings = appState().strings();
+    const AppStrings strings = this->strings();
     const auto found = appState().shortcuts().constFind(rawValue(action));
     const std::optional<Shortcut> shortcut =
         found == appState().shortcuts().cend() ? std::nullopt : std::optional<Shortcut>(*found);

@@ -3,22 +3,18 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "app/foundation/state/AppState.h"
 #include "app/output/CaptureStatusTexts.h"
 #include "app/output/ExportPreferences.h"
+#include "app/settings/AppSettings.h"
 
 namespace tavrinox {
 
-DashboardSaveLocation dashboardSaveLocation(AppState& state)
+DashboardSaveLocation dashboardSaveLocation(const AppSettings& settings, const QString& saveDirectory,
+                                            const std::optional<UserFolders>& userFolders)
 {
-    const AppServices& services = state.services();
-    const UserFolders folders = services.userFolders ? *services.userFolders : UserFolders::current();
-    const ExportSavePreset preset =
-        exportSavePresetFromRawValue(
-            services.userDefaults->stringForKey(ExportPreferenceKeys::savePreset).value_or(QString()))
-            .value_or(ExportSavePreset::local);
+    const UserFolders folders = userFolders ? *userFolders : UserFolders::current();
     const QString folder =
-        QDir::cleanPath(exportSavePresetDirectory(preset, state.saveDirectory(), isAppSandboxed(), folders));
+        QDir::cleanPath(exportSavePresetDirectory(settings.savePreset(), saveDirectory, isAppSandboxed(), folders));
     const QString name = QFileInfo(folder).fileName();
     return {folder, name.isEmpty() ? folder : name, abbreviatedPath(folder, QDir::cleanPath(folders.home))};
 }

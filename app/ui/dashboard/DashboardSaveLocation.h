@@ -5,9 +5,13 @@
 
 #include <QString>
 
+#include <optional>
+
+#include "platform/UserFolders.h"
+
 namespace tavrinox {
 
-class AppState;
+class AppSettings;
 
 struct DashboardSaveLocation {
     QString folder;       // absolute path
@@ -15,6 +19,8 @@ struct DashboardSaveLocation {
     QString displayPath;  // the home folder written "~"
 };
 
-DashboardSaveLocation dashboardSaveLocation(AppState& state);
+// `saveDirectory`: the save folder in use; `folders` none: the user's folders read afresh.
+DashboardSaveLocation dashboardSaveLocation(const AppSettings& settings, const QString& saveDirectory,
+                                            const std::optional<UserFolders>& folders);
 
 } // namespace tavrinox

@@ -1,5 +1,4 @@
 #include "app/ui/dashboard/DesignedDashboardPage.h"
-#include "app/foundation/StoredSettings.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -22,11 +21,10 @@
 #include "app/ui/dashboard/DashboardTexts.h"
 #include "app/ui/components/LineLimitedText.h"
 #include "app/ui/mainwindow/NavigationSelection.h"
+#include "app/settings/AppSettings.h"
 
 namespace tavrinox {
 namespace {
-
-inline const QString kAdvancedExpandedKey = QStringLiteral("ui.dashboard.advancedExpanded.v2");
 
 // A one-line path that keeps its beginning and its end and loses the middle; selectable.
 class MiddleElidedLabel : public TokenLabel {
@@ -72,16 +70,19 @@ QWidget* column(std::initializer_list<QWidget*> children, int spacing = 0)
 } // namespace
 
 DesignedDashboardPage::DesignedDashboardPage(AppState& state, std::function<void()> onOpenShortcuts, QWidget* parent)
-    : ObservingPage(state,
-                    {&AppState::stringsChanged, &AppState::pendingRecoveryActionChanged, &AppState::saveDirectoryChanged,
-                     &AppState::launchAtLoginChanged, &AppState::styleChanged, &AppState::shortcutsChanged},
-                    {ExportPreferenceKeys::format, ExportPreferenceKeys::openAnnotation,
-                     ExportPreferenceKeys::quickRegionCapture, kAdvancedExpandedKey, ExportPreferenceKeys::savePreset},
-                    parent),
-      onOpenShortcuts_(std::move(onOpenShortcuts))
+    : ObservingPage(state.settings(), parent), state_(state), onOpenShortcuts_(std::move(onOpenShortcuts))
 {
+    for (auto signal : {&AppState::pendingRecoveryActionChanged, &AppState::saveDirectoryChanged,
+                        &AppState::launchAtLoginChanged, &AppState::styleChanged, &AppState::shortcutsChanged}) {
+        rebuildOn(&state, signal);
+    }
+    for (auto signal : {&AppSettings::formatChanged, &AppSettings::openAnnotationChanged,
+                        &AppSettings::quickRegionCaptureChanged, &AppSettings::dashboardAdvancedExpandedChanged,
+                        &AppSettings::savePresetChanged}) {
+        rebuildOn(&state.settings(), signal);
+    }
     if (!onOpenShortcuts_) {
-        onOpenShortcuts_ = [this] { NavigationSelection(defaults()).selectSection(AppNavigationSection::shortcuts); };
+        onOpenShortcuts_ = [this] { NavigationSelection(settings()).selectSection(AppNavigationSection::shortcuts); };
     }
     // The status line shows only on the status card.
     connect(&state, &AppState::lastStatusChanged, this, [this] {
@@ -92,14 +93,9 @@ DesignedDashboardPage::DesignedDashboardPage(AppState& state, std::function<void
     rebuildNow();
 }
 
-bool DesignedDashboardPage::boolSetting(const QString& key, bool fallback) const
-{
-    return storedBool(defaults(), key).value_or(fallback);
-}
-
 QString DesignedDashboardPage::onOff(bool on) const
 {
-    return (on ? DashboardText::on : DashboardText::off).in(appState().strings().language);
+    return (on ? DashboardText::on : DashboardText::off).in(strings().language);
 }
 
 void DesignedDashboardPage::requestDashboardCapture(CaptureAction action)
@@ -111,7 +107,7 @@ void DesignedDashboardPage::requestDashboardCapture(CaptureAction action)
 
 QWidget* DesignedDashboardPage::build()
 {
-    const AppStrings& strings = appState().strings();
+    const AppStrings strings = this->strings();
     const AppLanguage language = strings.language;
     auto* body = new QWidget;
     auto* stack = new QVBoxLayout(body);
@@ -133,7 +129,7 @@ QWidget* DesignedDashboardPage::build()
 QWidget* DesignedDashboardPage::buildStatusCard()
 {
     const AppRecoveryAction action = *appState().pendingRecoveryAction();
-    const AppStrings& strings = appState().strings();
+    const AppStrings strings = this->strings();
     auto* row = new QWidget;
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -163,8 +159,9 @@ QWidget* DesignedDashboardPage::buildStatusCard()
 
 QWidget* DesignedDashboardPage::buildSaveLocationRow()
 {
-    const AppLanguage language = appState().strings().language;
-    const DashboardSaveLocation location = dashboardSaveLocation(appState());
+    const AppLanguage language = strings().language;
+    const DashboardSaveLocation location =
+        dashboardSaveLocation(settings(), appState().saveDirectory(), appState().services().userFolders);
     auto* row = new QWidget;
     row->setFixedHeight(kSaveRowHeight);
     auto* layout = new QHBoxLayout(row);
@@ -194,16 +191,15 @@ QWidget* DesignedDashboardPage::buildSaveLocationRow()
 
 QWidget* DesignedDashboardPage::buildQuickActions()
 {
-    const AppStrings& strings = appState().strings();
+    const AppStrings strings = this->strings();
     const AppLanguage language = strings.language;
-    const QString key = ExportPreferenceKeys::quickRegionCapture;
     auto* quick = new DesignedToggleRow(
         DashboardText::quickCapture.in(language), DashboardText::quickCaptureDetail.in(language),
         QStringLiteral("bolt.fill"),
-        Binding<bool>{[this, key] { return boolSetting(key, false); },
-                      [this, key](const bool& on) { defaults().setBool(key, on); }});
+        Binding<bool>{[this] { return settings().quickRegionCapture(); },
+                      [this](const bool& on) { settings().setQuickRegionCapture(on); }});
     quick->setMinimumHeight(kSettingsRowHeight);
-    quick->toggle()->setAccessibleDescription(onOff(boolSetting(key, false)));
+    quick->toggle()->setAccessibleDescription(onOff(settings().quickRegionCapture()));
 
     auto* grid = new QWidget;
     auto* layout = new QGridLayout(grid);
@@ -236,9 +232,8 @@ QWidget* DesignedDashboardPage::buildQuickActions()
 
 QWidget* DesignedDashboardPage::buildCommonSettings()
 {
-    const AppStrings& strings = appState().strings();
+    const AppStrings strings = this->strings();
     const AppLanguage language = strings.language;
-    const QString annotationKey = ExportPreferenceKeys::openAnnotation;
     const bool presentation = appState().style().presentationCardEnabled();
     // Rows over AppState never store anything themselves: the page is drawn again from what
     // the action left behind, so a refused change flips back.
@@ -248,8 +243,7 @@ QWidget* DesignedDashboardPage::buildCommonSettings()
              appState().setLaunchAtLogin(on);
              scheduleRebuild();
          }},
-        {[this, annotationKey] { return boolSetting(annotationKey, true); },
-         [this, annotationKey](const bool& on) { defaults().setBool(annotationKey, on); }},
+        {[this] { return settings().openAnnotation(); }, [this](const bool& on) { settings().setOpenAnnotation(on); }},
         {[this] { return appState().style().presentationCardEnabled(); },
          [this](const bool& on) {
              appState().setPresentationCardEnabled(on);
@@ -262,7 +256,7 @@ QWidget* DesignedDashboardPage::buildCommonSettings()
                                DashboardText::openAnnotationDetail.in(language),
                                DashboardText::extraShadowDetail.in(language)};
     const char* symbols[] = {"power", "pencil.and.outline", "sparkles"};
-    const bool values[] = {appState().launchAtLogin(), boolSetting(annotationKey, true), presentation};
+    const bool values[] = {appState().launchAtLogin(), settings().openAnnotation(), presentation};
     auto* widget = new QWidget;
     auto* layout = new QVBoxLayout(widget);
     layout->setContentsMargins(0, 0, 0, 0);

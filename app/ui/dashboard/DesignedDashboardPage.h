@@ -3,7 +3,7 @@
 // The dashboard: header, the status card while a recovery is pending, the save location, the
 // quick actions (quick capture switch and six capture buttons), three common settings, the
 // card of further settings with the cleanup of old captures, and the current shortcuts. Every
-// action goes through AppState; every setting is a settings key or an AppState field.
+// action goes through AppState; every setting is a typed setting or an AppState field.
 
 #include <QPointer>
 
@@ -17,6 +17,8 @@
 #include <QMessageBox>
 
 namespace tavrinox {
+
+class AppState;
 
 class DesignedDashboardPage : public ObservingPage {
 public:
@@ -48,9 +50,10 @@ private:
     QWidget* buildShortcutRow(int offset, CaptureAction action);
     void chooseCleanupPeriod(CaptureCleanupPeriod period);
     void finishCleanupConfirmation(bool confirmed);
-    bool boolSetting(const QString& key, bool fallback) const;
     QString onOff(bool on) const;
+    AppState& appState() const { return state_; }
 
+    AppState& state_;
     std::function<void()> onOpenShortcuts_;
     std::optional<CaptureCleanupPeriod> pendingCleanupPeriod_;
     QPointer<QMessageBox> confirmation_;

@@ -12,13 +12,11 @@
 #include "app/ui/mainwindow/DetailPageFactory.h"
 #include "app/ui/mainwindow/MainWindowSidebar.h"
 #include "app/ui/mainwindow/NavigationSelection.h"
-#include "platform/UserDefaults.h"
+#include "app/settings/AppSettings.h"
 
 namespace tavrinox {
 
 namespace {
-
-constexpr char kAppearanceKey[] = "general.appearance.v1";
 
 // The one-point line between the sidebar and the page.
 class ColumnDivider : public QWidget {
@@ -35,8 +33,11 @@ protected:
 
 } // namespace
 
-ContentView::ContentView(AppState& state, UserDefaults& defaults, QWidget* parent)
-    : QWidget(parent), state_(state), defaults_(defaults), selection_(new NavigationSelection(defaults, this))
+ContentView::ContentView(AppState& state, QWidget* parent)
+    : QWidget(parent),
+      state_(state),
+      settings_(state.settings()),
+      selection_(new NavigationSelection(settings_, this))
 {
     setObjectName(QStringLiteral("tavrinox.main.content"));
     stack_ = new QStackedLayout(this);
@@ -59,12 +60,8 @@ ContentView::ContentView(AppState& state, UserDefaults& defaults, QWidget* paren
     row->addWidget(detailHost_);
     stack_->addWidget(sidebarLayout_);
 
-    appearanceHost_ = new MainWindowAppearanceBridge::AppearanceHostView(loadAppAppearance(defaults), this);
-    appearanceObservation_ = defaults_.observe([this](const QString& key) {
-        if (key == QLatin1String(kAppearanceKey)) {
-            applyAppearance();
-        }
-    });
+    appearanceHost_ = new MainWindowAppearanceBridge::AppearanceHostView(settings_.appearance(), this);
+    connect(&settings_, &AppSettings::appearanceChanged, this, &ContentView::applyAppearance);
 
     connect(sidebar_, &MainWindowSidebar::sectionClicked, selection_, &NavigationSelection::selectSection);
     connect(selection_, &NavigationSelection::selectionChanged, this, &ContentView::syncSection);
@@ -113,7 +110,7 @@ void ContentView::syncLanguage()
 
 void ContentView::applyAppearance()
 {
-    const AppAppearance appearance = loadAppAppearance(defaults_);
+    const AppAppearance appearance = settings_.appearance();
     static_cast<MainWindowAppearanceBridge::AppearanceHostView*>(appearanceHost_)->setAppearancePreference(appearance);
     MainWindowAppearanceBridge::applyToAllWindows(appearance);
 }
@@ -121,7 +118,7 @@ void ContentView::applyAppearance()
 void ContentView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    MainWindowAppearanceBridge::applyToAllWindows(loadAppAppearance(defaults_));
+    MainWindowAppearanceBridge::applyToAllWindows(settings_.appearance());
 }
 
 void ContentView::paintEvent(QPaintEvent*)

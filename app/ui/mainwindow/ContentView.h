@@ -8,12 +8,12 @@
 #include <QWidget>
 
 #include "core/navigation/AppNavigation.h"
-#include "platform/UserDefaults.h"
 
 class QStackedLayout;
 
 namespace tavrinox {
 
+class AppSettings;
 class AppState;
 class MainWindowSidebar;
 class NavigationSelection;
@@ -26,8 +26,8 @@ public:
     static constexpr QSize kOnboardingSize{620, 780};
     static constexpr int kDetailWidth = 471;
 
-    // `state` and `defaults` must outlive the view.
-    ContentView(AppState& state, UserDefaults& defaults, QWidget* parent = nullptr);
+    // `state` must outlive the view.
+    explicit ContentView(AppState& state, QWidget* parent = nullptr);
     ~ContentView() override;
 
     bool showsOnboarding() const;
@@ -52,7 +52,7 @@ private:
     void applyAppearance();
 
     AppState& state_;
-    UserDefaults& defaults_;
+    AppSettings& settings_;
     NavigationSelection* selection_;
     QStackedLayout* stack_;
     OnboardingView* onboarding_;
@@ -62,8 +62,6 @@ private:
     QWidget* detailPage_ = nullptr;
     AppNavigationSection shownSection_ = AppNavigationSection::dashboard;
     QWidget* appearanceHost_;
-    // Last, so it ends first.
-    UserDefaults::Observation appearanceObservation_;
 };
 
 } // namespace tavrinox

@@ -14,8 +14,8 @@
 
 namespace tavrinox {
 
-MainWindow::MainWindow(AppState& state, UserDefaults& defaults, CommandHandler commands, QWidget* parent)
-    : QMainWindow(parent), state_(state), commands_(std::move(commands)), content_(new ContentView(state, defaults))
+MainWindow::MainWindow(AppState& state, CommandHandler commands, QWidget* parent)
+    : QMainWindow(parent), state_(state), commands_(std::move(commands)), content_(new ContentView(state))
 {
     setCentralWidget(content_);
     // A native menu bar would vanish into a desktop's global menu where none is shown.

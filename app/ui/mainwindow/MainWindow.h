@@ -16,7 +16,6 @@ namespace tavrinox {
 
 class AppState;
 class ContentView;
-class UserDefaults;
 
 inline constexpr char kMainWindowIdentifier[] = "TavrinoxMainWindow";
 
@@ -28,8 +27,8 @@ public:
     using CommandHandler =
         std::function<void(SceneCommand, std::shared_ptr<const FrozenScreenCapture> screenBeforeMenu)>;
 
-    // `state` and `defaults` must outlive the window.
-    MainWindow(AppState& state, UserDefaults& defaults, CommandHandler commands, QWidget* parent = nullptr);
+    // `state` must outlive the window.
+    MainWindow(AppState& state, CommandHandler commands, QWidget* parent = nullptr);
 
     ContentView* content() const { return content_; }
     QAction* commandAction(SceneCommand command) const;

@@ -1,24 +1,18 @@
 #include "app/ui/mainwindow/NavigationSelection.h"
 
+#include "app/settings/AppSettings.h"
 #include "app/ui/mainwindow/SidebarItems.h"
-#include "platform/UserDefaults.h"
 
 namespace tavrinox {
 
-NavigationSelection::NavigationSelection(UserDefaults& defaults, QObject* parent)
-    : QObject(parent), defaults_(defaults)
+NavigationSelection::NavigationSelection(AppSettings& settings, QObject* parent) : QObject(parent), settings_(settings)
 {
-    observation_ = defaults_.observe([this](const QString& key) {
-        if (key == QLatin1String(kSelectedNavigationSectionKey)) {
-            emit selectionChanged();
-        }
-    });
+    connect(&settings_, &AppSettings::selectedNavigationSectionChanged, this, &NavigationSelection::selectionChanged);
 }
 
 QString NavigationSelection::selectedSectionID() const
 {
-    return defaults_.stringForKey(QLatin1String(kSelectedNavigationSectionKey))
-        .value_or(rawValue(AppNavigationSection::dashboard));
+    return settings_.selectedNavigationSection().value_or(rawValue(AppNavigationSection::dashboard));
 }
 
 AppNavigationSection NavigationSelection::shownSection() const { return tavrinox::shownSection(selectedSectionID()); }
@@ -28,7 +22,7 @@ void NavigationSelection::selectSection(AppNavigationSection section) { selectSe
 void NavigationSelection::selectSectionID(const QString& sectionID)
 {
     if (selectedSectionID() != sectionID) {
-        defaults_.setString(QLatin1String(kSelectedNavigationSectionKey), sectionID);
+        settings_.setSelectedNavigationSection(sectionID);
     }
 }
 

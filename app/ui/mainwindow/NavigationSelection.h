@@ -1,25 +1,23 @@
 #pragma once
 
-// The main window's selected section, kept as text under "selectedNavigationSection" in the
-// user's settings. Any part of the program selects a section by writing that key; the window
-// follows at once. The stored text is never parsed back or rewritten here.
+// The main window's selected section, kept as text in the user's settings. Any part of the
+// program selects a section by writing that setting; the window follows at once. The stored
+// text is never parsed back or rewritten here.
 
 #include <QObject>
 #include <QString>
 
 #include "core/navigation/AppNavigation.h"
-#include "platform/UserDefaults.h"
 
 namespace tavrinox {
 
-
-inline constexpr char kSelectedNavigationSectionKey[] = "selectedNavigationSection";
+class AppSettings;
 
 class NavigationSelection : public QObject {
     Q_OBJECT
 public:
-    // `defaults` must outlive the selection.
-    explicit NavigationSelection(UserDefaults& defaults, QObject* parent = nullptr);
+    // `settings` must outlive the selection.
+    explicit NavigationSelection(AppSettings& settings, QObject* parent = nullptr);
 
     // The stored text as it is; "dashboard" when nothing is stored.
     QString selectedSectionID() const;
@@ -33,8 +31,7 @@ signals:
     void selectionChanged();
 
 private:
-    UserDefaults& defaults_;
-    UserDefaults::Observation observation_;
+    AppSettings& settings_;
 };
 
 } // namespace tavrinox

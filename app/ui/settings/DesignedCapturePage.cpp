@@ -1,5 +1,4 @@
 #include "app/ui/settings/DesignedCapturePage.h"
-#include "app/foundation/StoredSettings.h"
 
 #include <QGridLayout>
 #include <QMenu>
@@ -7,7 +6,6 @@
 
 #include "app/foundation/AppSettingsStore.h"
 #include "app/foundation/design/TavrinoxFont.h"
-#include "app/foundation/state/AppState.h"
 #include "app/output/ExportPreferences.h"
 #include "app/output/pinned/PinnedOverlayController.h"
 #include "app/ui/components/ComponentSupport.h"
@@ -18,39 +16,27 @@
 #include "app/ui/components/DesignedTiles.h"
 #include "app/ui/settings/CapturePageTexts.h"
 #include "app/ui/settings/ImageFormatChoice.h"
+#include "app/settings/AppSettings.h"
 
 namespace tavrinox {
-namespace {
-
-inline const QString kDefaultMethodKey = QStringLiteral("capture.defaultMethod.v1");
-inline const QString kAdvancedExpandedKey = QStringLiteral("ui.capture.advancedExpanded.v1");
-
-} // namespace
-
-DesignedCapturePage::DesignedCapturePage(AppState& state, QWidget* parent)
-    : ObservingPage(state, {&AppState::stringsChanged, &AppState::styleChanged},
-                    {kDefaultMethodKey, ExportPreferenceKeys::format, AppSettingsKeys::captureDelay,
-                     ExportPreferenceKeys::includeCursor, ExportPreferenceKeys::windowShadow,
-                     ExportPreferenceKeys::excludePinnedImages, ExportPreferenceKeys::openAnnotation,
-                     kAdvancedExpandedKey},
-                    parent)
+DesignedCapturePage::DesignedCapturePage(AppSettings& settings, PinnedOverlayController& pinnedPanels,
+                                         std::function<void(bool)> setPresentationCardEnabled, QWidget* parent)
+    : ObservingPage(settings, parent),
+      pinnedPanels_(pinnedPanels),
+      setPresentationCardEnabled_(std::move(setPresentationCardEnabled))
 {
+    for (auto signal : {&AppSettings::screenshotStyleChanged, &AppSettings::defaultCaptureMethodChanged,
+                        &AppSettings::formatChanged, &AppSettings::captureDelayChanged, &AppSettings::includeCursorChanged,
+                        &AppSettings::windowShadowChanged, &AppSettings::excludePinnedImagesChanged,
+                        &AppSettings::openAnnotationChanged, &AppSettings::captureAdvancedExpandedChanged}) {
+        rebuildOn(&settings, signal);
+    }
     rebuildNow();
-}
-
-bool DesignedCapturePage::boolSetting(const QString& key, bool fallback) const
-{
-    return storedBool(defaults(), key).value_or(fallback);
-}
-
-QString DesignedCapturePage::textSetting(const QString& key, const QString& fallback) const
-{
-    return storedString(defaults(), key).value_or(fallback);
 }
 
 QWidget* DesignedCapturePage::build()
 {
-    const AppStrings& strings = appState().strings();
+    const AppStrings strings = this->strings();
     const AppLanguage language = strings.language;
     auto* body = new QWidget;
     auto* stack = new QVBoxLayout(body);
@@ -58,12 +44,11 @@ QWidget* DesignedCapturePage::build()
     stack->setSpacing(18);
     stack->addWidget(new DesignedSection(CaptureText::defaultMethod.in(language), buildMethodTiles()));
 
-    const QString annotationKey = ExportPreferenceKeys::openAnnotation;
     auto* annotation = new DesignedToggleRow(
         CaptureText::openAnnotation.in(language), CaptureText::openAnnotationDetail.in(language),
         QStringLiteral("pencil.and.outline"),
-        Binding<bool>{[this, annotationKey] { return boolSetting(annotationKey, true); },
-                      [this, annotationKey](const bool& on) { defaults().setBool(annotationKey, on); }});
+        Binding<bool>{[this] { return settings().openAnnotation(); },
+                      [this](const bool& on) { settings().setOpenAnnotation(on); }});
     annotation->setObjectName(QStringLiteral("captureOpenAnnotationRow"));
     stack->addWidget(
         new DesignedSection(CaptureText::afterCapture.in(language), new DesignedCard(0, 0, std::nullopt, annotation)));
@@ -73,8 +58,8 @@ QWidget* DesignedCapturePage::build()
 
 QWidget* DesignedCapturePage::buildMethodTiles()
 {
-    const AppStrings& strings = appState().strings();
-    const QString stored = textSetting(kDefaultMethodKey, QStringLiteral("region"));
+    const AppStrings strings = this->strings();
+    const QString stored = settings().defaultCaptureMethod();
     struct Tile {
         AppStringKey title;
         const char* symbol;
@@ -95,7 +80,7 @@ QWidget* DesignedCapturePage::buildMethodTiles()
         const QString raw = QString::fromLatin1(t.raw);
         auto* tile = new SelectionTile(strings.text(t.title), std::nullopt, QString::fromLatin1(t.symbol), stored == raw);
         tile->setObjectName(QStringLiteral("captureMethod_") + raw);
-        connect(tile, &QAbstractButton::clicked, this, [this, raw] { defaults().setString(kDefaultMethodKey, raw); });
+        connect(tile, &QAbstractButton::clicked, this, [this, raw] { settings().setDefaultCaptureMethod(raw); });
         layout->addWidget(tile, index / 2, index % 2);
         ++index;
     }
@@ -106,7 +91,7 @@ QWidget* DesignedCapturePage::buildMethodTiles()
 
 QWidget* DesignedCapturePage::buildMoreOptions()
 {
-    const AppLanguage language = appState().strings().language;
+    const AppLanguage language = strings().language;
     auto* content = new QWidget;
     auto* layout = new QVBoxLayout(content);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -117,49 +102,45 @@ QWidget* DesignedCapturePage::buildMoreOptions()
     layout->addWidget(new DesignedDivider);
 
     // The row shows the delay the capture will really wait, read by the same rule.
-    const QString delayKey = AppSettingsKeys::captureDelay;
     auto* delayRow = new DesignedMenuRow(
         CaptureText::delay.in(language), CaptureText::delayDetail.in(language),
-        CaptureText::delayLabel(appState().appSettingsStore().captureDelay(), language), QStringLiteral("timer"),
-        TavrinoxColor::textSecondary(), guardedMenu([this, delayKey, language](QMenu& menu) {
-            const std::pair<std::optional<int>, QString> choices[] = {
-                {std::nullopt, QStringLiteral("none")}, {3, QStringLiteral("3")}, {5, QStringLiteral("5")}};
-            for (const auto& [seconds, raw] : choices) {
+        CaptureText::delayLabel(settings().captureDelay(), language), QStringLiteral("timer"),
+        TavrinoxColor::textSecondary(), guardedMenu([this, language](QMenu& menu) {
+            for (const std::optional<int> seconds : {std::optional<int>(), std::optional<int>(3), std::optional<int>(5)}) {
                 QObject::connect(menu.addAction(CaptureText::delayLabel(seconds, language)), &QAction::triggered, &menu,
-                                 [this, delayKey, raw = raw] { defaults().setString(delayKey, raw); });
+                                 [this, seconds] { settings().setCaptureDelay(seconds); });
             }
         }));
     delayRow->setObjectName(QStringLiteral("captureDelayRow"));
     layout->addWidget(delayRow);
 
     const auto settingRow = [this](const QString& title, const QString& detail, const char* symbol,
-                                   const QString& key, bool fallback) {
+                                   bool (AppSettings::*read)() const, void (AppSettings::*write)(bool)) {
         return new DesignedToggleRow(title, detail, QString::fromLatin1(symbol),
-                                     Binding<bool>{[this, key, fallback] { return boolSetting(key, fallback); },
-                                                   [this, key](const bool& on) { defaults().setBool(key, on); }});
+                                     Binding<bool>{[this, read] { return (settings().*read)(); },
+                                                   [this, write](const bool& on) { (settings().*write)(on); }});
     };
     auto* pointer = settingRow(CaptureText::includePointer.in(language), CaptureText::includePointerDetail.in(language),
-                               "cursorarrow", ExportPreferenceKeys::includeCursor, false);
+                               "cursorarrow", &AppSettings::includeCursor, &AppSettings::setIncludeCursor);
     pointer->setObjectName(QStringLiteral("captureIncludePointerRow"));
     auto* shadow = settingRow(CaptureText::windowShadow.in(language), CaptureText::windowShadowDetail.in(language),
-                              "macwindow", ExportPreferenceKeys::windowShadow, true);
+                              "macwindow", &AppSettings::windowShadow, &AppSettings::setWindowShadow);
     shadow->setObjectName(QStringLiteral("captureWindowShadowRow"));
     auto* card = new DesignedToggleRow(CaptureText::extraShadow.in(language), CaptureText::extraShadowDetail.in(language),
                                        QStringLiteral("sparkles"),
-                                       Binding<bool>{[this] { return appState().style().presentationCardEnabled(); },
+                                       Binding<bool>{[this] { return settings().screenshotStyle().presentationCardEnabled(); },
                                                      [this](const bool& on) {
-                                                         appState().setPresentationCardEnabled(on);
+                                                         setPresentationCardEnabled_(on);
                                                          scheduleRebuild();
                                                      }});
     card->setObjectName(QStringLiteral("captureExtraShadowRow"));
-    const QString pinKey = ExportPreferenceKeys::excludePinnedImages;
     // The setting first, then the panels already pinned, so both agree at once.
     auto* pins = new DesignedToggleRow(CaptureText::hidePins.in(language), CaptureText::hidePinsDetail.in(language),
                                        QStringLiteral("pin.slash"),
-                                       Binding<bool>{[this, pinKey] { return boolSetting(pinKey, true); },
-                                                     [this, pinKey](const bool& on) {
-                                                         defaults().setBool(pinKey, on);
-                                                         appState().pinnedOverlayController().setCaptureExclusion(on);
+                                       Binding<bool>{[this] { return settings().excludePinnedImages(); },
+                                                     [this](const bool& on) {
+                                                         settings().setExcludePinnedImages(on);
+                                                         pinnedPanels_.setCaptureExclusion(on);
                                                      }});
     pins->setObjectName(QStringLiteral("captureHidePinsRow"));
     for (QWidget* row : {static_cast<QWidget*>(pointer), static_cast<QWidget*>(shadow), static_cast<QWidget*>(card),
@@ -169,10 +150,10 @@ QWidget* DesignedCapturePage::buildMoreOptions()
     }
 
     auto* disclosure = new DesignedDisclosureCard(
-        [this] { return appState().strings().language; }, CaptureText::moreOptions.in(language),
+        [this] { return strings().language; }, CaptureText::moreOptions.in(language),
         CaptureText::moreOptionsSummary.in(language),
-        Binding<bool>{[this] { return boolSetting(kAdvancedExpandedKey, false); },
-                      [this](const bool& expanded) { defaults().setBool(kAdvancedExpandedKey, expanded); }},
+        Binding<bool>{[this] { return settings().captureAdvancedExpanded(); },
+                      [this](const bool& expanded) { settings().setCaptureAdvancedExpanded(expanded); }},
         content);
     disclosure->setObjectName(QStringLiteral("captureMoreOptions"));
     return disclosure;

@@ -3,16 +3,23 @@
 // The Capture page: the default capture method, whether the editor opens after a capture, and
 // in a collapsible card the image format, the delay, the pointer, the window shadow, the extra
 // presentation shadow and the hiding of pinned images. Most controls write a setting that the
-// capture reads when it runs; the extra shadow goes through AppState and the pin hiding also
-// tells the pinned panels at once.
+// capture reads when it runs; the extra shadow goes through the program's state (which logs it)
+// and the pin hiding also tells the pinned panels at once.
+
+#include <functional>
 
 #include "app/ui/components/ObservingPage.h"
 
 namespace tavrinox {
 
+class PinnedOverlayController;
+
 class DesignedCapturePage : public ObservingPage {
 public:
-    explicit DesignedCapturePage(AppState& state, QWidget* parent = nullptr);
+    // `setPresentationCardEnabled`: turns the extra presentation shadow of the screenshot style on
+    // or off.
+    DesignedCapturePage(AppSettings& settings, PinnedOverlayController& pinnedPanels,
+                        std::function<void(bool)> setPresentationCardEnabled, QWidget* parent = nullptr);
 
 protected:
     QWidget* build() override;
@@ -20,8 +27,9 @@ protected:
 private:
     QWidget* buildMethodTiles();
     QWidget* buildMoreOptions();
-    bool boolSetting(const QString& key, bool fallback) const;
-    QString textSetting(const QString& key, const QString& fallback) const;
+
+    PinnedOverlayController& pinnedPanels_;
+    std::function<void(bool)> setPresentationCardEnabled_;
 };
 
 } // namespace tavrinox

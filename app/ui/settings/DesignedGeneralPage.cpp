@@ -1,5 +1,4 @@
 #include "app/ui/settings/DesignedGeneralPage.h"
-#include "app/foundation/StoredSettings.h"
 
 #include <QActionGroup>
 #include <QGraphicsOpacityEffect>
@@ -9,11 +8,8 @@
 #include <QResizeEvent>
 #include <QVBoxLayout>
 
-#include "app/foundation/AppSettingsStore.h"
 #include "app/foundation/design/SystemSymbol.h"
 #include "app/foundation/design/TavrinoxFont.h"
-#include "app/foundation/state/AppState.h"
-#include "app/output/flows/CompletionSound.h"
 #include "app/ui/components/ComponentSupport.h"
 #include "app/ui/components/DesignedCard.h"
 #include "app/ui/components/DesignedIcon.h"
@@ -23,6 +19,7 @@
 #include "app/ui/components/TavrinoxSymbolButton.h"
 #include "app/ui/components/WrappedTextBlock.h"
 #include "app/ui/settings/GeneralPageTexts.h"
+#include "app/settings/AppSettings.h"
 
 namespace tavrinox {
 namespace {
@@ -126,24 +123,20 @@ QWidget* infoNote(const QString& title, const QString& detail, const QString& sy
 
 } // namespace
 
-DesignedGeneralPage::DesignedGeneralPage(AppState& state, QWidget* parent)
-    : ObservingPage(state,
-                    {&AppState::stringsChanged, &AppState::languageChanged, &AppState::launchAtLoginChanged,
-                     &AppState::launchAtLoginSilentlyChanged, &AppState::showsDockIconChanged},
-                    {AppSettingsKeys::appearance, kCompletionSoundKey, ExportPreferenceKeys::textRecognitionEngine},
-                    parent)
+DesignedGeneralPage::DesignedGeneralPage(AppSettings& settings, GeneralPageLinks links, QWidget* parent)
+    : ObservingPage(settings, parent), links_(std::move(links))
 {
+    for (auto signal : {&AppSettings::appearanceChanged, &AppSettings::completionSoundChanged,
+                        &AppSettings::textRecognitionEngineChanged, &AppSettings::showsDockIconChanged,
+                        &AppSettings::launchAtLoginSilentlyChanged}) {
+        rebuildOn(&settings, signal);
+    }
     rebuildNow();
-}
-
-QString DesignedGeneralPage::textSetting(const QString& key, const QString& fallback) const
-{
-    return storedString(defaults(), key).value_or(fallback);
 }
 
 QWidget* DesignedGeneralPage::build()
 {
-    const AppStrings& strings = appState().strings();
+    const AppStrings strings = this->strings();
     auto* body = new QWidget;
     auto* stack = new QVBoxLayout(body);
     stack->setContentsMargins(0, 0, 0, 0);
@@ -157,17 +150,17 @@ QWidget* DesignedGeneralPage::build()
 
 QWidget* DesignedGeneralPage::buildLanguageCard()
 {
-    const AppStrings& strings = appState().strings();
-    const AppLanguage current = appState().language();
+    const AppStrings strings = this->strings();
+    const AppLanguage current = settings().language();
     auto* row = pickerRow(GeneralText::interfaceLanguage.in(strings.language),
                           GeneralText::languageName(current, strings), GeneralText::languageName(current, strings),
                           QStringLiteral("globe"), 170, strings.text(AppStringKey::language),
                           guardedMenu([this](QMenu& menu) {
-                              const AppStrings& s = appState().strings();
+                              const AppStrings s = this->strings();
                               for (AppLanguage language : kAllAppLanguages) {
                                   addChoice(menu, GeneralText::languageName(language, s),
-                                            language == appState().language(),
-                                            [this, language] { appState().setLanguage(language); });
+                                            language == settings().language(),
+                                            [this, language] { settings().setLanguage(language); });
                               }
                           }));
     row->setObjectName(QStringLiteral("generalLanguageRow"));
@@ -176,16 +169,15 @@ QWidget* DesignedGeneralPage::buildLanguageCard()
 
 QWidget* DesignedGeneralPage::buildTextRecognitionCard()
 {
-    const AppLanguage language = appState().strings().language;
-    const QString key = ExportPreferenceKeys::textRecognitionEngine;
-    const TextRecognitionEngine engine = GeneralText::selectedEngine(textSetting(key, QStringLiteral("appleVision")));
+    const AppLanguage language = strings().language;
+    const TextRecognitionEngine engine = settings().textRecognitionEngine();
     auto* row = pickerRow(GeneralText::ocrEngine.in(language), GeneralText::engineSummary(engine, language),
                           GeneralText::engineTitle(engine, language), QStringLiteral("text.viewfinder"), 205,
                           GeneralText::ocrEngine.in(language),
-                          guardedMenu([this, key, engine, language](QMenu& menu) {
+                          guardedMenu([this, engine, language](QMenu& menu) {
                               for (TextRecognitionEngine choice : kAllTextRecognitionEngines) {
                                   addChoice(menu, GeneralText::engineTitle(choice, language), choice == engine,
-                                            [this, key, choice] { defaults().setString(key, rawValue(choice)); });
+                                            [this, choice] { settings().setTextRecognitionEngine(choice); });
                               }
                           }));
     row->setObjectName(QStringLiteral("generalEngineRow"));
@@ -194,21 +186,21 @@ QWidget* DesignedGeneralPage::buildTextRecognitionCard()
 
 QWidget* DesignedGeneralPage::buildAppearanceCard()
 {
-    const AppStrings& strings = appState().strings();
-    const QString key = AppSettingsKeys::appearance;
-    const QString stored = textSetting(key, QStringLiteral("system"));
+    const AppStrings strings = this->strings();
+    const QString stored = rawValue(settings().appearance());
     auto* row = new DesignedMenuRow(
         GeneralText::interfaceAppearance.in(strings.language), GeneralText::appearanceDetail.in(strings.language),
         GeneralText::appearanceValueText(stored, strings), QStringLiteral("circle.lefthalf.filled"),
-        TavrinoxColor::textSecondary(), guardedMenu([this, key, stored](QMenu& menu) {
-            const AppStrings& s = appState().strings();
-            const std::pair<QString, QString> choices[] = {
-                {s.text(AppStringKey::followSystem), QStringLiteral("system")},
-                {GeneralText::light.in(s.language), QStringLiteral("light")},
-                {GeneralText::dark.in(s.language), QStringLiteral("dark")},
+        TavrinoxColor::textSecondary(), guardedMenu([this, stored](QMenu& menu) {
+            const AppStrings s = this->strings();
+            const std::pair<QString, AppAppearance> choices[] = {
+                {s.text(AppStringKey::followSystem), AppAppearance::system},
+                {GeneralText::light.in(s.language), AppAppearance::light},
+                {GeneralText::dark.in(s.language), AppAppearance::dark},
             };
-            for (const auto& [label, raw] : choices) {
-                addChoice(menu, label, stored == raw, [this, key, raw] { defaults().setString(key, raw); });
+            for (const auto& [label, appearance] : choices) {
+                addChoice(menu, label, stored == rawValue(appearance),
+                          [this, appearance] { settings().setAppearance(appearance); });
             }
         }));
     row->setObjectName(QStringLiteral("generalAppearanceRow"));
@@ -217,16 +209,16 @@ QWidget* DesignedGeneralPage::buildAppearanceCard()
 
 QWidget* DesignedGeneralPage::buildSystemCard()
 {
-    const AppStrings& strings = appState().strings();
+    const AppStrings strings = this->strings();
     const AppLanguage language = strings.language;
-    const bool atLogin = appState().launchAtLogin();
+    const bool atLogin = links_.launchAtLogin();
 
-    // Rows over AppState show what the action leaves behind: the page is drawn again after it.
+    // Rows over the program's actions show what the action leaves behind: the page is drawn again after it.
     auto* login = new DesignedToggleRow(strings.text(AppStringKey::launchAtLogin),
                                         GeneralText::launchAtLoginDetail.in(language), QStringLiteral("power"),
-                                        Binding<bool>{[this] { return appState().launchAtLogin(); },
+                                        Binding<bool>{[this] { return links_.launchAtLogin(); },
                                                       [this](const bool& on) {
-                                                          appState().setLaunchAtLogin(on);
+                                                          links_.setLaunchAtLogin(on);
                                                           scheduleRebuild();
                                                       }});
     login->setObjectName(QStringLiteral("generalLaunchAtLoginRow"));
@@ -235,9 +227,9 @@ QWidget* DesignedGeneralPage::buildSystemCard()
         GeneralText::silentLogin.in(language),
         (atLogin ? GeneralText::silentLoginOnDetail : GeneralText::silentLoginOffDetail).in(language),
         QStringLiteral("moon.zzz"),
-        Binding<bool>{[this] { return appState().launchAtLoginSilently(); },
+        Binding<bool>{[this] { return links_.launchAtLoginSilently(); },
                       [this](const bool& on) {
-                          appState().setLaunchAtLoginSilently(on);
+                          links_.setLaunchAtLoginSilently(on);
                           scheduleRebuild();
                       }});
     silent->setObjectName(QStringLiteral("generalSilentLaunchRow"));
@@ -248,19 +240,18 @@ QWidget* DesignedGeneralPage::buildSystemCard()
 
     auto* taskbar = new DesignedToggleRow(GeneralText::showInTaskbar.in(language),
                                           GeneralText::showInTaskbarDetail.in(language), QStringLiteral("dock.rectangle"),
-                                          Binding<bool>{[this] { return appState().showsDockIcon(); },
+                                          Binding<bool>{[this] { return settings().showsDockIcon(); },
                                                         [this](const bool& on) {
-                                                            appState().setShowsDockIcon(on);
+                                                            links_.setShowsDockIcon(on);
                                                             scheduleRebuild();
                                                         }});
     taskbar->setObjectName(QStringLiteral("generalTaskbarRow"));
 
-    const QString soundKey = kCompletionSoundKey;
     auto* sound = new DesignedToggleRow(
         GeneralText::completionSound.in(language), GeneralText::completionSoundDetail.in(language),
         QStringLiteral("speaker.wave.2"),
-        Binding<bool>{[this, soundKey] { return storedBool(defaults(), soundKey).value_or(false); },
-                      [this, soundKey](const bool& on) { defaults().setBool(soundKey, on); }});
+        Binding<bool>{[this] { return settings().completionSound(); },
+                      [this](const bool& on) { settings().setCompletionSound(on); }});
     sound->setObjectName(QStringLiteral("generalCompletionSoundRow"));
 
     return dividedCard({login, silent, taskbar, buildRestartSetupRow(),
@@ -273,7 +264,7 @@ QWidget* DesignedGeneralPage::buildSystemCard()
 
 QWidget* DesignedGeneralPage::buildRestartSetupRow()
 {
-    const AppLanguage language = appState().strings().language;
+    const AppLanguage language = strings().language;
     auto* row = new QWidget;
     row->setObjectName(QStringLiteral("generalRestartSetupRow"));
     row->setMinimumHeight(76);
@@ -295,7 +286,7 @@ QWidget* DesignedGeneralPage::buildRestartSetupRow()
                                             GeneralText::restart.in(language));
     button->setObjectName(QStringLiteral("generalRestartSetupButton"));
     button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    connect(button, &QAbstractButton::clicked, this, [this] { appState().restartOnboarding(); });
+    connect(button, &QAbstractButton::clicked, this, [this] { links_.restartOnboarding(); });
     layout->addWidget(button, 0, Qt::AlignVCenter);
     return row;
 }

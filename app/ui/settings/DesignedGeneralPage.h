@@ -2,16 +2,30 @@
 
 // The General page: interface language, text-recognition engine, window appearance, and the
 // system behaviours (open at login, silent launch, taskbar entry, completion sound), the restart
-// of the setup flow and two information rows. Language and the three system switches go through
-// AppState; appearance, engine and completion sound are settings the page writes itself.
+// of the setup flow and two information rows. Language, appearance, engine, taskbar entry and
+// completion sound are settings; the login item and the setup restart are actions of the program.
+
+#include <functional>
 
 #include "app/ui/components/ObservingPage.h"
 
 namespace tavrinox {
 
+// What the General page reads of the program and the actions it starts there. The page is drawn
+// again after each of its own actions; a change made elsewhere reaches it through rebuildOn.
+struct GeneralPageLinks {
+    std::function<bool()> launchAtLogin;
+    std::function<void(bool)> setLaunchAtLogin;
+    std::function<bool()> launchAtLoginSilently;
+    std::function<void(bool)> setLaunchAtLoginSilently;
+    // Switches the taskbar entry at once and stores the choice.
+    std::function<void(bool)> setShowsDockIcon;
+    std::function<void()> restartOnboarding;
+};
+
 class DesignedGeneralPage : public ObservingPage {
 public:
-    explicit DesignedGeneralPage(AppState& state, QWidget* parent = nullptr);
+    DesignedGeneralPage(AppSettings& settings, GeneralPageLinks links, QWidget* parent = nullptr);
 
 protected:
     QWidget* build() override;
@@ -22,7 +36,8 @@ private:
     QWidget* buildAppearanceCard();
     QWidget* buildSystemCard();
     QWidget* buildRestartSetupRow();
-    QString textSetting(const QString& key, const QString& fallback) const;
+
+    GeneralPageLinks links_;
 };
 
 } // namespace tavrinox

@@ -3,7 +3,7 @@
 #include <QMenu>
 #include <QVBoxLayout>
 
-#include "platform/UserDefaults.h"
+#include "app/settings/AppSettings.h"
 #include "app/foundation/design/TavrinoxColor.h"
 #include "app/foundation/design/TavrinoxFont.h"
 #include "app/foundation/localization/AppStrings.h"
@@ -46,12 +46,15 @@ const LocalizedText kJpgWarning{
 void addImageFormatRow(ObservingPage& page, QVBoxLayout* layout, AppLanguage language, const QString& title,
                        const QString& detail, const QString& systemImage, const QString& namePrefix)
 {
-    const QString formatKey = ExportPreferenceKeys::format;
-    const QString stored = page.defaults().stringForKey(formatKey).value_or(QStringLiteral("png"));
+    const QString stored = rawValue(page.settings().format());
     auto* formatRow = new DesignedMenuRow(
         title, detail, imageFormatMenuValue(stored), systemImage, TavrinoxColor::textSecondary(),
-        page.guardedMenu([&page, formatKey](QMenu& menu) {
-            fillImageFormatMenu(menu, [&page, formatKey](const QString& raw) { page.defaults().setString(formatKey, raw); });
+        page.guardedMenu([&page](QMenu& menu) {
+            fillImageFormatMenu(menu, [&page](const QString& raw) {
+                if (const std::optional<ExportFileFormat> format = exportFileFormatFromRawValue(raw)) {
+                    page.settings().setFormat(*format);
+                }
+            });
         }));
     formatRow->setObjectName(namePrefix + QStringLiteral("ImageFormatRow"));
     layout->addWidget(formatRow);

@@ -69,7 +69,7 @@ protected:
         values.insert(QStringLiteral("selectedNavigationSection"), section);
         fakes = std::make_unique<test::FakeAppServices>(dir.path(), values);
         state = std::make_unique<AppState>(fakes->take());
-        view = std::make_unique<ContentView>(*state, *fakes->defaults);
+        view = std::make_unique<ContentView>(*state);
         view->show();
         settle();
     }

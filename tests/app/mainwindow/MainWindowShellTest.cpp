@@ -3,6 +3,7 @@
 #include "app/ui/components/ComponentSupport.h"
 #include "app/ui/mainwindow/ContentView.h"
 #include "app/ui/mainwindow/MainWindowSidebar.h"
+#include "app/foundation/settings/SettingsKeys.h"
 #include "app/ui/mainwindow/NavigationSelection.h"
 #include "app/permissions/onboarding/OnboardingFlow.h"
 #include "app/permissions/onboarding/OnboardingView.h"
@@ -33,10 +34,10 @@ protected:
         values.insert(QStringLiteral("onboarding.completed.v1"), true);
         fakes = std::make_unique<test::FakeAppServices>(dir.path(), values);
         state = std::make_unique<AppState>(fakes->take());
-        view = std::make_unique<ContentView>(*state, *fakes->defaults);
+        view = std::make_unique<ContentView>(*state);
         writes = 0;
         writesObservation = fakes->defaults->observe([this](const QString& key) {
-            if (key == QLatin1String(kSelectedNavigationSectionKey)) {
+            if (key == SettingsKeys::selectedNavigationSection) {
                 ++writes;
             }
         });
@@ -89,20 +90,20 @@ TEST_F(MainWindowShell, SidebarListsTheGroupsAndSectionsInOrder)
 TEST_F(MainWindowShell, UnknownStoredSectionsShowTheDashboardWithoutRewriting)
 {
     for (const char* stored : {"Dashboard", "settings", "", "export_", "about "}) {
-        build({{QString::fromLatin1(kSelectedNavigationSectionKey), QString::fromLatin1(stored)}});
+        build({{SettingsKeys::selectedNavigationSection, QString::fromLatin1(stored)}});
         EXPECT_EQ(view->shownSection(), AppNavigationSection::dashboard) << stored;
         EXPECT_EQ(selectedRows(), QList<AppNavigationSection>{AppNavigationSection::dashboard}) << stored;
-        EXPECT_EQ(fakes->defaults->stringForKey(kSelectedNavigationSectionKey), QString::fromLatin1(stored));
+        EXPECT_EQ(fakes->defaults->stringForKey(SettingsKeys::selectedNavigationSection), QString::fromLatin1(stored));
         // Clicking Dashboard stores its raw value because the stored text differs.
         view->sidebar()->row(AppNavigationSection::dashboard)->click();
-        EXPECT_EQ(fakes->defaults->stringForKey(kSelectedNavigationSectionKey), QStringLiteral("dashboard")) << stored;
+        EXPECT_EQ(fakes->defaults->stringForKey(SettingsKeys::selectedNavigationSection), QStringLiteral("dashboard")) << stored;
         TearDown();
     }
 }
 
 TEST_F(MainWindowShell, ClickingARowWritesOnlyAChangeAndReplacesThePage)
 {
-    build({{QString::fromLatin1(kSelectedNavigationSectionKey), QStringLiteral("export")}});
+    build({{SettingsKeys::selectedNavigationSection, QStringLiteral("export")}});
     EXPECT_EQ(view->shownSection(), AppNavigationSection::export_);
     QWidget* exportPage = view->detailPage();
     view->sidebar()->row(AppNavigationSection::export_)->click();
@@ -112,7 +113,7 @@ TEST_F(MainWindowShell, ClickingARowWritesOnlyAChangeAndReplacesThePage)
 
     view->sidebar()->row(AppNavigationSection::debug)->click();
     EXPECT_EQ(writes, 1);
-    EXPECT_EQ(fakes->defaults->stringForKey(kSelectedNavigationSectionKey), QStringLiteral("debug"));
+    EXPECT_EQ(fakes->defaults->stringForKey(SettingsKeys::selectedNavigationSection), QStringLiteral("debug"));
     EXPECT_EQ(view->shownSection(), AppNavigationSection::debug);
     EXPECT_EQ(selectedRows(), QList<AppNavigationSection>{AppNavigationSection::debug});
     auto* page = dynamic_cast<DesignedDebugPage*>(view->detailPage());
@@ -120,7 +121,7 @@ TEST_F(MainWindowShell, ClickingARowWritesOnlyAChangeAndReplacesThePage)
     EXPECT_EQ(page->page()->titleLabel()->text(), QStringLiteral("Diagnostics"));
 
     // Another part selects by writing the key; the window follows at once.
-    fakes->defaults->setString(kSelectedNavigationSectionKey, QStringLiteral("about"));
+    fakes->defaults->setString(SettingsKeys::selectedNavigationSection, QStringLiteral("about"));
     EXPECT_EQ(view->shownSection(), AppNavigationSection::about);
 }
 

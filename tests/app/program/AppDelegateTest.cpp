@@ -3,6 +3,7 @@
 #include "app/foundation/statusmenu/StatusItemController.h"
 #include "app/ui/mainwindow/ContentView.h"
 #include "app/ui/mainwindow/MainWindow.h"
+#include "app/foundation/settings/SettingsKeys.h"
 #include "app/ui/mainwindow/NavigationSelection.h"
 #include "platform/fake/FakeTaskbarPresence.h"
 #include "tests/support/FakeAppServices.h"
@@ -209,7 +210,7 @@ TEST_F(ProgramShell, TrayCommandsReachTheirTargets)
     ASSERT_FALSE(windowShown());
     delegate->statusItem()->choose(StatusMenuCommand::openSettings);
     ASSERT_TRUE(windowShown());
-    EXPECT_EQ(fakes->defaults->stringForKey(kSelectedNavigationSectionKey), QStringLiteral("general"));
+    EXPECT_EQ(fakes->defaults->stringForKey(SettingsKeys::selectedNavigationSection), QStringLiteral("general"));
     EXPECT_EQ(delegate->findMainWindow()->content()->shownSection(), AppNavigationSection::general);
 
     // A capture item waits for the menu to close, then logs the request before the capture starts.

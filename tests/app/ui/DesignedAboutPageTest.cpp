@@ -10,6 +10,7 @@
 
 #include "app/foundation/state/AppState.h"
 #include "app/foundation/program/VersionText.h"
+#include "app/settings/AppSettings.h"
 #include "app/ui/about/AboutInfoSheet.h"
 #include "app/ui/about/AboutInfoTopic.h"
 #include "app/ui/components/DesignedPage.h"
@@ -27,7 +28,7 @@ protected:
     void SetUp() override
     {
         state = &h.build();
-        page = std::make_unique<DesignedAboutPage>(*state);
+        page = std::make_unique<DesignedAboutPage>(state->settings(), [s = state] { s->copyDebugReport(); });
         page->resize(471, 700);
         page->show();
     }

@@ -4,6 +4,7 @@
 
 #include "app/foundation/state/AppState.h"
 #include "app/output/pinned/PinnedOverlayController.h"
+#include "app/settings/AppSettings.h"
 #include "app/ui/components/DesignedCard.h"
 #include "app/ui/components/DesignedTiles.h"
 #include "tests/app/foundation/state/AppStateHarness.h"
@@ -22,7 +23,8 @@ protected:
         values.insert(QStringLiteral("general.language.v1"), QStringLiteral("english"));
         h = std::make_unique<test::AppStateHarness>(values);
         state = &h->build();
-        page = std::make_unique<DesignedCapturePage>(*state);
+        page = std::make_unique<DesignedCapturePage>(state->settings(), state->pinnedOverlayController(),
+                                                     [s = state](bool on) { s->setPresentationCardEnabled(on); });
         page->resize(471, 700);
         page->show();
     }

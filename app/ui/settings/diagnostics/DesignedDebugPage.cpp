@@ -13,6 +13,7 @@
 #include "app/foundation/design/TavrinoxFont.h"
 #include "app/foundation/program/VersionText.h"
 #include "app/foundation/state/AppState.h"
+#include "app/settings/AppSettings.h"
 #include "app/output/CaptureStatusTexts.h"
 #include "app/ui/components/ComponentSupport.h"
 #include "app/ui/components/DesignedCard.h"
@@ -72,12 +73,13 @@ QWidget* logView(const QString& text)
 } // namespace
 
 DesignedDebugPage::DesignedDebugPage(AppState& state, QWidget* parent)
-    : ObservingPage(state,
-                    {&AppState::stringsChanged, &AppState::saveDirectoryChanged, &AppState::permissionSnapshotChanged,
-                     &AppState::lastStatusChanged, &AppState::pendingRecoveryActionChanged},
-                    {DebugLogStore::enabledDefaultsKey()}, parent),
-      state_(state)
+    : ObservingPage(state.settings(), parent), state_(state)
 {
+    rebuildOn(&state.settings(), &AppSettings::debugModeEnabledChanged);
+    for (auto signal : {&AppState::saveDirectoryChanged, &AppState::permissionSnapshotChanged,
+                        &AppState::lastStatusChanged, &AppState::pendingRecoveryActionChanged}) {
+        rebuildOn(&state, signal);
+    }
     rebuildNow();
 }
 
@@ -89,12 +91,11 @@ QString DesignedDebugPage::displayedLogFilePath(const QString& path, const QStri
 void DesignedDebugPage::setDebugMode(bool enabled)
 {
     state_.setDebugMode(enabled);
-    state_.services().userDefaults->setBool(DebugLogStore::enabledDefaultsKey(), enabled);
 }
 
 QWidget* DesignedDebugPage::build()
 {
-    const AppStrings& strings = state_.strings();
+    const AppStrings strings = this->strings();
     const AppLanguage language = strings.language;
     const bool debugOn = state_.isDebugModeEnabled();
 

@@ -15,7 +15,6 @@
 #include "app/foundation/design/TavrinoxButton.h"
 #include "app/foundation/design/TavrinoxColor.h"
 #include "app/foundation/design/TavrinoxFont.h"
-#include "app/foundation/state/AppState.h"
 #include "app/output/CaptureStatusTexts.h"
 #include "app/output/SecurityScopedBookmarkStore.h"
 #include "app/ui/components/ComponentSupport.h"
@@ -28,6 +27,7 @@
 #include "app/ui/settings/WrappingRow.h"
 #include "app/ui/settings/export/ExportPageControls.h"
 #include "app/ui/settings/export/ExportPageTexts.h"
+#include "app/settings/AppSettings.h"
 
 namespace tavrinox {
 
@@ -110,95 +110,94 @@ QString presetSymbol(ExportSavePreset preset)
     return QStringLiteral("folder");
 }
 
-bool isPageKey(const QString& key)
-{
-    static const QStringList keys{Keys::savePreset,     Keys::filenameTemplate, Keys::format,
-                                  Keys::jpgQuality,     Keys::copyToClipboard,  Keys::saveToLocal,
-                                  Keys::openAnnotation, Keys::showNotification, ExportPageKeys::advancedExpanded};
-    return keys.contains(key);
-}
-
 } // namespace
 
-ExportSettingsPage::ExportSettingsPage(AppState& state, std::optional<bool> sandboxed, QWidget* parent)
-    : ObservingPage(state, {&AppState::stringsChanged, &AppState::saveDirectoryChanged}, {}, parent), state_(state),
-      sandboxed_(sandboxed.value_or(isAppSandboxed()))
+ExportSettingsPage::ExportSettingsPage(AppSettings& settings, ExportPageLinks links, std::optional<bool> sandboxed,
+                                       QWidget* parent)
+    : ObservingPage(settings, parent), links_(std::move(links)), sandboxed_(sandboxed.value_or(isAppSandboxed()))
 {
     // Each time the page is shown: the draft starts from the stored quality, and the older
     // device-frame switch is carried over once.
-    draftQuality_ = settings().storedCompressionQuality;
-    migrateLegacyDeviceFrame(defaults());
-    observation_ = defaults().observe([this](const QString& key) { settingChanged(key); });
+    draftQuality_ = storedSettings().storedCompressionQuality;
+    migrateLegacyDeviceFrame(settings);
+    for (auto signal : {&AppSettings::saveDirectoryPathChanged, &AppSettings::savePresetChanged,
+                        &AppSettings::formatChanged, &AppSettings::copyToClipboardChanged,
+                        &AppSettings::saveToLocalChanged, &AppSettings::openAnnotationChanged,
+                        &AppSettings::showNotificationChanged, &AppSettings::exportAdvancedExpandedChanged}) {
+        rebuildOn(&settings, signal);
+    }
+    connect(&settings, &AppSettings::jpgQualityChanged, this, &ExportSettingsPage::qualitySettingChanged);
+    connect(&settings, &AppSettings::filenameTemplateChanged, this, &ExportSettingsPage::templateSettingChanged);
     rebuildNow();
 }
 
 ExportSettingsPage::~ExportSettingsPage() = default;
 
-void ExportSettingsPage::migrateLegacyDeviceFrame(UserDefaults& defaults)
+void ExportSettingsPage::migrateLegacyDeviceFrame(AppSettings& settings)
 {
-    const std::optional<QVariant> legacy = defaults.object(Keys::legacyMacFrame);
-    if (!defaults.contains(Keys::deviceFrame) && legacy && legacy->typeId() == QMetaType::Bool && legacy->toBool()) {
-        defaults.setString(Keys::deviceFrame, rawValue(ExportDeviceFrame::macBook));
+    // Without a stored frame the frame read is the older switch's.
+    if (!settings.hasStoredDeviceFrame() && settings.deviceFrame() == ExportDeviceFrame::macBook) {
+        settings.setDeviceFrame(ExportDeviceFrame::macBook);
     }
 }
 
-ExportPageSettings ExportSettingsPage::settings() const { return ExportPageSettings::load(defaults()); }
+ExportPageSettings ExportSettingsPage::storedSettings() const { return ExportPageSettings::load(settings()); }
 
 ExportSavePreset ExportSettingsPage::effectiveSavePreset() const
 {
-    return Values::effectiveSavePreset(settings().savePreset, sandboxed_);
+    return Values::effectiveSavePreset(storedSettings().savePreset, sandboxed_);
 }
 
 QString ExportSettingsPage::saveFolder() const
 {
-    const UserFolders folders = state_.services().userFolders.value_or(UserFolders::current());
-    return Values::saveFolder(effectiveSavePreset(), state_.saveDirectory(), sandboxed_, folders);
+    const UserFolders folders = links_.userFolders.value_or(UserFolders::current());
+    return Values::saveFolder(effectiveSavePreset(), links_.saveDirectory(), sandboxed_, folders);
 }
 
 QString ExportSettingsPage::saveLocationPath() const
 {
-    const QString home = state_.services().userFolders ? state_.services().userFolders->home : QDir::homePath();
+    const QString home = links_.userFolders ? links_.userFolders->home : QDir::homePath();
     return abbreviatedPath(QDir::cleanPath(saveFolder()), QDir::cleanPath(home));
 }
 
 QString ExportSettingsPage::fileNamePreview() const
 {
-    const ExportPageSettings s = settings();
+    const ExportPageSettings s = storedSettings();
     return Values::fileNamePreview(s.filenameTemplate, s.format, QDateTime::currentDateTime());
 }
 
 // ---- Actions --------------------------------------------------------------------------------
 
-void ExportSettingsPage::selectSavePreset(ExportSavePreset preset) { defaults().setString(Keys::savePreset, rawValue(preset)); }
+void ExportSettingsPage::selectSavePreset(ExportSavePreset preset) { settings().setSavePreset(preset); }
 
 QCoro::Task<bool> ExportSettingsPage::chooseSaveFolder()
 {
     QPointer<ExportSettingsPage> self(this);
-    AppState* state = &state_;
-    QCoro::Task<bool> choosing = state->chooseSaveDirectory(false);
+    AppSettings* settings = &this->settings();
+    QCoro::Task<bool> choosing = links_.chooseSaveDirectory();
     const bool chosen = co_await choosing;
     if (chosen && self) {
-        self->defaults().setString(Keys::savePreset, rawValue(ExportSavePreset::local));
+        settings->setSavePreset(ExportSavePreset::local);
     }
     co_return chosen;
 }
 
 void ExportSettingsPage::openSaveFolder()
 {
-    state_.openCaptureFolder(saveFolder());
+    links_.openCaptureFolder(saveFolder());
 }
 
 void ExportSettingsPage::insertTemplateToken(const QString& token)
 {
-    defaults().setString(Keys::filenameTemplate, Values::insertTemplateToken(settings().filenameTemplate, token));
+    settings().setFilenameTemplate(Values::insertTemplateToken(storedSettings().filenameTemplate, token));
 }
 
 void ExportSettingsPage::resetFilenameTemplate()
 {
-    defaults().setString(Keys::filenameTemplate, kDefaultCaptureFileNameTemplate);
+    settings().setFilenameTemplate(kDefaultCaptureFileNameTemplate);
 }
 
-void ExportSettingsPage::selectFormat(ExportFileFormat format) { defaults().setString(Keys::format, rawValue(format)); }
+void ExportSettingsPage::selectFormat(ExportFileFormat format) { settings().setFormat(format); }
 
 void ExportSettingsPage::qualityEditingChanged(bool editing)
 {
@@ -217,7 +216,7 @@ void ExportSettingsPage::setDraftQuality(double quality)
     }
 }
 
-void ExportSettingsPage::storeQuality(double quality) { defaults().setDouble(Keys::jpgQuality, quality); }
+void ExportSettingsPage::storeQuality(double quality) { settings().setJpgQuality(quality); }
 
 void ExportSettingsPage::refreshQualityViews()
 {
@@ -229,22 +228,20 @@ void ExportSettingsPage::refreshQualityViews()
     }
 }
 
-void ExportSettingsPage::settingChanged(const QString& key)
+void ExportSettingsPage::qualitySettingChanged()
 {
-    if (!isPageKey(key)) {
-        return;
+    const double stored = storedSettings().storedCompressionQuality;
+    if (stored != draftQuality_) {  // also true when either is not a number
+        draftQuality_ = stored;
+        refreshQualityViews();
     }
-    if (key == Keys::jpgQuality) {
-        const double stored = settings().storedCompressionQuality;
-        if (stored != draftQuality_) {  // also true when either is not a number
-            draftQuality_ = stored;
-            refreshQualityViews();
-        }
-        return;
-    }
-    if (key == Keys::filenameTemplate && templateField_ && templateField_->text() == settings().filenameTemplate) {
+}
+
+void ExportSettingsPage::templateSettingChanged()
+{
+    if (templateField_ && templateField_->text() == storedSettings().filenameTemplate) {
         // An edit in the field itself: only the example follows, the field keeps its cursor.
-        exampleLabel_->setText(Texts::examplePrefix.in(state_.strings().language) + fileNamePreview());
+        exampleLabel_->setText(Texts::examplePrefix.in(strings().language) + fileNamePreview());
         return;
     }
     scheduleRebuild();
@@ -269,22 +266,22 @@ QWidget* ExportSettingsPage::build()
     body->layout()->addWidget(card(buildFileNameCard()));
     body->layout()->addWidget(card(buildAfterCaptureCard()));
     body->layout()->addWidget(buildAdvancedCard());
-    const AppLanguage language = state_.strings().language;
-    return new DesignedPage(state_.strings().text(AppStringKey::export_), Texts::subtitle.in(language), body);
+    const AppLanguage language = strings().language;
+    return new DesignedPage(strings().text(AppStringKey::export_), Texts::subtitle.in(language), body);
 }
 
 QWidget* ExportSettingsPage::buildSaveLocationCard()
 {
-    const AppLanguage language = state_.strings().language;
+    const AppLanguage language = strings().language;
     QWidget* content = column(12);
     auto* layout = content->layout();
-    layout->addWidget(new DesignedCardTitle(state_.strings().text(AppStringKey::saveLocation)));
+    layout->addWidget(new DesignedCardTitle(strings().text(AppStringKey::saveLocation)));
 
     auto* strip = new OptionStrip;
     const ExportSavePreset selected = effectiveSavePreset();
     for (const ExportSavePreset preset : Values::listedSavePresets(sandboxed_)) {
         auto* tile = new ExportInlineSelectionOption(Texts::presetTitle(preset, language),
-                                                     Texts::presetDetail(preset, language, state_.saveDirectory()),
+                                                     Texts::presetDetail(preset, language, links_.saveDirectory()),
                                                      presetSymbol(preset), preset == selected);
         tile->setObjectName(QStringLiteral("savePreset.") + rawValue(preset));
         connect(tile, &QAbstractButton::clicked, this, [this, preset] { selectSavePreset(preset); });
@@ -300,14 +297,14 @@ QWidget* ExportSettingsPage::buildSaveLocationCard()
     auto* path = new MiddleElidedLabel(saveLocationPath());
     path->setObjectName(QStringLiteral("saveLocationPath"));
     row->addWidget(path, 1);
-    const QString openText = state_.strings().text(AppStringKey::openSaveFolder);
+    const QString openText = strings().text(AppStringKey::openSaveFolder);
     auto* open = new TavrinoxSymbolButton(TavrinoxButton::Kind::secondary, QStringLiteral("folder"), QString());
     open->setObjectName(QStringLiteral("openSaveFolder"));
     open->setToolTip(openText);
     open->setAccessibleName(openText);
     connect(open, &QAbstractButton::clicked, this, &ExportSettingsPage::openSaveFolder);
     row->addWidget(open);
-    const QString chooseText = state_.strings().text(AppStringKey::chooseFolder);
+    const QString chooseText = strings().text(AppStringKey::chooseFolder);
     auto* choose = new TavrinoxSymbolButton(TavrinoxButton::Kind::secondary, QStringLiteral("folder.badge.gearshape"), QString());
     choose->setObjectName(QStringLiteral("chooseSaveFolder"));
     choose->setToolTip(chooseText);
@@ -320,8 +317,8 @@ QWidget* ExportSettingsPage::buildSaveLocationCard()
 
 QWidget* ExportSettingsPage::buildFileNameCard()
 {
-    const AppLanguage language = state_.strings().language;
-    const ExportPageSettings s = settings();
+    const AppLanguage language = strings().language;
+    const ExportPageSettings s = storedSettings();
     QWidget* content = column(12);
     auto* layout = content->layout();
     layout->addWidget(new DesignedCardTitle(Texts::fileNameCardTitle.in(language)));
@@ -333,7 +330,7 @@ QWidget* ExportSettingsPage::buildFileNameCard()
     templateField_->setFont(TavrinoxFont::monospaced());
     templateField_->setAccessibleName(Texts::fileNameCardTitle.in(language));
     connect(templateField_, &QLineEdit::textEdited, this,
-            [this](const QString& text) { defaults().setString(Keys::filenameTemplate, text); });
+            [this](const QString& text) { settings().setFilenameTemplate(text); });
     editor->layout()->addWidget(templateField_);
 
     auto* tokens = new WrappingRow(8, 8);
@@ -369,7 +366,7 @@ QWidget* ExportSettingsPage::buildFileNameCard()
 
 QWidget* ExportSettingsPage::buildAfterCaptureCard()
 {
-    const AppLanguage language = state_.strings().language;
+    const AppLanguage language = strings().language;
     QWidget* content = column(12);
     auto* layout = content->layout();
     layout->addWidget(new DesignedCardTitle(Texts::afterCaptureCardTitle.in(language)));
@@ -378,11 +375,18 @@ QWidget* ExportSettingsPage::buildAfterCaptureCard()
     const struct {
         const LocalizedText& title;
         const char* symbol;
-        const QString& key;
-    } switchTable[] = {{Texts::copyToClipboard, "doc.on.clipboard", Keys::copyToClipboard},
-                       {Texts::saveLocally, "square.and.arrow.down", Keys::saveToLocal},
-                       {Texts::openAnnotation, "pencil.and.outline", Keys::openAnnotation},
-                       {Texts::systemNotification, "bell", Keys::showNotification}};
+        const QString& key;  // names the toggle
+        bool (AppSettings::*read)() const;
+        void (AppSettings::*write)(bool);
+    } switchTable[] = {
+        {Texts::copyToClipboard, "doc.on.clipboard", Keys::copyToClipboard, &AppSettings::copyToClipboard,
+         &AppSettings::setCopyToClipboard},
+        {Texts::saveLocally, "square.and.arrow.down", Keys::saveToLocal, &AppSettings::saveToLocal,
+         &AppSettings::setSaveToLocal},
+        {Texts::openAnnotation, "pencil.and.outline", Keys::openAnnotation, &AppSettings::openAnnotation,
+         &AppSettings::setOpenAnnotation},
+        {Texts::systemNotification, "bell", Keys::showNotification, &AppSettings::showNotification,
+         &AppSettings::setShowNotification}};
     bool first = true;
     for (const auto& entry : switchTable) {
         if (!first) {
@@ -390,12 +394,9 @@ QWidget* ExportSettingsPage::buildAfterCaptureCard()
         }
         first = false;
         const QString key = entry.key;
-        UserDefaults* store = &defaults();
-        Binding<bool> binding{[store, key] {
-                                  const std::optional<QVariant> value = store->object(key);
-                                  return !(value && value->typeId() == QMetaType::Bool) || value->toBool();
-                              },
-                              [store, key](const bool& on) { store->setBool(key, on); }};
+        AppSettings* store = &settings();
+        Binding<bool> binding{[store, read = entry.read] { return (store->*read)(); },
+                              [store, write = entry.write](const bool& on) { (store->*write)(on); }};
         auto* toggle = new ExportCompletionToggle(entry.title.in(language), QString::fromLatin1(entry.symbol), binding);
         toggle->setObjectName(QStringLiteral("completion.") + key);
         toggle->toggle()->setObjectName(QStringLiteral("switch.") + key);
@@ -408,11 +409,11 @@ QWidget* ExportSettingsPage::buildAfterCaptureCard()
 
 QWidget* ExportSettingsPage::buildAdvancedCard()
 {
-    const AppLanguage language = state_.strings().language;
-    const ExportFileFormat format = Values::parsedFormat(settings().format);
+    const AppLanguage language = strings().language;
+    const ExportFileFormat format = Values::parsedFormat(storedSettings().format);
 
     QWidget* content = column(0);
-    const bool isJpg = exportFileFormatFromRawValue(settings().format) == ExportFileFormat::jpg;
+    const bool isJpg = exportFileFormatFromRawValue(storedSettings().format) == ExportFileFormat::jpg;
     auto* formatRow = new DesignedMenuRow(
         Texts::formatRowTitle.in(language),
         isJpg ? Texts::formatNote.in(language) : Texts::formatBadge(format, language),
@@ -429,11 +430,11 @@ QWidget* ExportSettingsPage::buildAdvancedCard()
         content->layout()->addWidget(buildQualitySection(format));
     }
 
-    UserDefaults* store = &defaults();
-    Binding<bool> expanded{[store] { return ExportPageSettings::load(*store).advancedExpanded; },
-                           [store](const bool& on) { store->setBool(ExportPageKeys::advancedExpanded, on); }};
+    AppSettings* store = &settings();
+    Binding<bool> expanded{[store] { return store->exportAdvancedExpanded(); },
+                           [store](const bool& on) { store->setExportAdvancedExpanded(on); }};
     auto* disclosure = new DesignedDisclosureCard(
-        [this] { return state_.strings().language; }, Texts::disclosureTitle.in(language),
+        [this] { return strings().language; }, Texts::disclosureTitle.in(language),
         Texts::currentFormatPrefix.in(language) + Values::formatCapitalName(format), expanded, content);
     disclosure->setObjectName(QStringLiteral("moreExportOptions"));
     return disclosure;
@@ -441,7 +442,7 @@ QWidget* ExportSettingsPage::buildAdvancedCard()
 
 QWidget* ExportSettingsPage::buildQualitySection(ExportFileFormat format)
 {
-    const AppLanguage language = state_.strings().language;
+    const AppLanguage language = strings().language;
     QWidget* section = column(12, QMargins(16, 12, 16, 12));
     section->setObjectName(QStringLiteral("qualitySection"));
 

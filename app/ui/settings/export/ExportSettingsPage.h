@@ -2,10 +2,11 @@
 
 // The Export page: where captures are saved, how files are named, what happens after a capture
 // and, behind "More export options", the format and the lossy quality. It writes the export
-// settings under their keys as the user changes them and is rebuilt when they change elsewhere,
-// the language or the save folder changes. The quality slider edits a draft that is stored when
+// settings as the user changes them and is rebuilt when they change elsewhere, the language or
+// the save folder changes. The quality slider edits a draft that is stored when
 // a press ends, or at once for a keyboard or accessibility change.
 
+#include <functional>
 #include <optional>
 
 #include "app/output/ExportPreferences.h"
@@ -19,22 +20,33 @@ class QLineEdit;
 
 namespace tavrinox {
 
-class AppState;
 class TokenLabel;
 class WindowSafeSlider;
+
+// What the Export page uses of the program beyond the settings.
+struct ExportPageLinks {
+    // The save folder in use (an absolute path); it changes with the stored save folder.
+    std::function<QString()> saveDirectory;
+    // Asks the user for a save folder; true when one was chosen and stored.
+    std::function<QCoro::Task<bool>()> chooseSaveDirectory;
+    // Opens the folder captures go to.
+    std::function<void(const QString& folder)> openCaptureFolder;
+    // None: the user's folders read afresh.
+    std::optional<UserFolders> userFolders;
+};
 
 class ExportSettingsPage : public ObservingPage {
 public:
     // `sandboxed`: none reads the process environment.
-    explicit ExportSettingsPage(AppState& state, std::optional<bool> sandboxed = std::nullopt,
-                                QWidget* parent = nullptr);
+    ExportSettingsPage(AppSettings& settings, ExportPageLinks links, std::optional<bool> sandboxed = std::nullopt,
+                       QWidget* parent = nullptr);
     ~ExportSettingsPage() override;
 
-    // Once "export.deviceFrame.v1" exists nothing is written; before that, the older switch
-    // "export.macFrame.v1" on becomes "macBook".
-    static void migrateLegacyDeviceFrame(UserDefaults& defaults);
+    // Once a device frame is stored nothing is written; before that, the older Mac-frame switch
+    // on becomes "macBook".
+    static void migrateLegacyDeviceFrame(AppSettings& settings);
 
-    ExportPageSettings settings() const;
+    ExportPageSettings storedSettings() const;
     ExportSavePreset effectiveSavePreset() const;
     // The folder captures go to now, home written "~".
     QString saveLocationPath() const;
@@ -60,19 +72,18 @@ private:
     QWidget* buildAfterCaptureCard();
     QWidget* buildAdvancedCard();
     QWidget* buildQualitySection(ExportFileFormat format);
-    void settingChanged(const QString& key);
+    void qualitySettingChanged();
+    void templateSettingChanged();
     void storeQuality(double quality);
     void refreshQualityViews();
 
-    AppState& state_;
+    ExportPageLinks links_;
     bool sandboxed_;
     double draftQuality_ = 0.9;
     QLineEdit* templateField_ = nullptr;
     QLabel* exampleLabel_ = nullptr;
     QLabel* percentLabel_ = nullptr;
     WindowSafeSlider* slider_ = nullptr;
-    // Last, so it ends first.
-    UserDefaults::Observation observation_;
 };
 
 } // namespace tavrinox

@@ -1,28 +1,24 @@
 #include "app/ui/settings/export/ExportSettingsValues.h"
 
-#include "app/foundation/StoredSettings.h"
+#include "app/settings/AppSettings.h"
 
 #include <cmath>
 
 namespace tavrinox {
 
-namespace Keys = ExportPreferenceKeys;
-
-ExportPageSettings ExportPageSettings::load(const UserDefaults& defaults)
+ExportPageSettings ExportPageSettings::load(const AppSettings& settings)
 {
     ExportPageSettings s;
-    s.savePreset = storedString(defaults, Keys::savePreset).value_or(s.savePreset);
-    s.filenameTemplate = storedString(defaults, Keys::filenameTemplate).value_or(s.filenameTemplate);
-    s.format = storedString(defaults, Keys::format).value_or(s.format);
+    s.savePreset = rawValue(settings.savePreset());
+    s.filenameTemplate = settings.filenameTemplate();
+    s.format = rawValue(settings.format());
     // Read as the capture workflow reads it: only a stored number counts.
-    if (const std::optional<double> quality = storedNumber(defaults, Keys::jpgQuality)) {
-        s.storedCompressionQuality = *quality;
-    }
-    s.copyToClipboard = storedBool(defaults, Keys::copyToClipboard).value_or(true);
-    s.saveToLocal = storedBool(defaults, Keys::saveToLocal).value_or(true);
-    s.openAnnotation = storedBool(defaults, Keys::openAnnotation).value_or(true);
-    s.showNotification = storedBool(defaults, Keys::showNotification).value_or(true);
-    s.advancedExpanded = storedBool(defaults, ExportPageKeys::advancedExpanded).value_or(false);
+    s.storedCompressionQuality = settings.jpgQuality();
+    s.copyToClipboard = settings.copyToClipboard();
+    s.saveToLocal = settings.saveToLocal();
+    s.openAnnotation = settings.openAnnotation();
+    s.showNotification = settings.showNotification();
+    s.advancedExpanded = settings.exportAdvancedExpanded();
     return s;
 }
 

@@ -9,16 +9,13 @@
 #include <QString>
 
 #include "app/output/ExportPreferences.h"
-#include "platform/UserDefaults.h"
 #include "platform/UserFolders.h"
 
 namespace tavrinox {
 
-namespace ExportPageKeys {
-inline const QString advancedExpanded = QStringLiteral("ui.export.advancedExpanded.v1");
-} // namespace ExportPageKeys
+class AppSettings;
 
-// The page's settings as stored; an absent key reads as its default, a text as it is.
+// The page's settings as stored; an absent or unusable value reads as its default.
 struct ExportPageSettings {
     QString savePreset = QStringLiteral("local");
     QString filenameTemplate = kDefaultCaptureFileNameTemplate;
@@ -30,7 +27,7 @@ struct ExportPageSettings {
     bool showNotification = true;
     bool advancedExpanded = false;
 
-    static ExportPageSettings load(const UserDefaults& defaults);
+    static ExportPageSettings load(const AppSettings& settings);
 };
 
 namespace ExportSettingsValues {

@@ -4,6 +4,7 @@
 #include "app/output/CaptureFileName.h"
 #include "app/output/ExportPreferences.h"
 #include "app/output/flows/CompletionSound.h"
+#include "app/settings/AppSettings.h"
 #include "app/ui/settings/export/ExportSettingsValues.h"
 #include "core/shortcuts/ShortcutStore.h"
 #include "platform/linux/JsonFileUserDefaults.h"
@@ -317,7 +318,7 @@ TEST(AppStateSettingsFile, WronglyTypedSettingsAreLoggedAndReadAsTheirDefaultEve
     playCompletionSound(defaults, [&] { played = true; });
     EXPECT_FALSE(played);
     EXPECT_FALSE(state->isDebugModeEnabled());
-    const ExportPageSettings page = ExportPageSettings::load(defaults);
+    const ExportPageSettings page = ExportPageSettings::load(state->settings());
     EXPECT_TRUE(page.openAnnotation);
     EXPECT_EQ(page.storedCompressionQuality, 0.9);
 }

@@ -16,10 +16,12 @@
 #include "app/foundation/design/MainWindowAppearanceBridge.h"
 #include "app/foundation/design/TavrinoxButton.h"
 #include "app/foundation/design/TavrinoxColor.h"
+#include "app/settings/AppSettings.h"
 #include "app/ui/components/ComponentSupport.h"
 #include "app/ui/components/DesignedCard.h"
 #include "app/ui/components/DesignedPage.h"
 #include "app/ui/components/DesignedRows.h"
+#include "app/ui/mainwindow/DetailPageFactory.h"
 #include "app/ui/settings/export/ExportPageControls.h"
 #include "tests/app/design/DesignTestSupport.h"
 #include "tests/app/foundation/state/AppStateHarness.h"
@@ -66,7 +68,7 @@ TEST(ExportSettingsPage, FreshDefaultsShowTheSavedFolderTemplateAndSwitches)
 {
     test::AppStateHarness h(english());
     AppState& state = h.build();
-    ExportSettingsPage page(state, false);
+    ExportSettingsPage page(state.settings(), exportPageLinks(state), false);
 
     EXPECT_EQ(page.page()->titleLabel()->text(), "Export");
     QList<ExportInlineSelectionOption*> tiles = all<ExportInlineSelectionOption>(page.page());
@@ -92,7 +94,7 @@ TEST(ExportSettingsPage, PresetTilesStoreTheirPresetAndTheOpenButtonOpensWhereCa
 {
     test::AppStateHarness h(english());
     AppState& state = h.build();
-    ExportSettingsPage page(state, false);
+    ExportSettingsPage page(state.settings(), exportPageLinks(state), false);
     child<QAbstractButton>(page, "savePreset.desktop")->click();
     settle(page);
     EXPECT_EQ(h.fakes.defaults->stringForKey(Keys::savePreset), "desktop");
@@ -121,7 +123,7 @@ TEST(ExportSettingsPage, SandboxedShowsOnlyLocalWithoutRewritingTheStoredPreset)
 {
     test::AppStateHarness h(english({{Keys::savePreset, QStringLiteral("desktop")}}));
     AppState& state = h.build();
-    ExportSettingsPage page(state, true);
+    ExportSettingsPage page(state.settings(), exportPageLinks(state), true);
     const QList<ExportInlineSelectionOption*> tiles = all<ExportInlineSelectionOption>(page.page());
     ASSERT_EQ(tiles.size(), 1);
     EXPECT_TRUE(tiles[0]->isSelected());
@@ -133,7 +135,7 @@ TEST(ExportSettingsPage, CancellingTheFolderChooserKeepsThePresetAndAChoiceSelec
 {
     test::AppStateHarness h(english({{Keys::savePreset, QStringLiteral("downloads")}}));
     AppState& state = h.build();
-    ExportSettingsPage page(state, false);
+    ExportSettingsPage page(state.settings(), exportPageLinks(state), false);
     const QString before = state.saveDirectory();
 
     h.fakes.picker->answer = std::nullopt;
@@ -155,7 +157,7 @@ TEST(ExportSettingsPage, TokensResetAndEditsStoreTheTemplateAsTyped)
 {
     test::AppStateHarness h(english({{Keys::filenameTemplate, QString()}}));
     AppState& state = h.build();
-    ExportSettingsPage page(state, false);
+    ExportSettingsPage page(state.settings(), exportPageLinks(state), false);
     EXPECT_EQ(child<QLineEdit>(page, "filenameTemplate")->text(), "");
     EXPECT_TRUE(child<QLabel>(page, "fileNameExample")->text().startsWith("Example: Tavrinox_"));
 
@@ -184,9 +186,9 @@ TEST(ExportSettingsPage, TokensResetAndEditsStoreTheTemplateAsTyped)
 
 TEST(ExportSettingsPage, FormatMenuAndQualityStoreWhatTheUserChose)
 {
-    test::AppStateHarness h(english({{ExportPageKeys::advancedExpanded, true}}));
+    test::AppStateHarness h(english({{SettingsKeys::exportAdvancedExpanded, true}}));
     AppState& state = h.build();
-    ExportSettingsPage page(state, false);
+    ExportSettingsPage page(state.settings(), exportPageLinks(state), false);
 
     QMenu menu;
     child<DesignedMenuRow>(page, "exportFormatRow")->menuButton()->fillMenu(menu);
@@ -245,7 +247,7 @@ TEST(ExportSettingsPage, SwitchesAndTheDisclosureAreStoredAndFollowChangesMadeEl
 {
     test::AppStateHarness h(english());
     AppState& state = h.build();
-    ExportSettingsPage page(state, false);
+    ExportSettingsPage page(state.settings(), exportPageLinks(state), false);
     for (const QString& key : {Keys::copyToClipboard, Keys::saveToLocal, Keys::openAnnotation, Keys::showNotification}) {
         child<QAbstractButton>(page, "switch." + key)->click();
         EXPECT_FALSE(h.fakes.defaults->boolForKey(key)) << key.toStdString();
@@ -258,7 +260,7 @@ TEST(ExportSettingsPage, SwitchesAndTheDisclosureAreStoredAndFollowChangesMadeEl
     auto* disclosure = child<DesignedDisclosureCard>(page, "moreExportOptions");
     EXPECT_FALSE(disclosure->isExpanded());
     disclosure->headerButton()->click();
-    EXPECT_TRUE(h.fakes.defaults->boolForKey(ExportPageKeys::advancedExpanded));
+    EXPECT_TRUE(h.fakes.defaults->boolForKey(SettingsKeys::exportAdvancedExpanded));
     h.fakes.defaults->setString(Keys::format, QStringLiteral("gif"));
     settle(page);
     EXPECT_EQ(child<DesignedMenuRow>(page, "exportFormatRow")->menuButton()->text(), "PNG");
@@ -291,7 +293,8 @@ TEST(ExportSettingsPage, LegacyDeviceFrameIsCarriedOverOnlyWhileTheNewKeyIsAbsen
             initial.insert(Keys::deviceFrame, *c.frame);
         }
         InMemoryUserDefaults defaults(initial);
-        ExportSettingsPage::migrateLegacyDeviceFrame(defaults);
+        AppSettings settings(defaults);
+        ExportSettingsPage::migrateLegacyDeviceFrame(settings);
         EXPECT_EQ(defaults.stringForKey(Keys::deviceFrame), c.expected);
         EXPECT_EQ(defaults.object(Keys::legacyMacFrame).has_value(), c.legacy.has_value());
     }
@@ -308,7 +311,7 @@ TEST(ExportSettingsPage, TheFileNameFieldIsAsTallAndRoundedAsTheButtonsBesideIt)
     for (const AppAppearance appearance : {AppAppearance::light, AppAppearance::dark}) {
         test::AppStateHarness h(english({}));
         AppState& state = h.build();
-        ExportSettingsPage page(state, false);
+        ExportSettingsPage page(state.settings(), exportPageLinks(state), false);
         page.resize(471, 1400);
         MainWindowAppearanceBridge::apply(appearance, &page);
         page.show();
