@@ -9,25 +9,15 @@
 #include <gtest/gtest.h>
 
 #include "tests/app/foundation/state/AppStateHarness.h"
+#include "tests/support/ColorSamples.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/Eventually.h"
 
 namespace tavrinox {
 namespace {
 
-ColorSample sampleOf(int r, int g, int b, ColorEncoding encoding = ColorEncoding::sRGB, QString name = "Gray")
-{
-    return ColorSample{RGBColor::make(r / 255.0, g / 255.0, b / 255.0), encoding, std::move(name)};
-}
-
-QStringList hexes(const QList<ColorSample>& samples)
-{
-    QStringList result;
-    for (const ColorSample& s : samples) {
-        result.append(s.color.hexString());
-    }
-    return result;
-}
+using test::hexes;
+using test::sampleOf;
 
 class ColorActionsTest : public ::testing::Test {
 protected:
