@@ -17,8 +17,9 @@
 #include "app/capture/scrolling/ScrollingCaptureProgressController.h"
 #include "app/capture/scrolling/ScrollingCaptureService.h"
 #include "app/capture/selection/ScreenshotOverlayController.h"
-#include "app/output/CaptureFlowSteps.h"
-#include "app/output/CaptureTask.h"
+#include "app/capture/flow/CaptureFlowSteps.h"
+#include "app/capture/flow/CaptureFlowController.h"
+#include "app/capture/flow/CaptureTask.h"
 #include "app/capture/ScreenCaptureKitService.h"
 #include "app/foundation/LaunchAtLoginController.h"
 #include "app/foundation/design/TavrinoxFont.h"
@@ -245,7 +246,6 @@ AppState::AppState(AppServices services, AppStateOptions options, QObject* paren
     setUpPinnedPanels();
     setUpCaptureFlows();
     setUpProgramIntegrations();
-    setUpTextRecognition();
     readPersistedState(options);
 
     // The debug log may be off (its flag may have been in a damaged file): the problems also go
