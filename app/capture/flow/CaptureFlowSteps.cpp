@@ -73,8 +73,13 @@ QCoro::Task<FrozenScreenCapture> CaptureFlowSteps::captureFrozenScreen(
         if (hooks_.setPinnedCaptureExclusion) {
             hooks_.setPinnedCaptureExclusion(excludePinned);
         }
+        // The program may end while the displays are read: then nothing of these steps is left.
+        const std::weak_ptr<const bool> alive = alive_;
         QCoro::Task<FrozenScreenCapture> freezing = frozenScreen_.freezeDesktop({});
         capture = co_await freezing;
+        if (alive.expired()) {
+            throw TaskCancelledError();
+        }
     }
 
     LogMetadata metadata{{QStringLiteral("context"), context},

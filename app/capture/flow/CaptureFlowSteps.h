@@ -59,6 +59,8 @@ private:
     UserDefaults& defaults_;
     const FrozenScreenCaptureService& frozenScreen_;
     Hooks hooks_;
+    // Expires with the steps; a freeze answering later sees it.
+    std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
 };
 
 } // namespace tavrinox

@@ -35,7 +35,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QThreadPool>
+
+#include <atomic>
+#include <cstring>
 #include <deque>
+#include <future>
+#include <memory>
+#include <vector>
 
 namespace tavrinox {
 namespace {
@@ -439,6 +446,35 @@ TEST_F(CaptureFlows, QuickRegionCopyFillsOnlyTheClipboard)
     ASSERT_TRUE(test::waitUntil([&] { return h->fakes.notifications->added.size() == 1; }));
     EXPECT_EQ(h->fakes.notifications->added.first().body, "Copied to the clipboard and ready to paste.");
     EXPECT_FALSE(s.lastResult());
+}
+
+// The program ends while the screen is being frozen: the freeze that answers afterwards ends its
+// flow without touching what is gone.
+TEST_F(CaptureFlows, AFreezeAnsweringAfterTheStateIsGoneTouchesNothing)
+{
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::atomic<int> held{0};
+    h->fakes.provider->beforeCapture = [released, &held] {
+        ++held;
+        released.wait();
+    };
+    AppState& s = build();
+    s.startCapture(CaptureAction::region);
+    ASSERT_TRUE(test::waitUntil([&] { return held.load() > 0; }, std::chrono::seconds(5), "the freeze to begin"));
+    h->state.reset();
+    // Memory the state gave back is taken again, as it would be in a program going on.
+    std::vector<std::unique_ptr<char[]>> reuse;
+    for (int i = 0; i < 4096; ++i) {
+        reuse.push_back(std::make_unique<char[]>(16 + (i % 64) * 8));
+        std::memset(reuse.back().get(), 0x5A, 16 + (i % 64) * 8);
+    }
+    release.set_value();
+    QThreadPool::globalInstance()->waitForDone();
+    for (int i = 0; i < 10; ++i) {
+        QCoreApplication::processEvents();  // the freeze's answer is delivered through the loop
+    }
+    h->fakes.provider->beforeCapture = nullptr;
 }
 
 // Cancelling at each step: the user's Escape ends in "Ready"; a newer capture leaves the old one
