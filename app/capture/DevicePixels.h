@@ -5,6 +5,7 @@
 // scale the frame times the scale can miss the screen's pixels by a fraction of one.
 
 #include <QImage>
+#include <QList>
 #include <QPainter>
 #include <QPoint>
 #include <QRect>
@@ -48,6 +49,31 @@ inline void drawDevicePixels(QPainter& painter, const QImage& image, const QRect
         return;
     }
     painter.drawImage(QRectF(QPointF(pixels.topLeft()) / scale, QSizeF(pixels.size()) / scale), image, QRectF(pixels));
+}
+
+// A screen as the toolkit lays screens out: its origin stays where the screen's pixels begin and
+// its size is the pixels divided by its scale.
+struct ScreenAtScale {
+    QPointF origin;
+    QSizeF points;
+    double scale = 1;
+};
+
+// A position counted in `own`'s scale (how the toolkit reports a pointer that has left the window
+// it was grabbed by) recounted in the scale of the screen whose pixels it lies on. The same
+// position where it lies on `own`, or on no screen.
+inline QPointF pointerOnItsScreen(QPointF counted, const ScreenAtScale& own, const QList<ScreenAtScale>& screens)
+{
+    if (QRectF(own.origin, own.points).contains(counted)) {
+        return counted;
+    }
+    const QPointF pixel = own.origin + (counted - own.origin) * own.scale;
+    for (const ScreenAtScale& screen : screens) {
+        if (QRectF(screen.origin, screen.points * screen.scale).contains(pixel)) {
+            return screen.origin + (pixel - screen.origin) / screen.scale;
+        }
+    }
+    return counted;
 }
 
 } // namespace tavrinox

@@ -266,11 +266,6 @@ TEST_F(ScaledCaptureEndToEndTest, RegionAcrossMonitorsKeepsTheLargerShareAtItsSc
     const Monitor& left = screens[0].points.x() < screens[1].points.x() ? screens[0] : screens[1];
     const Monitor& right = &left == &screens[0] ? screens[1] : screens[0];
     ASSERT_EQ(left.points.right() + 1, right.points.left()) << "monitors side by side";
-    if (left.scale != right.scale) {
-        // The pointer stays with the panel a drag began on, which counts it in its own scale over
-        // the other monitor: not handled yet.
-        GTEST_SKIP() << "a drag across monitors of different scales";
-    }
     struct Case {
         const char* name;
         int onLeft;  // points of the 200-point drag left of the edge

@@ -1,18 +1,19 @@
 #include "app/capture/selection/ScreenshotOverlayView.h"
 
 #include "app/capture/DevicePixels.h"
-
+#include "app/capture/selection/WindowCandidateList.h"
 #include "app/foundation/PerformanceSignposts.h"
 #include "core/capture/WindowHitTester.h"
 #include "core/geometry/SelectionOverlayEdgeModel.h"
-#include "app/capture/selection/WindowCandidateList.h"
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
-#include <QPointer>
 #include <QPainter>
+#include <QPointer>
+#include <QScreen>
 #include <QWindow>
 
 #include <cmath>
@@ -21,9 +22,24 @@ namespace tavrinox {
 
 namespace {
 
-Point viewPoint(const QMouseEvent* event)
+ScreenAtScale screenAtScale(const QScreen& screen)
 {
-    const QPointF p = event->position();
+    return ScreenAtScale{QPointF(screen.geometry().topLeft()), QSizeF(screen.geometry().size()),
+                         screen.devicePixelRatio()};
+}
+
+// A drag keeps its panel while the pointer crosses onto another monitor, whose scale may differ.
+Point viewPoint(const QWidget& view, const QMouseEvent* event)
+{
+    QPointF p = event->position();
+    const QScreen* own = view.screen();
+    if (own && !QRectF(view.rect()).contains(p)) {
+        QList<ScreenAtScale> screens;
+        for (const QScreen* screen : QGuiApplication::screens()) {
+            screens.append(screenAtScale(*screen));
+        }
+        p = view.mapFromGlobal(pointerOnItsScreen(view.mapToGlobal(p), screenAtScale(*own), screens));
+    }
     return Point{p.x(), p.y()};
 }
 
@@ -265,7 +281,7 @@ void ScreenshotOverlayView::mousePressEvent(QMouseEvent* event)
     }
     event->accept();
     if (mode_ == ScreenshotOverlayMode::region) {
-        dragStart_ = dragCurrent_ = viewPoint(event);
+        dragStart_ = dragCurrent_ = viewPoint(*this, event);
         reportDrag();
         return;
     }
@@ -284,14 +300,14 @@ void ScreenshotOverlayView::mouseMoveEvent(QMouseEvent* event)
         if (!dragStart_ || !(event->buttons() & Qt::LeftButton)) {
             return;
         }
-        dragCurrent_ = viewPoint(event);
+        dragCurrent_ = viewPoint(*this, event);
         reportDrag();
         return;
     }
     if (!hasPanel() || !callbacks_.onWindowHover) {
         return;
     }
-    const Point point = geometry_.toWindowSystem(viewPoint(event));
+    const Point point = geometry_.toWindowSystem(viewPoint(*this, event));
     callbacks_.onWindowHover(WindowHitTester::hitTest(point, candidates_, kMinimumPickableWindowSize));
 }
 
@@ -302,7 +318,7 @@ void ScreenshotOverlayView::mouseReleaseEvent(QMouseEvent* event)
         || !dragStart_) {
         return;
     }
-    dragCurrent_ = viewPoint(event);
+    dragCurrent_ = viewPoint(*this, event);
     const Rect rect = rectBetween(*dragStart_, *dragCurrent_);
     if (callbacks_.onRegionSelected) {
         callbacks_.onRegionSelected(rect, *this);
