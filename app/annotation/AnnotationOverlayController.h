@@ -14,6 +14,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/annotation/AnnotationEditRequest.h"
 #include "app/annotation/AnnotationOverlayKeyboardCoordinator.h"
 #include "app/annotation/AnnotationOverlayWindow.h"
 #include "app/capture/FrozenScreenCapture.h"
@@ -26,21 +27,6 @@ class GlobalHotkeyRegistrar;
 class KeyboardLayout;
 class OverlayEscapeKeyMonitor;
 
-// How an editor session finished, with the annotations in drawing order and the final
-// selection in window-system coordinates.
-struct AnnotationOverlayOutput {
-    std::vector<ScreenshotAnnotation> annotations;
-    Rect selectionRect;
-    friend bool operator==(const AnnotationOverlayOutput&, const AnnotationOverlayOutput&) = default;
-};
-
-struct AnnotationOverlayResult {
-    enum class Kind { copy, save, pin };
-    Kind kind = Kind::copy;
-    AnnotationOverlayOutput output;
-    friend bool operator==(const AnnotationOverlayResult&, const AnnotationOverlayResult&) = default;
-};
-
 class AnnotationOverlayError : public std::exception {
 public:
     enum class Code { noScreen };
@@ -51,25 +37,6 @@ public:
 
 private:
     Code code_;
-};
-
-// What one edit works on.
-struct AnnotationEditRequest {
-    QImage image;  // none for a region capture, whose image is cut from the frozen screen later
-    Rect selectionRect;  // window-system coordinates
-    QString sourceName;
-    AppStrings strings;
-    bool isSelectionEditable = false;
-    std::vector<ScreenshotAnnotation> initialAnnotations;
-    std::optional<ColorSample> initialColorSample;
-    QList<ColorSample> initialRecentColorSamples;
-    std::optional<FrozenScreenCapture> frozenCapture;
-    std::function<void(const ColorSample&)> onColorSampleSelected;
-    std::function<void(const ColorSample&)> onColorSamplePicked;
-    std::function<void()> onPresented;
-    // Text recognition of a global rectangle; the numbers are the editor's own windows, to be
-    // left out of a live capture.
-    std::function<QCoro::Task<QString>(QList<quint32> windowNumbers, Rect rect)> onRecognizeText;
 };
 
 // The editor's own screen colour picker, apart from the application's.

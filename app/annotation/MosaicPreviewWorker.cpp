@@ -1,6 +1,6 @@
 #include "app/annotation/MosaicPreviewWorker.h"
 
-#include "app/ocr/SerialExecutor.h"
+#include "app/foundation/concurrency/SerialExecutor.h"
 #include "core/annotation/MosaicPreview.h"
 
 #include <QCoreApplication>

@@ -33,12 +33,6 @@ Rect desktopUnionFrame(const QList<WindowSystemScreen>& screens)
     return result;
 }
 
-Rect captureFrameForScreen(const Rect& appKitFrame, const Rect& desktopFrame)
-{
-    const Rect s = appKitFrame.standardized();
-    return Rect(s.minX(), desktopFrame.maxY() - s.maxY(), s.width(), s.height()).integral();
-}
-
 std::pair<double, double> FrozenScreenSnapshot::pixelsPerPoint() const
 {
     const Rect c = captureFrame.standardized();
@@ -55,8 +49,7 @@ QImage FrozenScreenCapture::croppedImage(const Rect& selection, const Rect& desk
     if (snapshots.isEmpty()) {
         throw FrozenScreenCaptureError(FrozenScreenCaptureError::Code::emptySnapshots);
     }
-    const Rect s = selection.standardized();
-    const Rect flipped = Rect(s.minX(), desktopFrame.maxY() - s.maxY(), s.width(), s.height()).integral();
+    const Rect flipped = flippedInDesktop(selection, desktopFrame);
 
     // Only the snapshot with the largest share is copied from; a cut of a whole snapshot shares
     // its pixels (a full-display capture needs no second frame).

@@ -4,6 +4,7 @@
 // of them.
 
 #include "core/error/TypedError.h"
+#include "core/geometry/DesktopCoordinates.h"
 #include "core/geometry/Geometry.h"
 #include "platform/ScreenCaptureProvider.h"
 
@@ -71,9 +72,5 @@ struct FrozenScreenCapture {
 
 // The union of the screens' frames; the null rectangle for no screens.
 Rect desktopUnionFrame(const QList<WindowSystemScreen>& screens);
-
-// A frame in window-system coordinates flipped into capture coordinates against the desktop
-// and made integral.
-Rect captureFrameForScreen(const Rect& appKitFrame, const Rect& desktopFrame);
 
 } // namespace tavrinox

@@ -60,7 +60,7 @@ QList<FrozenScreenCaptureRequest> FrozenScreenCaptureService::requests() const
             continue;
         }
         result.append(FrozenScreenCaptureRequest{*screen.displayID, screen.frame,
-                                                 captureFrameForScreen(screen.frame, desktop),
+                                                 flippedInDesktop(screen.frame, desktop),
                                                  screen.backingScaleFactor});
     }
     return result;

@@ -10,7 +10,7 @@
 
 #include "app/ocr/NativePaddleOCREngine.h"
 #include "app/ocr/PaddleOCRModelBackend.h"
-#include "app/ocr/SerialExecutor.h"
+#include "app/foundation/concurrency/SerialExecutor.h"
 #include "core/concurrency/Cancellation.h"
 
 #include <QCoro/QCoroTask>

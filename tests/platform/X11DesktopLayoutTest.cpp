@@ -45,7 +45,7 @@ TEST(X11DesktopLayout, ConvertsBetweenRootCaptureAndWindowSystemCoordinates)
         EXPECT_TRUE(layout.toRoot(c.capture).equalTo(Rect(c.root.x(), c.root.y(), c.root.width(), c.root.height())));
         EXPECT_TRUE(layout.toWindowSystem(c.root).equalTo(c.windowSystem));
         // The frozen screen's flip of a window-system frame lands on the same capture rectangle.
-        EXPECT_TRUE(captureFrameForScreen(c.windowSystem, desktop).equalTo(c.capture));
+        EXPECT_TRUE(flippedInDesktop(c.windowSystem, desktop).equalTo(c.capture));
     }
 }
 

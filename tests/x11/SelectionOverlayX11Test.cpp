@@ -211,7 +211,7 @@ TEST_F(WindowPickX11, HoverAndClickPickAnotherProgramsWindowNeverOurs)
     EXPECT_EQ(pick.value()->title, QStringLiteral("Pick me"));
     // The frame (with the window manager's decorations) holds the logo's 400 x 300 at 500, 300.
     const Rect frame = toCapture(QRect(500, 300, 400, 300));
-    const Rect picked = captureRectFromWindowSystem(pick.value()->appKitFrame, desktopUnionFrame(provider->screens()));
+    const Rect picked = flippedInDesktop(pick.value()->appKitFrame, desktopUnionFrame(provider->screens()));
     EXPECT_TRUE(picked.contains(Rect(frame.minX() + 1, frame.minY() + 1, frame.width() - 2, frame.height() - 2)))
         << picked.minX() << "," << picked.minY() << " " << picked.width() << "x" << picked.height();
 

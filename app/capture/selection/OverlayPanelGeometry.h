@@ -5,6 +5,7 @@
 // bottom-left, y up, in points). At scale 1 a logical unit is a point; a scaled toolkit is
 // mapped linearly onto the screen's frame.
 
+#include "core/geometry/DesktopCoordinates.h"
 #include "core/geometry/Geometry.h"
 
 namespace tavrinox {
@@ -35,13 +36,5 @@ struct OverlayPanelGeometry {
                     w.height() / ky);
     }
 };
-
-// Capture coordinates of a window-system rectangle: y counted down from the top of the desktop
-// (the union of all screen frames); extended outward to whole points.
-inline Rect captureRectFromWindowSystem(const Rect& appKitRect, const Rect& desktopFrame)
-{
-    const Rect s = appKitRect.standardized();
-    return Rect(s.minX(), desktopFrame.maxY() - s.maxY(), s.width(), s.height()).integral();
-}
 
 } // namespace tavrinox

@@ -327,7 +327,7 @@ void ScreenshotOverlayController::finishRegionSelection(const Rect& viewRect, Sc
     }
     RegionSelection selection;
     selection.appKitRect = appKitRect;
-    selection.captureRect = captureRectFromWindowSystem(appKitRect, desktopUnionFrame(screens));
+    selection.captureRect = flippedInDesktop(appKitRect, desktopUnionFrame(screens));
     for (ScreenshotOverlayWindow* window : windows_) {
         selection.excludedWindowIDs.append(window->windowNumber());
     }

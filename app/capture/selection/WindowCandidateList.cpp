@@ -1,5 +1,7 @@
 #include "app/capture/selection/WindowCandidateList.h"
 
+#include "core/geometry/DesktopCoordinates.h"
+
 namespace tavrinox {
 
 QList<WindowCandidate> windowCandidates(const QList<CaptureWindow>& windows, const Rect& desktopFrame,
@@ -18,7 +20,7 @@ QList<WindowCandidate> windowCandidates(const QList<CaptureWindow>& windows, con
             || f.height() < kMinimumPickableWindowSize.height) {
             continue;
         }
-        const Rect flipped = Rect(f.minX(), desktopFrame.maxY() - f.maxY(), f.width(), f.height()).integral();
+        const Rect flipped = flippedInDesktop(f, desktopFrame);
         const QString owner = window.ownerName.isEmpty() ? QStringLiteral("Unknown") : window.ownerName;
         result.append(WindowCandidate(window.windowID, flipped, window.title, owner, window.ownerPID));
     }

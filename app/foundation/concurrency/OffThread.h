@@ -1,10 +1,11 @@
 #pragma once
 
-// Runs blocking work on the thread pool and resumes the awaiting coroutine with its result or
-// its exception.
+// The one hand-back of work done on another thread: the work runs on a thread pool and the
+// awaiting coroutine resumes on its own thread with the work's result or its exception.
 
 #include <QCoro/QCoroFuture>
 #include <QCoro/QCoroTask>
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <exception>
@@ -13,10 +14,12 @@
 
 namespace tavrinox {
 
+// Runs `work` on `pool`; a pool of one thread makes a serial queue (SerialExecutor).
 template <typename F>
-QCoro::Task<std::invoke_result_t<F>> runOffThread(F work)
+QCoro::Task<std::invoke_result_t<F>> runOnPool(QThreadPool& pool, F work)
 {
     using T = std::invoke_result_t<F>;
+    // The exception travels as a value: a QFuture would lose its type.
     struct Outcome {
         std::optional<T> value;
         std::exception_ptr error;
@@ -31,12 +34,19 @@ QCoro::Task<std::invoke_result_t<F>> runOffThread(F work)
         }
         return o;
     };
-    QFuture<Outcome> future = QtConcurrent::run(std::move(job));
+    QFuture<Outcome> future = QtConcurrent::run(&pool, std::move(job));
     Outcome outcome = co_await future;
     if (outcome.error) {
         std::rethrow_exception(outcome.error);
     }
     co_return std::move(*outcome.value);
+}
+
+// Blocking work on the shared thread pool.
+template <typename F>
+QCoro::Task<std::invoke_result_t<F>> runOffThread(F work)
+{
+    return runOnPool(*QThreadPool::globalInstance(), std::move(work));
 }
 
 } // namespace tavrinox

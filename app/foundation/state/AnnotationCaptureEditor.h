@@ -1,10 +1,9 @@
 #pragma once
 
-// The annotation editor behind the capture flows' editor seam: the same request and outcome,
-// each in the flows' own types.
+// The annotation editor behind the capture flows' editor seam.
 
 #include "app/annotation/AnnotationOverlayController.h"
-#include "app/output/flows/CaptureEditor.h"
+#include "app/capture/flow/CaptureEditor.h"
 
 namespace tavrinox {
 
@@ -12,7 +11,7 @@ class AnnotationCaptureEditor final : public CaptureEditor {
 public:
     explicit AnnotationCaptureEditor(AnnotationOverlayController::Environment environment);
 
-    QCoro::Task<CaptureEditResult> edit(CaptureEditRequest request) override;
+    QCoro::Task<AnnotationOverlayResult> edit(AnnotationEditRequest request) override;
     OverlaySessionRegistry& sessions() override { return controller_.sessions(); }
     void closeWindows(bool animated) override { controller_.closeWindows(animated); }
 

@@ -18,8 +18,9 @@
 #include "app/capture/scrolling/ScrollingCaptureProgressController.h"
 #include "app/capture/scrolling/ScrollingCaptureService.h"
 #include "app/capture/selection/ScreenshotOverlayController.h"
-#include "app/output/CaptureFlowSteps.h"
-#include "app/output/CaptureTask.h"
+#include "app/capture/flow/CaptureFlowSteps.h"
+#include "app/capture/flow/CaptureFlowController.h"
+#include "app/capture/flow/CaptureTask.h"
 #include "app/capture/ScreenCaptureKitService.h"
 #include "app/foundation/LaunchAtLoginController.h"
 #include "app/foundation/design/TavrinoxFont.h"
@@ -235,7 +236,6 @@ AppState::AppState(AppServices services, AppStateOptions options, QObject* paren
     setUpPinnedPanels();
     setUpCaptureFlows();
     setUpProgramIntegrations();
-    setUpTextRecognition();
     readPersistedState(options);
     // A language written by another hand (a page, a test) takes effect as if chosen here.
     connect(settings_.get(), &AppSettings::languageChanged, this, [this] {

@@ -16,8 +16,6 @@
 
 #include <QCoro/QCoroTask>
 
-#include <QUuid>
-
 #include <chrono>
 #include <concepts>
 #include <exception>
@@ -35,15 +33,11 @@
 #include "app/foundation/state/AppRecoveryAction.h"
 #include "app/foundation/state/AppServices.h"
 #include "app/capture/FrozenScreenCapture.h"
+#include "app/capture/flow/CaptureIntegrations.h"
 #include "app/foundation/memory/IdleMemoryRelease.h"
-#include "app/capture/scrolling/ScrollingCaptureTypes.h"
-#include "app/capture/selection/RegionSelection.h"
 #include "app/output/CaptureAction.h"
 #include "app/output/CaptureCleanup.h"
 #include "app/output/CaptureOutputPipeline.h"
-#include "app/output/CaptureSessionStart.h"
-#include "app/output/CaptureTaskSession.h"
-#include "app/output/flows/CaptureEditor.h"
 #include "app/permissions/OnboardingStep.h"
 #include "app/permissions/PermissionSnapshot.h"
 #include "app/permissions/PermissionStatusController.h"
@@ -61,25 +55,18 @@ namespace tavrinox {
 
 class AnnotationOverlayController;
 class AppSettings;
+class CaptureFlowController;
+struct CaptureTaskSession;
 class CaptureExclusionRegistry;
-class CaptureFlowSteps;
-struct CaptureLogTarget;
 class CaptureOutputPipeline;
-class CaptureTask;
 class ColorPickerOverlayController;
-class CompletionSound;
 class FrontmostApplicationRestorer;
-class FrozenScreenCaptureService;
-class ScreenCaptureWorkflowController;
 class ScreenshotOverlayController;
 class ScrollingCaptureProgressController;
-class ScrollingCaptureService;
 class ImageExportService;
 class LaunchAtLoginController;
 class NotificationDeliveryController;
 class PinnedOverlayController;
-class TextRecognitionFlow;
-class TextRecognitionWorkflowController;
 class ScreenCaptureKitService;
 class SecurityScopedBookmarkStore;
 class ShortcutRuntimeController;
@@ -94,25 +81,6 @@ struct AppStateOptions {
 
     // The running process: its arguments and "APP_SANDBOX_CONTAINER_ID".
     static AppStateOptions current();
-};
-
-// What the capture flows use of parts built elsewhere (the annotation editor, the pinned panels,
-// the colour picker); an absent entry is a part that is not there.
-struct CaptureIntegrations {
-    // None: every capture goes straight to its output.
-    std::shared_ptr<CaptureEditor> editor;
-    // Asks whether to go back to the editor after a failed output; none: the alert.
-    std::function<QCoro::Task<bool>(const std::exception_ptr&, const AppStrings&)> outputFailureAlert;
-    // Shows an image in a pinned panel with a title, over the place it was captured (window-system
-    // coordinates) when known; none: pinning is not available.
-    std::function<void(const QImage&, const QString& title, const std::optional<Rect>& capturePlace)> showPinnedImage;
-    // Keeps pinned panels out of captures (true) or lets them in.
-    std::function<void(bool excluded)> setPinnedCaptureExclusion;
-    std::function<void()> cancelColorPicker;
-    // The completion sound; none: the sound theme's or the bell.
-    std::function<void()> playSound;
-    // The capture delay's wait; none: a timer.
-    std::function<QCoro::Task<>(std::chrono::nanoseconds, std::stop_token)> sleep;
 };
 
 class AppState : public QObject {
@@ -270,7 +238,7 @@ public:
     // returns at once; the outcome goes to the status line (AppStateCaptureCleanup.cpp).
     void moveOldCapturesToTrash(CaptureCleanupPeriod period);
 
-    // ---- Capture flows (filled in by the capture, colour and recognition flows) ------------
+    // ---- Capture flows (app/capture/flow: CaptureFlowController) ---------------------------
     // Every entry reports through the status line while its flow is not available.
     // `screenBeforeMenu`: the screen frozen as the menu the capture was chosen from opened
     // (freezeScreenBeforeMenu); the capture uses it instead of freezing what the closing menu
@@ -291,29 +259,27 @@ public:
     void recognizeSelection();
     void recognizeLatestCapture();
     void pinRecentCapture();
+    void requestDeviceFrameExport();
+    void playCompletionSound();
 
-    // ---- Capture sessions, flows and outputs (AppStateCapture*.cpp) -------------------------
+    // The capture sessions, flows and outputs.
+    CaptureFlowController& captureFlow() const { return *captureFlow_; }
     void setCaptureIntegrations(CaptureIntegrations integrations);
-    const CaptureIntegrations& captureIntegrations() const { return captureIntegrations_; }
+    const CaptureIntegrations& captureIntegrations() const;
     // The parts this program joins to its flows (pinned panels, editor, recognition), installed
     // at construction; a caller that replaces some starts from these.
     const CaptureIntegrations& programCaptureIntegrations() const { return programCaptureIntegrations_; }
     // Our windows every freeze leaves out (the pinned panels while they are excluded).
     const std::shared_ptr<CaptureExclusionRegistry>& captureExclusions() const { return captureExclusions_; }
     PinnedOverlayController& pinnedOverlayController() const { return *pinnedOverlayController_; }
-    TextRecognitionWorkflowController& textRecognitionWorkflowController() const
-    {
-        return *textRecognitionWorkflowController_;
-    }
-    TextRecognitionFlow& textRecognitionFlow() const { return *textRecognitionFlow_; }
     // Ends whatever capture, overlay or picker still waits for the user (a capture in its output
     // stage runs on) and opens a new session; returns its identifier.
     QUuid beginCaptureSession();
-    CaptureTaskSession& captureTaskSession() { return captureTaskSession_; }
+    CaptureTaskSession& captureTaskSession();
     // A capture task started and not yet ended.
     bool isCaptureRunning() const;
     // None without a screen-capture layer.
-    ScreenshotOverlayController* overlayController() const { return overlayController_.get(); }
+    ScreenshotOverlayController* overlayController() const;
     // What gives the memory of finished captures back once the program is idle.
     IdleMemoryRelease& idleMemoryRelease() const { return *idleMemoryRelease_; }
     // Once the tray is up: the overlay's panels and fonts, and one small grab through the capture
@@ -321,74 +287,19 @@ public:
     void warmUpCapture();
     // Starts the encoding of the recent-capture pin's image off the GUI thread (idle release).
     void compactLastPinSourceImage();
-    ScreenCaptureWorkflowController* screenCaptureWorkflowController() const
-    {
-        return screenCaptureWorkflowController_.get();
-    }
-    // A throwing check that the task still runs and its session is still the active one, or its
-    // output stage runs.
-    CaptureSessionCheck captureSessionCheck(QUuid sessionID, std::stop_token stopToken);
 
-    // ---- Output stages (AppStateCaptureOutputs.cpp) -----------------------------------------
     // What the program waits for before it quits: the captures in their output stage (their
     // sources, oldest first) and the notifications still on their way.
-    QStringList runningCaptureOutputs() const { return captureTaskSession_.runningOutputSources(); }
+    QStringList runningCaptureOutputs() const;
     int notificationsInFlight() const;
     // Ends what waits for the user (delay, overlay, editor, colour picker, scrolling capture) and
     // leaves the outputs running; no session stays active. For the program's end.
     void endCapturesAwaitingTheUser();
-
-    QCoro::Task<> runRegionCaptureFlow(QUuid sessionID, std::stop_token stopToken);
-    QCoro::Task<> runWindowCaptureFlow(QUuid sessionID, std::stop_token stopToken);
-    QCoro::Task<> runFullDisplayCaptureFlow(QUuid sessionID, std::stop_token stopToken);
-    QCoro::Task<> runAnnotationEditor(QString sourceName, RegionSelection selection, FrozenScreenCapture frozenCapture,
-                                      QUuid sessionID, std::stop_token stopToken);
-    // Renders, copies and reports; `sessionID` (when given) must still be active, or in its
-    // output stage, at the end. `capturePlace`: where the capture was taken (window-system
-    // coordinates), for a later pin.
-    QCoro::Task<> copyCapture(QImage image, std::vector<ScreenshotAnnotation> annotations, QString sourceName,
-                              ExportPreferences preferences, QString logMessage, std::optional<QUuid> sessionID,
-                              CaptureSessionCheck sessionCheck, std::stop_token stopToken,
-                              std::optional<Rect> capturePlace);
-    // What a flow does with its image: the editor, or straight to the outputs.
-    // `frozenCapture`: the screens as they were frozen for this capture, which the editor shows
-    // around the captured image.
-    QCoro::Task<> handOffCapturedImage(QImage image, QString sourceName, Rect selectionRect, double backingScaleFactor,
-                                       bool isFinalImage, std::optional<FrozenScreenCapture> frozenCapture,
-                                       std::function<void()> onPresented, QUuid sessionID,
-                                       CaptureSessionCheck sessionCheck, std::stop_token stopToken);
-    // Copies, saves or pins what the editor returned.
-    QCoro::Task<> handleAnnotationResult(CaptureEditResult result, QImage image, std::optional<RegionSelection> selection,
-                                         std::optional<FrozenScreenCapture> frozenCapture, QString sourceName,
-                                         bool isFinalImage, double backingScaleFactor, QUuid sessionID,
-                                         CaptureSessionCheck sessionCheck, std::stop_token stopToken);
-    // Copies and saves by the export settings, then reports.
-    QCoro::Task<> finalizeCapture(QImage image, std::vector<ScreenshotAnnotation> annotations, QString sourceName,
-                                  ExportPreferences preferences, QUuid sessionID, CaptureSessionCheck sessionCheck,
-                                  std::optional<Rect> capturePlace);
-    void notifySavedCapture(const QString& file);
-    void playCompletionSound();
-    void requestDeviceFrameExport();
     QCoro::Task<> pinRecentCaptureFile(QString file);
 
-    // ---- Scrolling capture (AppStateScrollingCapture.cpp) -----------------------------------
     // None without a screen-capture layer.
-    ScrollingCaptureService* scrollingCaptureService() const { return scrollingCaptureService_.get(); }
-    ScrollingCaptureProgressController* scrollingCaptureProgressController() const
-    {
-        return scrollingCaptureProgressController_.get();
-    }
-    const std::optional<QUuid>& scrollingCaptureSessionID() const { return scrollingCaptureSessionID_; }
-    bool isScrollingCaptureSessionActive(const QUuid& sessionID) const
-    {
-        return scrollingCaptureSessionID_ && *scrollingCaptureSessionID_ == sessionID;
-    }
-    void requestScrollingCaptureFinish(QUuid sessionID);
-    void cancelScrollingCapture(QUuid sessionID);
-    void reportScrollingCaptureProgress(int frameCount, int outputHeight, int maximumOutputHeight,
-                                        ScrollingCaptureProgressPhase phase, QUuid sessionID);
-    std::optional<QString> scrollingCaptureStopMessage(ScrollingCaptureStopReason reason) const;
-    void finishScrollingCapture(QUuid sessionID, const std::optional<RunningApplication>& previousApplication);
+    ScrollingCaptureProgressController* scrollingCaptureProgressController() const;
+    const std::optional<QUuid>& scrollingCaptureSessionID() const;
 
     // ---- Colour picker (AppStateColor.cpp) -------------------------------------------------
     // The picker of the pick-colour action; made on first use.
@@ -484,60 +395,12 @@ private:
     void reportSettingsFileProblem();
     QCoro::Task<void> verifyOnboardingPermissionTask(bool verify);
     void setUpCaptureFlows();
-    // Log calls of the live capture layer that end quietly once this state is gone.
-    CaptureLogTarget captureLogTarget();
-    // The end of a capture task: the error of a still-active session is handled, and only the
-    // active session closes, reactivates the remembered application and clears the task.
-    void endCaptureTask(QUuid id, std::exception_ptr failure, const std::optional<RunningApplication>& app);
-    // From here the capture of `id` asks nothing more of the user: a newer capture leaves it
-    // running to its end. Ended by the end of its task, or before it waits for the user again.
-    void beginCaptureOutput(const QUuid& id, const QString& source);
-    // True when the capture was in its output stage.
-    bool endCaptureOutput(const QUuid& id);
-    // Its session, or its scrolling session, is still the active one: only then does it change
-    // the status line, dismiss overlays or ask the user anything.
-    bool isCurrentCapture(const QUuid& id) const;
-    // Throws TaskCancelledError unless the capture is current and its task still runs.
-    void ensureCurrentCapture(const QUuid& id, const std::stop_token& stopToken) const;
-    // A finished output becomes the recent capture (last result, pin image) unless a newer
-    // capture's output already did.
-    bool claimRecentCapture(const QUuid& id);
-    // A failed output that no alert asks about: a notification with the reason. A superseded
-    // capture's failure is also logged here, since no error handling follows for it.
-    void reportFailedOutput(const std::exception_ptr& failure, bool current);
     void setUpPinnedPanels();
     void setUpPermissionGuidance();
     void openScreenRecordingGuide(const PermissionGuidanceRequest& request);
     void followScreenCaptureGrant();
     void setUpProgramIntegrations();
-    void setUpTextRecognition();
-    // Starts a flow as the one capture task of session `id`.
-    void startCaptureTask(QUuid id, std::function<QCoro::Task<>(std::stop_token)> body);
-    static QCoro::Task<> runSelectionRecognitionTask(QPointer<AppState> self, QUuid id,
-                                                     std::optional<RunningApplication> app, std::stop_token stopToken);
-    static QCoro::Task<> runLatestCaptureRecognitionTask(QPointer<AppState> self, QUuid id, QString file,
-                                                         std::stop_token stopToken);
     void endCaptureFlows();
-    // What every new capture ends first: capture task, scrolling capture, overlays, picker.
-    CaptureSessionParticipants captureSessionParticipants();
-    void setUpScrollingCapture();
-    static QCoro::Task<> runScrollingCaptureFlow(QPointer<AppState> self, QUuid sessionID,
-                                                 std::optional<RunningApplication> previousApplication,
-                                                 std::shared_ptr<ScrollingCaptureControl> control,
-                                                 std::stop_token stopToken);
-    static QCoro::Task<> runCaptureTask(QPointer<AppState> self, QUuid id, std::optional<RunningApplication> app,
-                                        CaptureAction action, std::stop_token stopToken);
-    struct EditingContext;
-    QCoro::Task<> runEditingRounds(std::shared_ptr<EditingContext> context, CaptureSessionCheck sessionCheck,
-                                   std::stop_token stopToken);
-    // The editor's text panel: the capture's image, or the edited rectangle of a region.
-    static QCoro::Task<QString> recognizeTextInAnnotationSelection(QPointer<AppState> self,
-                                                                   std::shared_ptr<EditingContext> context,
-                                                                   QList<quint32> windowNumbers, Rect rect);
-    // Reports a finalised capture; a superseded one (see isCurrentCapture) leaves the status line.
-    void finalizeCaptureResult(const CaptureFinalizeOutput& output, const ExportPreferences& preferences,
-                               const QString& sourceName, qsizetype annotationCount, const QUuid& sessionID,
-                               const std::optional<Rect>& capturePlace);
     QCoro::Task<void> runColorPick(QUuid session, std::optional<RunningApplication> remembered);
 
     AppServices services_;
@@ -556,34 +419,11 @@ private:
     std::unique_ptr<LaunchAtLoginController> launchAtLoginController_;
     std::unique_ptr<ShortcutRuntimeController> shortcutRuntime_;
     std::unique_ptr<CaptureOutputPipeline> captureOutputPipeline_;
-    std::unique_ptr<FrozenScreenCaptureService> frozenScreenCaptureService_;
-    std::unique_ptr<ScreenCaptureWorkflowController> screenCaptureWorkflowController_;
-    std::unique_ptr<CaptureFlowSteps> captureFlowSteps_;
-    std::unique_ptr<ScreenshotOverlayController> overlayController_;
-    CompletionSound* completionSound_ = nullptr;
     std::shared_ptr<CaptureExclusionRegistry> captureExclusions_;
     std::unique_ptr<PinnedOverlayController> pinnedOverlayController_;
     CaptureIntegrations programCaptureIntegrations_;
-    std::unique_ptr<TextRecognitionWorkflowController> textRecognitionWorkflowController_;
-    std::unique_ptr<TextRecognitionFlow> textRecognitionFlow_;
-    CaptureIntegrations captureIntegrations_;
-    CaptureTaskSession captureTaskSession_;
-    std::shared_ptr<CaptureTask> captureTask_;
-    QUuid captureTaskID_;  // the session of captureTask_
-    quint64 recentCaptureOrder_ = 0;  // the output order of the recent capture
-    std::unique_ptr<ScrollingCaptureService> scrollingCaptureService_;
-    std::unique_ptr<ScrollingCaptureProgressController> scrollingCaptureProgressController_;
-    std::shared_ptr<CaptureTask> scrollingCaptureTask_;
-    std::optional<QUuid> scrollingCaptureSessionID_;
-    std::shared_ptr<ScrollingCaptureControl> scrollingCaptureControl_;
-    // The screen frozen before the menu that started the capture of this session opened.
-    struct ScreenBeforeMenu {
-        QUuid sessionID;
-        std::shared_ptr<const FrozenScreenCapture> capture;
-    };
-    std::optional<ScreenBeforeMenu> screenBeforeMenu_;
-    // Hands it over once, to its own session only.
-    std::shared_ptr<const FrozenScreenCapture> takeScreenBeforeMenu(const QUuid& sessionID);
+    // After the services it runs on, so that it goes first.
+    std::unique_ptr<CaptureFlowController> captureFlow_;
     DebugReportBuilder debugReportBuilder_;
     AppErrorPresenter appErrorPresenter_;
     ActivationPolicyHandler activationPolicyHandler_;

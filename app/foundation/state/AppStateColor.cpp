@@ -3,6 +3,7 @@
 #include "app/foundation/state/AppState.h"
 
 #include "app/capture/FrontmostApplicationRestorer.h"
+#include "app/capture/flow/CaptureTaskSession.h"
 #include "app/color/ColorPickerOverlayController.h"
 #include "app/color/ColorPickerOverlayError.h"
 #include "core/color/RecentColorSamples.h"
@@ -74,11 +75,11 @@ QCoro::Task<void> AppState::runColorPick(QUuid session, std::optional<RunningApp
     if (self) {
         idleMemoryRelease_->schedule();
     }
-    if (!self || colorPickSession_ != session || !self->captureTaskSession_.isActiveCaptureSession(session)) {
+    if (!self || colorPickSession_ != session || !self->captureTaskSession().isActiveCaptureSession(session)) {
         co_return;
     }
     colorPickSession_.reset();
-    captureTaskSession_.finishCaptureSession(session);
+    captureTaskSession().finishCaptureSession(session);
     if (sample) {
         handlePickedColorSample(*sample);
     } else {

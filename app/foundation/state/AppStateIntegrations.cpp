@@ -60,8 +60,8 @@ void AppState::setUpProgramIntegrations()
     // The editor covers the screens the selection overlay covers, with the capture layer's
     // frames and display numbers, so the frozen snapshots land on their own screens.
     AnnotationOverlayController::Environment editor;
-    if (overlayController_) {
-        QPointer<ScreenshotOverlayController> overlay(overlayController_.get());
+    if (overlayController()) {
+        QPointer<ScreenshotOverlayController> overlay(overlayController());
         editor.screens = [overlay] {
             if (!overlay) {
                 return AnnotationOverlayController::qtScreens();

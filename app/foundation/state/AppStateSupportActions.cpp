@@ -10,6 +10,7 @@
 
 #include "app/capture/ScreenCaptureKitService.h"
 #include "app/capture/ScreenCaptureWorkflowController.h"
+#include "app/capture/flow/CaptureFlowController.h"
 #include "app/foundation/notifications/NotificationDeliveryController.h"
 #include "app/output/CaptureStatusTexts.h"
 #include "app/output/SaveDirectoryPicker.h"
@@ -76,10 +77,11 @@ QCoro::Task<void> AppState::runCaptureDiagnosticTask()
     std::exception_ptr failure;
     QImage image;
     try {
-        if (!screenCaptureWorkflowController_) {
+        ScreenCaptureWorkflowController* workflow = captureFlow().screenCaptureWorkflowController();
+        if (!workflow) {
             throw ScreenCaptureKitCaptureError::captureFailed(QStringLiteral("No screen-capture service is available."));
         }
-        QCoro::Task<QImage> capture = screenCaptureWorkflowController_->captureRegion(Rect(0, 0, 8, 8));
+        QCoro::Task<QImage> capture = workflow->captureRegion(Rect(0, 0, 8, 8));
         image = co_await capture;
     } catch (...) {
         failure = std::current_exception();

@@ -47,6 +47,11 @@ QString keptCaptureNotificationBody(AppLanguage language)
         .in(language);
 }
 
+QString pinningTitle(AppLanguage language)
+{
+    return LocalizedText{"Pinning", "钉图", "ピン留め", "Fijar capturas", "고정"}.in(language);
+}
+
 QString nothingToPinStatus(AppLanguage language)
 {
     return LocalizedText{"No recent capture is available to pin.", "暂无可钉住的最近截图",

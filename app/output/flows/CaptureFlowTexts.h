@@ -18,6 +18,8 @@ QString keptCaptureNotificationBody(AppLanguage language);
 // Title of the notification of a capture whose output failed; its body is the error's status text.
 QString captureFailedNotificationTitle(AppLanguage language);
 
+// Pinning, as the name of the flow a status says is not available.
+QString pinningTitle(AppLanguage language);
 // Pinning the recent capture.
 QString nothingToPinStatus(AppLanguage language);
 QString recentCaptureDefaultTitle(AppLanguage language);

@@ -4,6 +4,7 @@
 
 #include "app/capture/selection/ScreenshotOverlayController.h"
 #include "app/foundation/state/AppState.h"
+#include "app/capture/flow/CaptureTaskSession.h"
 #include "tests/app/foundation/state/AppStateHarness.h"
 #include "tests/support/Eventually.h"
 

@@ -26,9 +26,9 @@ TEST(OverlayPanelGeometry, MapsViewRectanglesOntoTheScreenFrame)
         EXPECT_TRUE(c.geometry.toView(c.windowSystem).equalTo(c.view)) << c.name;
     }
     // Capture coordinates count down from the top of the desktop (primary plus one above it).
-    EXPECT_TRUE(captureRectFromWindowSystem(Rect(10, 960, 100, 200), Rect(0, 0, 1920, 2160))
+    EXPECT_TRUE(flippedInDesktop(Rect(10, 960, 100, 200), Rect(0, 0, 1920, 2160))
                     .equalTo(Rect(10, 1000, 100, 200)));
-    EXPECT_TRUE(captureRectFromWindowSystem(Rect(10.5, 960.2, 99.2, 200), Rect(0, 0, 1920, 2160))
+    EXPECT_TRUE(flippedInDesktop(Rect(10.5, 960.2, 99.2, 200), Rect(0, 0, 1920, 2160))
                     .equalTo(Rect(10, 999, 100, 201)));
 }
 

@@ -15,6 +15,8 @@
 #include "app/foundation/state/AnnotationCaptureEditor.h"
 #include "app/output/pinned/PinnedOverlayController.h"
 #include "app/output/pinned/PinnedOverlayPanel.h"
+#include "app/foundation/concurrency/TaskCancellation.h"
+#include "app/capture/flow/CaptureTaskSession.h"
 #include "core/color/ColorSampler.h"
 #include "core/layout/PinnedPanelGeometry.h"
 #include "core/shortcuts/KeyCode.h"
@@ -51,24 +53,24 @@ using test::AppStateHarness;
 // cancelled when there is none.
 class ScriptedEditor final : public CaptureEditor {
 public:
-    QList<CaptureEditRequest> requests;
-    std::deque<CaptureEditResult> answers;
+    QList<AnnotationEditRequest> requests;
+    std::deque<AnnotationOverlayResult> answers;
     int closes = 0;
 
-    QCoro::Task<CaptureEditResult> edit(CaptureEditRequest request) override
+    QCoro::Task<AnnotationOverlayResult> edit(AnnotationEditRequest request) override
     {
         requests.append(request);
         if (request.onPresented) {
             request.onPresented();
         }
         if (!answers.empty()) {
-            CaptureEditResult answer = answers.front();
+            AnnotationOverlayResult answer = answers.front();
             answers.pop_front();
             co_return answer;
         }
         auto session = std::make_shared<Session>();
         registry.registerSession(session);
-        ResumeOnce<CaptureEditResult> waiter = session->waiter;
+        ResumeOnce<AnnotationOverlayResult> waiter = session->waiter;
         co_return co_await waiter;
     }
     OverlaySessionRegistry& sessions() override { return registry; }
@@ -77,7 +79,7 @@ public:
 private:
     struct Session : OverlayCancellableSession {
         QUuid id_ = QUuid::createUuid();
-        ResumeOnce<CaptureEditResult> waiter;
+        ResumeOnce<AnnotationOverlayResult> waiter;
         QUuid id() const override { return id_; }
         bool cancel() override { return waiter.fail(std::make_exception_ptr(ScreenshotOverlayError::cancelled())); }
     };
@@ -517,7 +519,7 @@ TEST_F(CaptureFlows, CancellationAtEachStep)
              auto editor = std::static_pointer_cast<ScriptedEditor>(t.state().captureIntegrations().editor);
              EXPECT_TRUE(test::waitUntil([&] { return editor->sessions().activeSession() != nullptr; }));
              // The replacing capture is saved from its editor at once.
-             editor->answers.push_back(CaptureEditResult{CaptureEditResult::Kind::save, {}, Rect()});
+             editor->answers.push_back(AnnotationOverlayResult{AnnotationOverlayResult::Kind::save, {{}, Rect()}});
              t.state().startCapture(CaptureAction::fullDisplay);
              return true;
          }},
@@ -716,7 +718,7 @@ TEST_F(CaptureFlows, AnOutputThatHasBegunOutlivesTheNextCapture)
         fresh();
         auto editor = std::make_shared<ScriptedEditor>();
         if (c.editor) {
-            editor->answers.push_back(CaptureEditResult{CaptureEditResult::Kind::save, {}, Rect()});
+            editor->answers.push_back(AnnotationOverlayResult{AnnotationOverlayResult::Kind::save, {{}, Rect()}});
             integrations.editor = editor;
         } else {
             integrations.editor.reset();
@@ -792,8 +794,8 @@ TEST_F(CaptureFlows, TheEditorReopensAfterAFailedOutputWithTheAnnotationsKept)
         auto editor = std::make_shared<ScriptedEditor>();
         const ScreenshotAnnotation arrow = ScreenshotAnnotation::rectangle(Rect(5, 5, 20, 20), AnnotationStyle{});
         const Rect edited(20, 30, 120, 80);
-        editor->answers.push_back(CaptureEditResult{CaptureEditResult::Kind::save, {arrow}, edited});
-        editor->answers.push_back(CaptureEditResult{CaptureEditResult::Kind::copy, {arrow}, edited});
+        editor->answers.push_back(AnnotationOverlayResult{AnnotationOverlayResult::Kind::save, {{arrow}, edited}});
+        editor->answers.push_back(AnnotationOverlayResult{AnnotationOverlayResult::Kind::copy, {{arrow}, edited}});
         integrations.editor = editor;
         int alerts = 0;
         integrations.outputFailureAlert = [&](const std::exception_ptr&, const AppStrings&) -> QCoro::Task<bool> {
@@ -1183,7 +1185,7 @@ TEST_F(CaptureFlows, EditorColoursAreStoredAndOfferedAfterARestart)
            {"color.state.v2", compactJson(PersistedColorState{older, {older}}.toJson())}});
 
     auto editor = std::make_shared<ScriptedEditor>();
-    editor->answers.push_back(CaptureEditResult{CaptureEditResult::Kind::copy, {}, Rect(20, 30, 120, 80)});
+    editor->answers.push_back(AnnotationOverlayResult{AnnotationOverlayResult::Kind::copy, {{}, Rect(20, 30, 120, 80)}});
     integrations.editor = editor;
     AppState& s = build();
     s.startCapture(CaptureAction::region);
@@ -1191,7 +1193,7 @@ TEST_F(CaptureFlows, EditorColoursAreStoredAndOfferedAfterARestart)
     drag(QPoint(10, 10), QPoint(210, 110));
     ASSERT_TRUE(finished());
     ASSERT_EQ(editor->requests.size(), 1);
-    const CaptureEditRequest& request = editor->requests.first();
+    const AnnotationEditRequest& request = editor->requests.first();
     EXPECT_EQ(request.initialColorSample, std::optional(older));
 
     request.onColorSampleSelected(swatch);
@@ -1241,7 +1243,7 @@ TEST_F(CaptureFlows, EveryFlowGivesTheEditorTheFrozenScreens)
         SCOPED_TRACE(c.name);
         fresh();
         auto editor = std::make_shared<ScriptedEditor>();
-        editor->answers.push_back(CaptureEditResult{CaptureEditResult::Kind::copy, {}, Rect(20, 30, 120, 80)});
+        editor->answers.push_back(AnnotationOverlayResult{AnnotationOverlayResult::Kind::copy, {{}, Rect(20, 30, 120, 80)}});
         integrations.editor = editor;
         AppState& s = build();
         s.startCapture(c.action);
@@ -1314,7 +1316,7 @@ TEST_F(CaptureFlows, PinnedCapturesOpenWhereTheyWereTakenUnderTheirOwnName)
     const QRect region(300, 200, 64, 40);
     const Rect windowSystem(region.x(), screenSize.height() - region.y() - region.height(), region.width(),
                             region.height());
-    editor->answers.push_back(CaptureEditResult{CaptureEditResult::Kind::pin, {}, windowSystem});
+    editor->answers.push_back(AnnotationOverlayResult{AnnotationOverlayResult::Kind::pin, {{}, windowSystem}});
     integrations.editor = editor;
     s.setCaptureIntegrations(integrations);
     s.startCapture(CaptureAction::region);

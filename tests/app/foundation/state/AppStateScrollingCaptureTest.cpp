@@ -7,7 +7,8 @@
 #include "app/capture/selection/ScreenshotOverlayController.h"
 #include "app/capture/selection/ScreenshotOverlayView.h"
 #include "app/capture/selection/ScreenshotOverlayWindow.h"
-#include "app/output/flows/CaptureEditor.h"
+#include "app/capture/flow/CaptureEditor.h"
+#include "app/foundation/concurrency/TaskCancellation.h"
 #include "core/image/Bitmap.h"
 #include "core/shortcuts/KeyCode.h"
 #include "tests/app/foundation/state/AppStateHarness.h"
@@ -291,12 +292,12 @@ TEST_F(ScrollingCaptureFlow, ANewCaptureEndsTheRunningOneQuietly)
 TEST_F(ScrollingCaptureFlow, TheEditorGetsTheFrozenScreens)
 {
     struct CopyingEditor final : CaptureEditor {
-        QList<CaptureEditRequest> requests;
+        QList<AnnotationEditRequest> requests;
         OverlaySessionRegistry registry;
-        QCoro::Task<CaptureEditResult> edit(CaptureEditRequest request) override
+        QCoro::Task<AnnotationOverlayResult> edit(AnnotationEditRequest request) override
         {
             requests.append(request);
-            CaptureEditResult result{CaptureEditResult::Kind::copy, {}, request.selectionRect};
+            AnnotationOverlayResult result{AnnotationOverlayResult::Kind::copy, {{}, request.selectionRect}};
             co_return result;
         }
         OverlaySessionRegistry& sessions() override { return registry; }

@@ -2,7 +2,11 @@
 // no longer stops it. A superseded output still writes its file, logs, notifies and sounds, but
 // leaves the status line to the newer capture.
 
-#include "app/foundation/state/AppState.h"
+#include "app/capture/flow/CaptureFlowController.h"
+
+#include "app/foundation/state/AppServices.h"
+#include "app/output/CaptureOutputPipeline.h"
+#include "app/capture/flow/CaptureEditor.h"
 
 #include "app/foundation/concurrency/TaskCancellation.h"
 #include "app/foundation/state/AppErrorKinds.h"
@@ -16,7 +20,7 @@ namespace {
 constexpr int kMaxLoggedDescription = 500;
 }
 
-void AppState::beginCaptureOutput(const QUuid& id, const QString& source)
+void CaptureFlowController::beginCaptureOutput(const QUuid& id, const QString& source)
 {
     if (captureTaskSession_.isOutputRunning(id)) {
         return;
@@ -25,7 +29,7 @@ void AppState::beginCaptureOutput(const QUuid& id, const QString& source)
     emit unfinishedWorkChanged();
 }
 
-bool AppState::endCaptureOutput(const QUuid& id)
+bool CaptureFlowController::endCaptureOutput(const QUuid& id)
 {
     if (!captureTaskSession_.endOutput(id)) {
         return false;
@@ -34,19 +38,19 @@ bool AppState::endCaptureOutput(const QUuid& id)
     return true;
 }
 
-bool AppState::isCurrentCapture(const QUuid& id) const
+bool CaptureFlowController::isCurrentCapture(const QUuid& id) const
 {
     return captureTaskSession_.isActiveCaptureSession(id) || isScrollingCaptureSessionActive(id);
 }
 
-void AppState::ensureCurrentCapture(const QUuid& id, const std::stop_token& stopToken) const
+void CaptureFlowController::ensureCurrentCapture(const QUuid& id, const std::stop_token& stopToken) const
 {
     if (stopToken.stop_requested() || !isCurrentCapture(id)) {
         throw TaskCancelledError();
     }
 }
 
-bool AppState::claimRecentCapture(const QUuid& id)
+bool CaptureFlowController::claimRecentCapture(const QUuid& id)
 {
     const auto output = captureTaskSession_.outputs.constFind(id);
     if (output == captureTaskSession_.outputs.constEnd()) {
@@ -59,10 +63,8 @@ bool AppState::claimRecentCapture(const QUuid& id)
     return true;
 }
 
-void AppState::reportFailedOutput(const std::exception_ptr& failure, bool current)
+void CaptureFlowController::reportFailedOutput(const std::exception_ptr& failure, bool current)
 {
-    const AppErrorPresentation presentation =
-        appErrorPresenter_.presentation(failure, permissionSnapshot(), strings_.language);
     if (!current) {
         log(DebugLogLevel::error, QStringLiteral("Error handled"),
             {{QStringLiteral("error"),
@@ -71,15 +73,10 @@ void AppState::reportFailedOutput(const std::exception_ptr& failure, bool curren
     }
     // Whatever the notification setting says: the main window may be closed, and a lost capture
     // must not go unnoticed.
-    deliverNotification(captureFailedNotificationTitle(strings_.language), presentation.status);
+    deliverNotification(captureFailedNotificationTitle(strings().language), environment_.failureStatus(failure));
 }
 
-int AppState::notificationsInFlight() const
-{
-    return permissionStatusController_->deliveriesInFlight();
-}
-
-void AppState::endCapturesAwaitingTheUser()
+void CaptureFlowController::endCapturesAwaitingTheUser()
 {
     // The participants leave the running outputs alone.
     tavrinox::beginCaptureSession(captureTaskSession_, captureSessionParticipants());

@@ -1,11 +1,11 @@
 #pragma once
 
-// The check a capture step makes after every suspension: the state object may be gone and the
+// The check a capture step makes after every suspension: the controller may be gone and the
 // task stopped meanwhile, and then nothing of either may be touched.
 
-#include "app/foundation/state/AppState.h"
-#include "app/output/CaptureSessionStart.h"
-#include "app/output/CaptureTask.h"
+#include "app/capture/flow/CaptureFlowController.h"
+#include "app/capture/flow/CaptureSessionStart.h"
+#include "app/capture/flow/CaptureTask.h"
 
 #include <QPointer>
 
@@ -24,7 +24,8 @@ void ensureResumable(const QPointer<Owner>& owner, const std::stop_token& stopTo
 
 // The same for a capture flow, which also stops once a newer session has begun, unless it has
 // reached its output stage.
-inline void ensureFlowResumable(const QPointer<AppState>& owner, const std::stop_token& stopToken, const QUuid& sessionID)
+inline void ensureFlowResumable(const QPointer<CaptureFlowController>& owner, const std::stop_token& stopToken,
+                                const QUuid& sessionID)
 {
     ensureCaptureMayContinue(owner ? &owner->captureTaskSession() : nullptr, stopToken, sessionID);
 }

@@ -1,30 +1,35 @@
 // Text recognition in the application's hands: a dragged region or the latest saved capture onto
 // the clipboard, each as the one capture task, and the editor's text panel.
 
-#include "app/foundation/state/AppState.h"
+#include "app/capture/flow/CaptureFlowController.h"
+
+#include "app/foundation/memory/IdleMemoryRelease.h"
+#include "app/foundation/state/AppServices.h"
+#include "app/permissions/PermissionStatusController.h"
+#include "app/output/CaptureOutputPipeline.h"
 
 #include "app/capture/FrontmostApplicationRestorer.h"
 #include "app/capture/ScreenCaptureKitCaptureError.h"
 #include "app/capture/ScreenCaptureWorkflowController.h"
 #include "app/capture/selection/ScreenshotOverlayController.h"
-#include "app/foundation/state/CaptureEditingContext.h"
-#include "app/foundation/state/CaptureFlowResume.h"
+#include "app/capture/flow/CaptureEditingContext.h"
+#include "app/capture/flow/CaptureFlowResume.h"
 #include "app/ocr/TextRecognitionError.h"
 #include "app/ocr/TextRecognitionFlow.h"
 #include "app/ocr/TextRecognitionTexts.h"
 #include "app/ocr/TextRecognitionWorkflowController.h"
-#include "app/output/CaptureFlowSteps.h"
+#include "app/capture/flow/CaptureFlowSteps.h"
 #include "app/output/CaptureLogMetadata.h"
-#include "app/output/CaptureTask.h"
+#include "app/capture/flow/CaptureTask.h"
 #include "app/output/ExportPreferences.h"
-#include "app/output/flows/CaptureEditor.h"
+#include "app/capture/flow/CaptureEditor.h"
 
 #include <QStringList>
 #include <QUrl>
 
 namespace tavrinox {
 
-void AppState::setUpTextRecognition()
+void CaptureFlowController::setUpTextRecognition()
 {
     // Nothing heavy happens here: the engines load on the first request.
     const UserDefaults& defaults = *services_.userDefaults;
@@ -32,8 +37,8 @@ void AppState::setUpTextRecognition()
         services_.textRecognizer, [&defaults] { return loadTextRecognitionEnginePreference(defaults); });
     TextRecognitionFlowEnvironment environment;
     environment.setStatus = [this](const QString& status) { setLastStatus(status); };
-    environment.language = [this] { return strings_.language; };
-    environment.debugLogStore = debugLogStore_.get();
+    environment.language = [this] { return strings().language; };
+    environment.debugLogStore = &debugLogStore_;
     environment.pasteboard = services_.pasteboard.get();
     environment.deliverNotification = [this](const QString& title, const QString& body) {
         deliverNotification(title, body);
@@ -42,7 +47,7 @@ void AppState::setUpTextRecognition()
     textRecognitionFlow_ = std::make_unique<TextRecognitionFlow>(*textRecognitionWorkflowController_, std::move(environment));
 }
 
-void AppState::startCaptureTask(QUuid id, std::function<QCoro::Task<>(std::stop_token)> body)
+void CaptureFlowController::startCaptureTask(QUuid id, std::function<QCoro::Task<>(std::stop_token)> body)
 {
     std::shared_ptr<CaptureTask> task = CaptureTask::start(std::move(body));
     if (!captureTaskSession_.isActiveCaptureSession(id)) {
@@ -56,10 +61,10 @@ void AppState::startCaptureTask(QUuid id, std::function<QCoro::Task<>(std::stop_
     }
 }
 
-void AppState::recognizeSelection()
+void CaptureFlowController::recognizeSelection()
 {
     log(DebugLogLevel::info, QStringLiteral("Selection OCR requested"));
-    setLastStatus(textRecognitionText(TextRecognitionText::selectionWaitingForDrag, strings_.language));
+    setLastStatus(textRecognitionText(TextRecognitionText::selectionWaitingForDrag, strings().language));
     // The recogniser loads while the user drags, so that the first recognition does not wait.
     if (textRecognitionWorkflowController_) {
         textRecognitionWorkflowController_->prepare();
@@ -69,13 +74,13 @@ void AppState::recognizeSelection()
         app = frontmostApplicationRestorer_->rememberFrontmostApplication();
     }
     const QUuid id = beginCaptureSession();
-    QPointer<AppState> self(this);
+    QPointer<CaptureFlowController> self(this);
     startCaptureTask(id, [self, id, app](std::stop_token stopToken) {
         return runSelectionRecognitionTask(self, id, app, stopToken);
     });
 }
 
-QCoro::Task<> AppState::runSelectionRecognitionTask(QPointer<AppState> self, QUuid id,
+QCoro::Task<> CaptureFlowController::runSelectionRecognitionTask(QPointer<CaptureFlowController> self, QUuid id,
                                                     std::optional<RunningApplication> app, std::stop_token stopToken)
 {
     if (!self) {
@@ -84,7 +89,7 @@ QCoro::Task<> AppState::runSelectionRecognitionTask(QPointer<AppState> self, QUu
     std::exception_ptr failure;
     try {
         checkCancellation(stopToken);
-        self->probeScreenCapturePermission(QStringLiteral("selectionOCR"));
+        self->permissionStatusController_.probeScreenCapturePermission(QStringLiteral("selectionOCR"));
         if (!self->captureFlowSteps_) {
             throw ScreenCaptureKitCaptureError::captureFailed(QStringLiteral("No screen-capture service is available."));
         }
@@ -92,11 +97,11 @@ QCoro::Task<> AppState::runSelectionRecognitionTask(QPointer<AppState> self, QUu
             self->captureFlowSteps_->captureFrozenScreen(QStringLiteral("selectionOCR"));
         const FrozenScreenCapture frozen = co_await freezing;
         ensureFlowResumable(self, stopToken, id);
-        QCoro::Task<RegionSelection> picking = self->overlayController_->selectRegion(self->strings_, frozen);
+        QCoro::Task<RegionSelection> picking = self->overlayController_->selectRegion(self->strings(), frozen);
         const RegionSelection selection = co_await picking;
         ensureFlowResumable(self, stopToken, id);
 
-        self->setSelectedRegion(selection.captureRect);
+        self->environment_.setSelectedRegion(selection.captureRect);
         LogMetadata metadata = rectLogMetadata(selection.captureRect);
         metadata.insert(QStringLiteral("excludedOverlayWindows"), joinedWindowNumbers(selection.excludedWindowIDs));
         self->log(DebugLogLevel::info, QStringLiteral("Selection OCR region selected"), metadata);
@@ -115,23 +120,24 @@ QCoro::Task<> AppState::runSelectionRecognitionTask(QPointer<AppState> self, QUu
     self->endCaptureTask(id, failure, app);
 }
 
-void AppState::recognizeLatestCapture()
+void CaptureFlowController::recognizeLatestCapture()
 {
-    if (!lastResult_) {
-        setPendingRecoveryAction(AppRecoveryAction::captureRegion);
-        setLastStatus(textRecognitionText(TextRecognitionText::latestCaptureNone, strings_.language));
+    const std::optional<QString> lastResult = environment_.lastResult();
+    if (!lastResult) {
+        environment_.offerRegionCaptureRecovery();
+        setLastStatus(textRecognitionText(TextRecognitionText::latestCaptureNone, strings().language));
         return;
     }
-    setPendingRecoveryAction(std::nullopt);
-    setLastStatus(textRecognitionText(TextRecognitionText::latestCaptureRecognizing, strings_.language));
+    environment_.clearPendingRecoveryAction();
+    setLastStatus(textRecognitionText(TextRecognitionText::latestCaptureRecognizing, strings().language));
     const QUuid id = beginCaptureSession();
-    QPointer<AppState> self(this);
-    startCaptureTask(id, [self, id, file = *lastResult_](std::stop_token stopToken) {
+    QPointer<CaptureFlowController> self(this);
+    startCaptureTask(id, [self, id, file = *lastResult](std::stop_token stopToken) {
         return runLatestCaptureRecognitionTask(self, id, file, stopToken);
     });
 }
 
-QCoro::Task<> AppState::runLatestCaptureRecognitionTask(QPointer<AppState> self, QUuid id, QString file,
+QCoro::Task<> CaptureFlowController::runLatestCaptureRecognitionTask(QPointer<CaptureFlowController> self, QUuid id, QString file,
                                                         std::stop_token stopToken)
 {
     if (!self) {
@@ -149,7 +155,7 @@ QCoro::Task<> AppState::runLatestCaptureRecognitionTask(QPointer<AppState> self,
     if (!self) {
         co_return;
     }
-    self->idleMemoryRelease_->schedule();
+    self->idleMemoryRelease_.schedule();
     if (failure && self->captureTaskSession_.isActiveCaptureSession(id)) {
         self->handleError(failure);
     }
@@ -158,7 +164,7 @@ QCoro::Task<> AppState::runLatestCaptureRecognitionTask(QPointer<AppState> self,
     }
 }
 
-QCoro::Task<QString> AppState::recognizeTextInAnnotationSelection(QPointer<AppState> self,
+QCoro::Task<QString> CaptureFlowController::recognizeTextInAnnotationSelection(QPointer<CaptureFlowController> self,
                                                                   std::shared_ptr<EditingContext> context,
                                                                   QList<quint32> windowNumbers, Rect rect)
 {
@@ -178,34 +184,17 @@ QCoro::Task<QString> AppState::recognizeTextInAnnotationSelection(QPointer<AppSt
         const std::shared_ptr<CaptureEditor> editor = self ? self->captureIntegrations_.editor : nullptr;
         return editor && editorSession && editor->sessions().isActive(*editorSession);
     };
-    QImage image;
-    if (context->selection) {
-        const Rect desktop = desktopUnionFrame(currentWindowSystemScreens());
-        const Rect s = rect.standardized();
-        const Rect global = Rect(s.origin.x, desktop.maxY() - s.maxY(), s.size.width, s.size.height).integral();
-        self->setSelectedRegion(global);
-        if (context->frozenCapture) {
-            image = context->frozenCapture->croppedImage(rect, desktop);
-        } else {
-            QList<std::uint32_t> excluded;
-            for (const quint32 number : windowNumbers) {
-                excluded.append(number);
-            }
-            CaptureLogTarget target = self->captureLogTarget();
-            QCoro::Task<QImage> capturing =
-                self->screenCaptureWorkflowController_->captureRegion(global, excluded, label, std::move(target));
-            image = co_await capturing;
-            if (!self) {
-                throw TextRecognitionError::noTextFound(TextRecognitionError::Subject::image);
-            }
-        }
-    } else {
-        // A window or display capture is read whole.
-        if (context->image.isNull()) {
-            throw ScreenCaptureKitCaptureError::emptyScreenshotOutput();
-        }
-        image = context->image;
+    QList<std::uint32_t> excluded;
+    for (const quint32 number : windowNumbers) {
+        excluded.append(number);
     }
+    QCoro::Task<std::optional<QImage>> taking =
+        imageOfEditorSelection(self, context, rect, excluded, label, false, std::stop_token());
+    const std::optional<QImage> taken = co_await taking;
+    if (!taken) {
+        throw TextRecognitionError::noTextFound(TextRecognitionError::Subject::image);
+    }
+    const QImage image = *taken;
     if (!isCurrent()) {
         throw CancellationError();
     }

@@ -1,9 +1,13 @@
 // Finalising a capture that skips the editor, and the report every finished output shares:
 // status line (only while the capture is the current one), notification, completion sound, log.
 
-#include "app/foundation/state/AppState.h"
+#include "app/capture/flow/CaptureFlowController.h"
 
-#include "app/foundation/state/CaptureFlowResume.h"
+#include "app/foundation/state/AppServices.h"
+#include "app/output/CaptureOutputPipeline.h"
+#include "app/capture/flow/CaptureEditor.h"
+
+#include "app/capture/flow/CaptureFlowResume.h"
 #include "app/output/CaptureStatusTexts.h"
 #include "app/output/flows/CaptureFlowTexts.h"
 #include "app/output/flows/CompletionSound.h"
@@ -17,18 +21,18 @@ namespace {
 QString flag(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
 } // namespace
 
-QCoro::Task<> AppState::finalizeCapture(QImage image, std::vector<ScreenshotAnnotation> annotations,
+QCoro::Task<> CaptureFlowController::finalizeCapture(QImage image, std::vector<ScreenshotAnnotation> annotations,
                                         QString sourceName, ExportPreferences preferences, QUuid sessionID,
                                         CaptureSessionCheck sessionCheck, std::optional<Rect> capturePlace)
 {
-    QPointer<AppState> self(this);
+    QPointer<CaptureFlowController> self(this);
     if (isCurrentCapture(sessionID)) {
-        setPendingPermission(std::nullopt);
-        setPendingRecoveryAction(std::nullopt);
+        environment_.clearPendingPermission();
+        environment_.clearPendingRecoveryAction();
     }
     const qsizetype annotationCount = qsizetype(annotations.size());
-    QCoro::Task<CaptureFinalizeOutput> finalizing = captureOutputPipeline().finalize(
-        std::move(image), std::move(annotations), sourceName, style_, saveDirectory_, preferences, sessionCheck);
+    QCoro::Task<CaptureFinalizeOutput> finalizing = captureOutputPipeline_().finalize(
+        std::move(image), std::move(annotations), sourceName, environment_.style(), environment_.saveDirectory(), preferences, sessionCheck);
     const CaptureFinalizeOutput output = co_await finalizing;
     if (!self) {
         throw TaskCancelledError();
@@ -37,21 +41,21 @@ QCoro::Task<> AppState::finalizeCapture(QImage image, std::vector<ScreenshotAnno
     finalizeCaptureResult(output, preferences, sourceName, annotationCount, sessionID, capturePlace);
 }
 
-void AppState::finalizeCaptureResult(const CaptureFinalizeOutput& output, const ExportPreferences& preferences,
+void CaptureFlowController::finalizeCaptureResult(const CaptureFinalizeOutput& output, const ExportPreferences& preferences,
                                      const QString& sourceName, qsizetype annotationCount, const QUuid& sessionID,
                                      const std::optional<Rect>& capturePlace)
 {
     const bool current = isCurrentCapture(sessionID);
     if (claimRecentCapture(sessionID)) {
         if (output.savedURL) {
-            setLastResult(output.savedURL);
+            emit captureSaved(*output.savedURL);
         }
-        setLastPinSource(output.pinImage, output.savedURL, capturePlace);
+        environment_.setLastPinSource(output.pinImage, output.savedURL, capturePlace);
     }
-    QString status = output.completedActions.isEmpty() ? strings_.text(AppStringKey::captured)
+    QString status = output.completedActions.isEmpty() ? strings().text(AppStringKey::captured)
                                                        : output.completedActions.join(QStringLiteral(" / "));
     if (output.savedURL) {
-        status = savedCaptureStatus(QFileInfo(*output.savedURL).fileName(), strings_.language);
+        status = savedCaptureStatus(QFileInfo(*output.savedURL).fileName(), strings().language);
     }
     if (current) {
         setLastStatus(status);
@@ -61,8 +65,8 @@ void AppState::finalizeCaptureResult(const CaptureFinalizeOutput& output, const 
         if (output.savedURL) {
             notifySavedCapture(*output.savedURL);
         } else {
-            deliverNotification(status, preferences.copyToClipboard ? copiedCaptureNotificationBody(strings_.language)
-                                                                    : keptCaptureNotificationBody(strings_.language));
+            deliverNotification(status, preferences.copyToClipboard ? copiedCaptureNotificationBody(strings().language)
+                                                                    : keptCaptureNotificationBody(strings().language));
         }
     }
     if (preferences.copyToClipboard || preferences.saveToLocal) {
@@ -80,14 +84,14 @@ void AppState::finalizeCaptureResult(const CaptureFinalizeOutput& output, const 
          {QStringLiteral("imageHeight"), QString::number(output.renderedImage.height())}});
 }
 
-void AppState::notifySavedCapture(const QString& file)
+void CaptureFlowController::notifySavedCapture(const QString& file)
 {
     const QString home = services_.userFolders ? services_.userFolders->home : QDir::homePath();
-    const SavedCaptureNotificationTexts texts = savedCaptureNotificationTexts(file, strings_.language, home);
+    const SavedCaptureNotificationTexts texts = savedCaptureNotificationTexts(file, strings().language, home);
     deliverNotification(texts.title, texts.body, file);
 }
 
-void AppState::playCompletionSound()
+void CaptureFlowController::playCompletionSound()
 {
     tavrinox::playCompletionSound(*services_.userDefaults, [this] {
         if (captureIntegrations_.playSound) {
@@ -98,9 +102,9 @@ void AppState::playCompletionSound()
     });
 }
 
-void AppState::requestDeviceFrameExport()
+void CaptureFlowController::requestDeviceFrameExport()
 {
-    setLastStatus(deviceFrameUnavailableStatus(strings_.language));
+    setLastStatus(deviceFrameUnavailableStatus(strings().language));
     log(DebugLogLevel::info, QStringLiteral("Device frame export requested while disabled"));
 }
 

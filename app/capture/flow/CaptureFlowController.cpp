@@ -2,31 +2,58 @@
 // user, the capture task carries the flow from the permission probe to its end, and only the
 // still-active session may change the status line.
 
-#include "app/foundation/state/AppState.h"
-#include "app/settings/AppSettings.h"
+#include "app/capture/flow/CaptureFlowController.h"
 
 #include <QCoreApplication>
 #include <QThreadPool>
 
+#include "app/foundation/DebugLogStore.h"
+#include "app/foundation/concurrency/TaskCancellation.h"
+#include "app/foundation/memory/IdleMemoryRelease.h"
 #include "app/foundation/state/AppErrorKinds.h"
+#include "app/foundation/state/AppServices.h"
+#include "app/permissions/PermissionStatusController.h"
 #include "app/capture/FrozenScreenCaptureService.h"
 #include "app/capture/FrontmostApplicationRestorer.h"
 #include "app/capture/ScreenCaptureKitService.h"
 #include "app/capture/ScreenCaptureWorkflowController.h"
 #include "app/capture/scrolling/ScrollingCaptureProgressController.h"
 #include "app/capture/selection/ScreenshotOverlayController.h"
-#include "app/color/ColorPickerOverlayController.h"
-#include "app/output/CaptureFlowSteps.h"
-#include "app/output/CaptureSessionStart.h"
-#include "app/output/CaptureTask.h"
+#include "app/capture/flow/CaptureEditor.h"
+#include "app/capture/flow/CaptureFlowSteps.h"
+#include "app/capture/scrolling/ScrollingCaptureService.h"
+#include "app/ocr/TextRecognitionFlow.h"
+#include "app/ocr/TextRecognitionWorkflowController.h"
+#include "app/output/CaptureOutputPipeline.h"
+#include "app/capture/flow/CaptureSessionStart.h"
+#include "app/capture/flow/CaptureTask.h"
 #include "app/output/ExportPreferences.h"
 #include "app/output/flows/CompletionSound.h"
 
 namespace tavrinox {
 
-void AppState::setUpCaptureFlows()
+CaptureFlowController::CaptureFlowController(const AppServices& services, DebugLogStore& log,
+                                             const AppSettingsStore& settings, ScreenCaptureKitService* screenCapture,
+                                             FrontmostApplicationRestorer* frontmost,
+                                             PermissionStatusController& permissions,
+                                             IdleMemoryRelease& idleMemoryRelease,
+                                             std::shared_ptr<CaptureExclusionRegistry> captureExclusions,
+                                             std::function<CaptureOutputPipeline&()> pipeline,
+                                             CaptureFlowEnvironment environment, QObject* parent)
+    : QObject(parent),
+      services_(services),
+      debugLogStore_(log),
+      appSettingsStore_(settings),
+      screenCaptureService_(screenCapture),
+      frontmostApplicationRestorer_(frontmost),
+      permissionStatusController_(permissions),
+      idleMemoryRelease_(idleMemoryRelease),
+      captureExclusions_(std::move(captureExclusions)),
+      captureOutputPipeline_(std::move(pipeline)),
+      environment_(std::move(environment))
 {
     completionSound_ = new CompletionSound(this);
+    setUpTextRecognition();
     if (!screenCaptureService_) {
         return;
     }
@@ -38,13 +65,13 @@ void AppState::setUpCaptureFlows()
         std::make_unique<ScreenCaptureWorkflowController>(*screenCaptureService_, includeCursor);
     overlayController_ =
         std::make_unique<ScreenshotOverlayController>(services_.screenCaptureProvider, *services_.hotkeyRegistrar);
-    idleMemoryRelease_->addRelease([this] { overlayController_->releaseIdleMemory(); });
+    idleMemoryRelease_.addRelease([this] { overlayController_->releaseIdleMemory(); });
 
     CaptureFlowSteps::Hooks hooks;
-    hooks.language = [this] { return strings_.language; };
+    hooks.language = [this] { return strings().language; };
     hooks.setStatus = [this](const QString& status) { setLastStatus(status); };
     hooks.log = [this](DebugLogLevel level, const QString& message, const LogMetadata& metadata) {
-        log(level, message, metadata);
+        this->log(level, message, metadata);
     };
     hooks.setPinnedCaptureExclusion = [this](bool excluded) {
         if (captureIntegrations_.setPinnedCaptureExclusion) {
@@ -55,12 +82,28 @@ void AppState::setUpCaptureFlows()
         return captureIntegrations_.sleep ? captureIntegrations_.sleep(duration, stopToken)
                                           : cancellableSleep(duration, stopToken);
     };
-    captureFlowSteps_ = std::make_unique<CaptureFlowSteps>(*appSettingsStore_, *services_.userDefaults,
+    captureFlowSteps_ = std::make_unique<CaptureFlowSteps>(appSettingsStore_, *services_.userDefaults,
                                                            *frozenScreenCaptureService_, std::move(hooks));
     setUpScrollingCapture();
 }
 
-void AppState::endCaptureFlows()
+CaptureFlowController::~CaptureFlowController()
+{
+    endFlows();
+}
+
+void CaptureFlowController::log(DebugLogLevel level, const QString& message, const LogMetadata& metadata)
+{
+    debugLogStore_.log(level, message, metadata);
+}
+
+void CaptureFlowController::deliverNotification(const QString& title, const QString& body,
+                                                const std::optional<QString>& revealFile)
+{
+    permissionStatusController_.deliverNotification(title, body, revealFile);
+}
+
+void CaptureFlowController::endFlows()
 {
     // A suspended flow resumes into a stopped task and ends without touching this object.
     if (captureTask_) {
@@ -74,19 +117,19 @@ void AppState::endCaptureFlows()
     }
 }
 
-void AppState::setCaptureIntegrations(CaptureIntegrations integrations)
+void CaptureFlowController::setCaptureIntegrations(CaptureIntegrations integrations)
 {
     captureIntegrations_ = std::move(integrations);
 }
 
-bool AppState::isCaptureRunning() const
+bool CaptureFlowController::isCaptureRunning() const
 {
     return captureTask_ && !captureTask_->isFinished();
 }
 
-void AppState::performDefaultCaptureMethod()
+void CaptureFlowController::performDefaultCaptureMethod()
 {
-    const QString method = settings_->defaultCaptureMethod();
+    const QString method = environment_.defaultCaptureMethod ? environment_.defaultCaptureMethod() : QStringLiteral("region");
     if (method == QLatin1String("scrolling")) {
         startScrollingCapture();
         return;
@@ -101,7 +144,7 @@ void AppState::performDefaultCaptureMethod()
     startCapture(action);
 }
 
-std::shared_ptr<const FrozenScreenCapture> AppState::freezeScreenBeforeMenu()
+std::shared_ptr<const FrozenScreenCapture> CaptureFlowController::freezeScreenBeforeMenu()
 {
     std::shared_ptr<const FrozenScreenCapture> frozen =
         captureFlowSteps_ ? captureFlowSteps_->freezeBeforeMenu() : nullptr;
@@ -111,18 +154,18 @@ std::shared_ptr<const FrozenScreenCapture> AppState::freezeScreenBeforeMenu()
     // A menu closed without a capture drops its freeze: its memory goes back once idle, as a
     // capture's does.
     const FrozenScreenCapture* capture = frozen.get();
-    const QPointer<AppState> self(this);
+    const QPointer<CaptureFlowController> self(this);
     return std::shared_ptr<const FrozenScreenCapture>(capture, [frozen = std::move(frozen), self](const FrozenScreenCapture*) mutable {
         frozen.reset();
         QMetaObject::invokeMethod(qApp, [self] {
             if (self) {
-                self->idleMemoryRelease_->schedule();
+                self->idleMemoryRelease_.schedule();
             }
         });
     });
 }
 
-std::shared_ptr<const FrozenScreenCapture> AppState::takeScreenBeforeMenu(const QUuid& sessionID)
+std::shared_ptr<const FrozenScreenCapture> CaptureFlowController::takeScreenBeforeMenu(const QUuid& sessionID)
 {
     if (!screenBeforeMenu_ || screenBeforeMenu_->sessionID != sessionID) {
         return nullptr;
@@ -130,9 +173,9 @@ std::shared_ptr<const FrozenScreenCapture> AppState::takeScreenBeforeMenu(const 
     return std::exchange(screenBeforeMenu_, std::nullopt)->capture;
 }
 
-void AppState::startCapture(CaptureAction action, std::shared_ptr<const FrozenScreenCapture> screenBeforeMenu)
+void CaptureFlowController::startCapture(CaptureAction action, std::shared_ptr<const FrozenScreenCapture> screenBeforeMenu)
 {
-    setLastStatus(title(action, strings_));
+    setLastStatus(title(action, strings()));
     std::optional<RunningApplication> app;
     if (frontmostApplicationRestorer_) {
         app = frontmostApplicationRestorer_->rememberFrontmostApplication();
@@ -142,7 +185,7 @@ void AppState::startCapture(CaptureAction action, std::shared_ptr<const FrozenSc
     if (screenBeforeMenu) {
         screenBeforeMenu_ = ScreenBeforeMenu{id, std::move(screenBeforeMenu)};
     }
-    QPointer<AppState> self(this);
+    QPointer<CaptureFlowController> self(this);
     std::shared_ptr<CaptureTask> task = CaptureTask::start([self, id, app, action](std::stop_token stopToken) {
         return runCaptureTask(self, id, app, action, stopToken);
     });
@@ -161,12 +204,12 @@ void AppState::startCapture(CaptureAction action, std::shared_ptr<const FrozenSc
     }
 }
 
-QUuid AppState::beginCaptureSession()
+QUuid CaptureFlowController::beginCaptureSession()
 {
     return tavrinox::beginCaptureSession(captureTaskSession_, captureSessionParticipants());
 }
 
-CaptureSessionParticipants AppState::captureSessionParticipants()
+CaptureSessionParticipants CaptureFlowController::captureSessionParticipants()
 {
     CaptureSessionParticipants participants;
     // A capture in its output stage runs to its end; the newer session only takes its place.
@@ -200,23 +243,23 @@ CaptureSessionParticipants AppState::captureSessionParticipants()
     participants.cancelColorPicker = captureIntegrations_.cancelColorPicker;
     if (!participants.cancelColorPicker) {
         participants.cancelColorPicker = [this] {
-            if (colorPickerOverlayController_) {
-                colorPickerOverlayController_->cancelActiveSession();
+            if (environment_.cancelColorPicker) {
+                environment_.cancelColorPicker();
             }
         };
     }
     return participants;
 }
 
-CaptureSessionCheck AppState::captureSessionCheck(QUuid sessionID, std::stop_token stopToken)
+CaptureSessionCheck CaptureFlowController::captureSessionCheck(QUuid sessionID, std::stop_token stopToken)
 {
-    QPointer<AppState> self(this);
+    QPointer<CaptureFlowController> self(this);
     return [self, sessionID, stopToken] {
         ensureCaptureMayContinue(self ? &self->captureTaskSession_ : nullptr, stopToken, sessionID);
     };
 }
 
-QCoro::Task<> AppState::runCaptureTask(QPointer<AppState> self, QUuid id, std::optional<RunningApplication> app,
+QCoro::Task<> CaptureFlowController::runCaptureTask(QPointer<CaptureFlowController> self, QUuid id, std::optional<RunningApplication> app,
                                        CaptureAction action, std::stop_token stopToken)
 {
     if (!self) {
@@ -227,25 +270,25 @@ QCoro::Task<> AppState::runCaptureTask(QPointer<AppState> self, QUuid id, std::o
         checkCancellation(stopToken);
         switch (action) {
         case CaptureAction::region: {
-            self->probeScreenCapturePermission(QStringLiteral("region"));
+            self->permissionStatusController_.probeScreenCapturePermission(QStringLiteral("region"));
             QCoro::Task<> flow = self->runRegionCaptureFlow(id, stopToken);
             co_await flow;
             break;
         }
         case CaptureAction::window: {
-            self->probeScreenCapturePermission(QStringLiteral("window"));
+            self->permissionStatusController_.probeScreenCapturePermission(QStringLiteral("window"));
             QCoro::Task<> flow = self->runWindowCaptureFlow(id, stopToken);
             co_await flow;
             break;
         }
         case CaptureAction::fullDisplay: {
-            self->probeScreenCapturePermission(QStringLiteral("fullDisplay"));
+            self->permissionStatusController_.probeScreenCapturePermission(QStringLiteral("fullDisplay"));
             QCoro::Task<> flow = self->runFullDisplayCaptureFlow(id, stopToken);
             co_await flow;
             break;
         }
         default:
-            self->performCaptureAction(action);
+            self->environment_.performCaptureAction(action);
             break;
         }
     } catch (...) {
@@ -257,7 +300,7 @@ QCoro::Task<> AppState::runCaptureTask(QPointer<AppState> self, QUuid id, std::o
     self->endCaptureTask(id, failure, app);
 }
 
-void AppState::warmUpCapture()
+void CaptureFlowController::warmUpCapture()
 {
     if (overlayController_) {
         overlayController_->preparePanels();
@@ -269,7 +312,7 @@ void AppState::warmUpCapture()
     // A few pixels through the whole grab path (connection, extensions, window list, shared
     // memory, conversion) on the thread the freezes run on; the buffer goes back with the next
     // idle release, so nothing screen-sized is kept.
-    const QPointer<AppState> self(this);
+    const QPointer<CaptureFlowController> self(this);
     QThreadPool::globalInstance()->start([provider, self] {
         try {
             (void)provider->shareableContent();
@@ -279,16 +322,16 @@ void AppState::warmUpCapture()
         }
         QMetaObject::invokeMethod(qApp, [self] {
             if (self) {
-                self->idleMemoryRelease_->schedule();
+                self->idleMemoryRelease_.schedule();
             }
         });
     });
 }
 
-void AppState::endCaptureTask(QUuid id, std::exception_ptr failure, const std::optional<RunningApplication>& app)
+void CaptureFlowController::endCaptureTask(QUuid id, std::exception_ptr failure, const std::optional<RunningApplication>& app)
 {
     const bool current = captureTaskSession_.isActiveCaptureSession(id);
-    idleMemoryRelease_->schedule();
+    idleMemoryRelease_.schedule();
     const bool outputFailed = endCaptureOutput(id) && failure && !isUserCancellation(failure);
     if (failure && current) {
         if (overlayController_) {
@@ -309,9 +352,9 @@ void AppState::endCaptureTask(QUuid id, std::exception_ptr failure, const std::o
     captureTask_.reset();
 }
 
-CaptureLogTarget AppState::captureLogTarget()
+CaptureLogTarget CaptureFlowController::captureLogTarget()
 {
-    QPointer<AppState> self(this);
+    QPointer<CaptureFlowController> self(this);
     return CaptureLogTarget{QPointer<QObject>(this),
                             [self](DebugLogLevel level, const QString& message, const LogMetadata& metadata) {
                                 if (self) {
@@ -320,7 +363,7 @@ CaptureLogTarget AppState::captureLogTarget()
                             },
                             [self](std::exception_ptr error, const QString& context) {
                                 if (self) {
-                                    self->logCaptureFailure(error, context);
+                                    self->environment_.logCaptureFailure(error, context);
                                 }
                             }};
 }

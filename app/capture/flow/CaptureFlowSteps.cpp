@@ -1,4 +1,4 @@
-#include "app/output/CaptureFlowSteps.h"
+#include "app/capture/flow/CaptureFlowSteps.h"
 
 #include "app/foundation/concurrency/TaskCancellation.h"
 #include "app/output/CaptureLogMetadata.h"

@@ -2,7 +2,7 @@
 
 // The two steps that open every interactive capture flow: the delay the user chose, announced
 // once on the status line, and the frozen screen of every display. The owner of the capture
-// state (AppState) supplies where the status and log entries go. GUI thread only.
+// state (CaptureFlowController) supplies where the status and log entries go. GUI thread only.
 
 #include "app/capture/FrozenScreenCaptureService.h"
 #include "app/foundation/AppSettingsStore.h"

@@ -5,14 +5,9 @@
 // may check), and checks the caller once more after the work returns, so a value computed for
 // a cancelled capture is dropped. The operation must not touch GUI-thread state.
 
+#include "app/foundation/concurrency/OffThread.h"
 #include "app/foundation/concurrency/TaskCancellation.h"
 
-#include <QCoro/QCoroFuture>
-#include <QCoro/QCoroTask>
-#include <QThreadPool>
-#include <QtConcurrent/QtConcurrentRun>
-
-#include <exception>
 #include <optional>
 #include <stop_token>
 #include <type_traits>
@@ -42,37 +37,25 @@ QCoro::Task<detail::WorkResult<F>> runUserInitiatedWork(std::stop_token caller, 
     if (caller.stop_requested()) {
         throw TaskCancelledError();
     }
-    struct Outcome {
-        std::optional<T> value;
-        std::exception_ptr error;
-    };
     std::stop_source detached;
-    auto job = [work = std::move(work), token = detached.get_token()]() mutable {
-        Outcome o;
-        try {
-            if (token.stop_requested()) {
-                throw TaskCancelledError();
-            }
-            o.value.emplace(detail::invokeWork(work, token));
-        } catch (...) {
-            o.error = std::current_exception();
+    auto job = [work = std::move(work), token = detached.get_token()]() mutable -> T {
+        if (token.stop_requested()) {
+            throw TaskCancelledError();
         }
-        return o;
+        return detail::invokeWork(work, token);
     };
-    Outcome outcome;
+    std::optional<T> value;
     {
         // Cancelling the caller cancels the work for as long as it runs.
         std::stop_callback forward(caller, [detached]() mutable { detached.request_stop(); });
-        QFuture<Outcome> future = QtConcurrent::run(QThreadPool::globalInstance(), std::move(job));
-        outcome = co_await future;
-    }
-    if (outcome.error) {
-        std::rethrow_exception(outcome.error);
+        QCoro::Task<T> running = runOnPool(*QThreadPool::globalInstance(), std::move(job));
+        T result = co_await running;
+        value.emplace(std::move(result));
     }
     if (caller.stop_requested()) {
         throw TaskCancelledError();
     }
-    co_return std::move(*outcome.value);
+    co_return std::move(*value);
 }
 
 } // namespace tavrinox

@@ -2,16 +2,20 @@
 // shows all of it, captured again by itself) and the full-display flow (the display under the
 // pointer, cut from the frozen screen).
 
-#include "app/foundation/state/AppState.h"
+#include "app/capture/flow/CaptureFlowController.h"
+
+#include "app/foundation/state/AppServices.h"
+#include "app/output/CaptureOutputPipeline.h"
+#include "app/capture/flow/CaptureEditor.h"
 
 #include "app/capture/ScreenCaptureKitCaptureError.h"
 #include "app/capture/ScreenCaptureKitService.h"
 #include "app/capture/selection/ScreenshotOverlayController.h"
-#include "app/foundation/state/CaptureFlowResume.h"
-#include "app/output/CaptureFlowSteps.h"
+#include "app/capture/flow/CaptureFlowResume.h"
+#include "app/capture/flow/CaptureFlowSteps.h"
 #include "app/output/CaptureLogMetadata.h"
 #include "app/output/ExportPreferences.h"
-#include "app/output/UserInitiatedWork.h"
+#include "app/capture/flow/UserInitiatedWork.h"
 #include "core/output/WindowCaptureRenderer.h"
 
 #include <QCursor>
@@ -33,7 +37,7 @@ Rect frozenFrameOf(const FrozenScreenCapture& frozen, const WindowCandidate& win
             }
         }
     }
-    return captureFrameForScreen(window.appKitFrame, desktopUnionFrame(currentWindowSystemScreens()));
+    return flippedInDesktop(window.appKitFrame, desktopUnionFrame(currentWindowSystemScreens()));
 }
 
 QString flag(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
@@ -56,9 +60,9 @@ Rect focusedDisplayFrame(const QList<WindowSystemScreen>& screens)
 
 } // namespace
 
-QCoro::Task<> AppState::runWindowCaptureFlow(QUuid sessionID, std::stop_token stopToken)
+QCoro::Task<> CaptureFlowController::runWindowCaptureFlow(QUuid sessionID, std::stop_token stopToken)
 {
-    QPointer<AppState> self(this);
+    QPointer<CaptureFlowController> self(this);
     if (!captureFlowSteps_) {
         throw ScreenCaptureKitCaptureError::captureFailed(QStringLiteral("No screen-capture service is available."));
     }
@@ -69,7 +73,7 @@ QCoro::Task<> AppState::runWindowCaptureFlow(QUuid sessionID, std::stop_token st
         captureFlowSteps_->captureFrozenScreen(QStringLiteral("window-selection"), takeScreenBeforeMenu(sessionID));
     const FrozenScreenCapture frozen = co_await freezing;
     ensureFlowResumable(self, stopToken, sessionID);
-    QCoro::Task<WindowCandidate> picking = overlayController_->selectWindow(strings_, frozen, [self] {
+    QCoro::Task<WindowCandidate> picking = overlayController_->selectWindow(strings(), frozen, [self] {
         if (self && self->captureTask_) {
             self->captureTask_->cancel();
         }
@@ -107,7 +111,7 @@ QCoro::Task<> AppState::runWindowCaptureFlow(QUuid sessionID, std::stop_token st
             captured = co_await capturing;
         } catch (...) {
             if (self) {
-                self->logCaptureFailure(std::current_exception(), QStringLiteral("window"));
+                self->environment_.logCaptureFailure(std::current_exception(), QStringLiteral("window"));
             }
             throw;
         }
@@ -139,9 +143,9 @@ QCoro::Task<> AppState::runWindowCaptureFlow(QUuid sessionID, std::stop_token st
     co_await handOff;
 }
 
-QCoro::Task<> AppState::runFullDisplayCaptureFlow(QUuid sessionID, std::stop_token stopToken)
+QCoro::Task<> CaptureFlowController::runFullDisplayCaptureFlow(QUuid sessionID, std::stop_token stopToken)
 {
-    QPointer<AppState> self(this);
+    QPointer<CaptureFlowController> self(this);
     if (!captureFlowSteps_) {
         throw ScreenCaptureKitCaptureError::captureFailed(QStringLiteral("No screen-capture service is available."));
     }

@@ -3,7 +3,13 @@
 // panel shows while the loop runs, and the joined image goes to the same hand-off as every
 // other capture. Only the newest scrolling session may touch the state.
 
-#include "app/foundation/state/AppState.h"
+#include "app/capture/flow/CaptureFlowController.h"
+
+#include "app/foundation/memory/IdleMemoryRelease.h"
+#include "app/foundation/state/AppServices.h"
+#include "app/permissions/PermissionStatusController.h"
+#include "app/output/CaptureOutputPipeline.h"
+#include "app/capture/flow/CaptureEditor.h"
 
 #include "app/foundation/concurrency/TaskCancellation.h"
 #include "app/foundation/state/AppErrorKinds.h"
@@ -15,9 +21,9 @@
 #include "app/capture/scrolling/ScrollingCaptureTexts.h"
 #include "app/capture/scrolling/ScrollingFrameGrabber.h"
 #include "app/capture/selection/ScreenshotOverlayController.h"
-#include "app/output/CaptureFlowSteps.h"
+#include "app/capture/flow/CaptureFlowSteps.h"
 #include "app/output/CaptureLogMetadata.h"
-#include "app/output/CaptureTask.h"
+#include "app/capture/flow/CaptureTask.h"
 
 namespace tavrinox {
 
@@ -28,7 +34,7 @@ constexpr std::chrono::nanoseconds kRestoreDelay{25'000'000};
 
 // Throws TaskCancelledError when the state is gone, the task stopped or a newer session began
 // before the capture reached its output stage.
-void ensureScrollingCaptureSessionActive(const QPointer<AppState>& self, const QUuid& sessionID,
+void ensureScrollingCaptureSessionActive(const QPointer<CaptureFlowController>& self, const QUuid& sessionID,
                                          const std::stop_token& stopToken)
 {
     if (!self || stopToken.stop_requested()
@@ -40,9 +46,9 @@ void ensureScrollingCaptureSessionActive(const QPointer<AppState>& self, const Q
 
 } // namespace
 
-void AppState::setUpScrollingCapture()
+void CaptureFlowController::setUpScrollingCapture()
 {
-    QPointer<AppState> self(this);
+    QPointer<CaptureFlowController> self(this);
     // The pause goes through the capture integrations so that tests can replace the clock.
     auto sleep = [self](std::chrono::nanoseconds duration, std::stop_token stopToken) -> QCoro::Task<> {
         if (!self) {
@@ -57,7 +63,7 @@ void AppState::setUpScrollingCapture()
         *services_.hotkeyRegistrar, services_.floatingWindowHints, captureExclusions_);
 }
 
-void AppState::startScrollingCapture(std::shared_ptr<const FrozenScreenCapture> screenBeforeMenu)
+void CaptureFlowController::startScrollingCapture(std::shared_ptr<const FrozenScreenCapture> screenBeforeMenu)
 {
     // Ends every other capture; the region flows can no longer act.
     CaptureSessionParticipants participants = captureSessionParticipants();
@@ -73,7 +79,7 @@ void AppState::startScrollingCapture(std::shared_ptr<const FrozenScreenCapture> 
     tavrinox::beginCaptureSession(captureTaskSession_, participants);
     captureTaskSession_.activeID.reset();
 
-    setLastStatus(strings_.text(AppStringKey::scrolling));
+    setLastStatus(strings().text(AppStringKey::scrolling));
     log(DebugLogLevel::info, QStringLiteral("Capture requested"), {{QStringLiteral("action"), QStringLiteral("scrolling")}});
     std::optional<RunningApplication> app;
     if (frontmostApplicationRestorer_) {
@@ -88,7 +94,7 @@ void AppState::startScrollingCapture(std::shared_ptr<const FrozenScreenCapture> 
     auto control = std::make_shared<ScrollingCaptureControl>();
     scrollingCaptureSessionID_ = id;
     scrollingCaptureControl_ = control;
-    QPointer<AppState> self(this);
+    QPointer<CaptureFlowController> self(this);
     std::shared_ptr<CaptureTask> task = CaptureTask::start([self, id, app, control](std::stop_token stopToken) {
         return runScrollingCaptureFlow(self, id, app, control, stopToken);
     });
@@ -99,7 +105,7 @@ void AppState::startScrollingCapture(std::shared_ptr<const FrozenScreenCapture> 
     }
 }
 
-QCoro::Task<> AppState::runScrollingCaptureFlow(QPointer<AppState> self, QUuid sessionID,
+QCoro::Task<> CaptureFlowController::runScrollingCaptureFlow(QPointer<CaptureFlowController> self, QUuid sessionID,
                                                 std::optional<RunningApplication> previousApplication,
                                                 std::shared_ptr<ScrollingCaptureControl> control,
                                                 std::stop_token stopToken)
@@ -109,7 +115,7 @@ QCoro::Task<> AppState::runScrollingCaptureFlow(QPointer<AppState> self, QUuid s
     }
     std::exception_ptr failure;
     try {
-        self->probeScreenCapturePermission(QStringLiteral("scrolling"));
+        self->permissionStatusController_.probeScreenCapturePermission(QStringLiteral("scrolling"));
         if (!self->captureFlowSteps_ || !self->overlayController_ || !self->scrollingCaptureService_) {
             throw ScreenCaptureKitCaptureError::captureFailed(QStringLiteral("No screen-capture service is available."));
         }
@@ -117,12 +123,12 @@ QCoro::Task<> AppState::runScrollingCaptureFlow(QPointer<AppState> self, QUuid s
             QStringLiteral("scrolling-selection"), self->takeScreenBeforeMenu(sessionID));
         const FrozenScreenCapture frozen = co_await freezing;
         ensureScrollingCaptureSessionActive(self, sessionID, stopToken);
-        QCoro::Task<RegionSelection> picking = self->overlayController_->selectRegion(self->strings_, frozen);
+        QCoro::Task<RegionSelection> picking = self->overlayController_->selectRegion(self->strings(), frozen);
         const RegionSelection selection = co_await picking;
         ensureScrollingCaptureSessionActive(self, sessionID, stopToken);
 
         const Rect captureRect = selection.captureRect;
-        self->setSelectedRegion(captureRect);
+        self->environment_.setSelectedRegion(captureRect);
         self->log(DebugLogLevel::info, QStringLiteral("Scrolling region selected"), rectLogMetadata(captureRect));
         self->overlayController_->dismissIfIdle();
 
@@ -133,10 +139,10 @@ QCoro::Task<> AppState::runScrollingCaptureFlow(QPointer<AppState> self, QUuid s
             ensureScrollingCaptureSessionActive(self, sessionID, stopToken);
         }
 
-        self->setLastStatus(scrollingWhileScrollingStatus(self->strings_.language));
+        self->setLastStatus(scrollingWhileScrollingStatus(self->strings().language));
         ScrollingCaptureProgressController& panel = *self->scrollingCaptureProgressController_;
         panel.show(
-            self->strings_, captureRect,
+            self->strings(), captureRect,
             [self, sessionID] {
                 if (self) {
                     self->cancelScrollingCapture(sessionID);
@@ -172,9 +178,8 @@ QCoro::Task<> AppState::runScrollingCaptureFlow(QPointer<AppState> self, QUuid s
             if (const std::optional<QString> message = self->scrollingCaptureStopMessage(result.stopReason)) {
                 self->setLastStatus(*message);
             }
-            const Rect r = captureRect.standardized();
-            const double desktopTop = desktopUnionFrame(currentWindowSystemScreens()).maxY();
-            const Rect windowSystemRect = Rect(r.minX(), desktopTop - r.maxY(), r.width(), r.height()).integral();
+            const Rect windowSystemRect =
+                flippedInDesktop(captureRect, desktopUnionFrame(currentWindowSystemScreens()));
             const Rect placement = placementFrame(result.image, windowSystemRect);
             CaptureSessionCheck sessionCheck = [self, sessionID, stopToken] {
                 ensureScrollingCaptureSessionActive(self, sessionID, stopToken);
@@ -202,7 +207,7 @@ QCoro::Task<> AppState::runScrollingCaptureFlow(QPointer<AppState> self, QUuid s
     }
     if (failure && current) {
         if (isTaskCancellation(failure)) {
-            self->setLastStatus(scrollingStoppedStatus(self->strings_.language));
+            self->setLastStatus(scrollingStoppedStatus(self->strings().language));
             self->log(DebugLogLevel::info, QStringLiteral("Scrolling capture cancelled"));
         } else {
             if (self->overlayController_) {
@@ -214,9 +219,9 @@ QCoro::Task<> AppState::runScrollingCaptureFlow(QPointer<AppState> self, QUuid s
     self->finishScrollingCapture(sessionID, previousApplication);
 }
 
-void AppState::finishScrollingCapture(QUuid sessionID, const std::optional<RunningApplication>& previousApplication)
+void CaptureFlowController::finishScrollingCapture(QUuid sessionID, const std::optional<RunningApplication>& previousApplication)
 {
-    idleMemoryRelease_->schedule();
+    idleMemoryRelease_.schedule();
     if (!isScrollingCaptureSessionActive(sessionID)) {
         return;
     }
@@ -232,7 +237,7 @@ void AppState::finishScrollingCapture(QUuid sessionID, const std::optional<Runni
     scrollingCaptureControl_.reset();
 }
 
-void AppState::requestScrollingCaptureFinish(QUuid sessionID)
+void CaptureFlowController::requestScrollingCaptureFinish(QUuid sessionID)
 {
     if (!isScrollingCaptureSessionActive(sessionID)) {
         return;
@@ -240,10 +245,10 @@ void AppState::requestScrollingCaptureFinish(QUuid sessionID)
     if (scrollingCaptureControl_) {
         scrollingCaptureControl_->isFinishRequested = true;
     }
-    setLastStatus(scrollingFinishingStatus(strings_.language));
+    setLastStatus(scrollingFinishingStatus(strings().language));
 }
 
-void AppState::cancelScrollingCapture(QUuid sessionID)
+void CaptureFlowController::cancelScrollingCapture(QUuid sessionID)
 {
     if (!isScrollingCaptureSessionActive(sessionID)) {
         return;
@@ -251,10 +256,10 @@ void AppState::cancelScrollingCapture(QUuid sessionID)
     if (scrollingCaptureTask_) {
         scrollingCaptureTask_->cancel();
     }
-    setLastStatus(scrollingStoppingStatus(strings_.language));
+    setLastStatus(scrollingStoppingStatus(strings().language));
 }
 
-void AppState::reportScrollingCaptureProgress(int frameCount, int outputHeight, int maximumOutputHeight,
+void CaptureFlowController::reportScrollingCaptureProgress(int frameCount, int outputHeight, int maximumOutputHeight,
                                               ScrollingCaptureProgressPhase phase, QUuid sessionID)
 {
     if (isScrollingCaptureSessionActive(sessionID) && scrollingCaptureProgressController_) {
@@ -262,9 +267,9 @@ void AppState::reportScrollingCaptureProgress(int frameCount, int outputHeight, 
     }
 }
 
-std::optional<QString> AppState::scrollingCaptureStopMessage(ScrollingCaptureStopReason reason) const
+std::optional<QString> CaptureFlowController::scrollingCaptureStopMessage(ScrollingCaptureStopReason reason) const
 {
-    return scrollingStopMessage(reason, strings_.language);
+    return scrollingStopMessage(reason, strings().language);
 }
 
 } // namespace tavrinox

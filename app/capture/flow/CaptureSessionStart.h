@@ -2,10 +2,10 @@
 
 // Beginning a capture session: whatever capture, scrolling capture, overlay or picker still waits
 // for the user is ended first, then a new session identifier becomes the active one. The owner of
-// the capture state (AppState) supplies the steps; an absent step is skipped.
+// the capture state (CaptureFlowController) supplies the steps; an absent step is skipped.
 
 #include "app/capture/overlay/OverlaySessionRegistry.h"
-#include "app/output/CaptureTaskSession.h"
+#include "app/capture/flow/CaptureTaskSession.h"
 
 #include <QUuid>
 

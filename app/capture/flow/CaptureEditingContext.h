@@ -1,11 +1,11 @@
 #pragma once
 
-#include "app/foundation/state/AppState.h"
+#include "app/capture/flow/CaptureFlowController.h"
 
 namespace tavrinox {
 
 // What every editing round of one capture works on.
-struct AppState::EditingContext {
+struct CaptureFlowController::EditingContext {
     QImage image;  // null for a region: cut from the frozen screen after editing
     Rect selectionRect;
     QString sourceName;

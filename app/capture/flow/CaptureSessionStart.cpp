@@ -1,4 +1,4 @@
-#include "app/output/CaptureSessionStart.h"
+#include "app/capture/flow/CaptureSessionStart.h"
 
 namespace tavrinox {
 

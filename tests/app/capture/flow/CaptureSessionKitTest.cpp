@@ -1,8 +1,8 @@
 #include "app/capture/ResumeOnce.h"
-#include "app/output/CaptureSessionStart.h"
-#include "app/output/CaptureTask.h"
-#include "app/output/CaptureTaskSession.h"
-#include "app/output/UserInitiatedWork.h"
+#include "app/capture/flow/CaptureSessionStart.h"
+#include "app/capture/flow/CaptureTask.h"
+#include "app/capture/flow/CaptureTaskSession.h"
+#include "app/capture/flow/UserInitiatedWork.h"
 
 #include <QThread>
 

@@ -1,9 +1,13 @@
 // From a captured image to its result: the copy, the hand-off to the editor or straight to the
-// outputs, the editor's result with its retry after a failed output, and the recent-capture pin.
+// outputs, and the editor's result with its retry after a failed output.
 // An output that has begun runs to its end even when a newer capture starts meanwhile; it then
 // leaves the status line and everything that asks the user to the newer capture.
 
-#include "app/foundation/state/AppState.h"
+#include "app/capture/flow/CaptureFlowController.h"
+
+#include "app/foundation/state/AppServices.h"
+#include "app/output/CaptureOutputPipeline.h"
+#include "app/capture/flow/CaptureEditor.h"
 
 #include <QCoreApplication>
 #include <QThreadPool>
@@ -13,13 +17,14 @@
 #include "app/foundation/concurrency/TaskCancellation.h"
 #include "app/capture/ScreenCaptureKitCaptureError.h"
 #include "app/capture/ScreenCaptureWorkflowController.h"
-#include "app/foundation/state/CaptureEditingContext.h"
-#include "app/foundation/state/CaptureFlowResume.h"
+#include "app/capture/flow/CaptureEditingContext.h"
+#include "app/capture/flow/CaptureFlowResume.h"
+#include "core/geometry/DesktopCoordinates.h"
 #include "app/foundation/state/FlowAvailabilityText.h"
-#include "app/output/CaptureFlowSteps.h"
+#include "app/capture/flow/CaptureFlowSteps.h"
 #include "app/output/CaptureLogMetadata.h"
 #include "app/output/CapturedImageLoader.h"
-#include "app/output/UserInitiatedWork.h"
+#include "app/capture/flow/UserInitiatedWork.h"
 #include "app/output/flows/AnnotatedWindowCapture.h"
 #include "app/output/flows/AnnotationOutputFailureAlert.h"
 #include "app/output/flows/CaptureFlowTexts.h"
@@ -33,21 +38,16 @@ namespace {
 
 QString imageSide(int pixels) { return QString::number(pixels); }
 
-QString pinningTitle(AppLanguage language)
-{
-    return LocalizedText{"Pinning", "钉图", "ピン留め", "Fijar capturas", "고정"}.in(language);
-}
-
 } // namespace
 
-QCoro::Task<> AppState::copyCapture(QImage image, std::vector<ScreenshotAnnotation> annotations, QString sourceName,
+QCoro::Task<> CaptureFlowController::copyCapture(QImage image, std::vector<ScreenshotAnnotation> annotations, QString sourceName,
                                     ExportPreferences preferences, QString logMessage, std::optional<QUuid> sessionID,
                                     CaptureSessionCheck sessionCheck, std::stop_token stopToken,
                                     std::optional<Rect> capturePlace)
 {
-    QPointer<AppState> self(this);
+    QPointer<CaptureFlowController> self(this);
     if (!sessionID || isCurrentCapture(*sessionID)) {
-        setPendingRecoveryAction(std::nullopt);
+        environment_.clearPendingRecoveryAction();
     }
     const auto finalChecks = [self, sessionCheck, stopToken, sessionID] {
         if (!self) {
@@ -61,8 +61,8 @@ QCoro::Task<> AppState::copyCapture(QImage image, std::vector<ScreenshotAnnotati
             throw TaskCancelledError();
         }
     };
-    CaptureOutputPipeline& pipeline = captureOutputPipeline();
-    const ScreenshotStyle style = CaptureOutputPipeline::effectiveStyle(sourceName, style_);
+    CaptureOutputPipeline& pipeline = captureOutputPipeline_();
+    const ScreenshotStyle style = CaptureOutputPipeline::effectiveStyle(sourceName, environment_.style());
 
     QCoro::Task<QImage> annotating = runUserInitiatedWork(
         stopToken, [renderer = pipeline.annotationRenderer, image, annotations] { return renderer.render(image, annotations); });
@@ -78,14 +78,14 @@ QCoro::Task<> AppState::copyCapture(QImage image, std::vector<ScreenshotAnnotati
     finalChecks();
 
     if (!sessionID || claimRecentCapture(*sessionID)) {
-        setLastPinSource(annotated, std::nullopt, capturePlace);
+        environment_.setLastPinSource(annotated, std::nullopt, capturePlace);
     }
-    const QString status = strings_.text(AppStringKey::copiedScreenshot);
+    const QString status = strings().text(AppStringKey::copiedScreenshot);
     if (!sessionID || isCurrentCapture(*sessionID)) {
         setLastStatus(status);
     }
     if (preferences.showNotification) {
-        deliverNotification(status, copiedCaptureNotificationBody(strings_.language));
+        deliverNotification(status, copiedCaptureNotificationBody(strings().language));
     }
     playCompletionSound();
     log(DebugLogLevel::info, logMessage,
@@ -96,13 +96,13 @@ QCoro::Task<> AppState::copyCapture(QImage image, std::vector<ScreenshotAnnotati
          {QStringLiteral("previewPath"), previewURL.value_or(QStringLiteral("unavailable"))}});
 }
 
-QCoro::Task<> AppState::handOffCapturedImage(QImage image, QString sourceName, Rect selectionRect,
+QCoro::Task<> CaptureFlowController::handOffCapturedImage(QImage image, QString sourceName, Rect selectionRect,
                                              double backingScaleFactor, bool isFinalImage,
                                              std::optional<FrozenScreenCapture> frozenCapture,
                                              std::function<void()> onPresented, QUuid sessionID,
                                              CaptureSessionCheck sessionCheck, std::stop_token stopToken)
 {
-    QPointer<AppState> self(this);
+    QPointer<CaptureFlowController> self(this);
     const ExportPreferences preferences = loadExportPreferences(*services_.userDefaults, isAppSandboxed());
     if (preferences.openAnnotation && captureIntegrations_.editor) {
         // The editor waits for the user: a newer capture ends this one from here on. (A scrolling
@@ -110,9 +110,9 @@ QCoro::Task<> AppState::handOffCapturedImage(QImage image, QString sourceName, R
         endCaptureOutput(sessionID);
         ensureCurrentCapture(sessionID, stopToken);
         sessionCheck();
-        setPendingPermission(std::nullopt);
-        setPendingRecoveryAction(std::nullopt);
-        setLastStatus(strings_.text(AppStringKey::captured) + QLatin1Char(' ') + sourceName);
+        environment_.clearPendingPermission();
+        environment_.clearPendingRecoveryAction();
+        setLastStatus(strings().text(AppStringKey::captured) + QLatin1Char(' ') + sourceName);
         LogMetadata metadata = rectLogMetadata(selectionRect);
         metadata.insert(QStringLiteral("source"), sourceName);
         log(DebugLogLevel::info, QStringLiteral("Annotation overlay presented"), metadata);
@@ -156,14 +156,14 @@ QCoro::Task<> AppState::handOffCapturedImage(QImage image, QString sourceName, R
     co_await finalizing;
     if (self && !plain.isNull() && claimRecentCapture(sessionID)) {
         // A later pin shows the window without its rendering.
-        setLastPinSource(plain, lastPinSourceFile_, lastPinSourcePlace_);
+        environment_.setLastPinSource(plain, environment_.lastPinSourceFile(), environment_.lastPinSourcePlace());
     }
 }
 
-QCoro::Task<> AppState::runEditingRounds(std::shared_ptr<EditingContext> context, CaptureSessionCheck sessionCheck,
+QCoro::Task<> CaptureFlowController::runEditingRounds(std::shared_ptr<EditingContext> context, CaptureSessionCheck sessionCheck,
                                          std::stop_token stopToken)
 {
-    QPointer<AppState> self(this);
+    QPointer<CaptureFlowController> self(this);
     std::vector<ScreenshotAnnotation> annotations;
     Rect selectionRect = context->selectionRect;
     for (;;) {
@@ -173,41 +173,39 @@ QCoro::Task<> AppState::runEditingRounds(std::shared_ptr<EditingContext> context
         if (!editor) {
             throw TaskCancelledError();
         }
-        CaptureEditRequest request;
+        AnnotationEditRequest request;
         request.image = context->image;
         request.selectionRect = selectionRect;
         request.sourceName = context->sourceName;
-        request.strings = strings_;
+        request.strings = strings();
         request.isSelectionEditable = context->isSelectionEditable;
         request.initialAnnotations = annotations;
-        request.initialColorSample = lastColorSample_;
-        request.initialRecentColorSamples = recentColorSamples_;
+        request.initialColorSample = environment_.lastColorSample();
+        request.initialRecentColorSamples = environment_.recentColorSamples();
         request.frozenCapture = context->frozenCapture;
         // The editor's colours are the application's: stored, and offered again after a restart.
         request.onColorSampleSelected = [self](const ColorSample& sample) {
             if (self) {
-                self->selectRecentColorSample(sample);
+                self->environment_.selectRecentColorSample(sample);
             }
         };
         request.onColorSamplePicked = [self](const ColorSample& sample) {
             if (self) {
-                self->recordColorSample(sample);
+                self->environment_.recordColorSample(sample);
             }
         };
         request.onPresented = context->onPresented;
         request.onRecognizeText = [self, context](QList<quint32> windowNumbers, Rect rect) {
             return recognizeTextInAnnotationSelection(self, context, std::move(windowNumbers), rect);
         };
-        QCoro::Task<CaptureEditResult> editing = editor->edit(std::move(request));
-        const CaptureEditResult result = co_await editing;
+        QCoro::Task<AnnotationOverlayResult> editing = editor->edit(std::move(request));
+        const AnnotationOverlayResult result = co_await editing;
         ensureResumable(self, stopToken);
 
         std::exception_ptr failure;
         try {
             QCoro::Task<> handling =
-                handleAnnotationResult(result, context->image, context->selection, context->frozenCapture,
-                                       context->sourceName, context->isFinalImage, context->backingScaleFactor,
-                                       context->sessionID, sessionCheck, stopToken);
+handleAnnotationResult(result, context, sessionCheck, stopToken);
             co_await handling;
         } catch (...) {
             failure = std::current_exception();
@@ -223,8 +221,8 @@ QCoro::Task<> AppState::runEditingRounds(std::shared_ptr<EditingContext> context
         // The alert waits for the user: a newer capture ends this one from here on.
         endCaptureOutput(context->sessionID);
         QCoro::Task<bool> asking = captureIntegrations_.outputFailureAlert
-            ? captureIntegrations_.outputFailureAlert(failure, strings_)
-            : presentAnnotationOutputFailureAlert(failure, strings_, stopToken);
+            ? captureIntegrations_.outputFailureAlert(failure, strings())
+            : presentAnnotationOutputFailureAlert(failure, strings(), stopToken);
         const bool returnToAnnotations = co_await asking;
         ensureResumable(self, stopToken);
         ensureCurrentCapture(context->sessionID, stopToken);
@@ -232,55 +230,75 @@ QCoro::Task<> AppState::runEditingRounds(std::shared_ptr<EditingContext> context
             throw TaskCancelledError();
         }
         ensureResumable(self, stopToken);
-        annotations = result.annotations;
-        selectionRect = result.selectionRect;
+        annotations = result.output.annotations;
+        selectionRect = result.output.selectionRect;
     }
 }
 
-QCoro::Task<> AppState::handleAnnotationResult(CaptureEditResult result, QImage image,
-                                               std::optional<RegionSelection> selection,
-                                               std::optional<FrozenScreenCapture> frozenCapture, QString sourceName,
-                                               bool isFinalImage, double backingScaleFactor, QUuid sessionID,
-                                               CaptureSessionCheck sessionCheck, std::stop_token stopToken)
+QCoro::Task<std::optional<QImage>> CaptureFlowController::imageOfEditorSelection(
+    QPointer<CaptureFlowController> self, std::shared_ptr<EditingContext> context, Rect rect,
+    QList<std::uint32_t> excluded, QString label, bool afterCaptureDelay, std::stop_token stopToken)
 {
-    QPointer<AppState> self(this);
+    if (!context->selection) {
+        // A window or display capture is used whole.
+        if (context->image.isNull()) {
+            throw ScreenCaptureKitCaptureError::emptyScreenshotOutput();
+        }
+        std::optional<QImage> whole = context->image;
+        co_return whole;
+    }
+    const Rect desktop = desktopUnionFrame(currentWindowSystemScreens());
+    const Rect global = flippedInDesktop(rect, desktop);
+    self->environment_.setSelectedRegion(global);
+    if (context->frozenCapture) {
+        std::optional<QImage> cut = context->frozenCapture->croppedImage(rect, desktop);
+        co_return cut;
+    }
+    if (afterCaptureDelay) {
+        QCoro::Task<> delay = self->captureFlowSteps_->waitForCaptureDelay(CaptureAction::region, stopToken);
+        co_await delay;
+        if (!self) {
+            co_return std::nullopt;
+        }
+        checkCancellation(stopToken);
+    }
+    CaptureLogTarget target = self->captureLogTarget();
+    QCoro::Task<QImage> capturing =
+        self->screenCaptureWorkflowController_->captureRegion(global, excluded, label, std::move(target));
+    std::optional<QImage> captured = co_await capturing;
+    if (!self) {
+        co_return std::nullopt;
+    }
+    co_return captured;
+}
+
+QCoro::Task<> CaptureFlowController::handleAnnotationResult(AnnotationOverlayResult result,
+                                                           std::shared_ptr<EditingContext> context,
+                                                           CaptureSessionCheck sessionCheck, std::stop_token stopToken)
+{
+    QPointer<CaptureFlowController> self(this);
+    const QString sourceName = context->sourceName;
+    const bool isFinalImage = context->isFinalImage;
+    const double backingScaleFactor = context->backingScaleFactor;
+    const QUuid sessionID = context->sessionID;
     sessionCheck();
     const ExportPreferences preferences = loadExportPreferences(*services_.userDefaults, isAppSandboxed());
 
-    QImage base;
-    if (selection) {
-        const Rect desktop = desktopUnionFrame(currentWindowSystemScreens());
-        const Rect s = result.selectionRect.standardized();
-        const Rect global = Rect(s.origin.x, desktop.maxY() - s.maxY(), s.size.width, s.size.height).integral();
-        setSelectedRegion(global);
-        if (frozenCapture) {
-            base = frozenCapture->croppedImage(result.selectionRect, desktop);
-        } else {
-            QCoro::Task<> delay = captureFlowSteps_->waitForCaptureDelay(CaptureAction::region, stopToken);
-            co_await delay;
-            ensureResumable(self, stopToken);
-            CaptureLogTarget target = self->captureLogTarget();
-            QCoro::Task<QImage> capturing =
-                screenCaptureWorkflowController_->captureRegion(global, {}, sourceName, std::move(target));
-            base = co_await capturing;
-            ensureResumable(self, stopToken);
-        }
-    } else {
-        if (image.isNull()) {
-            throw ScreenCaptureKitCaptureError::emptyScreenshotOutput();
-        }
-        base = image;
-    }
+    QCoro::Task<std::optional<QImage>> taking = imageOfEditorSelection(self, context, result.output.selectionRect, {},
+                                                                       sourceName, true, stopToken);
+    const std::optional<QImage> taken = co_await taking;
+    ensureResumable(self, stopToken);
+    const QImage base = *taken;
     checkCancellation(stopToken);
     // The picture and the user's choice are in hand: a newer capture no longer stops this one.
     beginCaptureOutput(sessionID, sourceName);
 
     QImage output = base;
-    std::vector<ScreenshotAnnotation> toDraw = result.annotations;
+    std::vector<ScreenshotAnnotation> toDraw = result.output.annotations;
     QImage keepForPinning;
-    if (result.kind != CaptureEditResult::Kind::pin && !isFinalImage) {
+    if (result.kind != AnnotationOverlayResult::Kind::pin && !isFinalImage) {
         QCoro::Task<std::pair<QImage, QImage>> rendering =
-            runUserInitiatedWork(stopToken, [base, annotations = result.annotations, backingScaleFactor] {
+            runUserInitiatedWork(stopToken, [base, annotations = result.output.annotations, backingScaleFactor] {
                 return renderAnnotatedWindowCapture(base, annotations, backingScaleFactor);
             });
         std::pair<QImage, QImage> rendered = co_await rendering;
@@ -292,168 +310,79 @@ QCoro::Task<> AppState::handleAnnotationResult(CaptureEditResult result, QImage 
     sessionCheck();
 
     switch (result.kind) {
-    case CaptureEditResult::Kind::copy: {
+    case AnnotationOverlayResult::Kind::copy: {
         QCoro::Task<> copying = copyCapture(output, toDraw, sourceName, preferences,
                                             QStringLiteral("Annotated capture copied"), sessionID, sessionCheck,
-                                            stopToken, result.selectionRect);
+                                            stopToken, result.output.selectionRect);
         co_await copying;
         if (self && !keepForPinning.isNull() && claimRecentCapture(sessionID)) {
-            setLastPinSource(keepForPinning, std::nullopt, result.selectionRect);
+            environment_.setLastPinSource(keepForPinning, std::nullopt, result.output.selectionRect);
         }
         co_return;
     }
-    case CaptureEditResult::Kind::save: {
+    case AnnotationOverlayResult::Kind::save: {
         if (isCurrentCapture(sessionID)) {
-            setPendingRecoveryAction(std::nullopt);
+            environment_.clearPendingRecoveryAction();
         }
-        QCoro::Task<CaptureSaveOutput> saving = captureOutputPipeline().save(output, toDraw, sourceName, style_,
-                                                                             saveDirectory_, preferences, sessionCheck);
+        QCoro::Task<CaptureSaveOutput> saving = captureOutputPipeline_().save(output, toDraw, sourceName, environment_.style(),
+                                                                             environment_.saveDirectory(), preferences, sessionCheck);
         const CaptureSaveOutput saved = co_await saving;
         ensureResumable(self, stopToken);
         sessionCheck();
         const bool recent = claimRecentCapture(sessionID);
         if (recent) {
-            setLastResult(saved.url);
-            setLastPinSource(saved.pinImage, saved.url, result.selectionRect);
+            emit captureSaved(saved.url);
+            environment_.setLastPinSource(saved.pinImage, saved.url, result.output.selectionRect);
         }
         if (isCurrentCapture(sessionID)) {
-            setLastStatus(savedCaptureStatus(QFileInfo(saved.url).fileName(), strings_.language));
+            setLastStatus(savedCaptureStatus(QFileInfo(saved.url).fileName(), strings().language));
         }
         if (preferences.showNotification) {
             notifySavedCapture(saved.url);
         }
         playCompletionSound();
         log(DebugLogLevel::info, QStringLiteral("Annotated capture saved"),
-            {{QStringLiteral("annotations"), QString::number(result.annotations.size())},
+            {{QStringLiteral("annotations"), QString::number(result.output.annotations.size())},
              {QStringLiteral("path"), saved.url},
              {QStringLiteral("imageWidth"), imageSide(saved.image.width())},
              {QStringLiteral("imageHeight"), imageSide(saved.image.height())}});
         if (recent && !keepForPinning.isNull()) {
-            setLastPinSource(keepForPinning, saved.url, result.selectionRect);
+            environment_.setLastPinSource(keepForPinning, saved.url, result.output.selectionRect);
         }
         co_return;
     }
-    case CaptureEditResult::Kind::pin: {
+    case AnnotationOverlayResult::Kind::pin: {
         if (isCurrentCapture(sessionID)) {
-            setPendingRecoveryAction(std::nullopt);
+            environment_.clearPendingRecoveryAction();
         }
         QCoro::Task<QImage> annotating =
-            runUserInitiatedWork(stopToken, [renderer = captureOutputPipeline().annotationRenderer, base,
-                                             annotations = result.annotations] { return renderer.render(base, annotations); });
+            runUserInitiatedWork(stopToken, [renderer = captureOutputPipeline_().annotationRenderer, base,
+                                             annotations = result.output.annotations] { return renderer.render(base, annotations); });
         const QImage rendered = co_await annotating;
         ensureResumable(self, stopToken);
         sessionCheck();
         if (claimRecentCapture(sessionID)) {
-            setLastPinSource(rendered, std::nullopt, result.selectionRect);
+            environment_.setLastPinSource(rendered, std::nullopt, result.output.selectionRect);
         }
         if (!captureIntegrations_.showPinnedImage) {
             if (isCurrentCapture(sessionID)) {
-                setLastStatus(captureFlowUnavailableText(pinningTitle(strings_.language), strings_.language));
+                setLastStatus(captureFlowUnavailableText(pinningTitle(strings().language), strings().language));
             }
             co_return;
         }
-        captureIntegrations_.showPinnedImage(rendered, pinnedCapturePanelTitle(sourceName, strings_.language),
-                                             result.selectionRect);
+        captureIntegrations_.showPinnedImage(rendered, pinnedCapturePanelTitle(sourceName, strings().language),
+                                             result.output.selectionRect);
         if (isCurrentCapture(sessionID)) {
-            setLastStatus(pinnedScreenshotStatus(strings_.language));
+            setLastStatus(pinnedScreenshotStatus(strings().language));
         }
         playCompletionSound();
         log(DebugLogLevel::info, QStringLiteral("Annotated capture pinned"),
-            {{QStringLiteral("annotations"), QString::number(result.annotations.size())},
+            {{QStringLiteral("annotations"), QString::number(result.output.annotations.size())},
              {QStringLiteral("imageWidth"), imageSide(rendered.width())},
              {QStringLiteral("imageHeight"), imageSide(rendered.height())}});
         co_return;
     }
     }
-}
-
-// ---- Recent-capture pin --------------------------------------------------------------------
-
-QImage AppState::lastPinSourceImage() const
-{
-    if (lastPinSourcePNG_.isEmpty()) {
-        return lastPinSourceImage_;
-    }
-    const QImage decoded = QImage::fromData(lastPinSourcePNG_, "PNG");
-    return decoded.isNull() ? decoded : decoded.convertToFormat(lastPinSourceFormat_);
-}
-
-void AppState::compactLastPinSourceImage()
-{
-    if (lastPinSourceImage_.isNull()) {
-        return;
-    }
-    const QPointer<AppState> self(this);
-    const quint64 generation = lastPinSourceGeneration_;
-    QThreadPool::globalInstance()->start([self, image = lastPinSourceImage_, generation] {
-        QByteArray png;
-        try {
-            png = encodePNG(image, PNGEncodingOptions{.compressionLevel = 1});
-        } catch (const std::exception&) {
-            return;  // the pixels stay as they are
-        }
-        QMetaObject::invokeMethod(qApp, [self, png = std::move(png), generation] {
-            if (!self || self->lastPinSourceGeneration_ != generation) {
-                return;  // a newer capture replaced the image meanwhile
-            }
-            self->lastPinSourceFormat_ = self->lastPinSourceImage_.format();
-            self->lastPinSourceImage_ = QImage();
-            self->lastPinSourcePNG_ = png;
-            // The pixels may have been a frozen frame's own buffer: give that back too.
-            self->idleMemoryRelease_->releaseNow();
-        });
-    });
-}
-
-void AppState::pinRecentCapture()
-{
-    if (!captureIntegrations_.showPinnedImage) {
-        reportFlowUnavailable(QStringLiteral("pinRecentCapture"), pinningTitle(strings_.language));
-        return;
-    }
-    if (!hasLastPinSourceImage()) {
-        if (!lastResult_) {
-            setLastStatus(nothingToPinStatus(strings_.language));
-            return;
-        }
-        pinRecentCaptureFile(*lastResult_);
-        return;
-    }
-    // Named for the file this very image was saved to: the last saved file may be an older
-    // capture's when the newest was only copied or pinned.
-    const QString title = lastPinSourceFile_ ? QFileInfo(*lastPinSourceFile_).fileName()
-                                             : recentCaptureDefaultTitle(strings_.language);
-    const QImage image = lastPinSourceImage();
-    captureIntegrations_.showPinnedImage(image, title, lastPinSourcePlace_);
-    setLastStatus(recentCapturePinnedStatus(title, strings_.language));
-    playCompletionSound();
-    log(DebugLogLevel::info, QStringLiteral("Recent capture pinned from raw pin cache"),
-        {{QStringLiteral("path"), lastResult_.value_or(QStringLiteral("memory"))},
-         {QStringLiteral("imageWidth"), imageSide(image.width())},
-         {QStringLiteral("imageHeight"), imageSide(image.height())}});
-}
-
-QCoro::Task<> AppState::pinRecentCaptureFile(QString file)
-{
-    QPointer<AppState> self(this);
-    QImage image;
-    try {
-        QCoro::Task<QImage> loading = loadCapturedImage(file);
-        image = co_await loading;
-    } catch (...) {
-        if (self) {
-            self->handleError(std::current_exception());
-        }
-        co_return;
-    }
-    if (!self || !captureIntegrations_.showPinnedImage) {
-        co_return;
-    }
-    const QString title = QFileInfo(file).fileName();
-    captureIntegrations_.showPinnedImage(image, title, std::nullopt);
-    setLastStatus(recentCapturePinnedStatus(title, strings_.language));
-    playCompletionSound();
-    log(DebugLogLevel::info, QStringLiteral("Recent capture pinned"), {{QStringLiteral("path"), file}});
 }
 
 } // namespace tavrinox

@@ -1,24 +1,28 @@
 // The region flow: delay, frozen screen, a dragged region, then the editor, the quick copy or
 // the outputs.
 
-#include "app/foundation/state/AppState.h"
+#include "app/capture/flow/CaptureFlowController.h"
+
+#include "app/foundation/state/AppServices.h"
+#include "app/output/CaptureOutputPipeline.h"
+#include "app/capture/flow/CaptureEditor.h"
 
 #include "app/capture/ScreenCaptureKitCaptureError.h"
 #include "app/capture/selection/ScreenshotOverlayController.h"
-#include "app/foundation/state/CaptureEditingContext.h"
-#include "app/foundation/state/CaptureFlowResume.h"
-#include "app/output/CaptureFlowSteps.h"
+#include "app/capture/flow/CaptureEditingContext.h"
+#include "app/capture/flow/CaptureFlowResume.h"
+#include "app/capture/flow/CaptureFlowSteps.h"
 #include "app/output/CaptureLogMetadata.h"
-#include "app/output/CaptureSessionStart.h"
+#include "app/capture/flow/CaptureSessionStart.h"
 #include "app/output/ExportPreferences.h"
 
 #include <QStringList>
 
 namespace tavrinox {
 
-QCoro::Task<> AppState::runRegionCaptureFlow(QUuid sessionID, std::stop_token stopToken)
+QCoro::Task<> CaptureFlowController::runRegionCaptureFlow(QUuid sessionID, std::stop_token stopToken)
 {
-    QPointer<AppState> self(this);
+    QPointer<CaptureFlowController> self(this);
     if (!captureFlowSteps_) {
         throw ScreenCaptureKitCaptureError::captureFailed(QStringLiteral("No screen-capture service is available."));
     }
@@ -29,11 +33,11 @@ QCoro::Task<> AppState::runRegionCaptureFlow(QUuid sessionID, std::stop_token st
         captureFlowSteps_->captureFrozenScreen(QStringLiteral("region"), takeScreenBeforeMenu(sessionID));
     const FrozenScreenCapture frozen = co_await freezing;
     ensureFlowResumable(self, stopToken, sessionID);
-    QCoro::Task<RegionSelection> picking = overlayController_->selectRegion(strings_, frozen);
+    QCoro::Task<RegionSelection> picking = overlayController_->selectRegion(strings(), frozen);
     const RegionSelection selection = co_await picking;
     ensureFlowResumable(self, stopToken, sessionID);
 
-    setSelectedRegion(selection.captureRect);
+    environment_.setSelectedRegion(selection.captureRect);
     LogMetadata metadata = rectLogMetadata(selection.captureRect);
     metadata.insert(QStringLiteral("excludedOverlayWindows"), joinedWindowNumbers(selection.excludedWindowIDs));
     log(DebugLogLevel::info, QStringLiteral("Region selected"), metadata);
@@ -64,20 +68,20 @@ QCoro::Task<> AppState::runRegionCaptureFlow(QUuid sessionID, std::stop_token st
     co_await handOff;
 }
 
-QCoro::Task<> AppState::runAnnotationEditor(QString sourceName, RegionSelection selection,
+QCoro::Task<> CaptureFlowController::runAnnotationEditor(QString sourceName, RegionSelection selection,
                                             FrozenScreenCapture frozenCapture, QUuid sessionID,
                                             std::stop_token stopToken)
 {
     ensureCaptureSessionActive(&captureTaskSession_, stopToken, sessionID);
-    setPendingPermission(std::nullopt);
-    setPendingRecoveryAction(std::nullopt);
-    setLastStatus(strings_.text(AppStringKey::captured) + QLatin1Char(' ') + sourceName);
+    environment_.clearPendingPermission();
+    environment_.clearPendingRecoveryAction();
+    setLastStatus(strings().text(AppStringKey::captured) + QLatin1Char(' ') + sourceName);
     LogMetadata metadata = rectLogMetadata(selection.appKitRect);
     metadata.insert(QStringLiteral("source"), sourceName);
     log(DebugLogLevel::info, QStringLiteral("Annotation overlay presented"), metadata);
     checkCancellation(stopToken);
 
-    QPointer<AppState> self(this);
+    QPointer<CaptureFlowController> self(this);
     auto context = std::make_shared<EditingContext>();
     context->selectionRect = selection.appKitRect;
     context->sourceName = sourceName;
