@@ -283,6 +283,9 @@ struct X11ScreenCaptureProvider::Impl {
         atomNetWmPid = atom("_NET_WM_PID");
         atomWmState = atom("WM_STATE");
         atomCompositeManager = atom(QStringLiteral("_NET_WM_CM_S%1").arg(screenNumber).toLatin1());
+        // The first capture may run on another thread before any layout is read here: without
+        // the toolkit's scales it would take every monitor at one pixel per point.
+        refreshToolkitScreensOnGuiThread();
     }
 
     ~Impl()

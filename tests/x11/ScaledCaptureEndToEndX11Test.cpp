@@ -15,10 +15,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <thread>
 
 #include "app/foundation/AppSettingsStore.h"
 #include "app/output/ExportPreferences.h"
+#include "platform/linux/X11ScreenCaptureProvider.h"
 #include "tests/support/Eventually.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/x11/TavrinoxProgramSupport.h"
@@ -108,6 +111,26 @@ protected:
     }
 };
 
+// The program's first capture may list the displays on a worker thread before anything has read
+// them on the GUI thread: each monitor still has its own scale.
+TEST(ScaledScreenCaptureProvider, AFirstListingOnAnotherThreadHasEveryMonitorsScale)
+{
+    X11ScreenCaptureProvider provider;
+    ShareableContent content;
+    std::thread([&] { content = provider.shareableContent(); }).join();
+    QList<double> listed;
+    for (const CaptureDisplay& display : content.displays) {
+        listed.append(display.pointPixelScale);
+    }
+    QList<double> toolkit;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        toolkit.append(screen->devicePixelRatio());
+    }
+    std::sort(listed.begin(), listed.end());
+    std::sort(toolkit.begin(), toolkit.end());
+    EXPECT_EQ(listed, toolkit);
+}
+
 class ScaledCaptureEndToEndTest : public ::testing::Test {
 protected:
     virtual bool opensEditor() const { return false; }
@@ -140,9 +163,11 @@ protected:
     }
     void TearDown() override { program.stop(); }
 
+    // Newest first: by name a second capture in the same second ("…_045139-2.png") sorts before
+    // the first ("…_045139.png").
     QStringList savedFiles() const
     {
-        return QDir(saveFolder.path()).entryList({QStringLiteral("*.png")}, QDir::Files, QDir::Name);
+        return QDir(saveFolder.path()).entryList({QStringLiteral("*.png")}, QDir::Files, QDir::Time);
     }
 
     QImage awaitSavedCapture(qsizetype count = 1)
@@ -154,7 +179,7 @@ protected:
             },
             10s, "the capture to be saved");
         EXPECT_TRUE(saved) << program.debugLog().toStdString();
-        return saved ? QImage(QDir(saveFolder.path()).filePath(savedFiles().constLast())).convertToFormat(QImage::Format_RGB32)
+        return saved ? QImage(QDir(saveFolder.path()).filePath(savedFiles().constFirst())).convertToFormat(QImage::Format_RGB32)
                      : QImage();
     }
 
