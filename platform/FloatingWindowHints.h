@@ -17,8 +17,9 @@ public:
     virtual void prepareFloating(quintptr windowID) = 0;
     // After it is shown: asks a running window manager for the same state.
     virtual void requestFloating(quintptr windowID) = 0;
-    // Keeps width:height while the user resizes; an empty size clears the hint.
-    virtual void setAspectRatio(quintptr windowID, QSize aspect) = 0;
+    // Keeps width:height of the window's size less `base` (window-system pixels: a frame around
+    // the content) while the user resizes; an empty aspect clears the hint.
+    virtual void setAspectRatio(quintptr windowID, QSize aspect, QSize base) = 0;
     // Whether transparent window areas really show what is beneath (a compositing manager runs).
     virtual bool translucencyComposited() const = 0;
 };

@@ -27,12 +27,6 @@ Rect centred(Point centre, Size size)
     return Rect{centre.x - size.width / 2, centre.y - size.height / 2, size.width, size.height};
 }
 
-Size fitted(Size imageSize)
-{
-    return fittedPinnedPanelSize(imageSize, PinnedPanelMetrics::maximumContentSize,
-                                 PinnedPanelMetrics::minimumContentSize);
-}
-
 } // namespace
 
 Size aspectRatio(Size imageSize)
@@ -40,8 +34,11 @@ Size aspectRatio(Size imageSize)
     if (!(imageSize.width > 0) || !(imageSize.height > 0)) {
         return Size{0, 0};
     }
-    const Size lo = PinnedPanelMetrics::minimumContentSize;
-    const Size hi = PinnedPanelMetrics::maximumContentSize;
+    const Size band = aspectBase();
+    const Size lo{PinnedPanelMetrics::minimumContentSize.width - band.width,
+                  PinnedPanelMetrics::minimumContentSize.height - band.height};
+    const Size hi{PinnedPanelMetrics::maximumContentSize.width - band.width,
+                  PinnedPanelMetrics::maximumContentSize.height - band.height};
     const double ratio = imageSize.width / imageSize.height;
     const double narrowest = lo.width / hi.height;
     const double widest = hi.width / lo.height;
@@ -53,6 +50,28 @@ Size aspectRatio(Size imageSize)
     }
     return imageSize;
 }
+
+namespace {
+
+// The fitted size, narrowed on one side so that the image fills the panel within its band: the
+// ratio the window manager keeps holds from the start.
+Size fitted(Size imageSize)
+{
+    const Size minimum = PinnedPanelMetrics::minimumContentSize;
+    const Size panel = fittedPinnedPanelSize(imageSize, PinnedPanelMetrics::maximumContentSize, minimum);
+    const Size ratio = aspectRatio(imageSize);
+    const Size band = aspectBase();
+    const double w = panel.width - band.width;
+    const double h = panel.height - band.height;
+    if (!(ratio.width > 0) || !(ratio.height > 0) || !(w > 0) || !(h > 0)) {
+        return panel;
+    }
+    const double s = std::min(w / ratio.width, h / ratio.height);
+    return Size{std::max(minimum.width, ratio.width * s + band.width),
+                std::max(minimum.height, ratio.height * s + band.height)};
+}
+
+} // namespace
 
 Rect initialFrame(Size imageSize, std::optional<Rect> mainScreenArea)
 {
@@ -118,7 +137,13 @@ Rect controlStrip(Size viewSize)
     return Rect{0, 0, PinnedPanelMetrics::controlHitSize.width, PinnedPanelMetrics::controlHitSize.height};
 }
 
-Size aspectConstrainedSize(Size proposed, Size previous, Size aspect, Size minimum)
+Size aspectBase()
+{
+    const double band = 2 * PinnedPanelMetrics::imageInset;
+    return Size{band, band};
+}
+
+Size aspectConstrainedSize(Size proposed, Size previous, Size aspect, Size minimum, Size base)
 {
     if (!(aspect.width > 0) || !(aspect.height > 0)) {
         return proposed;
@@ -127,15 +152,16 @@ Size aspectConstrainedSize(Size proposed, Size previous, Size aspect, Size minim
     const double widthChange = previous.width > 0 ? std::fabs(proposed.width - previous.width) / previous.width : 1;
     const double heightChange =
         previous.height > 0 ? std::fabs(proposed.height - previous.height) / previous.height : 0;
-    double w = proposed.width;
-    double h = proposed.height;
+    double w = std::max(1.0, proposed.width - base.width);
+    double h = std::max(1.0, proposed.height - base.height);
     if (widthChange >= heightChange) {
         h = w / ratio;
     } else {
         w = h * ratio;
     }
-    const double raise = std::max({1.0, minimum.width / w, minimum.height / h});
-    return Size{w * raise, h * raise};
+    const double raise =
+        std::max({1.0, (minimum.width - base.width) / w, (minimum.height - base.height) / h});
+    return Size{w * raise + base.width, h * raise + base.height};
 }
 
 } // namespace PinnedPanelGeometry

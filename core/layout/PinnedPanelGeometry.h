@@ -35,9 +35,9 @@ Size fittedPinnedPanelSize(Size imageSize, Size maximum, Size minimum);
 
 namespace PinnedPanelGeometry {
 
-// The width:height the panel keeps while resized: the image's, limited to the ratios a panel
-// between the minimum and maximum content sizes can have (a 1 x 100000 image must not ask for a
-// panel millions of points tall). Empty for an image without area.
+// The width:height the panel's image keeps while resized: the image's, limited to the ratios the
+// image area of a panel between the minimum and maximum content sizes can have (a 1 x 100000
+// image must not ask for a panel millions of points tall). Empty for an image without area.
 Size aspectRatio(Size imageSize);
 
 // The frame of a new panel: the fitted size centred on the main screen's available area, or on
@@ -69,10 +69,15 @@ bool isOverImage(Point pointer, const Rect& imageFrame);
 // The control strip at the top-left corner of a view of `viewSize`.
 Rect controlStrip(Size viewSize);
 
+// The part of a panel's size that is not image: the band on either side. The aspect ratio holds
+// for the rest, as the window manager's base size says (the whole panel kept at the image's
+// ratio would shrink the image of every capture that is not square).
+Size aspectBase();
+
 // Our own aspect clamp for a resize the window manager did not constrain: the proposed size with
-// the side that moved least following the other, never below `minimum`. Unchanged without an
-// aspect ratio.
-Size aspectConstrainedSize(Size proposed, Size previous, Size aspect, Size minimum);
+// the side that moved least following the other, the ratio holding for the size less `base`,
+// never below `minimum`. Unchanged without an aspect ratio.
+Size aspectConstrainedSize(Size proposed, Size previous, Size aspect, Size minimum, Size base = aspectBase());
 
 } // namespace PinnedPanelGeometry
 

@@ -7,6 +7,7 @@
 #include <xcb/xcb.h>
 #include <xcb/xcb_icccm.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <cstring>
@@ -110,7 +111,7 @@ void X11FloatingWindowHints::requestFloating(quintptr windowID)
     xcb_flush(c);
 }
 
-void X11FloatingWindowHints::setAspectRatio(quintptr windowID, QSize aspect)
+void X11FloatingWindowHints::setAspectRatio(quintptr windowID, QSize aspect, QSize base)
 {
     xcb_connection_t* c = toolkitConnection();
     if (!c || windowID == 0) {
@@ -123,6 +124,8 @@ void X11FloatingWindowHints::setAspectRatio(quintptr windowID, QSize aspect)
     }
     if (aspect.width() > 0 && aspect.height() > 0) {
         xcb_icccm_size_hints_set_aspect(&hints, aspect.width(), aspect.height(), aspect.width(), aspect.height());
+        // The toolkit writes no base size; without one the ratio would hold for the whole window.
+        xcb_icccm_size_hints_set_base_size(&hints, std::max(0, base.width()), std::max(0, base.height()));
     } else {
         hints.flags &= ~std::uint32_t(XCB_ICCCM_SIZE_HINT_P_ASPECT);
     }

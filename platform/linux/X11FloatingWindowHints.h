@@ -15,7 +15,7 @@ class X11FloatingWindowHints final : public FloatingWindowHints {
 public:
     void prepareFloating(quintptr windowID) override;
     void requestFloating(quintptr windowID) override;
-    void setAspectRatio(quintptr windowID, QSize aspect) override;
+    void setAspectRatio(quintptr windowID, QSize aspect, QSize base) override;
     bool translucencyComposited() const override;
 };
 

@@ -114,6 +114,36 @@ TEST_F(PinnedPanelX11, PanelIsAboveOthersOnEveryDesktopWithItsAspectHint)
     }));
 }
 
+// Columns and rows of distinct colours: a panel that resamples or shifts its image shows other ones.
+QImage gradient(QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x) {
+            image.setPixel(x, y, qRgb((x * 5) % 256, (y * 7) % 256, (x + y) % 256));
+        }
+    }
+    return image;
+}
+
+TEST_F(PinnedPanelX11, AWideCaptureOpensWhereAndAsLargeAsItWasTaken)
+{
+    // The window manager keeps the aspect ratio of the image, not of the panel with its band.
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect place(screen.topLeft() + QPoint(200, 240), QSize(600, 150));
+    const QImage image = gradient(place.size());
+    controller->showPinnedImage(image, QStringLiteral("wide"), AppStrings{AppLanguage::english}, place);
+    PinnedOverlayPanel* panel = controller->windows().first();
+
+    // Clear of the controls at the panel's top-left corner, which show while the pointer is over it.
+    const QRect compared(place.left() + 340, place.top() + 10, place.width() - 350, place.height() - 20);
+    const QImage expected = image.copy(compared.translated(-place.topLeft()));
+    EXPECT_TRUE(waitUntil([&] { return test::differingPixels(test::readRootPixels().copy(compared), expected) == 0; }))
+        << "panel " << panel->geometry().width() << "x" << panel->geometry().height() << " for a 600x150 image";
+    EXPECT_EQ(panel->geometry().width(), place.width() + 18);
+    EXPECT_EQ(panel->geometry().height(), place.height() + 18);
+}
+
 TEST_F(PinnedPanelX11, OurCaptureShowsWhatIsBeneathAPanelWhileExcluded)
 {
     // A window of our own under the centre of the screen, where the panel will appear.

@@ -463,6 +463,26 @@ TEST_F(ScaledEditorEndToEndTest, EditorSavesTheDevicePixelsAndPins)
         },
         5s, "the pinned panel alone"));
     EXPECT_FALSE(panel.isEmpty());
+
+    // With the pattern gone, the panel alone shows the capture, where and as large as it was taken,
+    // pixel for pixel: unfiltered, and at a fractional scale within one pixel of its place (the
+    // window and its band are placed in points). Compared clear of the panel's edges and top-left
+    // corner, where its controls and resize grips show while the pointer is near.
+    pattern.hide();
+    const QRect inner = m.toRoot(QRect(points.left() + 10, points.top() + 62, points.width() - 20, 28));
+    const QImage expectedInner = expected.copy(inner.translated(-root.topLeft()));
+    const int slack = m.scale == std::floor(m.scale) ? 0 : 1;
+    const auto shownUnfiltered = [&] {
+        for (int dy = -slack; dy <= slack; ++dy) {
+            for (int dx = -slack; dx <= slack; ++dx) {
+                if (differingPixels(rootWindowPixels(inner.translated(dx, dy)), expectedInner) == 0) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+    EXPECT_TRUE(waitUntil(shownUnfiltered, 5s, "the pinned capture's own pixels"));
 }
 
 } // namespace

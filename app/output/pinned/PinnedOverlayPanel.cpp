@@ -46,7 +46,7 @@ void PinnedOverlayPanel::orderFront()
     raise();
     if (hints_) {
         hints_->requestFloating(winId());
-        hints_->setAspectRatio(winId(), aspect_);
+        hints_->setAspectRatio(winId(), aspect_, nativeAspectBase());
     }
 }
 
@@ -68,7 +68,7 @@ void PinnedOverlayPanel::setContentAspectRatio(QSize aspect)
 {
     aspect_ = aspect.isEmpty() ? QSize() : aspect;
     if (hints_ && testAttribute(Qt::WA_WState_Created)) {
-        hints_->setAspectRatio(winId(), aspect_);
+        hints_->setAspectRatio(winId(), aspect_, nativeAspectBase());
     }
 }
 
@@ -103,7 +103,7 @@ void PinnedOverlayPanel::moveEvent(QMoveEvent* event)
     QWidget::moveEvent(event);
     keepReachable();
     if (hints_ && !aspect_.isEmpty() && testAttribute(Qt::WA_WState_Created)) {
-        hints_->setAspectRatio(winId(), aspect_);  // the toolkit rewrote the size hints
+        hints_->setAspectRatio(winId(), aspect_, nativeAspectBase());  // the toolkit rewrote the size hints
     }
 }
 
@@ -128,8 +128,15 @@ void PinnedOverlayPanel::resizeEvent(QResizeEvent* event)
         adjusting_ = false;
     }
     if (hints_ && testAttribute(Qt::WA_WState_Created)) {
-        hints_->setAspectRatio(winId(), aspect_);
+        hints_->setAspectRatio(winId(), aspect_, nativeAspectBase());
     }
+}
+
+QSize PinnedOverlayPanel::nativeAspectBase() const
+{
+    const Size base = PinnedPanelGeometry::aspectBase();
+    const qreal scale = devicePixelRatioF();
+    return QSize(int(std::lround(base.width * scale)), int(std::lround(base.height * scale)));
 }
 
 void PinnedOverlayPanel::keepReachable()

@@ -49,6 +49,8 @@ protected:
 
 private:
     void keepReachable();
+    // The band around the image in the window system's pixels, which the aspect ratio leaves out.
+    QSize nativeAspectBase() const;
     void applyWindowShape();
 
     std::shared_ptr<FloatingWindowHints> hints_;

@@ -173,7 +173,21 @@ void PinnedOverlayView::paintEvent(QPaintEvent*)
     const QRectF frame = imageFrame();
     if (!image_.isNull()) {
         const qreal ratio = devicePixelRatioF();
-        const QSize target = (frame.size() * ratio).toSize();
+        QSize target = (frame.size() * ratio).toSize();
+        QPointF origin = frame.topLeft();
+        // A panel at its capture's size shows the image as it is. At a fractional scale the
+        // window manager sizes the window in steps of the toolkit's rounded point, so the image
+        // area can come out a few pixels off the image: it is not filtered down for that.
+        constexpr int kNaturalSizeSlack = 3;
+        if (std::abs(target.width() - image_.width()) <= kNaturalSizeSlack
+            && std::abs(target.height() - image_.height()) <= kNaturalSizeSlack) {
+            target = image_.size();
+            origin = QPointF((width() * ratio - target.width()) / 2 / ratio,
+                             (height() * ratio - target.height()) / 2 / ratio);
+        }
+        // On a whole device pixel: at scale 1.5 the 9-point band is 13.5 pixels, and a pixmap
+        // drawn half a pixel off is filtered across its neighbours.
+        origin = QPointF(std::floor(origin.x() * ratio) / ratio, std::floor(origin.y() * ratio) / ratio);
         if (scaled_.size() != target && !target.isEmpty()) {
             // A whole multiple of the image (its points at scale 2) repeats each pixel exactly;
             // only other sizes are filtered.
@@ -183,7 +197,9 @@ void PinnedOverlayView::paintEvent(QPaintEvent*)
                 target, Qt::IgnoreAspectRatio, wholeMultiple ? Qt::FastTransformation : Qt::SmoothTransformation));
             scaled_.setDevicePixelRatio(ratio);
         }
-        painter.drawPixmap(frame.topLeft(), scaled_);
+        // The pixmap already has the device size: drawn unfiltered, pixel for pixel.
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        painter.drawPixmap(origin, scaled_);
     }
     // The frame's soft shadow, radius 8 and 3 points down, drawn as fading outlines.
     const QRectF line = frame.adjusted(1.5, 1.5, -1.5, -1.5);

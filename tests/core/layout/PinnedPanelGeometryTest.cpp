@@ -48,8 +48,9 @@ TEST(PinnedPanelGeometry, FittedSizeNeverEnlargesAndRaisesEachSideToTheMinimum)
 
 TEST(PinnedPanelGeometry, NewPanelIsCentredOnTheMainScreenOrTheFallbackArea)
 {
-    expectRect(PinnedPanelGeometry::initialFrame({1520, 1080}, std::nullopt), {260, 130, 760, 540});
-    expectRect(PinnedPanelGeometry::initialFrame({2880, 1800}, Rect{0, 0, 1920, 1080}), {580, 302.5, 760, 475});
+    // Within the fitted size, narrowed so that the image fills the panel inside its band.
+    expectRect(PinnedPanelGeometry::initialFrame({1520, 1080}, std::nullopt), {263.67, 130, 752.67, 540});
+    expectRect(PinnedPanelGeometry::initialFrame({2880, 1800}, Rect{0, 0, 1920, 1080}), {585.4, 302.5, 749.2, 475});
     expectRect(PinnedPanelGeometry::initialFrame({0, 0}, Rect{100, 50, 1000, 600}), {540, 310, 120, 80});
 }
 
@@ -86,7 +87,7 @@ TEST(PinnedPanelGeometry, RefittedFrameKeepsTheCentreAndStaysReachable)
         Rect expected;
     };
     const Case cases[] = {
-        {"wider image, same centre", {580, 270, 760, 540}, {1520, 540}, {580, 405, 760, 270}},
+        {"wider image, same centre", {580, 270, 760, 540}, {1520, 540}, {596.33, 405, 727.33, 270}},
         {"small image", {580, 270, 760, 540}, {100, 50}, {900, 500, 120, 80}},
         {"shrinking far to the left moves in", {-600, 500, 760, 540}, {100, 50}, {-40, 730, 120, 80}},
     };
@@ -169,8 +170,9 @@ TEST(PinnedPanelGeometry, AspectRatioIsTheImagesWithinWhatAPanelCanHold)
     const Case cases[] = {
         {{1920, 1080}, {1920, 1080}},
         {{100, 50}, {100, 50}},
-        {{1, 100000}, {120, 540}},
-        {{100000, 1}, {760, 80}},
+        // The image area of a 120 x 540 and a 760 x 80 panel, within their 9-point bands.
+        {{1, 100000}, {102, 522}},
+        {{100000, 1}, {742, 62}},
         {{0, 10}, {0, 0}},
     };
     for (const Case& c : cases) {
@@ -188,18 +190,22 @@ TEST(PinnedPanelGeometry, OwnAspectClampFollowsTheSideThatMoved)
         Size proposed;
         Size previous;
         Size aspect;
+        Size base;
         Size expected;
     };
     const Case cases[] = {
-        {"wider: height follows", {800, 450}, {760, 427.5}, {16, 9}, {800, 450}},
-        {"width dragged", {900, 427.5}, {760, 427.5}, {16, 9}, {900, 506.25}},
-        {"height dragged", {760, 300}, {760, 427.5}, {16, 9}, {533.33, 300}},
-        {"below the minimum is raised with the ratio", {100, 56.25}, {760, 427.5}, {16, 9}, {142.22, 80}},
-        {"no ratio", {333, 222}, {760, 427.5}, {0, 0}, {333, 222}},
+        {"wider: height follows", {800, 450}, {760, 427.5}, {16, 9}, {0, 0}, {800, 450}},
+        {"width dragged", {900, 427.5}, {760, 427.5}, {16, 9}, {0, 0}, {900, 506.25}},
+        {"height dragged", {760, 300}, {760, 427.5}, {16, 9}, {0, 0}, {533.33, 300}},
+        {"below the minimum is raised with the ratio", {100, 56.25}, {760, 427.5}, {16, 9}, {0, 0}, {142.22, 80}},
+        {"no ratio", {333, 222}, {760, 427.5}, {0, 0}, {0, 0}, {333, 222}},
+        // A 600x150 capture in its 9-point band: the image keeps 4:1, not the whole panel.
+        {"the band is not image", {618, 168}, {618, 168}, {600, 150}, {18, 18}, {618, 168}},
+        {"band kept while widened", {818, 168}, {618, 168}, {600, 150}, {18, 18}, {818, 218}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Size s = PinnedPanelGeometry::aspectConstrainedSize(c.proposed, c.previous, c.aspect, kMin);
+        const Size s = PinnedPanelGeometry::aspectConstrainedSize(c.proposed, c.previous, c.aspect, kMin, c.base);
         EXPECT_NEAR(s.width, c.expected.width, 0.01);
         EXPECT_NEAR(s.height, c.expected.height, 0.01);
     }

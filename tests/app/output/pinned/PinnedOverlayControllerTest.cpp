@@ -97,7 +97,7 @@ TEST_F(PinnedOverlayControllerTest, ShownPanelIsCentredFittedFloatingAndRegister
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(controller->windows().firstKey(), id);
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-    EXPECT_EQ(panel->size(), QSize(760, 475));
+    EXPECT_EQ(panel->size(), QSize(749, 475));
     EXPECT_LE((panel->geometry().center() - area.center()).manhattanLength(), 1);
     EXPECT_EQ(panel->windowTitle(), QStringLiteral("Recent capture"));
     EXPECT_TRUE(panel->isVisible());
@@ -177,7 +177,7 @@ TEST_F(PinnedOverlayControllerTest, AddPinsTheChosenFileAsASecondPanel)
     for (PinnedOverlayPanel* panel : controller->windows()) {
         if (panel->windowTitle() == QStringLiteral("photo.png")) {
             found = true;
-            EXPECT_EQ(panel->size(), QSize(760, 270));
+            EXPECT_EQ(panel->size(), QSize(727, 270));
             const QPoint centre = QGuiApplication::primaryScreen()->availableGeometry().center();
             EXPECT_LE((panel->geometry().center() - centre).manhattanLength(), 1);
         }
@@ -257,7 +257,7 @@ TEST_F(PinnedOverlayControllerTest, ReplaceKeepsIdentifierAndCentre)
     ASSERT_TRUE(runFileFlow([&] { viewOf(panel)->replaceButton()->click(); }));
     ASSERT_EQ(controller->windows().value(id), panel);
     EXPECT_EQ(panel->windowTitle(), QStringLiteral("wide.png"));
-    EXPECT_EQ(panel->size(), QSize(760, 270));
+    EXPECT_EQ(panel->size(), QSize(727, 270));
     EXPECT_LE((panel->geometry().center() - centre).manhattanLength(), 1);
     EXPECT_EQ(viewOf(panel)->imageSize(), QSize(1520, 540));
     EXPECT_EQ(hints->aspects.value(panel->winId()), QSize(1520, 540));
@@ -285,7 +285,7 @@ TEST_F(PinnedOverlayControllerTest, ThinImageGetsAUsablePanelAndAspect)
     controller->showPinnedImage(filled({1, 4096}, Qt::red), QStringLiteral("thin"), english);
     PinnedOverlayPanel* panel = onlyPanel();
     EXPECT_EQ(panel->size(), QSize(120, 540));
-    EXPECT_EQ(panel->contentAspectRatio(), QSize(120, 540));
+    EXPECT_EQ(panel->contentAspectRatio(), QSize(102, 522));
 }
 
 TEST_F(PinnedOverlayControllerTest, HoverShowsControlsAndLeavingClosesTheMenu)
@@ -370,14 +370,16 @@ TEST_F(PinnedOverlayControllerTest, ResizeKeepsTheImageRatioAndMovesStayReachabl
 {
     controller->showPinnedImage(filled({2880, 1800}, Qt::red), QStringLiteral("a"), english);
     PinnedOverlayPanel* panel = onlyPanel();
-    ASSERT_EQ(panel->size(), QSize(760, 475));
+    ASSERT_EQ(panel->size(), QSize(749, 475));
+    // The ratio holds for the image, inside the panel's band of 9 points on each side.
+    const auto imageRatio = [&] { return double(panel->width() - 18) / (panel->height() - 18); };
     panel->resize(900, 475);  // a window manager that ignores the aspect hint
     EXPECT_EQ(panel->width(), 900);
-    EXPECT_NEAR(panel->height(), 562.5, 1);
+    EXPECT_NEAR(panel->height(), 569.25, 1);
     panel->resize(100, 60);  // below the minimum
     EXPECT_GE(panel->width(), 120);
     EXPECT_GE(panel->height(), 80);
-    EXPECT_NEAR(double(panel->width()) / panel->height(), 1.6, 0.02);
+    EXPECT_NEAR(imageRatio(), 1.6, 0.02);
 
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     panel->move(area.left() - 5000, area.top() + 10);
