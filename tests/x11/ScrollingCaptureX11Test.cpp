@@ -20,6 +20,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QProcess>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
@@ -27,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 
 namespace tavrinox {
@@ -74,12 +76,14 @@ protected:
     }
 };
 
-QImage documentRendering()
+// The document as a screen of `scale` shows it: device pixels.
+QImage documentRendering(qreal scale = 1)
 {
-    QImage image(kDocumentWidth, kDocumentHeight, QImage::Format_RGB32);
+    QImage image(int(kDocumentWidth * scale), int(kDocumentHeight * scale), QImage::Format_RGB32);
+    image.setDevicePixelRatio(scale);
     image.fill(Qt::white);
     QPainter painter(&image);
-    paintDocument(painter, image.rect());
+    paintDocument(painter, QRect(0, 0, kDocumentWidth, kDocumentHeight));
     return image;
 }
 
@@ -117,8 +121,11 @@ protected:
         const QPoint topLeft = area.viewport()->mapToGlobal(QPoint(0, 0));
         region = Rect(topLeft.x(), topLeft.y(), kDocumentWidth, kViewportHeight);
         const QPoint centre = topLeft + QPoint(kDocumentWidth / 2, kViewportHeight / 2);
+        // xdotool speaks the server's pixels; a screen keeps its top-left corner there at any scale.
+        const QPoint origin = area.screen()->geometry().topLeft();
+        const QPoint pixel = origin + (centre - origin) * area.devicePixelRatioF();
         QProcess::execute(QStringLiteral("xdotool"),
-                          {QStringLiteral("mousemove"), QString::number(centre.x()), QString::number(centre.y())});
+                          {QStringLiteral("mousemove"), QString::number(pixel.x()), QString::number(pixel.y())});
         ASSERT_TRUE(test::waitUntil([&] { return QCursor::pos() == centre; })) << "the pointer over the document";
     }
 
@@ -138,11 +145,13 @@ protected:
             frames = frameCount;
             joined = joinedHeight;
         };
-        // The scroll sent last has reached the document and the capture has joined it.
+        // The scroll sent last has reached the document and the capture has joined it (in the
+        // screen's pixels).
+        const qreal scale = area.devicePixelRatioF();
         const auto caughtUp = [&] {
             const int scrolled = area.verticalScrollBar()->value() - start;
             return frames >= 1 && scrolled == sent * notches * kRowsPerNotch &&
-                   (sent == 0 || joined == kViewportHeight + scrolled);
+                   (sent == 0 || joined == int((kViewportHeight + scrolled) * scale));
         };
         QTimer pace;
         QObject::connect(&pace, &QTimer::timeout, &area, [&] {
@@ -161,21 +170,26 @@ protected:
         return test::awaitTask(service.capture(region, excluded, control, progress, stop.get_token()));
     }
 
+    // The joined image is the document's rendering at the screen's scale, row for row.
     void expectDocumentRows(const ScrollingCaptureResult& result)
     {
         const int scrolled = area.verticalScrollBar()->value();
+        const qreal scale = area.devicePixelRatioF();
+        const QImage rendering = scale == 1 ? document : documentRendering(scale);
         std::printf("scrolled %d rows, joined %d rows from %d frames\n", scrolled, result.image.height(),
                     result.frameCount);
         EXPECT_GT(result.frameCount, 2);
-        ASSERT_EQ(result.image.height(), kViewportHeight + scrolled) << "rows repeated or missing";
+        ASSERT_EQ(result.image.height(), int((kViewportHeight + scrolled) * scale)) << "rows repeated or missing";
+        ASSERT_EQ(result.image.width(), rendering.width());
         const QImage joined = result.image.convertToFormat(QImage::Format_RGB32);
         int mismatches = 0;
         for (int y = 0; y < joined.height() && mismatches < 5; ++y) {
             const auto* a = reinterpret_cast<const QRgb*>(joined.constScanLine(y));
-            const auto* b = reinterpret_cast<const QRgb*>(document.constScanLine(y));
-            for (int x = 0; x < kDocumentWidth; ++x) {
+            const auto* b = reinterpret_cast<const QRgb*>(rendering.constScanLine(y));
+            for (int x = 0; x < rendering.width(); ++x) {
                 if ((a[x] & 0xFFFFFF) != (b[x] & 0xFFFFFF)) {
-                    ADD_FAILURE() << "row " << y << " differs from the document at column " << x;
+                    ADD_FAILURE() << "row " << y << " differs from the document at column " << x << std::hex << ": "
+                                  << (a[x] & 0xFFFFFF) << " instead of " << (b[x] & 0xFFFFFF);
                     ++mismatches;
                     break;
                 }
@@ -234,6 +248,36 @@ TEST_F(ScrollingCaptureX11, ProgressPanelStaysOutOfARegionAtTheTopOfTheScreen)
     EXPECT_FALSE(panel.panel()->frameGeometry().intersects(regionOnScreen))
         << ::testing::PrintToString(panel.panel()->frameGeometry());
     panel.dismiss();
+}
+
+// The same on a scaled desktop: the document on the monitor scaled most, joined in its device
+// pixels. At a fractional scale a scroll of whole points moves the text by half pixels, so no one
+// rendering of the document can match every frame: those sessions skip it.
+class ScaledScrollingCaptureX11 : public ScrollingCaptureX11 {};
+
+TEST_F(ScaledScrollingCaptureX11, WheelScrollsJoinToTheDocumentInTheScreensPixels)
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    for (QScreen* s : QGuiApplication::screens()) {
+        screen = s->devicePixelRatio() > screen->devicePixelRatio() ? s : screen;
+    }
+    const qreal scale = screen->devicePixelRatio();
+    if (scale == 1) {
+        GTEST_SKIP() << "the session came out unscaled";
+    }
+    if (scale != std::floor(scale)) {
+        GTEST_SKIP() << "scale " << scale << " moves the text by half pixels at every scroll";
+    }
+    // Unmanaged, so that it lies on whole points: a window manager may put a frame's client at an
+    // odd pixel, half a point away from any position the test can name in points.
+    area.hide();
+    area.setWindowFlags(Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint);
+    area.move(screen->geometry().topLeft() + QPoint(300, 260));
+    area.show();
+    ASSERT_TRUE(test::waitUntil([&] { return area.screen() == screen && area.devicePixelRatioF() == scale; }));
+    ASSERT_TRUE(test::waitUntilPainted(area));
+    pointAtTheDocument();
+    expectDocumentRows(captureWhileScrolling(6, 2));
 }
 
 TEST_F(ScrollingCaptureX11, ClosingTheScrolledWindowEndsWithAClearError)
