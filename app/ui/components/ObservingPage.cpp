@@ -89,7 +89,7 @@ std::function<void(QMenu&)> ObservingPage::guardedMenu(std::function<void(QMenu&
         // The menu lives on the stack of its button's click handler: it goes away only after
         // that handler is done with the button.
         ++self->holds_;
-        QObject::connect(&menu, &QObject::destroyed, self, [self] {
+        QObject::connect(&menu, &QObject::destroyed, &self->holdContext_, [self] {
             if (self) {
                 self->release();
             }
@@ -100,7 +100,7 @@ std::function<void(QMenu&)> ObservingPage::guardedMenu(std::function<void(QMenu&
 void ObservingPage::holdRebuildsWhileOpen(QWidget* window)
 {
     ++holds_;
-    connect(window, &QObject::destroyed, this, [this] { release(); });
+    connect(window, &QObject::destroyed, &holdContext_, [this] { release(); });
 }
 
 void ObservingPage::rebuildNow()

@@ -62,6 +62,10 @@ private:
     void release();
 
     AppSettings& settings_;
+    // Context of the connections that end a hold: a held window may be a child of this page, which
+    // QWidget's destructor deletes after this page's own part is gone; this member goes first and
+    // takes those connections with it.
+    QObject holdContext_;
     QVBoxLayout* layout_;
     QWidget* content_ = nullptr;
     int holds_ = 0;

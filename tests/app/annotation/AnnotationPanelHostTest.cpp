@@ -64,10 +64,12 @@ struct Editor {
         r.image = QImage(400, 200, QImage::Format_ARGB32_Premultiplied);
         r.image.fill(Qt::white);
         r.onRecognizeText = [this](QList<quint32>, Rect) -> QCoro::Task<QString> {
+            ++readingsRunning;
             QTimer timer;
             timer.setSingleShot(true);
             timer.start(50);
             co_await qCoro(&timer, &QTimer::timeout);
+            --readingsRunning;
             co_return QStringLiteral("read");
         };
         return controller.edit(r);
@@ -82,6 +84,9 @@ struct Editor {
     }
 
     AnnotationOverlayController controller;
+    // Readings still waiting on their timer; a test that starts one lets it end before its own end,
+    // as the program's event loop would, so that nothing is left suspended.
+    int readingsRunning = 0;
 };
 
 QRect contentGeometry(AnnotationMovablePanel* panel)
@@ -262,6 +267,7 @@ TEST(AnnotationPanelHost, TheTextRecognitionPanelTakesThePalettesPlace)
     EXPECT_EQ(contentGeometry(ocr), aligned(Rect(centre.x - 190, centre.y - 144, 380, 288)));
     editor.controller.sessions().cancelActiveSession();
     EXPECT_THROW(awaitTask(std::move(task)), Cancelled);
+    EXPECT_TRUE(test::waitUntil([&] { return editor.readingsRunning == 0; }, std::chrono::seconds(5), "the reading's end"));
 }
 
 TEST(AnnotationPanelHost, WindowCapturePanelsMoveByTheirHandles)

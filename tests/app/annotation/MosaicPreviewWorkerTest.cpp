@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include "app/annotation/MosaicPreviewWorker.h"
 
 namespace tavrinox {
@@ -26,8 +30,13 @@ TEST(MosaicPreviewWorker, AProgramEndingDuringACopyEndsCleanly)
             sizes.push_back(size);
         }
         // Left running on purpose: the process ends with the copies under way.
-        new QCoro::Task<std::map<int, QImage>>(MosaicPreviewWorker::shared().pixelatedImages(
+        auto* running = new QCoro::Task<std::map<int, QImage>>(MosaicPreviewWorker::shared().pixelatedImages(
             source, sizes, qint64(source.width()) * source.height(), nullptr));
+#ifdef __SANITIZE_ADDRESS__
+        __lsan_ignore_object(running);  // kept for the process's life on purpose, not lost
+#else
+        (void)running;
+#endif
         return;
     }
     for (int run = 0; run < 2; ++run) {

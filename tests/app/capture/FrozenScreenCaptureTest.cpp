@@ -63,7 +63,8 @@ TEST(FrozenScreenCapture, AWholeDisplayIsTheFrozenFrameItselfAndAPartACopy)
 {
     const Rect desktop(0, 0, 200, 80);
     const FrozenScreenCapture capture = sideBySide(2);
-    const QImage& right = capture.snapshot(2)->image;
+    // A copy shares the snapshot's pixels; a reference would outlive the optional returned.
+    const QImage right = capture.snapshot(2)->image;
 
     const QImage whole = capture.croppedImage(Rect(100, 0, 100, 80), desktop);
     EXPECT_EQ(whole.size(), QSize(200, 160));

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 
@@ -213,6 +214,20 @@ TEST_F(DashboardPage, CleanupAsksFirstAndMovesOnlyAfterConfirmation)
     // The row never shows a chosen period.
     EXPECT_TRUE(test::waitUntil([&] { return cleanupRow() != nullptr; }));
     EXPECT_EQ(cleanupRow()->menuButton()->text(), QStringLiteral("Choose…"));
+}
+
+// The page can close (the main window with it) while its confirmation is open: the box, a child
+// of the page, goes with it and neither its end nor anything after reaches the page.
+TEST_F(DashboardPage, ClosingWhileTheCleanupConfirmationIsOpenEndsCleanly)
+{
+    auto cleanupRow = [&] { return inPage<DesignedMenuRow>(*page, "dashboardCleanupRow"); };
+    ASSERT_TRUE(test::chooseMenuEntry(cleanupRow(), QStringLiteral("1 month")));
+    QPointer<QMessageBox> box = page->cleanupConfirmation();
+    ASSERT_NE(box, nullptr);
+    page.reset();
+    EXPECT_TRUE(box.isNull());
+    test::AppStateHarness::settle();
+    EXPECT_TRUE(h.fakes.trash->trashed().isEmpty());
 }
 
 TEST_F(DashboardPage, CollapsingTheCardIsStored)

@@ -328,9 +328,9 @@ TEST(ScrollingCaptureService, RepetitiveLinesJoinExactlyOrEndWithWhatWasJoined)
     auto numbered = std::make_shared<Script>();
     // Notches of three lines, then a burst of five, each settling before the next.
     numbered->frame = Script::scrolling(log, {0, 0, 48, 48, 48, 96, 96, 96, 176, 176, 176});
-    numbered->afterGrab = [numbered](int grab) {
+    numbered->afterGrab = [s = numbered.get()](int grab) {
         if (grab == 10) {
-            numbered->control->isFinishRequested = true;
+            s->control->isFinishRequested = true;
         }
     };
     const ScrollingCaptureResult joined = run(numbered);
@@ -344,9 +344,9 @@ TEST(ScrollingCaptureService, RepetitiveLinesJoinExactlyOrEndWithWhatWasJoined)
     const QImage alike = test::logContent(kWidth, 200, 100);
     auto repeating = std::make_shared<Script>();
     repeating->frame = Script::scrolling(alike, {16 * 90, 16 * 90, 16 * 93, 16 * 93, 16 * 93});
-    repeating->afterGrab = [repeating](int grab) {
+    repeating->afterGrab = [s = repeating.get()](int grab) {
         if (grab == 8) {
-            repeating->control->isFinishRequested = true;  // only if the capture went on
+            s->control->isFinishRequested = true;  // only if the capture went on
         }
     };
     const ScrollingCaptureResult kept = run(repeating);
