@@ -361,6 +361,13 @@ TEST_F(ScaledCaptureEndToEndTest, ColourPickerSamplesTheDevicePixelUnderThePoint
         for (const QPoint inPattern : {QPoint(101, 77), QPoint(150, 90)}) {
             const QPoint at = frame->topLeft() + inPattern;
             const qsizetype before = program.debugLog().count(QStringLiteral("Color picker sample selected"));
+            // The last pick's loupe stays on the screen until the pattern has painted over it again.
+            ASSERT_TRUE(waitUntil(
+                [&] {
+                    const QImage probe = rootWindowPixels(QRect(at, QSize(1, 1)));
+                    return !probe.isNull() && probe.pixel(0, 0) == DevicePatternWindow::colorAt(inPattern.x(), inPattern.y());
+                },
+                5s, "the pattern under the pointer"));
             ASSERT_TRUE(movePointer(at));
             ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+super+b")}));
             ASSERT_TRUE(waitUntil([&] { return visibleWindows() > 1; }, 5s, "the picker"));

@@ -87,8 +87,9 @@ void dismissOverlayWindows(const QList<QWidget*>& windows, bool animated, std::f
     }
 
     // One animation drives every window, so a window deleted during the fade is simply skipped.
+    // The application owns it: a fade still running when the program ends goes with it.
     const auto targets = guarded(windows);
-    auto* fade = new QVariantAnimation();
+    auto* fade = new QVariantAnimation(QCoreApplication::instance());
     fade->setDuration(kOverlayDismissFadeMilliseconds);
     fade->setStartValue(1.0);
     fade->setEndValue(0.0);

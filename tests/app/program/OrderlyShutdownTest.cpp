@@ -157,6 +157,8 @@ TEST_F(ProgramEnd, WithNothingToSaveQuitIsImmediateAndEndsWhatWaitsForTheUser)
     EXPECT_EQ(requested->metadata.value("reason"), "SIGTERM");
     EXPECT_FALSE(overlay.sessions().activeSession());
     EXPECT_FALSE(h.state->captureTaskSession().activeID);
+    // The cancelled pick hands its end to the waiting flow in a later turn of the event loop.
+    EXPECT_TRUE(test::waitUntil([&] { return !h.state->isCaptureRunning(); }, 5s, "the cancelled flow's end"));
 }
 
 } // namespace

@@ -5,11 +5,14 @@
 #include <QDir>
 #include <QFile>
 #include <QTimer>
+#include <QVariantAnimation>
 #include <QLabel>
 #include <QPointer>
 #include <QTest>
 
 #include <QStandardPaths>
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -133,6 +136,26 @@ TEST_F(DismissalFixture, AWindowDeletedDuringTheFadeIsSkipped)
     delete doomed;
     ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 2000));
     EXPECT_FALSE(plain.isVisible());
+}
+
+TEST_F(DismissalFixture, AFadeStillRunningWhenTheApplicationEndsGoesWithItsCompletion)
+{
+    const QList<QVariantAnimation*> before =
+        qApp->findChildren<QVariantAnimation*>(Qt::FindDirectChildrenOnly);
+    auto held = std::make_shared<int>(0);
+    const std::weak_ptr<int> watch = held;
+    bool done = false;
+    dismissOverlayWindows(windows(), true, [&done, held] { done = true; });
+    held.reset();
+    QList<QVariantAnimation*> fades = qApp->findChildren<QVariantAnimation*>(Qt::FindDirectChildrenOnly);
+    for (QVariantAnimation* earlier : before) {
+        fades.removeAll(earlier);
+    }
+    ASSERT_EQ(fades.size(), 1);
+    // What the application does with its children as it ends.
+    delete fades.first();
+    EXPECT_TRUE(watch.expired());
+    EXPECT_FALSE(done);
 }
 
 TEST(SystemReducesMotion, ReadsTheGtkAnimationSetting)
