@@ -186,9 +186,14 @@ void CaptureFlowController::startCapture(CaptureAction action, std::shared_ptr<c
         screenBeforeMenu_ = ScreenBeforeMenu{id, std::move(screenBeforeMenu)};
     }
     QPointer<CaptureFlowController> self(this);
-    std::shared_ptr<CaptureTask> task = CaptureTask::start([self, id, app, action](std::stop_token stopToken) {
+    startCaptureTask(id, [self, id, app, action](std::stop_token stopToken) {
         return runCaptureTask(self, id, app, action, stopToken);
     });
+}
+
+void CaptureFlowController::startCaptureTask(QUuid id, std::function<QCoro::Task<>(std::stop_token)> body)
+{
+    std::shared_ptr<CaptureTask> task = CaptureTask::start(std::move(body));
     if (!captureTaskSession_.isActiveCaptureSession(id)) {
         // Replaced before its first suspension (a capture started from inside this one's start);
         // one already in its output stage runs on.

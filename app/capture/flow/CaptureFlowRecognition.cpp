@@ -47,20 +47,6 @@ void CaptureFlowController::setUpTextRecognition()
     textRecognitionFlow_ = std::make_unique<TextRecognitionFlow>(*textRecognitionWorkflowController_, std::move(environment));
 }
 
-void CaptureFlowController::startCaptureTask(QUuid id, std::function<QCoro::Task<>(std::stop_token)> body)
-{
-    std::shared_ptr<CaptureTask> task = CaptureTask::start(std::move(body));
-    if (!captureTaskSession_.isActiveCaptureSession(id)) {
-        // Replaced before its first suspension.
-        task->cancel();
-        return;
-    }
-    if (!task->isFinished()) {
-        captureTask_ = std::move(task);
-        captureTaskID_ = id;
-    }
-}
-
 void CaptureFlowController::recognizeSelection()
 {
     log(DebugLogLevel::info, QStringLiteral("Selection OCR requested"));
