@@ -50,6 +50,7 @@ QCoro::Task<ColorSample> ColorPickerOverlayController::selectColor(ColorEncoding
     const QUuid id = QUuid::createUuid();
     const QPointer<ColorPickerOverlayController> self(this);
     cancelActiveSession();
+    takeOffLeavingPanels();
     activeSessionID_ = id;
     // Also when the caller closed the old pick's panels just before asking for this one.
     if (std::exchange(panelsJustClosed_, false)) {
@@ -204,6 +205,10 @@ void ColorPickerOverlayController::closeWindows(bool animated, std::function<voi
         widgets.append(window);
         owned.append(window);
     }
+    if (animated) {
+        leaving_.removeAll(nullptr);
+        leaving_.append(owned);
+    }
     dismissOverlayWindows(widgets, animated, [owned, completion = std::move(completion)] {
         for (const auto& window : owned) {
             if (window) {
@@ -214,6 +219,20 @@ void ColorPickerOverlayController::closeWindows(bool animated, std::function<voi
             completion();
         }
     });
+}
+
+void ColorPickerOverlayController::takeOffLeavingPanels()
+{
+    QList<QWidget*> visible;
+    for (const auto& window : std::exchange(leaving_, {})) {
+        if (window && window->isVisible()) {
+            visible.append(window.data());
+        }
+    }
+    if (!visible.isEmpty()) {
+        closeOverlayWindowsImmediately(visible);
+        panelsJustClosed_ = true;
+    }
 }
 
 void ColorPickerOverlayController::finishSession(

@@ -20,6 +20,7 @@
 #include <QImage>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QUuid>
 
 #include <cstdint>
@@ -69,6 +70,7 @@ private:
     void presentWindows(const SnapshotMap& snapshots, const AppStrings& strings, const QUuid& id);
     // Takes the panels off the screen; `completion` runs once they are closed.
     void closeWindows(bool animated, std::function<void()> completion = {});
+    void takeOffLeavingPanels();
     void finishSession(const QUuid& id, std::function<void(OverlayContinuationSession<ColorSample>&)> resume);
 
     std::shared_ptr<ScreenCaptureProvider> provider_;
@@ -80,6 +82,8 @@ private:
     // Panels were closed at once by a cancellation; the next pick lets them leave the screen
     // before it photographs it.
     bool panelsJustClosed_ = false;
+    // Panels of an answered pick, fading out; a new pick takes them off before its photographs.
+    QList<QPointer<ColorPickerOverlayWindow>> leaving_;
     OverlayEscapeKeyMonitor escapeKeyMonitor_;
 };
 

@@ -7,6 +7,7 @@
 #include "platform/fake/FakeGlobalHotkeyRegistrar.h"
 #include "platform/fake/FakeScreenCaptureProvider.h"
 
+#include <QApplication>
 #include <QColorSpace>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -213,6 +214,37 @@ TEST_F(ColorPickerOverlayControllerTest, NewerPickCancelsTheOpenOne)
     ASSERT_TRUE(test::waitUntil([&] { return second.done(); }));
     ASSERT_TRUE(second.value());
     EXPECT_EQ(second.value()->color.hexString(), "#0A141E");
+}
+
+TEST_F(ColorPickerOverlayControllerTest, APickStartedWhileTheLastOneFadesDoesNotPhotographIt)
+{
+    int panelsOnScreenAtSnapshot = -1;
+    ColorPickerOverlayController picker(provider, registrar, [&] {
+        panelsOnScreenAtSnapshot = 0;
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (qobject_cast<ColorPickerOverlayWindow*>(window) && window->isVisible()) {
+                ++panelsOnScreenAtSnapshot;
+            }
+        }
+        const ResumeOnce<ColorPickerOverlayController::SnapshotMap> ready;
+        ready.resume({{5, provider->desktop}});
+        return awaitGate(ready);
+    });
+    test::BackgroundTask<ColorSample> first(picker.selectColor(ColorEncoding::sRGB, strings));
+    ASSERT_TRUE(test::waitUntil([&] { return !picker.windows().isEmpty(); }));
+    EXPECT_EQ(panelsOnScreenAtSnapshot, 0);
+    click(view(picker), QPointF(105, 105));
+    ASSERT_FALSE(first.done()) << "the answer should wait for the fade";
+
+    test::BackgroundTask<ColorSample> second(picker.selectColor(ColorEncoding::sRGB, strings));
+    ASSERT_TRUE(test::waitUntil([&] { return !picker.windows().isEmpty(); }));
+    EXPECT_EQ(panelsOnScreenAtSnapshot, 0);
+    ASSERT_TRUE(test::waitUntil([&] { return first.done(); }));
+    ASSERT_TRUE(first.value());
+    EXPECT_EQ(first.value()->color.hexString(), "#FF0000");
+    picker.cancelActiveSession();
+    ASSERT_TRUE(test::waitUntil([&] { return second.done(); }));
+    EXPECT_TRUE(cancelled(second));
 }
 
 TEST_F(ColorPickerOverlayControllerTest, ScreenWithoutPhotographEndsWithEmptyImage)
