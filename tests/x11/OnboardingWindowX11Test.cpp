@@ -2,6 +2,7 @@
 // clicks, the capture method chosen, a shortcut recorded through the real recorder, the
 // session's notification server seen by the permission step, the login item registered.
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -75,10 +76,19 @@ TEST(OnboardingWindowX11, WalksTheFourStepsWithRealClicksAndKeys)
     view.activateWindow();
     ASSERT_TRUE(test::waitUntil([&] { return view.isActiveWindow(); }, 5s, "the setup window to be active"));
     const auto onCard = [&](OnboardingStep step) {
-        ::testing::AssertionResult shown =
-            test::waitUntil([&] { return view.cardStep() == step && view.primaryButton() &&
-                                         view.primaryButton()->isVisible() && view.primaryButton()->isEnabled(); },
-                            10s, "the step's card");
+        // The button must be the one that stays (no new card queued) and the one the pointer
+        // will meet where the test clicks.
+        ::testing::AssertionResult shown = test::waitUntil(
+            [&] {
+                const TavrinoxButton* primary = view.primaryButton();
+                if (view.cardStep() != step || view.isRebuildScheduled() || !primary || !primary->isVisible() ||
+                    !primary->isEnabled()) {
+                    return false;
+                }
+                const QWidget* hit = QApplication::widgetAt(primary->mapToGlobal(primary->rect().center()));
+                return hit && (hit == primary || primary->isAncestorOf(hit));
+            },
+            10s, "the step's card");
         if (!shown) {
             shown << "; card " << int(view.cardStep()) << ", step " << int(app.onboardingStep()) << ", performing "
                   << view.flow().isPerformingAction() << ", status \"" << app.lastStatus().toStdString() << "\"";

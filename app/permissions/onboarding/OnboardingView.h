@@ -50,6 +50,8 @@ public:
     // Parts, for the window's tests.
     QWidget* card() const { return card_; }
     OnboardingStep cardStep() const { return cardStep_; }
+    // A state change has queued a new card; the present one's buttons are about to go.
+    bool isRebuildScheduled() const { return rebuildScheduled_; }
     TokenLabel* counterLabel() const { return counter_; }
     TokenLabel* titleLabel() const { return title_; }
     TokenLabel* subtitleLabel() const { return subtitle_; }
