@@ -145,9 +145,9 @@ void AppDelegate::openFallbackMainWindow()
         return;
     }
     fallbackWindow_ = std::make_unique<MainWindow>(state_,
-                                                   [this](SceneCommand command,
+                                                   [this](MainWindowCommand command,
                                                           std::shared_ptr<const FrozenScreenCapture> screenBeforeMenu) {
-                                                       performSceneCommand(command, std::move(screenBeforeMenu));
+                                                       performMainWindowCommand(command, std::move(screenBeforeMenu));
                                                    });
     MainWindow* window = fallbackWindow_.get();
     connect(window, &MainWindow::closed, this, [this, window] { mainWindowWillClose(window); });
@@ -265,19 +265,20 @@ void AppDelegate::requestQuit(const QString& reason)
     shutdown_->request(reason);
 }
 
-void AppDelegate::performSceneCommand(SceneCommand command, std::shared_ptr<const FrozenScreenCapture> screenBeforeMenu)
+void AppDelegate::performMainWindowCommand(MainWindowCommand command,
+                                           std::shared_ptr<const FrozenScreenCapture> screenBeforeMenu)
 {
     switch (command) {
-    case SceneCommand::captureRegion: requestCapture(CaptureAction::region, screenBeforeMenu); return;
-    case SceneCommand::captureWindow: requestCapture(CaptureAction::window, screenBeforeMenu); return;
-    case SceneCommand::captureFullDisplay: requestCapture(CaptureAction::fullDisplay, screenBeforeMenu); return;
-    case SceneCommand::captureScrolling: state_.startScrollingCapture(screenBeforeMenu); return;
-    case SceneCommand::recognizeText: state_.recognizeSelection(); return;
-    case SceneCommand::refreshDiagnostics: state_.refreshPermissionSnapshot(); return;
-    case SceneCommand::runCaptureCheck: state_.runCaptureDiagnostic(); return;
-    case SceneCommand::copyDebugReport: state_.copyDebugReport(); return;
-    case SceneCommand::revealDebugLog: state_.revealDebugLog(); return;
-    case SceneCommand::help: state_.openHelp(); return;
+    case MainWindowCommand::captureRegion: requestCapture(CaptureAction::region, screenBeforeMenu); return;
+    case MainWindowCommand::captureWindow: requestCapture(CaptureAction::window, screenBeforeMenu); return;
+    case MainWindowCommand::captureFullDisplay: requestCapture(CaptureAction::fullDisplay, screenBeforeMenu); return;
+    case MainWindowCommand::captureScrolling: state_.startScrollingCapture(screenBeforeMenu); return;
+    case MainWindowCommand::recognizeText: state_.recognizeSelection(); return;
+    case MainWindowCommand::refreshDiagnostics: state_.refreshPermissionSnapshot(); return;
+    case MainWindowCommand::runCaptureCheck: state_.runCaptureDiagnostic(); return;
+    case MainWindowCommand::copyDebugReport: state_.copyDebugReport(); return;
+    case MainWindowCommand::revealDebugLog: state_.revealDebugLog(); return;
+    case MainWindowCommand::help: state_.openHelp(); return;
     }
 }
 

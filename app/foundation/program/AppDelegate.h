@@ -15,7 +15,7 @@
 #include "app/foundation/program/LaunchOptions.h"
 #include "app/foundation/program/LaunchRequest.h"
 #include "app/foundation/program/LaunchRule.h"
-#include "app/foundation/program/SceneCommands.h"
+#include "app/foundation/program/MainWindowMenu.h"
 #include "app/foundation/tray/TrayMenuModel.h"
 #include "app/output/CaptureAction.h"
 
@@ -73,7 +73,8 @@ public:
                                   std::shared_ptr<const FrozenScreenCapture> screenBeforeMenu = nullptr);
     // Ends the program in order (see OrderlyShutdown); `reason` names the request in the log.
     void requestQuit(const QString& reason);
-    void performSceneCommand(SceneCommand command, std::shared_ptr<const FrozenScreenCapture> screenBeforeMenu = nullptr);
+    void performMainWindowCommand(MainWindowCommand command,
+                                  std::shared_ptr<const FrozenScreenCapture> screenBeforeMenu = nullptr);
 
 private:
     void mainWindowWillClose(MainWindow* window);

@@ -254,15 +254,15 @@ TEST_F(ProgramShell, TrayMenuFollowsTheLanguageAtItsNextOpening)
 TEST_F(ProgramShell, HelpOpensTheAboutSectionAndMenuBarFollowsTheLanguage)
 {
     launch({true, true, true});
-    delegate->performSceneCommand(SceneCommand::help);
+    delegate->performMainWindowCommand(MainWindowCommand::help);
     ASSERT_TRUE(windowShown());
     EXPECT_EQ(delegate->findMainWindow()->content()->shownSection(), AppNavigationSection::about);
-    QAction* help = delegate->findMainWindow()->commandAction(SceneCommand::help);
+    QAction* help = delegate->findMainWindow()->commandAction(MainWindowCommand::help);
     ASSERT_NE(help, nullptr);
     EXPECT_EQ(help->text(), QStringLiteral("Tavrinox Help"));
     EXPECT_EQ(help->shortcut(), QKeySequence(Qt::Key_F1));
     state->setLanguage(AppLanguage::korean);
-    help = delegate->findMainWindow()->commandAction(SceneCommand::help);
+    help = delegate->findMainWindow()->commandAction(MainWindowCommand::help);
     EXPECT_EQ(help->text(), QStringLiteral("Tavrinox 도움말"));
     EXPECT_EQ(help->shortcut(), QKeySequence(Qt::Key_F1));
 }
