@@ -10,7 +10,7 @@
 #include "app/foundation/ProductInfo.h"
 #include "app/foundation/design/ApplicationAppearance.h"
 #include "app/foundation/design/ColorScheme.h"
-#include "app/foundation/design/SystemSymbol.h"
+#include "app/foundation/design/SymbolIcon.h"
 #include "app/foundation/tray/TrayIconImage.h"
 
 namespace tavrinox {
@@ -22,12 +22,12 @@ constexpr qreal kMenuIconPointSize = 14;
 // The item's symbol, drawn in the menu's text colour; none for a name without an icon.
 QIcon menuIcon(const QString& systemImage, const QColor& color)
 {
-    if (!SystemSymbol::isKnown(systemImage)) {
+    if (!SymbolIcon::isKnown(systemImage)) {
         return {};
     }
     QIcon icon;
     for (const qreal ratio : {1.0, 2.0}) {
-        icon.addPixmap(QPixmap::fromImage(SystemSymbol::image(systemImage, kMenuIconPointSize, QFont::Normal, color, ratio)));
+        icon.addPixmap(QPixmap::fromImage(SymbolIcon::image(systemImage, kMenuIconPointSize, QFont::Normal, color, ratio)));
     }
     return icon;
 }

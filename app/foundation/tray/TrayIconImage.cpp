@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-#include "app/foundation/design/SystemSymbol.h"
+#include "app/foundation/design/SymbolIcon.h"
 #include "app/foundation/tray/TrayMenuModel.h"
 
 namespace tavrinox {
@@ -31,9 +31,9 @@ QImage trayIconImage(int side, ColorScheme desktopScheme)
         // One pixel of margin all round leaves room for the halo.
         const QRectF box(1, 1, side - 2, side - 2);
         // The symbol's square fills the box; its icon keeps a small margin of its own.
-        const qreal pointSize = box.height() / SystemSymbol::side(1.0);
-        SystemSymbol::paint(painter, QString::fromLatin1(kTrayIconSymbol), box, pointSize, QFont::DemiBold,
-                            Qt::white);
+        const qreal pointSize = box.height() / SymbolIcon::side(1.0);
+        SymbolIcon::paint(painter, QString::fromLatin1(kTrayIconSymbol), box, pointSize, QFont::DemiBold,
+                          Qt::white);
     }
     const bool darkDesktop = desktopScheme == ColorScheme::dark;
     const QColor glyph = darkDesktop ? QColor(255, 255, 255) : QColor(28, 28, 30);
