@@ -11,7 +11,7 @@
 
 #include "app/annotation/AnnotationPanelTexts.h"
 #include "app/annotation/panels/AnnotationButtonStyles.h"
-#include "app/foundation/design/SystemSymbol.h"
+#include "app/foundation/design/SymbolIcon.h"
 #include "app/foundation/design/TavrinoxFont.h"
 
 namespace tavrinox {
@@ -77,7 +77,7 @@ void AnnotationActionButton::setSymbol(const QString& symbol)
 qreal AnnotationActionButton::idealTitledWidth() const
 {
     const LabelMetrics m = metricsFor(form_);
-    const qreal symbol = m.symbolFrame > 0 ? m.symbolFrame : SystemSymbol::side(m.symbolPointSize);
+    const qreal symbol = m.symbolFrame > 0 ? m.symbolFrame : SymbolIcon::side(m.symbolPointSize);
     const qreal title = QFontMetricsF(m.font).horizontalAdvance(text()) * m.minimumTextScale;
     return m.padding + symbol + m.spacing + title + m.padding;
 }
@@ -110,12 +110,12 @@ void AnnotationActionButton::paintEvent(QPaintEvent*)
                                            .resolve(this);
     const QRectF bounds(rect());
     if (!showsTitle()) {
-        const qreal side = SystemSymbol::side(12);
+        const qreal side = SymbolIcon::side(12);
         const QRectF box(bounds.center().x() - side / 2, bounds.center().y() - side / 2, side, side);
-        SystemSymbol::paint(painter, symbol_, box, 12, m.symbolWeight, symbolColor);
+        SymbolIcon::paint(painter, symbol_, box, 12, m.symbolWeight, symbolColor);
         return;
     }
-    const qreal symbolSide = SystemSymbol::side(m.symbolPointSize);
+    const qreal symbolSide = SymbolIcon::side(m.symbolPointSize);
     const qreal symbolFrame = m.symbolFrame > 0 ? m.symbolFrame : symbolSide;
     QFont font = m.font;
     const QFontMetricsF fm(font);
@@ -136,7 +136,7 @@ void AnnotationActionButton::paintEvent(QPaintEvent*)
     }
     const QRectF symbolBox(x + (symbolFrame - symbolSide) / 2, bounds.center().y() - symbolSide / 2, symbolSide,
                            symbolSide);
-    SystemSymbol::paint(painter, symbol_, symbolBox, m.symbolPointSize, m.symbolWeight, symbolColor);
+    SymbolIcon::paint(painter, symbol_, symbolBox, m.symbolPointSize, m.symbolWeight, symbolColor);
     painter.setFont(font);
     painter.setPen(TavrinoxColor::textPrimary().resolve(this));
     const QRectF textBox(x + symbolFrame + m.spacing, bounds.top(), bounds.right() - (x + symbolFrame + m.spacing),

@@ -18,7 +18,7 @@
 
 #include "app/annotation/AnnotationActionPalette.h"
 #include "app/annotation/panels/AnnotationPanelChrome.h"
-#include "app/foundation/design/SystemSymbol.h"
+#include "app/foundation/design/SymbolIcon.h"
 #include "app/foundation/design/TavrinoxBorder.h"
 #include "app/foundation/design/TavrinoxColor.h"
 #include "core/layout/AnnotationPanelPlacement.h"
@@ -39,12 +39,12 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing, true);
-        const qreal side = SystemSymbol::side(13);
+        const qreal side = SymbolIcon::side(13);
         const qreal y = (height() - side) / 2;
-        SystemSymbol::paint(painter, QStringLiteral("sidebar.left"), QRectF(0, y, side, side), 13, QFont::DemiBold,
-                            TavrinoxColor::textSecondary().resolve(this));
-        SystemSymbol::paint(painter, QStringLiteral("line.3.horizontal"), QRectF(width() - side, y, side, side), 13,
-                            QFont::DemiBold, TavrinoxColor::textTertiary().resolve(this));
+        SymbolIcon::paint(painter, QStringLiteral("sidebar.left"), QRectF(0, y, side, side), 13, QFont::DemiBold,
+                          TavrinoxColor::textSecondary().resolve(this));
+        SymbolIcon::paint(painter, QStringLiteral("line.3.horizontal"), QRectF(width() - side, y, side, side), 13,
+                          QFont::DemiBold, TavrinoxColor::textTertiary().resolve(this));
     }
 };
 

@@ -7,7 +7,7 @@
 
 #include <cmath>
 
-#include "app/foundation/design/SystemSymbol.h"
+#include "app/foundation/design/SymbolIcon.h"
 #include "core/layout/AnnotationPanelPlacement.h"
 
 namespace tavrinox {
@@ -35,13 +35,13 @@ void AnnotationPanelDragHandle::paintEvent(QPaintEvent*)
     capsule.addRoundedRect(r, r.height() / 2, r.height() / 2);
     painter.fillPath(capsule, QColor::fromRgbF(0, 0, 0, 0.74f));
     painter.strokePath(capsule, QPen(white(0.96 * 0.35), 1));
-    const qreal side = SystemSymbol::side(10);
+    const qreal side = SymbolIcon::side(10);
     const qreal row = 2 * side + 5;
     const qreal x = (width() - row) / 2;
     const qreal y = (height() - side) / 2;
-    SystemSymbol::paint(painter, QStringLiteral("move.3d"), QRectF(x, y, side, side), 10, QFont::DemiBold, white(0.96));
-    SystemSymbol::paint(painter, QStringLiteral("line.3.horizontal"), QRectF(x + side + 5, y, side, side), 10,
-                        QFont::DemiBold, white(0.96));
+    SymbolIcon::paint(painter, QStringLiteral("move.3d"), QRectF(x, y, side, side), 10, QFont::DemiBold, white(0.96));
+    SymbolIcon::paint(painter, QStringLiteral("line.3.horizontal"), QRectF(x + side + 5, y, side, side), 10,
+                      QFont::DemiBold, white(0.96));
 }
 
 void AnnotationPanelDragHandle::mousePressEvent(QMouseEvent* event)

@@ -12,7 +12,7 @@
 #include "app/annotation/AnnotationTextRecognitionTexts.h"
 #include "app/annotation/panels/AnnotationButtonStyles.h"
 #include "app/annotation/panels/AnnotationPanelChrome.h"
-#include "app/foundation/design/SystemSymbol.h"
+#include "app/foundation/design/SymbolIcon.h"
 #include "app/foundation/design/TavrinoxColor.h"
 #include "app/foundation/design/TavrinoxFont.h"
 #include "core/layout/OverlayPanelLayout.h"
@@ -53,9 +53,9 @@ AnnotationTextRecognitionPanel::AnnotationTextRecognitionPanel(AnnotationEditorM
     auto* header = new QHBoxLayout;
     header->setSpacing(8);
     auto* symbol = new QLabel(this);
-    symbol->setPixmap(QPixmap::fromImage(SystemSymbol::image(QStringLiteral("text.viewfinder"), 13, QFont::Medium,
-                                                             TavrinoxColor::textPrimary().resolve(this),
-                                                             devicePixelRatioF())));
+    symbol->setPixmap(QPixmap::fromImage(SymbolIcon::image(QStringLiteral("text.viewfinder"), 13, QFont::Medium,
+                                                           TavrinoxColor::textPrimary().resolve(this),
+                                                           devicePixelRatioF())));
     auto* title = new QLabel(annotationTextRecognitionText(Text::title, language), this);
     title->setFont(TavrinoxFont::systemFont(13, QFont::Medium));
     closeButton_ = new AnnotationIconButton(QStringLiteral("xmark"),

@@ -1,7 +1,7 @@
 #include "app/color/ColorContrastRow.h"
 
 #include "app/color/ColorContrastTexts.h"
-#include "app/foundation/design/SystemSymbol.h"
+#include "app/foundation/design/SymbolIcon.h"
 #include "app/foundation/design/TavrinoxColor.h"
 #include "app/foundation/design/TavrinoxFont.h"
 
@@ -129,8 +129,8 @@ void ColorContrastRow::paintEvent(QPaintEvent*)
         const qreal labelX = card.center().x() - labelWidth / 2;
         const QRectF symbolBox(labelX, y, kSymbolSize, lineHeight);
         if (texts.passes) {
-            SystemSymbol::paint(painter, QStringLiteral("checkmark.circle.fill"), symbolBox, kSymbolSize, QFont::Normal,
-                                verdictColor);
+            SymbolIcon::paint(painter, QStringLiteral("checkmark.circle.fill"), symbolBox, kSymbolSize, QFont::Normal,
+                              verdictColor);
         } else {
             paintWarningTriangle(painter, symbolBox, verdictColor);
         }

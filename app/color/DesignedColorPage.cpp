@@ -4,7 +4,7 @@
 
 #include "app/color/ColorContrastRow.h"
 #include "app/color/ColorLoupePreview.h"
-#include "app/foundation/design/SystemSymbol.h"
+#include "app/foundation/design/SymbolIcon.h"
 #include "app/foundation/design/TavrinoxButton.h"
 #include "app/foundation/design/TavrinoxColor.h"
 #include "app/foundation/design/TavrinoxFont.h"
@@ -140,7 +140,7 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing, true);
         const QColor c = underMouse() ? TavrinoxColor::accent().resolve(this) : TavrinoxColor::textSecondary().resolve(this);
-        SystemSymbol::paint(p, QStringLiteral("doc.on.doc"), QRectF(rect()), 14, QFont::Normal, c);
+        SymbolIcon::paint(p, QStringLiteral("doc.on.doc"), QRectF(rect()), 14, QFont::Normal, c);
     }
 };
 

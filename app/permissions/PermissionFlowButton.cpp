@@ -6,7 +6,7 @@
 #include <QPainter>
 #include <QPointer>
 
-#include "app/foundation/design/SystemSymbol.h"
+#include "app/foundation/design/SymbolIcon.h"
 #include "app/foundation/design/TavrinoxColor.h"
 #include "app/foundation/design/TavrinoxFont.h"
 
@@ -99,7 +99,7 @@ void PermissionFlowButton::setButtonState(const PermissionFlowButtonState& state
 QSize PermissionFlowButton::sizeHint() const
 {
     const QFontMetrics metrics(font());
-    const int symbol = qCeil(SystemSymbol::side(kSymbolSize));
+    const int symbol = qCeil(SymbolIcon::side(kSymbolSize));
     return {symbol + kSpacing + metrics.horizontalAdvance(currentTitle()) + 16, qMax(symbol, metrics.height()) + 8};
 }
 
@@ -114,9 +114,9 @@ void PermissionFlowButton::paintEvent(QPaintEvent*)
         hooks_.customLabel(painter, rect(), state_);
         return;
     }
-    const qreal symbol = SystemSymbol::side(kSymbolSize);
+    const qreal symbol = SymbolIcon::side(kSymbolSize);
     const QRectF symbolBox(8, (height() - symbol) / 2, symbol, symbol);
-    SystemSymbol::paint(painter, state_.systemImage, symbolBox, kSymbolSize, QFont::Normal, currentSymbolColor());
+    SymbolIcon::paint(painter, state_.systemImage, symbolBox, kSymbolSize, QFont::Normal, currentSymbolColor());
     painter.setPen(TavrinoxColor::textPrimary().resolve(this));
     painter.setFont(font());
     painter.drawText(QRectF(symbolBox.right() + kSpacing, 0, width() - symbolBox.right() - kSpacing, height()),

@@ -30,7 +30,7 @@
 #include "app/output/pinned/PinnedOverlayPanel.h"
 #include "app/foundation/design/ApplicationAppearance.h"
 #include "app/foundation/shortcuts/ShortcutRecorderView.h"
-#include "app/foundation/statusmenu/StatusItemController.h"
+#include "app/foundation/tray/TrayIconController.h"
 #include "app/output/flows/AnnotationOutputFailureAlert.h"
 #include "app/permissions/OnboardingStep.h"
 #include "app/ui/about/AboutInfoSheet.h"
@@ -366,8 +366,8 @@ struct Run {
     {
         Session session;
         open(session, {{QStringLiteral("onboarding.completed.v1"), true}}, language, look);
-        StatusItemController tray([language] { return StatusMenuState{language, true, true}; },
-                                  [](StatusMenuCommand, std::shared_ptr<const FrozenScreenCapture>) {});
+        TrayIconController tray([language] { return TrayMenuState{language, true, true}; },
+                                [](TrayMenuCommand, std::shared_ptr<const FrozenScreenCapture>) {});
         tray.install();
         QMenu* menu = tray.menu();
         const QString name = QStringLiteral("tray-menu-%1-%2").arg(rawValue(language), nameOf(look));

@@ -9,7 +9,7 @@
 
 #include <memory>
 
-#include "app/foundation/hotkeys/FourCharCode.h"
+#include "app/foundation/hotkeys/HotkeySignature.h"
 #include "app/foundation/hotkeys/HotkeyError.h"
 #include "app/foundation/hotkeys/HotkeyService.h"
 #include "platform/linux/X11GlobalHotkeyRegistrar.h"
@@ -172,7 +172,7 @@ TEST_F(HotkeyFixture, CombinationHeldByAnotherClientIsTaken)
         EXPECT_EQ(error.status(), HotkeyStatusCode::hotkeyExists);
     }
     EXPECT_EQ(service->nextID(), 1u);
-    EXPECT_EQ(registrar.registerHotkey(KeyCode::x, kControlCommand, {fourCharCode("PROB"), KeyCode::x}).status,
+    EXPECT_EQ(registrar.registerHotkey(KeyCode::x, kControlCommand, {hotkeySignature("PROB"), KeyCode::x}).status,
               HotkeyStatusCode::hotkeyExists);
     // The variants the registrar did get were given back.
     EXPECT_TRUE(other.grab(x, controlSuper));
@@ -187,7 +187,7 @@ TEST_F(HotkeyFixture, CombinationHeldByAnotherClientIsTaken)
 TEST_F(HotkeyFixture, ProbeLeavesALiveRegistrationWorking)
 {
     registerAction("region", Shortcut::defaultRegionCapture);
-    const HotkeyIdentifier probe{fourCharCode("PROB"), KeyCode::s};
+    const HotkeyIdentifier probe{hotkeySignature("PROB"), KeyCode::s};
     const auto trial = registrar.registerHotkey(KeyCode::s, kControlCommand, probe);
     EXPECT_EQ(trial.status, HotkeyStatusCode::hotkeyExists);
     EXPECT_FALSE(trial.ref);
@@ -242,7 +242,7 @@ TEST_F(HotkeyFixture, VirtualTerminalSwitchesAreTaken)
     };
     for (const Case& c : cases) {
         const auto result = registrar.registerHotkey(
-            c.keyCode, HotkeyService::carbonModifiers(ShortcutModifiers(c.modifiers)), {fourCharCode("PROB"), c.keyCode});
+            c.keyCode, HotkeyService::carbonModifiers(ShortcutModifiers(c.modifiers)), {hotkeySignature("PROB"), c.keyCode});
         EXPECT_EQ(result.status, c.status) << c.keyCode << " " << c.modifiers;
         if (result.ref) {
             registrar.unregisterHotkey(*result.ref);

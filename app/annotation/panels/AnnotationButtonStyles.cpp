@@ -8,7 +8,7 @@
 #include <cmath>
 
 #include "app/foundation/design/AccessibilityPreferences.h"
-#include "app/foundation/design/SystemSymbol.h"
+#include "app/foundation/design/SymbolIcon.h"
 #include "app/foundation/design/TavrinoxBorder.h"
 #include "app/foundation/design/TavrinoxFont.h"
 #include "app/foundation/design/TavrinoxMotion.h"
@@ -134,7 +134,7 @@ void AnnotationIconButton::paintEvent(QPaintEvent*)
         TavrinoxBorder{kCornerRadius, look.outline->resolve(this), 1}.drawInside(painter, bounds);
     }
     const QRectF label(bounds.center() - QPointF(11, 11), QSizeF(22, 22));
-    SystemSymbol::paint(painter, symbol_, label, 13, QFont::Normal, look.foreground.resolve(this));
+    SymbolIcon::paint(painter, symbol_, label, 13, QFont::Normal, look.foreground.resolve(this));
 }
 
 void AnnotationIconButton::changeEvent(QEvent* event)
@@ -164,7 +164,7 @@ qreal AnnotationTextButton::contentWidth() const
 {
     // A point of slack: text laid out at exactly its measured width may be elided by rounding.
     const qreal textWidth = std::ceil(QFontMetricsF(font()).horizontalAdvance(text())) + 1;
-    return symbol_.isEmpty() ? textWidth : SystemSymbol::side(11) + 4 + textWidth;
+    return symbol_.isEmpty() ? textWidth : SymbolIcon::side(11) + 4 + textWidth;
 }
 
 QSize AnnotationTextButton::sizeHint() const
@@ -202,8 +202,8 @@ void AnnotationTextButton::paintEvent(QPaintEvent*)
     const qreal width = std::min(needed, available / textScale);
     qreal x = -width / 2;
     if (!symbol_.isEmpty()) {
-        const qreal side = SystemSymbol::side(11);
-        SystemSymbol::paint(painter, symbol_, QRectF(x, -side / 2, side, side), 11, QFont::DemiBold, colour);
+        const qreal side = SymbolIcon::side(11);
+        SymbolIcon::paint(painter, symbol_, QRectF(x, -side / 2, side, side), 11, QFont::DemiBold, colour);
         x += side + 4;
     }
     const QFontMetricsF metrics(font());

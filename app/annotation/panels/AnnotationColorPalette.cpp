@@ -13,7 +13,7 @@
 #include "app/annotation/panels/AnnotationButtonStyles.h"
 #include "app/annotation/panels/AnnotationPanelChrome.h"
 #include "app/annotation/panels/AnnotationPanelTexts.h"
-#include "app/foundation/design/SystemSymbol.h"
+#include "app/foundation/design/SymbolIcon.h"
 #include "app/foundation/design/TavrinoxColor.h"
 #include "app/foundation/design/TavrinoxFont.h"
 #include "core/color/ColorSampleConversion.h"
@@ -146,13 +146,13 @@ void AnnotationCustomColorWell::paintEvent(QPaintEvent*)
     // The 24-point cell sits 3 points in, so the badge moved past its corner stays visible.
     const QRectF cell(3, 3, 24, 24);
     paintSwatch(painter, cell.center(), color_, selected_, this);
-    const qreal side = SystemSymbol::side(9);
+    const qreal side = SymbolIcon::side(9);
     const QRectF badge(cell.right() - side + 3, cell.bottom() - side + 3, side, side);
     painter.setPen(Qt::NoPen);
     painter.setBrush(AnnotationPanelChrome::panelFill(this));
     painter.drawEllipse(badge.adjusted(1, 1, -1, -1));
-    SystemSymbol::paint(painter, QStringLiteral("plus.circle.fill"), badge, 9, QFont::DemiBold,
-                        TavrinoxColor::accent().resolve(this));
+    SymbolIcon::paint(painter, QStringLiteral("plus.circle.fill"), badge, 9, QFont::DemiBold,
+                      TavrinoxColor::accent().resolve(this));
 }
 
 bool AnnotationCustomColorWell::hitButton(const QPoint& pos) const

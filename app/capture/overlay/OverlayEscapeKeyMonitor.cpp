@@ -4,7 +4,7 @@
 #include <QKeyEvent>
 #include <QPointer>
 
-#include "app/foundation/hotkeys/FourCharCode.h"
+#include "app/foundation/hotkeys/HotkeySignature.h"
 #include "app/foundation/shortcuts/RecordedKey.h"
 #include "core/shortcuts/KeyCode.h"
 
@@ -29,7 +29,7 @@ OverlayEscapeKeyMonitor::~OverlayEscapeKeyMonitor() { stop(); }
 
 quint32 OverlayEscapeKeyMonitor::signature()
 {
-    static const quint32 code = fourCharCode(QStringLiteral("OVLY"));
+    static const quint32 code = hotkeySignature(QStringLiteral("OVLY"));
     return code;
 }
 

@@ -4,7 +4,7 @@
 
 #include <chrono>
 
-#include "app/foundation/hotkeys/FourCharCode.h"
+#include "app/foundation/hotkeys/HotkeySignature.h"
 #include "app/foundation/hotkeys/HotkeyError.h"
 
 namespace tavrinox {
@@ -19,7 +19,7 @@ HotkeyService::HotkeyService(GlobalHotkeyRegistrar& registrar, Clock clock, QObj
     : QObject(parent),
       registrar_(registrar),
       clock_(clock ? std::move(clock) : Clock(&HotkeyService::monotonicSeconds)),
-      signature_(fourCharCode(QStringLiteral("SHOT")))
+      signature_(hotkeySignature(QStringLiteral("SHOT")))
 {
     eventHandlerRef_ = registrar_.installPressHandler(
         [this](const HotkeyPressEvent& event) { return handleHotKeyEvent(event); });

@@ -9,7 +9,7 @@
 #include "app/foundation/program/OrderlyShutdown.h"
 #include "app/foundation/state/AppState.h"
 #include "app/settings/AppSettings.h"
-#include "app/foundation/statusmenu/StatusItemController.h"
+#include "app/foundation/tray/TrayIconController.h"
 #include "app/ui/components/TavrinoxAppIcon.h"
 #include "app/ui/mainwindow/MainWindow.h"
 #include "app/ui/mainwindow/NavigationSelection.h"
@@ -36,7 +36,7 @@ void applyApplicationIcon()
 AppDelegate::AppDelegate(AppState& state, LaunchOptions options, TaskbarPresence& taskbar,
                          TrayAvailability trayAvailable, QObject* parent)
     : QObject(parent), state_(state), options_(options), taskbar_(taskbar),
-      trayAvailable_(trayAvailable ? std::move(trayAvailable) : TrayAvailability(&StatusItemController::isTrayAvailable)),
+      trayAvailable_(trayAvailable ? std::move(trayAvailable) : TrayAvailability(&TrayIconController::isTrayAvailable)),
       // Before any window: every window of the program opens in the appearance in force.
       appearance_(std::make_unique<ApplicationAppearanceController>(*state.services().userDefaults,
                                                                     state.services().desktopAppearance.get())),
@@ -145,9 +145,9 @@ void AppDelegate::openFallbackMainWindow()
         return;
     }
     fallbackWindow_ = std::make_unique<MainWindow>(state_,
-                                                   [this](SceneCommand command,
+                                                   [this](MainWindowCommand command,
                                                           std::shared_ptr<const FrozenScreenCapture> screenBeforeMenu) {
-                                                       performSceneCommand(command, std::move(screenBeforeMenu));
+                                                       performMainWindowCommand(command, std::move(screenBeforeMenu));
                                                    });
     MainWindow* window = fallbackWindow_.get();
     connect(window, &MainWindow::closed, this, [this, window] { mainWindowWillClose(window); });
@@ -218,12 +218,12 @@ void AppDelegate::installStatusItem()
     if (statusItem_) {
         return;
     }
-    statusItem_ = std::make_unique<StatusItemController>(
+    statusItem_ = std::make_unique<TrayIconController>(
         [this] {
-            return StatusMenuState{state_.language(), state_.lastResult().has_value(),
-                                   state_.hasLastPinSourceImage()};
+            return TrayMenuState{state_.language(), state_.lastResult().has_value(),
+                                 state_.hasLastPinSourceImage()};
         },
-        [this](StatusMenuCommand command, std::shared_ptr<const FrozenScreenCapture> screenBeforeMenu) {
+        [this](TrayMenuCommand command, std::shared_ptr<const FrozenScreenCapture> screenBeforeMenu) {
             performStatusMenuCommand(command, std::move(screenBeforeMenu));
         },
         [this] { return state_.freezeScreenBeforeMenu(); });
@@ -237,26 +237,26 @@ void AppDelegate::requestCapture(CaptureAction action, std::shared_ptr<const Fro
     state_.startCapture(action, std::move(screenBeforeMenu));
 }
 
-void AppDelegate::performStatusMenuCommand(StatusMenuCommand command,
+void AppDelegate::performStatusMenuCommand(TrayMenuCommand command,
                                            std::shared_ptr<const FrozenScreenCapture> screenBeforeMenu)
 {
     switch (command) {
-    case StatusMenuCommand::openMainWindow: bringUpMainWindow(); return;
-    case StatusMenuCommand::openSettings:
+    case TrayMenuCommand::openMainWindow: bringUpMainWindow(); return;
+    case TrayMenuCommand::openSettings:
         state_.settings().setSelectedNavigationSection(rawValue(AppNavigationSection::general));
         bringUpMainWindow();
         return;
-    case StatusMenuCommand::openSaveDirectory: state_.openSaveDirectory(); return;
-    case StatusMenuCommand::captureRegion: requestCapture(CaptureAction::region, screenBeforeMenu); return;
-    case StatusMenuCommand::captureWindow: requestCapture(CaptureAction::window, screenBeforeMenu); return;
-    case StatusMenuCommand::captureFullDisplay: requestCapture(CaptureAction::fullDisplay, screenBeforeMenu); return;
-    case StatusMenuCommand::captureScrolling: state_.startScrollingCapture(screenBeforeMenu); return;
-    case StatusMenuCommand::openRecentCapture: state_.openRecentCapture(); return;
-    case StatusMenuCommand::pinRecentCapture: state_.pinRecentCapture(); return;
-    case StatusMenuCommand::recognizeSelection: state_.recognizeSelection(); return;
-    case StatusMenuCommand::recognizeLatestCapture: state_.recognizeLatestCapture(); return;
-    case StatusMenuCommand::pickColor: state_.requestColorPicker(); return;
-    case StatusMenuCommand::quit: requestQuit(QStringLiteral("trayMenu")); return;
+    case TrayMenuCommand::openSaveDirectory: state_.openSaveDirectory(); return;
+    case TrayMenuCommand::captureRegion: requestCapture(CaptureAction::region, screenBeforeMenu); return;
+    case TrayMenuCommand::captureWindow: requestCapture(CaptureAction::window, screenBeforeMenu); return;
+    case TrayMenuCommand::captureFullDisplay: requestCapture(CaptureAction::fullDisplay, screenBeforeMenu); return;
+    case TrayMenuCommand::captureScrolling: state_.startScrollingCapture(screenBeforeMenu); return;
+    case TrayMenuCommand::openRecentCapture: state_.openRecentCapture(); return;
+    case TrayMenuCommand::pinRecentCapture: state_.pinRecentCapture(); return;
+    case TrayMenuCommand::recognizeSelection: state_.recognizeSelection(); return;
+    case TrayMenuCommand::recognizeLatestCapture: state_.recognizeLatestCapture(); return;
+    case TrayMenuCommand::pickColor: state_.requestColorPicker(); return;
+    case TrayMenuCommand::quit: requestQuit(QStringLiteral("trayMenu")); return;
     }
 }
 
@@ -265,19 +265,20 @@ void AppDelegate::requestQuit(const QString& reason)
     shutdown_->request(reason);
 }
 
-void AppDelegate::performSceneCommand(SceneCommand command, std::shared_ptr<const FrozenScreenCapture> screenBeforeMenu)
+void AppDelegate::performMainWindowCommand(MainWindowCommand command,
+                                           std::shared_ptr<const FrozenScreenCapture> screenBeforeMenu)
 {
     switch (command) {
-    case SceneCommand::captureRegion: requestCapture(CaptureAction::region, screenBeforeMenu); return;
-    case SceneCommand::captureWindow: requestCapture(CaptureAction::window, screenBeforeMenu); return;
-    case SceneCommand::captureFullDisplay: requestCapture(CaptureAction::fullDisplay, screenBeforeMenu); return;
-    case SceneCommand::captureScrolling: state_.startScrollingCapture(screenBeforeMenu); return;
-    case SceneCommand::recognizeText: state_.recognizeSelection(); return;
-    case SceneCommand::refreshDiagnostics: state_.refreshPermissionSnapshot(); return;
-    case SceneCommand::runCaptureCheck: state_.runCaptureDiagnostic(); return;
-    case SceneCommand::copyDebugReport: state_.copyDebugReport(); return;
-    case SceneCommand::revealDebugLog: state_.revealDebugLog(); return;
-    case SceneCommand::help: state_.openHelp(); return;
+    case MainWindowCommand::captureRegion: requestCapture(CaptureAction::region, screenBeforeMenu); return;
+    case MainWindowCommand::captureWindow: requestCapture(CaptureAction::window, screenBeforeMenu); return;
+    case MainWindowCommand::captureFullDisplay: requestCapture(CaptureAction::fullDisplay, screenBeforeMenu); return;
+    case MainWindowCommand::captureScrolling: state_.startScrollingCapture(screenBeforeMenu); return;
+    case MainWindowCommand::recognizeText: state_.recognizeSelection(); return;
+    case MainWindowCommand::refreshDiagnostics: state_.refreshPermissionSnapshot(); return;
+    case MainWindowCommand::runCaptureCheck: state_.runCaptureDiagnostic(); return;
+    case MainWindowCommand::copyDebugReport: state_.copyDebugReport(); return;
+    case MainWindowCommand::revealDebugLog: state_.revealDebugLog(); return;
+    case MainWindowCommand::help: state_.openHelp(); return;
     }
 }
 

@@ -15,8 +15,8 @@
 #include "app/foundation/program/LaunchOptions.h"
 #include "app/foundation/program/LaunchRequest.h"
 #include "app/foundation/program/LaunchRule.h"
-#include "app/foundation/program/SceneCommands.h"
-#include "app/foundation/statusmenu/StatusMenuModel.h"
+#include "app/foundation/program/MainWindowMenu.h"
+#include "app/foundation/tray/TrayMenuModel.h"
 #include "app/output/CaptureAction.h"
 
 namespace tavrinox {
@@ -25,7 +25,7 @@ class AppState;
 class ApplicationAppearanceController;
 class MainWindow;
 class OrderlyShutdown;
-class StatusItemController;
+class TrayIconController;
 class TaskbarPresence;
 
 class AppDelegate : public QObject {
@@ -66,14 +66,15 @@ public:
     void syncActivationPolicyWithMainWindow(std::optional<bool> visibilityHint);
     static bool isMainWindowVisible();
 
-    StatusItemController* statusItem() const { return statusItem_.get(); }
+    TrayIconController* statusItem() const { return statusItem_.get(); }
     void installStatusItem();
     // `screenBeforeMenu`: for capture commands, the screen as it was before their menu opened.
-    void performStatusMenuCommand(StatusMenuCommand command,
+    void performStatusMenuCommand(TrayMenuCommand command,
                                   std::shared_ptr<const FrozenScreenCapture> screenBeforeMenu = nullptr);
     // Ends the program in order (see OrderlyShutdown); `reason` names the request in the log.
     void requestQuit(const QString& reason);
-    void performSceneCommand(SceneCommand command, std::shared_ptr<const FrozenScreenCapture> screenBeforeMenu = nullptr);
+    void performMainWindowCommand(MainWindowCommand command,
+                                  std::shared_ptr<const FrozenScreenCapture> screenBeforeMenu = nullptr);
 
 private:
     void mainWindowWillClose(MainWindow* window);
@@ -87,7 +88,7 @@ private:
     ActivationPolicy activationPolicy_ = ActivationPolicy::regular;
     bool trayMissing_ = false;
     std::unique_ptr<ApplicationAppearanceController> appearance_;
-    std::unique_ptr<StatusItemController> statusItem_;
+    std::unique_ptr<TrayIconController> statusItem_;
     std::unique_ptr<MainWindow> fallbackWindow_;
     std::unique_ptr<OrderlyShutdown> shutdown_;
 };

@@ -1,6 +1,6 @@
 #include "app/foundation/shortcuts/ShortcutRuntimeController.h"
 
-#include "app/foundation/hotkeys/FourCharCode.h"
+#include "app/foundation/hotkeys/HotkeySignature.h"
 #include "app/foundation/localization/AppStrings.h"
 #include "core/shortcuts/ShortcutConflictDetector.h"
 
@@ -14,7 +14,7 @@ ShortcutRuntimeController::ShortcutRuntimeController(std::unique_ptr<ShortcutSto
 
 quint32 ShortcutRuntimeController::probeSignature()
 {
-    static const quint32 signature = fourCharCode(QStringLiteral("PROB"));
+    static const quint32 signature = hotkeySignature(QStringLiteral("PROB"));
     return signature;
 }
 

@@ -1,7 +1,7 @@
 #include "app/output/pinned/PinnedOverlayView.h"
 
 #include "app/foundation/design/AccessibilityPreferences.h"
-#include "app/foundation/design/SystemSymbol.h"
+#include "app/foundation/design/SymbolIcon.h"
 #include "core/layout/PinnedPanelGeometry.h"
 
 #include <QContextMenuEvent>
@@ -25,14 +25,14 @@ constexpr int kButtonHeight = 28;
 
 QIcon symbolIcon(const QString& name, const QColor& color)
 {
-    if (!SystemSymbol::isKnown(name)) {
+    if (!SymbolIcon::isKnown(name)) {
         return {};
     }
     QPixmap pixmap(32, 32);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
-    SystemSymbol::paint(painter, name, QRectF(0, 0, 32, 32), 22, QFont::DemiBold, color);
+    SymbolIcon::paint(painter, name, QRectF(0, 0, 32, 32), 22, QFont::DemiBold, color);
     return QIcon(pixmap);
 }
 

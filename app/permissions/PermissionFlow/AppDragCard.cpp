@@ -1,6 +1,6 @@
 #include "app/permissions/PermissionFlow/AppDragCard.h"
 
-#include "app/foundation/design/SystemSymbol.h"
+#include "app/foundation/design/SymbolIcon.h"
 #include "app/foundation/design/TavrinoxColor.h"
 #include "app/foundation/design/TavrinoxFont.h"
 #include "app/permissions/PermissionFlow/PermissionFlowResources.h"
@@ -154,7 +154,7 @@ void AppDragCard::rebuild()
     nameLabel_->setText(appDisplayName(url_));
     const QColor secondary = TavrinoxColor::textSecondary().resolve(this);
     hintSymbol_->setPixmap(QPixmap::fromImage(
-        SystemSymbol::image(QStringLiteral("hand.draw"), 14, QFont::Normal, secondary, devicePixelRatioF())));
+        SymbolIcon::image(QStringLiteral("hand.draw"), 14, QFont::Normal, secondary, devicePixelRatioF())));
     hintLabel_->setText(hintText());
     QPalette palette = hintLabel_->palette();
     palette.setColor(QPalette::WindowText, secondary);

@@ -1,7 +1,7 @@
 #include "app/permissions/PermissionFlow/PermissionFlowPanelView.h"
 
 #include "app/foundation/design/AccessibilityPreferences.h"
-#include "app/foundation/design/SystemSymbol.h"
+#include "app/foundation/design/SymbolIcon.h"
 #include "app/foundation/design/TavrinoxColor.h"
 #include "app/foundation/design/TavrinoxFont.h"
 #include "app/permissions/PermissionFlow/AppDragCard.h"
@@ -25,7 +25,7 @@ constexpr double kWiggleDegrees = 12;
 
 QIcon symbolIcon(const QString& name, qreal pointSize, const QColor& color, qreal ratio)
 {
-    return QIcon(QPixmap::fromImage(SystemSymbol::image(name, pointSize, QFont::DemiBold, color, ratio)));
+    return QIcon(QPixmap::fromImage(SymbolIcon::image(name, pointSize, QFont::DemiBold, color, ratio)));
 }
 
 QToolButton* borderlessButton(QWidget* parent)
@@ -110,9 +110,9 @@ void HeaderDirectionIcon::paintEvent(QPaintEvent*)
     p.translate(centre.x(), centre.y() + verticalOffset());
     p.rotate(rotation());
     p.scale(scale(), scale());
-    const qreal side = SystemSymbol::side(14);
-    SystemSymbol::paint(p, QStringLiteral("arrowshape.up.fill"), QRectF(-side / 2, -side / 2, side, side), 14,
-                        QFont::Bold, TavrinoxColor::accent().resolve(this));
+    const qreal side = SymbolIcon::side(14);
+    SymbolIcon::paint(p, QStringLiteral("arrowshape.up.fill"), QRectF(-side / 2, -side / 2, side, side), 14,
+                      QFont::Bold, TavrinoxColor::accent().resolve(this));
 }
 
 std::optional<QString> inlineBoldMarkup(const QString& text)

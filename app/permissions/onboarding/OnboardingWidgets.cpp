@@ -3,7 +3,7 @@
 #include <QHBoxLayout>
 #include <QPainter>
 
-#include "app/foundation/design/SystemSymbol.h"
+#include "app/foundation/design/SymbolIcon.h"
 #include "app/foundation/design/TavrinoxBorder.h"
 #include "app/foundation/design/TavrinoxFont.h"
 #include "app/foundation/design/TavrinoxMotion.h"
@@ -16,7 +16,7 @@ SymbolView::SymbolView(const QString& systemImage, qreal pointSize, QFont::Weigh
     : QWidget(parent), systemImage_(systemImage), pointSize_(pointSize), weight_(weight), color_(std::move(color))
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    const int side = qCeil(SystemSymbol::side(pointSize_));
+    const int side = qCeil(SymbolIcon::side(pointSize_));
     setMinimumSize(side, side);
 }
 
@@ -29,7 +29,7 @@ void SymbolView::setSymbol(const QString& systemImage, DynamicColor color)
 
 QSize SymbolView::sizeHint() const
 {
-    const int side = qCeil(SystemSymbol::side(pointSize_));
+    const int side = qCeil(SymbolIcon::side(pointSize_));
     return {side, side};
 }
 
@@ -37,7 +37,7 @@ void SymbolView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    SystemSymbol::paint(painter, systemImage_, rect(), pointSize_, weight_, color_.resolve(this));
+    SymbolIcon::paint(painter, systemImage_, rect(), pointSize_, weight_, color_.resolve(this));
 }
 
 OnboardingInfoRow::OnboardingInfoRow(const QString& text, const QString& systemImage, QWidget* parent)

@@ -8,7 +8,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include "app/foundation/design/SystemSymbol.h"
+#include "app/foundation/design/SymbolIcon.h"
 #include "app/foundation/design/TavrinoxBorder.h"
 #include "app/foundation/design/TavrinoxColor.h"
 #include "app/foundation/design/TavrinoxFont.h"
@@ -45,8 +45,8 @@ protected:
         painter.setBrush(TavrinoxColor::controlBackground().resolve(this));
         painter.setPen(QPen(TavrinoxColor::controlBorder().resolve(this), hasFocus() ? 2 : 1));
         painter.drawEllipse(circle);
-        SystemSymbol::paint(painter, QStringLiteral("xmark"), QRectF(rect()), 12, QFont::DemiBold,
-                            (isDown() ? TavrinoxColor::textPrimary() : TavrinoxColor::textSecondary()).resolve(this));
+        SymbolIcon::paint(painter, QStringLiteral("xmark"), QRectF(rect()), 12, QFont::DemiBold,
+                          (isDown() ? TavrinoxColor::textPrimary() : TavrinoxColor::textSecondary()).resolve(this));
     }
     bool hitButton(const QPoint& pos) const override
     {

@@ -6,7 +6,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-#include "app/foundation/design/SystemSymbol.h"
+#include "app/foundation/design/SymbolIcon.h"
 #include "app/foundation/design/TavrinoxBorder.h"
 #include "app/foundation/design/TavrinoxColor.h"
 #include "app/foundation/design/TavrinoxFont.h"
@@ -71,8 +71,8 @@ protected:
         QPainter painter(this);
         painter.translate(rect().center() + QPointF(0.5, 0.5));
         painter.rotate(rotation_);
-        SystemSymbol::paint(painter, QStringLiteral("chevron.right"), QRectF(-6, -6, 12, 12), 11, QFont::DemiBold,
-                            TavrinoxColor::textSecondary().resolve(this));
+        SymbolIcon::paint(painter, QStringLiteral("chevron.right"), QRectF(-6, -6, 12, 12), 11, QFont::DemiBold,
+                          TavrinoxColor::textSecondary().resolve(this));
     }
 
 private:

@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-#include "app/foundation/design/SystemSymbol.h"
+#include "app/foundation/design/SymbolIcon.h"
 #include "app/foundation/design/TavrinoxBorder.h"
 #include "app/foundation/design/TavrinoxColor.h"
 
@@ -19,7 +19,7 @@ void DesignedIcon::paintBadge(QPainter& painter, const QRectF& rect, const QStri
     painter.setRenderHint(QPainter::Antialiasing);
     painter.fillPath(continuousRoundedRect(rect, 8), TavrinoxColor::insetBackground().resolve(widget));
     TavrinoxBorder{8, TavrinoxColor::cardBorder().resolve(widget), 1}.drawInside(painter, rect);
-    SystemSymbol::paint(painter, systemImage, rect, 16, QFont::Medium, TavrinoxColor::textSecondary().resolve(widget));
+    SymbolIcon::paint(painter, systemImage, rect, 16, QFont::Medium, TavrinoxColor::textSecondary().resolve(widget));
     painter.restore();
 }
 

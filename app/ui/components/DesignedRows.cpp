@@ -7,7 +7,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-#include "app/foundation/design/SystemSymbol.h"
+#include "app/foundation/design/SymbolIcon.h"
 #include "app/foundation/design/TavrinoxBorder.h"
 #include "app/foundation/design/TavrinoxFont.h"
 #include "app/ui/components/WrappedTextBlock.h"
@@ -286,8 +286,8 @@ void MenuValueButton::paintEvent(QPaintEvent*)
     // A small down chevron: the pull-down's own indicator.
     painter.translate(width() - kIndicatorWidth / 2.0, height() / 2.0);
     painter.rotate(90);
-    SystemSymbol::paint(painter, QStringLiteral("chevron.right"), QRectF(-5, -5, 10, 10), 8, QFont::DemiBold,
-                        TavrinoxColor::textSecondary().resolve(this));
+    SymbolIcon::paint(painter, QStringLiteral("chevron.right"), QRectF(-5, -5, 10, 10), 8, QFont::DemiBold,
+                      TavrinoxColor::textSecondary().resolve(this));
 }
 
 DesignedMenuRow::DesignedMenuRow(const QString& title, const QString& detail, const QString& value,

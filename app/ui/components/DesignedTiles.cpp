@@ -5,7 +5,7 @@
 #include <QPainter>
 
 #include "app/foundation/design/AccessibilityPreferences.h"
-#include "app/foundation/design/SystemSymbol.h"
+#include "app/foundation/design/SymbolIcon.h"
 #include "app/foundation/design/TavrinoxBorder.h"
 #include "app/foundation/design/TavrinoxColor.h"
 #include "app/foundation/design/TavrinoxFont.h"
@@ -163,7 +163,7 @@ void DesignedActionTile::paintEvent(QPaintEvent*)
     drawLines(painter, detailLines, TavrinoxFont::caption(), QRectF(x, top + titleHeight + 4, w, 0), Qt::AlignLeft);
 
     const QRectF chevron(bounds.right() - kSidePadding - kChevron, cy - kChevron / 2.0, kChevron, kChevron);
-    SystemSymbol::paint(painter, QStringLiteral("chevron.right"), chevron, 11, QFont::DemiBold, currentChevronColor());
+    SymbolIcon::paint(painter, QStringLiteral("chevron.right"), chevron, 11, QFont::DemiBold, currentChevronColor());
 }
 
 // Selection tile --------------------------------------------------------------------------------------
@@ -239,17 +239,17 @@ void SelectionTile::paintEvent(QPaintEvent*)
     if (isCompact()) {
         const qreal blockHeight = symbolFrame.height() + 6 + titleHeight;
         const qreal top = content.center().y() - blockHeight / 2;
-        SystemSymbol::paint(painter, systemImage_,
-                            QRectF(content.center().x() - symbolFrame.width() / 2, top, symbolFrame.width(),
-                                   symbolFrame.height()),
-                            18, QFont::Medium, currentSymbolColor());
+        SymbolIcon::paint(painter, systemImage_,
+                          QRectF(content.center().x() - symbolFrame.width() / 2, top, symbolFrame.width(),
+                                 symbolFrame.height()),
+                          18, QFont::Medium, currentSymbolColor());
         painter.setPen(TavrinoxColor::textPrimary().resolve(this));
         drawLines(painter, title, TavrinoxFont::rowTitle(),
                   QRectF(content.left(), top + symbolFrame.height() + 6, content.width(), titleHeight), Qt::AlignHCenter);
         return;
     }
-    SystemSymbol::paint(painter, systemImage_, QRectF(content.topLeft(), symbolFrame), 18, QFont::Medium,
-                        currentSymbolColor());
+    SymbolIcon::paint(painter, systemImage_, QRectF(content.topLeft(), symbolFrame), 18, QFont::Medium,
+                      currentSymbolColor());
     qreal y = content.top() + symbolFrame.height() + 8;
     painter.setPen(TavrinoxColor::textPrimary().resolve(this));
     drawLines(painter, title, TavrinoxFont::rowTitle(), QRectF(content.left(), y, content.width(), titleHeight),

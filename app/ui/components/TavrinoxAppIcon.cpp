@@ -8,7 +8,7 @@
 #include <cmath>
 #include <mutex>
 
-#include "app/foundation/design/SystemSymbol.h"
+#include "app/foundation/design/SymbolIcon.h"
 #include "app/foundation/design/TavrinoxBorder.h"
 #include "app/foundation/design/TavrinoxColor.h"
 
@@ -122,8 +122,8 @@ void TavrinoxAppIcon::paintEvent(QPaintEvent*)
         return;
     }
     painter.fillRect(box, TavrinoxColor::insetBackground().resolve(this));
-    SystemSymbol::paint(painter, QStringLiteral("camera.viewfinder"), box, 0.62 * size_, QFont::DemiBold,
-                        TavrinoxColor::textSecondary().resolve(this));
+    SymbolIcon::paint(painter, QStringLiteral("camera.viewfinder"), box, 0.62 * size_, QFont::DemiBold,
+                      TavrinoxColor::textSecondary().resolve(this));
 }
 
 } // namespace tavrinox

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "app/foundation/design/SystemSymbol.h"
+#include "app/foundation/design/SymbolIcon.h"
 
 namespace tavrinox {
 
@@ -22,10 +22,10 @@ QSize TavrinoxSymbolButton::sizeHint() const
 {
     QSize size = TavrinoxButton::sizeHint();
     if (text().isEmpty()) {
-        const int side = static_cast<int>(std::ceil(SystemSymbol::side(kSymbolPointSize))) + 2 * kSymbolOnlyPadding;
+        const int side = static_cast<int>(std::ceil(SymbolIcon::side(kSymbolPointSize))) + 2 * kSymbolOnlyPadding;
         return {std::max(size.height(), side), size.height()};
     }
-    size.rwidth() += static_cast<int>(std::ceil(SystemSymbol::side(kSymbolPointSize))) + kGap;
+    size.rwidth() += static_cast<int>(std::ceil(SymbolIcon::side(kSymbolPointSize))) + kGap;
     return size;
 }
 
@@ -36,7 +36,7 @@ QSize TavrinoxSymbolButton::minimumSizeHint() const
 
 qreal TavrinoxSymbolButton::availableTextWidth() const
 {
-    return std::max<qreal>(0, width() - 2.0 * horizontalPadding(kind()) - SystemSymbol::side(kSymbolPointSize) - kGap);
+    return std::max<qreal>(0, width() - 2.0 * horizontalPadding(kind()) - SymbolIcon::side(kSymbolPointSize) - kGap);
 }
 
 bool TavrinoxSymbolButton::isLabelElided() const
@@ -51,18 +51,18 @@ void TavrinoxSymbolButton::paintEvent(QPaintEvent*)
 
     const QColor color = currentLabelColor();
     if (text().isEmpty()) {
-        SystemSymbol::paint(painter, systemImage_, bounds, kSymbolPointSize, QFont::DemiBold, color);
+        SymbolIcon::paint(painter, systemImage_, bounds, kSymbolPointSize, QFont::DemiBold, color);
         return;
     }
     // Symbol and text are centred together; the text gives way (elided) when space runs out.
-    const qreal symbolSide = SystemSymbol::side(kSymbolPointSize);
+    const qreal symbolSide = SymbolIcon::side(kSymbolPointSize);
     const QFontMetricsF metrics(font());
     const qreal available = availableTextWidth();
     const QString shown = metrics.elidedText(text(), Qt::ElideRight, available);
     const qreal textWidth = std::min(available, metrics.horizontalAdvance(shown));
     const qreal left = bounds.center().x() - (symbolSide + kGap + textWidth) / 2;
-    SystemSymbol::paint(painter, systemImage_, QRectF(left, bounds.center().y() - symbolSide / 2, symbolSide, symbolSide),
-                        kSymbolPointSize, QFont::DemiBold, color);
+    SymbolIcon::paint(painter, systemImage_, QRectF(left, bounds.center().y() - symbolSide / 2, symbolSide, symbolSide),
+                      kSymbolPointSize, QFont::DemiBold, color);
     painter.setFont(font());
     painter.setPen(color);
     painter.drawText(QRectF(left + symbolSide + kGap, bounds.top(), textWidth + 1, bounds.height()),

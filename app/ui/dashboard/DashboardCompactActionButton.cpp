@@ -3,7 +3,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
-#include "app/foundation/design/SystemSymbol.h"
+#include "app/foundation/design/SymbolIcon.h"
 #include "app/foundation/design/TavrinoxBorder.h"
 #include "app/foundation/design/TavrinoxColor.h"
 #include "app/foundation/design/TavrinoxFont.h"
@@ -77,8 +77,8 @@ void DashboardCompactActionButton::paintEvent(QPaintEvent*)
     const QFontMetricsF metrics(font());
     const qreal blockHeight = 22 + 8 + metrics.height();
     const qreal top = bounds.center().y() - blockHeight / 2;
-    SystemSymbol::paint(painter, systemImage_, QRectF(bounds.center().x() - 12, top, 24, 22), 18, QFont::Medium,
-                        currentSymbolColor());
+    SymbolIcon::paint(painter, systemImage_, QRectF(bounds.center().x() - 12, top, 24, 22), 18, QFont::Medium,
+                      currentSymbolColor());
 
     // One line, shrinking down to 78 % before it is cut.
     const qreal available = bounds.width() - 12;

@@ -26,7 +26,7 @@ MainWindow::MainWindow(AppState& state, CommandHandler commands, QWidget* parent
     configure();
 }
 
-QAction* MainWindow::commandAction(SceneCommand command) const { return actions_.value(command); }
+QAction* MainWindow::commandAction(MainWindowCommand command) const { return actions_.value(command); }
 
 void MainWindow::configure()
 {
@@ -44,21 +44,22 @@ void MainWindow::rebuildMenuBar()
         old->deleteLater();
     }
     actions_.clear();
-    for (const SceneMenu& menu : sceneMenus(state_.language())) {
+    for (const MainWindowMenu& menu : mainWindowMenus(state_.language())) {
         QMenu* shown = menuBar()->addMenu(menu.title);
-        const bool capturesScreen = std::any_of(menu.items.cbegin(), menu.items.cend(), [](const SceneMenuItem& item) {
-            return item.command && startsScreenCapture(*item.command);
-        });
+        const bool capturesScreen =
+            std::any_of(menu.items.cbegin(), menu.items.cend(), [](const MainWindowMenuItem& item) {
+                return item.command && startsScreenCapture(*item.command);
+            });
         MenuScreenFreeze* screenFreeze = nullptr;
         if (capturesScreen) {
             screenFreeze = new MenuScreenFreeze(shown, [this] { return state_.freezeScreenBeforeMenu(); });
         }
-        for (const SceneMenuItem& item : menu.items) {
+        for (const MainWindowMenuItem& item : menu.items) {
             if (item.isSeparator()) {
                 shown->addSeparator();
                 continue;
             }
-            const SceneCommand command = *item.command;
+            const MainWindowCommand command = *item.command;
             QAction* action = shown->addAction(item.title);
             action->setShortcut(item.shortcut);
             action->setShortcutContext(Qt::WindowShortcut);

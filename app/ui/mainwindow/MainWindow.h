@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "app/capture/FrozenScreenCapture.h"
-#include "app/foundation/program/SceneCommands.h"
+#include "app/foundation/program/MainWindowMenu.h"
 
 namespace tavrinox {
 
@@ -25,13 +25,13 @@ public:
     // A capture chosen from its menu gets the screen as it was before the menu opened; null
     // otherwise (MenuScreenFreeze).
     using CommandHandler =
-        std::function<void(SceneCommand, std::shared_ptr<const FrozenScreenCapture> screenBeforeMenu)>;
+        std::function<void(MainWindowCommand, std::shared_ptr<const FrozenScreenCapture> screenBeforeMenu)>;
 
     // `state` must outlive the window.
     MainWindow(AppState& state, CommandHandler commands, QWidget* parent = nullptr);
 
     ContentView* content() const { return content_; }
-    QAction* commandAction(SceneCommand command) const;
+    QAction* commandAction(MainWindowCommand command) const;
 
     // Identifier, title and the fixed size; safe to repeat.
     void configure();
@@ -49,7 +49,7 @@ private:
     AppState& state_;
     CommandHandler commands_;
     ContentView* content_;
-    QHash<SceneCommand, QAction*> actions_;
+    QHash<MainWindowCommand, QAction*> actions_;
 };
 
 } // namespace tavrinox

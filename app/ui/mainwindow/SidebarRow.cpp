@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-#include "app/foundation/design/SystemSymbol.h"
+#include "app/foundation/design/SymbolIcon.h"
 #include "app/foundation/design/TavrinoxBorder.h"
 #include "app/foundation/design/TavrinoxColor.h"
 #include "app/foundation/design/TavrinoxFont.h"
@@ -80,7 +80,7 @@ void SidebarRow::paintEvent(QPaintEvent*)
         mix(TavrinoxColor::textSecondary().resolve(this), TavrinoxColor::textPrimary().resolve(this), progress);
 
     const QRectF iconBox(kPadding, (height() - kIconBox) / 2.0, kIconBox, kIconBox);
-    SystemSymbol::paint(painter, sectionSystemImage(section_), iconBox, 13, QFont::Normal, iconColor);
+    SymbolIcon::paint(painter, sectionSystemImage(section_), iconBox, 13, QFont::Normal, iconColor);
 
     // The title shrinks down to 78 % of its size before it is cut short.
     const qreal textLeft = iconBox.right() + kSpacing;

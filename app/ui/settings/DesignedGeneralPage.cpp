@@ -8,7 +8,7 @@
 #include <QResizeEvent>
 #include <QVBoxLayout>
 
-#include "app/foundation/design/SystemSymbol.h"
+#include "app/foundation/design/SymbolIcon.h"
 #include "app/foundation/design/TavrinoxFont.h"
 #include "app/ui/components/ComponentSupport.h"
 #include "app/ui/components/DesignedCard.h"
@@ -95,7 +95,7 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        SystemSymbol::paint(painter, systemImage_, rect(), 14, QFont::Normal, TavrinoxColor::textTertiary().resolve(this));
+        SymbolIcon::paint(painter, systemImage_, rect(), 14, QFont::Normal, TavrinoxColor::textTertiary().resolve(this));
     }
 
 private:

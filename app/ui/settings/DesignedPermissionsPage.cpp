@@ -6,7 +6,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "app/foundation/design/SystemSymbol.h"
+#include "app/foundation/design/SymbolIcon.h"
 #include "app/foundation/design/TavrinoxColor.h"
 #include "app/foundation/design/TavrinoxFont.h"
 #include "app/foundation/state/AppState.h"
@@ -106,7 +106,7 @@ SymbolLabelButton::SymbolLabelButton(const QString& title, const QString& system
 QSize SymbolLabelButton::sizeHint() const
 {
     const QSize base = TavrinoxButton::sizeHint();
-    return {base.width() + qCeil(SystemSymbol::side(kButtonSymbolSize)) + kButtonSymbolGap, base.height()};
+    return {base.width() + qCeil(SymbolIcon::side(kButtonSymbolSize)) + kButtonSymbolGap, base.height()};
 }
 
 QSize SymbolLabelButton::minimumSizeHint() const { return sizeHint(); }
@@ -116,13 +116,13 @@ void SymbolLabelButton::paintEvent(QPaintEvent*)
     QPainter painter(this);
     const QRectF bounds = paintBackground(painter);
     const QFontMetricsF metrics(font());
-    const qreal symbol = SystemSymbol::side(kButtonSymbolSize);
+    const qreal symbol = SymbolIcon::side(kButtonSymbolSize);
     const qreal available = bounds.width() - 2.0 * horizontalPadding(kind()) - symbol - kButtonSymbolGap;
     const QString shown = metrics.elidedText(text(), Qt::ElideRight, available);
     const qreal contentWidth = symbol + kButtonSymbolGap + metrics.horizontalAdvance(shown);
     const qreal left = bounds.center().x() - contentWidth / 2;
-    SystemSymbol::paint(painter, systemImage_, QRectF(left, bounds.center().y() - symbol / 2, symbol, symbol),
-                        kButtonSymbolSize, QFont::DemiBold, currentLabelColor());
+    SymbolIcon::paint(painter, systemImage_, QRectF(left, bounds.center().y() - symbol / 2, symbol, symbol),
+                      kButtonSymbolSize, QFont::DemiBold, currentLabelColor());
     painter.setFont(font());
     painter.setPen(currentLabelColor());
     painter.drawText(QRectF(left + symbol + kButtonSymbolGap, 0, available, bounds.height()),

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "app/foundation/design/SymbolTable.h"
-#include "app/foundation/design/SystemSymbol.h"
+#include "app/foundation/design/SymbolIcon.h"
 
 namespace tavrinox {
 namespace {
@@ -36,14 +36,14 @@ TEST(SymbolSheet, DISABLED_RenderSymbolSheet)
         painter.setPen(QColor(0xE0, 0xE0, 0xE4));
         painter.drawRect(cell.adjusted(0.5, 0.5, -0.5, -0.5));
         // Large regular, badge size medium, toolbar size semibold, and in the accent colour.
-        SystemSymbol::paint(painter, row.name, QRectF(cell.left() + 8, cell.top() + 6, 40, 40), 28, QFont::Medium,
-                            QColor(0x1F, 0x23, 0x28));
-        SystemSymbol::paint(painter, row.name, QRectF(cell.left() + 56, cell.top() + 14, 24, 24), 16, QFont::Medium,
-                            QColor(0x5B, 0x61, 0x6E));
-        SystemSymbol::paint(painter, row.name, QRectF(cell.left() + 86, cell.top() + 14, 24, 24), 12,
-                            QFont::DemiBold, QColor(0x5B, 0x61, 0x6E));
-        SystemSymbol::paint(painter, row.name, QRectF(cell.left() + 116, cell.top() + 14, 24, 24), 18, QFont::Medium,
-                            QColor(0x5E, 0x6A, 0xD2));
+        SymbolIcon::paint(painter, row.name, QRectF(cell.left() + 8, cell.top() + 6, 40, 40), 28, QFont::Medium,
+                          QColor(0x1F, 0x23, 0x28));
+        SymbolIcon::paint(painter, row.name, QRectF(cell.left() + 56, cell.top() + 14, 24, 24), 16, QFont::Medium,
+                          QColor(0x5B, 0x61, 0x6E));
+        SymbolIcon::paint(painter, row.name, QRectF(cell.left() + 86, cell.top() + 14, 24, 24), 12,
+                          QFont::DemiBold, QColor(0x5B, 0x61, 0x6E));
+        SymbolIcon::paint(painter, row.name, QRectF(cell.left() + 116, cell.top() + 14, 24, 24), 18, QFont::Medium,
+                          QColor(0x5E, 0x6A, 0xD2));
         painter.setPen(QColor(0x1F, 0x23, 0x28));
         painter.drawText(QRectF(cell.left() + 4, cell.top() + 50, kCellWidth - 8, 16), Qt::AlignLeft, row.name);
         painter.setPen(QColor(0x7C, 0x82, 0x8A));

@@ -1,6 +1,6 @@
 #include "app/foundation/program/AppDelegate.h"
 #include "app/foundation/state/AppState.h"
-#include "app/foundation/statusmenu/StatusItemController.h"
+#include "app/foundation/tray/TrayIconController.h"
 #include "app/ui/mainwindow/ContentView.h"
 #include "app/ui/mainwindow/MainWindow.h"
 #include "app/foundation/settings/SettingsKeys.h"
@@ -208,14 +208,14 @@ TEST_F(ProgramShell, TrayCommandsReachTheirTargets)
 {
     launch({true, true, true});
     ASSERT_FALSE(windowShown());
-    delegate->statusItem()->choose(StatusMenuCommand::openSettings);
+    delegate->statusItem()->choose(TrayMenuCommand::openSettings);
     ASSERT_TRUE(windowShown());
     EXPECT_EQ(fakes->defaults->stringForKey(SettingsKeys::selectedNavigationSection), QStringLiteral("general"));
     EXPECT_EQ(delegate->findMainWindow()->content()->shownSection(), AppNavigationSection::general);
 
     // A capture item waits for the menu to close, then logs the request before the capture starts.
     const qsizetype before = state->debugLogStore().entries().size();
-    delegate->statusItem()->choose(StatusMenuCommand::captureRegion);
+    delegate->statusItem()->choose(TrayMenuCommand::captureRegion);
     EXPECT_EQ(state->debugLogStore().entries().size(), before);
     QCoreApplication::processEvents();
     ASSERT_GT(state->debugLogStore().entries().size(), before);
@@ -233,17 +233,17 @@ TEST_F(ProgramShell, TrayMenuFollowsTheLanguageAtItsNextOpening)
     ASSERT_NE(menu, nullptr);
     state->setLanguage(AppLanguage::japanese);
     emit menu->aboutToShow();
-    EXPECT_EQ(delegate->statusItem()->action(StatusMenuCommand::openSettings)->text(), QStringLiteral("設定を開く"));
-    EXPECT_EQ(delegate->statusItem()->action(StatusMenuCommand::pinRecentCapture)->text(), QStringLiteral("ピン留め"));
-    EXPECT_EQ(delegate->statusItem()->action(StatusMenuCommand::recognizeSelection)->text(), QStringLiteral("OCR"));
-    EXPECT_FALSE(delegate->statusItem()->action(StatusMenuCommand::openRecentCapture)->isEnabled());
-    EXPECT_EQ(delegate->statusItem()->action(StatusMenuCommand::openRecentCapture)->toolTip(),
+    EXPECT_EQ(delegate->statusItem()->action(TrayMenuCommand::openSettings)->text(), QStringLiteral("設定を開く"));
+    EXPECT_EQ(delegate->statusItem()->action(TrayMenuCommand::pinRecentCapture)->text(), QStringLiteral("ピン留め"));
+    EXPECT_EQ(delegate->statusItem()->action(TrayMenuCommand::recognizeSelection)->text(), QStringLiteral("OCR"));
+    EXPECT_FALSE(delegate->statusItem()->action(TrayMenuCommand::openRecentCapture)->isEnabled());
+    EXPECT_EQ(delegate->statusItem()->action(TrayMenuCommand::openRecentCapture)->toolTip(),
               QStringLiteral("先に撮影してください。"));
 
     state->setLastPinSourceImage(QImage(4, 4, QImage::Format_ARGB32));
     emit menu->aboutToShow();
-    EXPECT_TRUE(delegate->statusItem()->action(StatusMenuCommand::pinRecentCapture)->isEnabled());
-    EXPECT_FALSE(delegate->statusItem()->action(StatusMenuCommand::openRecentCapture)->isEnabled());
+    EXPECT_TRUE(delegate->statusItem()->action(TrayMenuCommand::pinRecentCapture)->isEnabled());
+    EXPECT_FALSE(delegate->statusItem()->action(TrayMenuCommand::openRecentCapture)->isEnabled());
 
     // Installing again changes nothing.
     QMenu* same = delegate->statusItem()->menu();
@@ -254,15 +254,15 @@ TEST_F(ProgramShell, TrayMenuFollowsTheLanguageAtItsNextOpening)
 TEST_F(ProgramShell, HelpOpensTheAboutSectionAndMenuBarFollowsTheLanguage)
 {
     launch({true, true, true});
-    delegate->performSceneCommand(SceneCommand::help);
+    delegate->performMainWindowCommand(MainWindowCommand::help);
     ASSERT_TRUE(windowShown());
     EXPECT_EQ(delegate->findMainWindow()->content()->shownSection(), AppNavigationSection::about);
-    QAction* help = delegate->findMainWindow()->commandAction(SceneCommand::help);
+    QAction* help = delegate->findMainWindow()->commandAction(MainWindowCommand::help);
     ASSERT_NE(help, nullptr);
     EXPECT_EQ(help->text(), QStringLiteral("Tavrinox Help"));
     EXPECT_EQ(help->shortcut(), QKeySequence(Qt::Key_F1));
     state->setLanguage(AppLanguage::korean);
-    help = delegate->findMainWindow()->commandAction(SceneCommand::help);
+    help = delegate->findMainWindow()->commandAction(MainWindowCommand::help);
     EXPECT_EQ(help->text(), QStringLiteral("Tavrinox 도움말"));
     EXPECT_EQ(help->shortcut(), QKeySequence(Qt::Key_F1));
 }

@@ -10,7 +10,7 @@
 
 #include <cmath>
 
-#include "app/foundation/design/SystemSymbol.h"
+#include "app/foundation/design/SymbolIcon.h"
 #include "app/foundation/design/TavrinoxBorder.h"
 #include "app/foundation/design/TavrinoxButton.h"
 #include "app/foundation/design/TavrinoxColor.h"
@@ -299,8 +299,8 @@ void ExportInlineSelectionOption::paintEvent(QPaintEvent*)
         contentHeight += kTextSpacing + detail.size() * detailLine;
     }
     qreal y = (height() - contentHeight) / 2;
-    SystemSymbol::paint(painter, systemImage_, QRectF((width() - kSymbolFrame) / 2.0, y, kSymbolFrame, kSymbolFrame), 20,
-                        QFont::Medium, currentSymbolColor());
+    SymbolIcon::paint(painter, systemImage_, QRectF((width() - kSymbolFrame) / 2.0, y, kSymbolFrame, kSymbolFrame), 20,
+                      QFont::Medium, currentSymbolColor());
     y += kSymbolFrame + kStackSpacing;
     painter.setFont(tileTitleFont());
     painter.setPen(TavrinoxColor::textPrimary().resolve(this));

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/foundation/hotkeys/FourCharCode.h"
+#include "app/foundation/hotkeys/HotkeySignature.h"
 #include "platform/fake/FakeGlobalHotkeyRegistrar.h"
 
 namespace tavrinox {
@@ -10,8 +10,8 @@ namespace {
 
 constexpr quint32 kMask = 0x1100;
 
-HotkeyIdentifier shot(quint32 id) { return {fourCharCode("SHOT"), id}; }
-HotkeyIdentifier probe(quint32 keyCode) { return {fourCharCode("PROB"), keyCode}; }
+HotkeyIdentifier shot(quint32 id) { return {hotkeySignature("SHOT"), id}; }
+HotkeyIdentifier probe(quint32 keyCode) { return {hotkeySignature("PROB"), keyCode}; }
 
 TEST(GlobalHotkeyRegistrar, HeldCombinationsAreExclusiveWithoutAskingTheWindowSystem)
 {

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/foundation/hotkeys/FourCharCode.h"
+#include "app/foundation/hotkeys/HotkeySignature.h"
 #include "app/foundation/hotkeys/HotkeyError.h"
 #include "platform/fake/FakeGlobalHotkeyRegistrar.h"
 #include "tests/support/QtPrinters.h"
@@ -34,7 +34,7 @@ struct ServiceFixture {
     }
 };
 
-TEST(FourCharCode, Codes)
+TEST(HotkeySignature, Codes)
 {
     struct Case {
         const char* text;
@@ -44,7 +44,7 @@ TEST(FourCharCode, Codes)
         {"", 0},              {"AB", 0x4142},       {"SHOTS", 0x53484F54},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(fourCharCode(QString::fromLatin1(c.text)), c.code) << c.text;
+        EXPECT_EQ(hotkeySignature(QString::fromLatin1(c.text)), c.code) << c.text;
     }
 }
 
@@ -213,7 +213,7 @@ TEST(HotkeyService, ForeignSignaturesAndUnknownNumbersAreNotDispatched)
 {
     ServiceFixture f;
     f.registerAction("region", Shortcut::defaultRegionCapture);
-    for (quint32 signature : {fourCharCode("PROB"), fourCharCode("OVLY"), 0u}) {
+    for (quint32 signature : {hotkeySignature("PROB"), hotkeySignature("OVLY"), 0u}) {
         EXPECT_EQ(f.registrar.deliver(HotkeyPressEvent{HotkeyIdentifier{signature, 1}}),
                   HotkeyStatusCode::eventNotHandled);
         f.service->handlePressedHotKey(HotkeyIdentifier{signature, 1});
@@ -276,13 +276,13 @@ TEST(HotkeyService, NewerHandlersPassOtherOwnersPressesOn)
     int overlayPresses = 0;
     const auto overlay = f.registrar.installPressHandler([&overlayPresses](const HotkeyPressEvent& event) {
         HotkeyIdentifier id;
-        if (GlobalHotkeyRegistrar::readHotkeyIdentifier(event, id) != 0 || id.signature != fourCharCode("OVLY")) {
+        if (GlobalHotkeyRegistrar::readHotkeyIdentifier(event, id) != 0 || id.signature != hotkeySignature("OVLY")) {
             return HotkeyStatusCode::eventNotHandled;
         }
         ++overlayPresses;
         return HotkeyStatusCode::noError;
     });
-    const auto escape = f.registrar.registerHotkey(53, 0, HotkeyIdentifier{fourCharCode("OVLY"), 1});
+    const auto escape = f.registrar.registerHotkey(53, 0, HotkeyIdentifier{hotkeySignature("OVLY"), 1});
     ASSERT_EQ(escape.status, HotkeyStatusCode::noError);
 
     EXPECT_EQ(f.registrar.press(1, kControlCommand), HotkeyStatusCode::noError);

@@ -1,4 +1,4 @@
-#include "app/foundation/statusmenu/StatusItemController.h"
+#include "app/foundation/tray/TrayIconController.h"
 
 #include <QAction>
 #include <QApplication>
@@ -10,8 +10,8 @@
 #include "app/foundation/ProductInfo.h"
 #include "app/foundation/design/ApplicationAppearance.h"
 #include "app/foundation/design/ColorScheme.h"
-#include "app/foundation/design/SystemSymbol.h"
-#include "app/foundation/statusmenu/StatusItemIcon.h"
+#include "app/foundation/design/SymbolIcon.h"
+#include "app/foundation/tray/TrayIconImage.h"
 
 namespace tavrinox {
 
@@ -22,33 +22,33 @@ constexpr qreal kMenuIconPointSize = 14;
 // The item's symbol, drawn in the menu's text colour; none for a name without an icon.
 QIcon menuIcon(const QString& systemImage, const QColor& color)
 {
-    if (!SystemSymbol::isKnown(systemImage)) {
+    if (!SymbolIcon::isKnown(systemImage)) {
         return {};
     }
     QIcon icon;
     for (const qreal ratio : {1.0, 2.0}) {
-        icon.addPixmap(QPixmap::fromImage(SystemSymbol::image(systemImage, kMenuIconPointSize, QFont::Normal, color, ratio)));
+        icon.addPixmap(QPixmap::fromImage(SymbolIcon::image(systemImage, kMenuIconPointSize, QFont::Normal, color, ratio)));
     }
     return icon;
 }
 
 } // namespace
 
-StatusItemController::StatusItemController(StateProvider state, CommandHandler handler,
-                                           MenuScreenFreeze::Freeze freezeScreen, QObject* parent)
+TrayIconController::TrayIconController(StateProvider state, CommandHandler handler,
+                                       MenuScreenFreeze::Freeze freezeScreen, QObject* parent)
     : QObject(parent), state_(std::move(state)), handler_(std::move(handler)), freezeScreen_(std::move(freezeScreen))
 {
 }
 
-StatusItemController::~StatusItemController()
+TrayIconController::~TrayIconController()
 {
     // The tray icon refers to the menu; it goes first.
     delete trayIcon_;
 }
 
-bool StatusItemController::isTrayAvailable() { return QSystemTrayIcon::isSystemTrayAvailable(); }
+bool TrayIconController::isTrayAvailable() { return QSystemTrayIcon::isSystemTrayAvailable(); }
 
-void StatusItemController::install()
+void TrayIconController::install()
 {
     if (trayIcon_) {
         return;
@@ -58,17 +58,17 @@ void StatusItemController::install()
     if (freezeScreen_) {
         screenFreeze_ = new MenuScreenFreeze(menu_.get(), freezeScreen_);
     }
-    for (const StatusMenuItem& item : statusMenuItems(state_())) {
+    for (const TrayMenuItem& item : trayMenuItems(state_())) {
         if (item.isSeparator()) {
             menu_->addSeparator();
             continue;
         }
-        const StatusMenuCommand command = *item.command;
+        const TrayMenuCommand command = *item.command;
         QAction* action = menu_->addAction(item.title);
         connect(action, &QAction::triggered, this, [this, command] { choose(command); });
         actions_.insert(command, action);
     }
-    connect(menu_.get(), &QMenu::aboutToShow, this, &StatusItemController::rebuildMenu);
+    connect(menu_.get(), &QMenu::aboutToShow, this, &TrayIconController::rebuildMenu);
     rebuildMenu();
 
     trayIcon_ = new QSystemTrayIcon(this);
@@ -85,13 +85,13 @@ void StatusItemController::install()
     menu_->installEventFilter(this);
 }
 
-void StatusItemController::rebuildMenu()
+void TrayIconController::rebuildMenu()
 {
     if (!menu_) {
         return;
     }
     const QColor iconColor = menu_->palette().color(QPalette::Active, QPalette::WindowText);
-    for (const StatusMenuItem& item : statusMenuItems(state_())) {
+    for (const TrayMenuItem& item : trayMenuItems(state_())) {
         if (item.isSeparator()) {
             continue;
         }
@@ -104,7 +104,7 @@ void StatusItemController::rebuildMenu()
     }
 }
 
-void StatusItemController::choose(StatusMenuCommand command)
+void TrayIconController::choose(TrayMenuCommand command)
 {
     if (!isDeferred(command)) {
         handler_(command, nullptr);
@@ -112,10 +112,10 @@ void StatusItemController::choose(StatusMenuCommand command)
     }
     std::shared_ptr<const FrozenScreenCapture> screen;
     switch (command) {
-    case StatusMenuCommand::captureRegion:
-    case StatusMenuCommand::captureWindow:
-    case StatusMenuCommand::captureFullDisplay:
-    case StatusMenuCommand::captureScrolling:
+    case TrayMenuCommand::captureRegion:
+    case TrayMenuCommand::captureWindow:
+    case TrayMenuCommand::captureFullDisplay:
+    case TrayMenuCommand::captureScrolling:
         if (screenFreeze_) {
             screen = screenFreeze_->take();
         }
@@ -130,7 +130,7 @@ void StatusItemController::choose(StatusMenuCommand command)
     QTimer::singleShot(0, this, [this, command, screen] { handler_(command, screen); });
 }
 
-bool StatusItemController::eventFilter(QObject* watched, QEvent* event)
+bool TrayIconController::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == menu_.get() && event->type() == QEvent::ApplicationPaletteChange) {
         refreshIcon();
@@ -138,11 +138,11 @@ bool StatusItemController::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
-void StatusItemController::refreshIcon()
+void TrayIconController::refreshIcon()
 {
     if (trayIcon_) {
         // The icon sits on the desktop's panel: it follows the desktop, not our own appearance.
-        trayIcon_->setIcon(statusItemIcon(ApplicationAppearance::desktopColorScheme()));
+        trayIcon_->setIcon(trayIconFor(ApplicationAppearance::desktopColorScheme()));
     }
 }
 

@@ -1,4 +1,4 @@
-#include "app/foundation/design/SystemSymbol.h"
+#include "app/foundation/design/SymbolIcon.h"
 
 #include <QLoggingCategory>
 #include <QMutex>
@@ -10,7 +10,7 @@
 #include "app/foundation/design/SymbolImageCache.h"
 #include "app/foundation/design/SymbolTable.h"
 
-namespace tavrinox::SystemSymbol {
+namespace tavrinox::SymbolIcon {
 namespace {
 
 Q_LOGGING_CATEGORY(lcSymbols, "tavrinox.symbols")
@@ -94,4 +94,4 @@ bool paint(QPainter& painter, const QString& name, const QRectF& box, qreal poin
     return known;
 }
 
-} // namespace tavrinox::SystemSymbol
+} // namespace tavrinox::SymbolIcon

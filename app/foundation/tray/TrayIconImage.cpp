@@ -1,9 +1,9 @@
-#include "app/foundation/statusmenu/StatusItemIcon.h"
+#include "app/foundation/tray/TrayIconImage.h"
 
 #include <QPainter>
 
-#include "app/foundation/design/SystemSymbol.h"
-#include "app/foundation/statusmenu/StatusMenuModel.h"
+#include "app/foundation/design/SymbolIcon.h"
+#include "app/foundation/tray/TrayMenuModel.h"
 
 namespace tavrinox {
 
@@ -21,7 +21,7 @@ QImage tinted(const QImage& mask, const QColor& color)
 
 } // namespace
 
-QImage statusItemImage(int side, ColorScheme desktopScheme)
+QImage trayIconImage(int side, ColorScheme desktopScheme)
 {
     QImage mask(side, side, QImage::Format_ARGB32_Premultiplied);
     mask.fill(Qt::transparent);
@@ -31,9 +31,9 @@ QImage statusItemImage(int side, ColorScheme desktopScheme)
         // One pixel of margin all round leaves room for the halo.
         const QRectF box(1, 1, side - 2, side - 2);
         // The symbol's square fills the box; its icon keeps a small margin of its own.
-        const qreal pointSize = box.height() / SystemSymbol::side(1.0);
-        SystemSymbol::paint(painter, QString::fromLatin1(kStatusItemSystemImage), box, pointSize, QFont::DemiBold,
-                            Qt::white);
+        const qreal pointSize = box.height() / SymbolIcon::side(1.0);
+        SymbolIcon::paint(painter, QString::fromLatin1(kTrayIconSymbol), box, pointSize, QFont::DemiBold,
+                          Qt::white);
     }
     const bool darkDesktop = desktopScheme == ColorScheme::dark;
     const QColor glyph = darkDesktop ? QColor(255, 255, 255) : QColor(28, 28, 30);
@@ -68,11 +68,11 @@ QImage statusItemImage(int side, ColorScheme desktopScheme)
     return result;
 }
 
-QIcon statusItemIcon(ColorScheme desktopScheme)
+QIcon trayIconFor(ColorScheme desktopScheme)
 {
     QIcon icon;
     for (const int side : {16, 18, 22, 24, 32, 48, 64}) {
-        icon.addPixmap(QPixmap::fromImage(statusItemImage(side, desktopScheme)));
+        icon.addPixmap(QPixmap::fromImage(trayIconImage(side, desktopScheme)));
     }
     return icon;
 }

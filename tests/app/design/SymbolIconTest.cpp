@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "app/foundation/design/SymbolTable.h"
-#include "app/foundation/design/SystemSymbol.h"
+#include "app/foundation/design/SymbolIcon.h"
 #include "tests/support/QtPrinters.h"
 
 namespace tavrinox {
@@ -40,7 +40,7 @@ const QStringList kNamesThePagesUse = {
 QSet<QString> dottedSymbolLiteralsInSources()
 {
     static const QRegularExpression symbolCall(
-        QStringLiteral("SystemSymbol::|DesignedIcon|systemImage|symbol|Symbol|Tile\\(|Row\\(|Icon\\("));
+        QStringLiteral("SymbolIcon::|DesignedIcon|systemImage|symbol|Symbol|Tile\\(|Row\\(|Icon\\("));
     static const QRegularExpression literal(QStringLiteral("\"([a-z0-9]+(?:\\.[a-z0-9]+)+)\""));
     // Settings keys, logging categories and bus names are dotted too.
     static const QRegularExpression notASymbol(QStringLiteral("\\.v[0-9]+$|^(tavrinox|org|com)\\."));
@@ -104,7 +104,7 @@ struct MessageCapture {
 TEST(SymbolTable, EveryNameThePagesUseHasARow)
 {
     for (const QString& name : kNamesThePagesUse) {
-        EXPECT_TRUE(SystemSymbol::isKnown(name)) << name.toStdString();
+        EXPECT_TRUE(SymbolIcon::isKnown(name)) << name.toStdString();
     }
 }
 
@@ -113,7 +113,7 @@ TEST(SymbolTable, EverySymbolNameInTheSourcesHasARow)
     const QSet<QString> names = dottedSymbolLiteralsInSources();
     EXPECT_TRUE(names.contains(QStringLiteral("camera.viewfinder"))) << "the source scan found nothing";
     for (const QString& name : names) {
-        EXPECT_TRUE(SystemSymbol::isKnown(name)) << name.toStdString();
+        EXPECT_TRUE(SymbolIcon::isKnown(name)) << name.toStdString();
     }
 }
 
@@ -131,7 +131,7 @@ TEST(SymbolTable, EveryRowHasItsEmbeddedIcons)
         if (row.name.endsWith(u".fill")) {
             EXPECT_EQ(row.weight, SymbolWeight::fill) << row.name.toStdString();
         }
-        const QImage drawn = SystemSymbol::image(row.name, 16, QFont::Medium, Qt::black);
+        const QImage drawn = SymbolIcon::image(row.name, 16, QFont::Medium, Qt::black);
         EXPECT_GT(paintedPixels(drawn), 8) << row.name.toStdString();
     }
     EXPECT_TRUE(QFile::exists(QStringLiteral(":/symbols/LICENSE")));
@@ -164,7 +164,7 @@ TEST(SymbolTable, ParsesRowsAndReportsMalformedOnes)
               QStringLiteral(":/symbols/fill/trash-fill.svg"));
 }
 
-TEST(SystemSymbol, UnknownNameDrawsTheStandInAndLogsOnce)
+TEST(SymbolIcon, UnknownNameDrawsTheStandInAndLogsOnce)
 {
     MessageCapture capture;
     const QString name = QStringLiteral("no.such.symbol.for.logging");
@@ -172,9 +172,9 @@ TEST(SystemSymbol, UnknownNameDrawsTheStandInAndLogsOnce)
     QImage again = canvas(32);
     {
         QPainter painter(&image);
-        EXPECT_FALSE(SystemSymbol::paint(painter, name, QRectF(0, 0, 32, 32), 20, QFont::Medium, Qt::black));
+        EXPECT_FALSE(SymbolIcon::paint(painter, name, QRectF(0, 0, 32, 32), 20, QFont::Medium, Qt::black));
         QPainter second(&again);
-        EXPECT_FALSE(SystemSymbol::paint(second, name, QRectF(0, 0, 32, 32), 20, QFont::Medium, Qt::black));
+        EXPECT_FALSE(SymbolIcon::paint(second, name, QRectF(0, 0, 32, 32), 20, QFont::Medium, Qt::black));
     }
     EXPECT_GT(paintedPixels(image), 20);
     EXPECT_EQ(capture.messages.size(), 1);
@@ -183,20 +183,20 @@ TEST(SystemSymbol, UnknownNameDrawsTheStandInAndLogsOnce)
     QImage standIn = canvas(32);
     {
         QPainter painter(&standIn);
-        SystemSymbol::paint(painter, kFallbackSymbolName.toString(), QRectF(0, 0, 32, 32), 20, QFont::Medium,
-                            Qt::black);
+        SymbolIcon::paint(painter, kFallbackSymbolName.toString(), QRectF(0, 0, 32, 32), 20, QFont::Medium,
+                          Qt::black);
     }
     EXPECT_EQ(image, standIn);
 }
 
-TEST(SystemSymbol, DrawsInTheCallersColourCentredInTheBox)
+TEST(SymbolIcon, DrawsInTheCallersColourCentredInTheBox)
 {
     const QColor tint(0x5E, 0x6A, 0xD2);
     QImage image = canvas(40);
     {
         QPainter painter(&image);
-        EXPECT_TRUE(SystemSymbol::paint(painter, QStringLiteral("info.circle.fill"), QRectF(0, 0, 40, 40), 20,
-                                        QFont::Medium, tint));
+        EXPECT_TRUE(SymbolIcon::paint(painter, QStringLiteral("info.circle.fill"), QRectF(0, 0, 40, 40), 20,
+                                      QFont::Medium, tint));
     }
     // The filled circle's body is the tint, opaque; the corners of the box stay empty.
     EXPECT_EQ(image.pixelColor(20, 13).rgba(), tint.rgba());
@@ -214,32 +214,32 @@ TEST(SystemSymbol, DrawsInTheCallersColourCentredInTheBox)
     EXPECT_NEAR((minX + maxX) / 2.0, 19.5, 1.0);
 }
 
-TEST(SystemSymbol, RendersAtTheDevicePixelRatio)
+TEST(SymbolIcon, RendersAtTheDevicePixelRatio)
 {
     for (const qreal dpr : {1.0, 2.0}) {
         QImage image = canvas(32, dpr);
         {
             QPainter painter(&image);
-            SystemSymbol::paint(painter, QStringLiteral("xmark"), QRectF(0, 0, 32, 32), 16, QFont::Medium, Qt::black);
+            SymbolIcon::paint(painter, QStringLiteral("xmark"), QRectF(0, 0, 32, 32), 16, QFont::Medium, Qt::black);
         }
-        const QImage direct = SystemSymbol::image(QStringLiteral("xmark"), 16, QFont::Medium, Qt::black, dpr);
-        EXPECT_EQ(direct.size(), QSize(qRound(SystemSymbol::side(16) * dpr), qRound(SystemSymbol::side(16) * dpr)));
+        const QImage direct = SymbolIcon::image(QStringLiteral("xmark"), 16, QFont::Medium, Qt::black, dpr);
+        EXPECT_EQ(direct.size(), QSize(qRound(SymbolIcon::side(16) * dpr), qRound(SymbolIcon::side(16) * dpr)));
         EXPECT_EQ(direct.devicePixelRatio(), dpr);
         // Drawn pixel for pixel: the painted coverage equals the rendered image's.
         EXPECT_EQ(paintedPixels(image), paintedPixels(direct)) << dpr;
     }
 }
 
-TEST(SystemSymbol, WeightChoosesTheBoldIconAndColourTheTint)
+TEST(SymbolIcon, WeightChoosesTheBoldIconAndColourTheTint)
 {
-    const QImage regular = SystemSymbol::image(QStringLiteral("xmark"), 16, QFont::Medium, Qt::black);
-    const QImage bold = SystemSymbol::image(QStringLiteral("xmark"), 16, QFont::DemiBold, Qt::black);
+    const QImage regular = SymbolIcon::image(QStringLiteral("xmark"), 16, QFont::Medium, Qt::black);
+    const QImage bold = SymbolIcon::image(QStringLiteral("xmark"), 16, QFont::DemiBold, Qt::black);
     EXPECT_GT(paintedPixels(bold), paintedPixels(regular));
-    const QImage red = SystemSymbol::image(QStringLiteral("xmark"), 16, QFont::Medium, Qt::red);
+    const QImage red = SymbolIcon::image(QStringLiteral("xmark"), 16, QFont::Medium, Qt::red);
     EXPECT_EQ(paintedPixels(red), paintedPixels(regular));
     EXPECT_NE(red, regular);
     // Cached: asking again gives the same image data.
-    EXPECT_EQ(SystemSymbol::image(QStringLiteral("xmark"), 16, QFont::Medium, Qt::red).constBits(), red.constBits());
+    EXPECT_EQ(SymbolIcon::image(QStringLiteral("xmark"), 16, QFont::Medium, Qt::red).constBits(), red.constBits());
 }
 
 } // namespace

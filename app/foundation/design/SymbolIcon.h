@@ -13,7 +13,7 @@
 
 class QPainter;
 
-namespace tavrinox::SystemSymbol {
+namespace tavrinox::SymbolIcon {
 
 bool isKnown(const QString& name);
 
@@ -32,4 +32,4 @@ QImage image(const QString& name, qreal pointSize, QFont::Weight weight, const Q
 // inside their square, so it is a little larger than the point size.
 qreal side(qreal pointSize);
 
-} // namespace tavrinox::SystemSymbol
+} // namespace tavrinox::SymbolIcon

@@ -13,7 +13,7 @@
 
 namespace tavrinox {
 
-enum class SceneCommand {
+enum class MainWindowCommand {
     captureRegion,
     captureWindow,
     captureFullDisplay,
@@ -26,23 +26,24 @@ enum class SceneCommand {
     help,
 };
 
-struct SceneMenuItem {
-    std::optional<SceneCommand> command;  // none for a separator
+struct MainWindowMenuItem {
+    std::optional<MainWindowCommand> command;  // none for a separator
     QString title;
     QKeySequence shortcut;
 
     bool isSeparator() const { return !command.has_value(); }
 };
 
-struct SceneMenu {
+// One menu of the bar.
+struct MainWindowMenu {
     QString title;
-    std::vector<SceneMenuItem> items;
+    std::vector<MainWindowMenuItem> items;
 };
 
-std::vector<SceneMenu> sceneMenus(AppLanguage language);
+std::vector<MainWindowMenu> mainWindowMenus(AppLanguage language);
 
 // Whether the command starts a capture over a frozen screen (region, window, full display,
 // scrolling).
-bool startsScreenCapture(SceneCommand command);
+bool startsScreenCapture(MainWindowCommand command);
 
 } // namespace tavrinox

@@ -12,7 +12,7 @@
 
 namespace tavrinox {
 
-enum class StatusMenuCommand {
+enum class TrayMenuCommand {
     openMainWindow,
     openSettings,
     openSaveDirectory,
@@ -29,10 +29,10 @@ enum class StatusMenuCommand {
 };
 
 // Deferred commands run after the menu has closed, so an overlay never opens under it.
-bool isDeferred(StatusMenuCommand command);
+bool isDeferred(TrayMenuCommand command);
 
-struct StatusMenuItem {
-    std::optional<StatusMenuCommand> command;  // none for a separator
+struct TrayMenuItem {
+    std::optional<TrayMenuCommand> command;  // none for a separator
     QString title;
     QString systemImage;
     bool enabled = true;
@@ -41,15 +41,15 @@ struct StatusMenuItem {
     bool isSeparator() const { return !command.has_value(); }
 };
 
-struct StatusMenuState {
+struct TrayMenuState {
     AppLanguage language = AppLanguage::system;
     bool hasRecentCapture = false;  // a saved capture file is known (to open or to read text from)
     bool hasPinSource = false;      // an image of the last capture is kept
 };
 
-std::vector<StatusMenuItem> statusMenuItems(const StatusMenuState& state);
+std::vector<TrayMenuItem> trayMenuItems(const TrayMenuState& state);
 
 // The symbol and tooltip of the tray icon.
-inline constexpr char kStatusItemSystemImage[] = "camera.viewfinder";
+inline constexpr char kTrayIconSymbol[] = "camera.viewfinder";
 
 } // namespace tavrinox

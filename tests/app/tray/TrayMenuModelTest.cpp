@@ -1,6 +1,5 @@
-#include "app/foundation/program/SceneCommands.h"
-#include "app/foundation/statusmenu/StatusItemIcon.h"
-#include "app/foundation/statusmenu/StatusMenuModel.h"
+#include "app/foundation/tray/TrayIconImage.h"
+#include "app/foundation/tray/TrayMenuModel.h"
 #include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -9,18 +8,18 @@ using namespace tavrinox;
 
 namespace {
 
-QStringList titles(const std::vector<StatusMenuItem>& items)
+QStringList titles(const std::vector<TrayMenuItem>& items)
 {
     QStringList result;
-    for (const StatusMenuItem& item : items) {
+    for (const TrayMenuItem& item : items) {
         result.append(item.isSeparator() ? QStringLiteral("—") : item.title);
     }
     return result;
 }
 
-const StatusMenuItem& itemFor(const std::vector<StatusMenuItem>& items, StatusMenuCommand command)
+const TrayMenuItem& itemFor(const std::vector<TrayMenuItem>& items, TrayMenuCommand command)
 {
-    for (const StatusMenuItem& item : items) {
+    for (const TrayMenuItem& item : items) {
         if (item.command == command) {
             return item;
         }
@@ -30,7 +29,7 @@ const StatusMenuItem& itemFor(const std::vector<StatusMenuItem>& items, StatusMe
 
 } // namespace
 
-TEST(StatusMenuModel, ItemsInOrderInEveryLanguage)
+TEST(TrayMenuModel, ItemsInOrderInEveryLanguage)
 {
     struct Case {
         AppLanguage language;
@@ -62,16 +61,16 @@ TEST(StatusMenuModel, ItemsInOrderInEveryLanguage)
          "먼저 캡처하세요."},
     };
     for (const Case& c : cases) {
-        const auto items = statusMenuItems({c.language, false, false});
+        const auto items = trayMenuItems({c.language, false, false});
         EXPECT_EQ(titles(items), c.titles) << rawValue(c.language).toStdString();
-        const QList<StatusMenuCommand> waitingForACapture{StatusMenuCommand::openRecentCapture,
-                                                          StatusMenuCommand::pinRecentCapture,
-                                                          StatusMenuCommand::recognizeLatestCapture};
+        const QList<TrayMenuCommand> waitingForACapture{TrayMenuCommand::openRecentCapture,
+                                                        TrayMenuCommand::pinRecentCapture,
+                                                        TrayMenuCommand::recognizeLatestCapture};
         for (const auto command : waitingForACapture) {
             EXPECT_FALSE(itemFor(items, command).enabled);
             EXPECT_EQ(itemFor(items, command).toolTip, c.tooltip);
         }
-        for (const StatusMenuItem& item : items) {
+        for (const TrayMenuItem& item : items) {
             if (!item.isSeparator() && !waitingForACapture.contains(*item.command)) {
                 EXPECT_TRUE(item.enabled);
                 EXPECT_TRUE(item.toolTip.isEmpty());
@@ -80,7 +79,7 @@ TEST(StatusMenuModel, ItemsInOrderInEveryLanguage)
     }
 }
 
-TEST(StatusMenuModel, RecentAndPinFollowWhatTheLastCaptureLeft)
+TEST(TrayMenuModel, RecentAndPinFollowWhatTheLastCaptureLeft)
 {
     struct Case {
         bool recent;
@@ -91,10 +90,10 @@ TEST(StatusMenuModel, RecentAndPinFollowWhatTheLastCaptureLeft)
     // Reading the text of the latest capture needs its file, as opening it does.
     for (const Case& c : {Case{false, false, false, false}, Case{true, false, true, true},
                           Case{false, true, false, true}, Case{true, true, true, true}}) {
-        const auto items = statusMenuItems({AppLanguage::english, c.recent, c.pinSource});
-        const StatusMenuItem& recent = itemFor(items, StatusMenuCommand::openRecentCapture);
-        const StatusMenuItem& pin = itemFor(items, StatusMenuCommand::pinRecentCapture);
-        const StatusMenuItem& latestText = itemFor(items, StatusMenuCommand::recognizeLatestCapture);
+        const auto items = trayMenuItems({AppLanguage::english, c.recent, c.pinSource});
+        const TrayMenuItem& recent = itemFor(items, TrayMenuCommand::openRecentCapture);
+        const TrayMenuItem& pin = itemFor(items, TrayMenuCommand::pinRecentCapture);
+        const TrayMenuItem& latestText = itemFor(items, TrayMenuCommand::recognizeLatestCapture);
         EXPECT_EQ(recent.enabled, c.recentEnabled);
         EXPECT_EQ(pin.enabled, c.pinEnabled);
         EXPECT_EQ(latestText.enabled, c.recentEnabled);
@@ -104,12 +103,12 @@ TEST(StatusMenuModel, RecentAndPinFollowWhatTheLastCaptureLeft)
     }
 }
 
-TEST(StatusMenuModel, CaptureCommandsWaitForTheMenuToClose)
+TEST(TrayMenuModel, CaptureCommandsWaitForTheMenuToClose)
 {
-    const auto items = statusMenuItems({});
+    const auto items = trayMenuItems({});
     QStringList symbols;
-    QList<StatusMenuCommand> deferred;
-    for (const StatusMenuItem& item : items) {
+    QList<TrayMenuCommand> deferred;
+    for (const TrayMenuItem& item : items) {
         if (!item.isSeparator()) {
             symbols.append(item.systemImage);
             if (isDeferred(*item.command)) {
@@ -120,16 +119,16 @@ TEST(StatusMenuModel, CaptureCommandsWaitForTheMenuToClose)
     EXPECT_EQ(symbols, (QStringList{"macwindow", "gearshape", "folder", "viewfinder", "macwindow.on.rectangle",
                                     "display", "arrow.down.to.line.compact", "clock.arrow.circlepath", "pin",
                                     "text.viewfinder", "doc.text.magnifyingglass", "eyedropper", "power"}));
-    EXPECT_EQ(deferred, (QList<StatusMenuCommand>{StatusMenuCommand::captureRegion, StatusMenuCommand::captureWindow,
-                                                  StatusMenuCommand::captureFullDisplay,
-                                                  StatusMenuCommand::captureScrolling,
-                                                  StatusMenuCommand::recognizeSelection, StatusMenuCommand::pickColor}));
+    EXPECT_EQ(deferred, (QList<TrayMenuCommand>{TrayMenuCommand::captureRegion, TrayMenuCommand::captureWindow,
+                                                  TrayMenuCommand::captureFullDisplay,
+                                                  TrayMenuCommand::captureScrolling,
+                                                  TrayMenuCommand::recognizeSelection, TrayMenuCommand::pickColor}));
 }
 
-TEST(StatusItemIcon, GlyphContrastsWithTheDesktopAndKeepsAHalo)
+TEST(TrayIconImage, GlyphContrastsWithTheDesktopAndKeepsAHalo)
 {
     for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
-        const QImage image = statusItemImage(22, scheme);
+        const QImage image = trayIconImage(22, scheme);
         ASSERT_EQ(image.size(), QSize(22, 22));
         int glyph = 0;
         int halo = 0;
@@ -152,37 +151,5 @@ TEST(StatusItemIcon, GlyphContrastsWithTheDesktopAndKeepsAHalo)
         EXPECT_GT(halo, 20);
         EXPECT_GT(clear, 20);
     }
-    EXPECT_FALSE(statusItemIcon(ColorScheme::dark).availableSizes().isEmpty());
-}
-
-TEST(SceneCommands, MenusAndTheHelpKeyInEveryLanguage)
-{
-    struct Case {
-        AppLanguage language;
-        QStringList menus;
-        QString ocr;
-        QString help;
-    };
-    const Case cases[] = {
-        {AppLanguage::english, {"Capture", "Diagnostics", "Help"}, "Text Recognition OCR", "Tavrinox Help"},
-        {AppLanguage::simplifiedChinese, {"截图", "诊断", "帮助"}, "文字识别 OCR", "Tavrinox 使用帮助"},
-        {AppLanguage::japanese, {"撮影", "診断", "ヘルプ"}, "文字認識 OCR", "Tavrinox ヘルプ"},
-        {AppLanguage::spanish, {"Captura", "Diagnóstico", "Ayuda"}, "Reconocimiento OCR", "Ayuda de Tavrinox"},
-        {AppLanguage::korean, {"캡처", "진단", "도움말"}, "문자 인식 OCR", "Tavrinox 도움말"},
-    };
-    for (const Case& c : cases) {
-        const auto menus = sceneMenus(c.language);
-        ASSERT_EQ(menus.size(), 3u);
-        QStringList shown;
-        for (const SceneMenu& menu : menus) {
-            shown.append(menu.title);
-        }
-        EXPECT_EQ(shown, c.menus);
-        EXPECT_EQ(menus[0].items.back().title, c.ocr);
-        ASSERT_EQ(menus[2].items.size(), 1u);
-        EXPECT_EQ(menus[2].items[0].title, c.help);
-        EXPECT_EQ(menus[2].items[0].shortcut, QKeySequence(Qt::Key_F1));
-        EXPECT_EQ(menus[0].items.size(), 7u);
-        EXPECT_EQ(menus[1].items.size(), 5u);
-    }
+    EXPECT_FALSE(trayIconFor(ColorScheme::dark).availableSizes().isEmpty());
 }

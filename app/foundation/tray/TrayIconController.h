@@ -12,7 +12,7 @@
 #include <memory>
 
 #include "app/capture/MenuScreenFreeze.h"
-#include "app/foundation/statusmenu/StatusMenuModel.h"
+#include "app/foundation/tray/TrayMenuModel.h"
 
 class QAction;
 class QMenu;
@@ -20,18 +20,18 @@ class QSystemTrayIcon;
 
 namespace tavrinox {
 
-class StatusItemController : public QObject {
+class TrayIconController : public QObject {
     Q_OBJECT
 public:
-    using StateProvider = std::function<StatusMenuState()>;
+    using StateProvider = std::function<TrayMenuState()>;
     // The screen as it was before the menu opened goes with the capture commands; null otherwise.
     using CommandHandler =
-        std::function<void(StatusMenuCommand, std::shared_ptr<const FrozenScreenCapture> screenBeforeMenu)>;
+        std::function<void(TrayMenuCommand, std::shared_ptr<const FrozenScreenCapture> screenBeforeMenu)>;
 
     // `freezeScreen` (optional) freezes the screen as the menu is about to open.
-    StatusItemController(StateProvider state, CommandHandler handler, MenuScreenFreeze::Freeze freezeScreen = {},
-                         QObject* parent = nullptr);
-    ~StatusItemController() override;
+    TrayIconController(StateProvider state, CommandHandler handler, MenuScreenFreeze::Freeze freezeScreen = {},
+                       QObject* parent = nullptr);
+    ~TrayIconController() override;
 
     // Creates the icon and the menu; later calls change nothing.
     void install();
@@ -41,13 +41,13 @@ public:
 
     QSystemTrayIcon* trayIcon() const { return trayIcon_; }
     QMenu* menu() const { return menu_.get(); }
-    QAction* action(StatusMenuCommand command) const { return actions_.value(command); }
+    QAction* action(TrayMenuCommand command) const { return actions_.value(command); }
 
     // Refills the menu from the current state.
     void rebuildMenu();
     // Runs a command the way choosing it in the menu does: deferred commands close the menu and
     // start in a later turn of the event loop.
-    void choose(StatusMenuCommand command);
+    void choose(TrayMenuCommand command);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -61,7 +61,7 @@ private:
     MenuScreenFreeze::Freeze freezeScreen_;
     std::unique_ptr<QMenu> menu_;
     MenuScreenFreeze* screenFreeze_ = nullptr;  // a child of the menu
-    QHash<StatusMenuCommand, QAction*> actions_;
+    QHash<TrayMenuCommand, QAction*> actions_;
 };
 
 } // namespace tavrinox

@@ -1,10 +1,10 @@
-#include "app/foundation/hotkeys/FourCharCode.h"
+#include "app/foundation/hotkeys/HotkeySignature.h"
 
 #include <QList>
 
 namespace tavrinox {
 
-quint32 fourCharCode(const QString& text)
+quint32 hotkeySignature(const QString& text)
 {
     const QList<uint> scalars = text.toUcs4();
     quint64 value = 0;
@@ -12,7 +12,7 @@ quint32 fourCharCode(const QString& text)
         value = value * 256 + scalars[i];
     }
     // Codes are only built from ASCII letters; anything wider is a programming error.
-    Q_ASSERT_X(value <= 0xFFFFFFFFu, "fourCharCode", "code does not fit in 32 bits");
+    Q_ASSERT_X(value <= 0xFFFFFFFFu, "hotkeySignature", "code does not fit in 32 bits");
     return quint32(value);
 }
 

@@ -12,9 +12,9 @@
 namespace tavrinox {
 
 // `side` × `side` device pixels; a transparent image when the symbol is unknown.
-QImage statusItemImage(int side, ColorScheme desktopScheme);
+QImage trayIconImage(int side, ColorScheme desktopScheme);
 
 // The icon at the sizes trays ask for (16 to 64 pixels).
-QIcon statusItemIcon(ColorScheme desktopScheme);
+QIcon trayIconFor(ColorScheme desktopScheme);
 
 } // namespace tavrinox
