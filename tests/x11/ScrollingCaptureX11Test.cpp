@@ -99,6 +99,12 @@ constexpr int kRowsPerNotch = 3 * kSingleStep;
 
 class ScrollingCaptureX11 : public ::testing::Test {
 protected:
+    ScrollingCaptureX11() = default;
+    // Unmanaged, so that it lies on whole points: a window manager may put a frame's client at an
+    // odd pixel, half a point away from any position the test can name in points. Set before the
+    // first show: a managed window hidden again stays the manager's until it lets go of it.
+    explicit ScrollingCaptureX11(QScreen* unmanagedOn) : unmanagedOn_(unmanagedOn) {}
+
     void SetUp() override
     {
         ASSERT_EQ(QGuiApplication::platformName(), "xcb");
@@ -109,7 +115,12 @@ protected:
         area.setWidget(new DocumentView);
         area.verticalScrollBar()->setSingleStep(kSingleStep);
         area.resize(kDocumentWidth, kViewportHeight);
-        area.move(300, 260);
+        QPoint at(300, 260);
+        if (unmanagedOn_) {
+            area.setWindowFlags(Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint);
+            at += unmanagedOn_->geometry().topLeft();
+        }
+        area.move(at);
         area.show();
         ASSERT_TRUE(test::waitUntilPainted(area));
         pointAtTheDocument();
@@ -197,6 +208,7 @@ protected:
         }
     }
 
+    QScreen* const unmanagedOn_ = nullptr;
     QScrollArea area;
     Rect region;
     const QImage document = documentRendering();
@@ -253,14 +265,23 @@ TEST_F(ScrollingCaptureX11, ProgressPanelStaysOutOfARegionAtTheTopOfTheScreen)
 // The same on a scaled desktop: the document on the monitor scaled most, joined in its device
 // pixels. At a fractional scale a scroll of whole points moves the text by half pixels, so no one
 // rendering of the document can match every frame: those sessions skip it.
-class ScaledScrollingCaptureX11 : public ScrollingCaptureX11 {};
+class ScaledScrollingCaptureX11 : public ScrollingCaptureX11 {
+protected:
+    ScaledScrollingCaptureX11() : ScrollingCaptureX11(mostScaledScreen()) {}
+
+    static QScreen* mostScaledScreen()
+    {
+        QScreen* screen = QGuiApplication::primaryScreen();
+        for (QScreen* s : QGuiApplication::screens()) {
+            screen = s->devicePixelRatio() > screen->devicePixelRatio() ? s : screen;
+        }
+        return screen;
+    }
+};
 
 TEST_F(ScaledScrollingCaptureX11, WheelScrollsJoinToTheDocumentInTheScreensPixels)
 {
-    QScreen* screen = QGuiApplication::primaryScreen();
-    for (QScreen* s : QGuiApplication::screens()) {
-        screen = s->devicePixelRatio() > screen->devicePixelRatio() ? s : screen;
-    }
+    QScreen* screen = mostScaledScreen();
     const qreal scale = screen->devicePixelRatio();
     if (scale == 1) {
         GTEST_SKIP() << "the session came out unscaled";
@@ -268,15 +289,8 @@ TEST_F(ScaledScrollingCaptureX11, WheelScrollsJoinToTheDocumentInTheScreensPixel
     if (scale != std::floor(scale)) {
         GTEST_SKIP() << "scale " << scale << " moves the text by half pixels at every scroll";
     }
-    // Unmanaged, so that it lies on whole points: a window manager may put a frame's client at an
-    // odd pixel, half a point away from any position the test can name in points.
-    area.hide();
-    area.setWindowFlags(Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint);
-    area.move(screen->geometry().topLeft() + QPoint(300, 260));
-    area.show();
-    ASSERT_TRUE(test::waitUntil([&] { return area.screen() == screen && area.devicePixelRatioF() == scale; }));
-    ASSERT_TRUE(test::waitUntilPainted(area));
-    pointAtTheDocument();
+    ASSERT_EQ(area.screen(), screen);
+    ASSERT_EQ(area.devicePixelRatioF(), scale);
     expectDocumentRows(captureWhileScrolling(6, 2));
 }
 

@@ -4,6 +4,7 @@
 // cheap enough to poll while waiting for a window to paint, even on a busy machine (a full
 // 3840x2160 root through `import` or `xwd` takes seconds there).
 
+#include <QColor>
 #include <QImage>
 #include <QRect>
 #include <QWidget>
@@ -14,6 +15,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "tests/support/Eventually.h"
 
@@ -121,30 +123,53 @@ inline xcb_window_t topLevelAncestor(xcb_window_t window)
 // True once every pixel of the widget's window on the server is what the widget paints: the
 // window is mapped, placed, on top where it shows and painted. `QTest::qWaitForWindowExposed`
 // only says the server asked for a paint.
-inline bool waitUntilPainted(QWidget& widget, std::chrono::milliseconds timeout = std::chrono::seconds(10))
+inline ::testing::AssertionResult waitUntilPainted(QWidget& widget,
+                                                  std::chrono::milliseconds timeout = std::chrono::seconds(10))
 {
-    return waitUntil(
+    // Why the last look did not match, for the failure message.
+    std::string reason;
+    ::testing::AssertionResult painted = waitUntil(
         [&] {
             if (!widget.isVisible() || !widget.windowHandle() || !widget.windowHandle()->isExposed()) {
+                reason = "not exposed";
                 return false;
             }
             const QImage own = widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
             const QImage shown = readServerPixels(QRect(QPoint(0, 0), own.size()), xcb_window_t(widget.winId()));
             if (shown.isNull() || shown.size() != own.size()) {
+                reason = "the server gave no image of " + std::to_string(own.width()) + "x" +
+                         std::to_string(own.height());
                 return false;
             }
+            int differing = 0;
+            QPoint first;
             for (int y = 0; y < own.height(); ++y) {
                 const auto* a = reinterpret_cast<const quint32*>(own.constScanLine(y));
                 const auto* b = reinterpret_cast<const quint32*>(shown.constScanLine(y));
                 for (int x = 0; x < own.width(); ++x) {
-                    if ((a[x] & 0xFFFFFFu) != (b[x] & 0xFFFFFFu)) {
-                        return false;
+                    if ((a[x] & 0xFFFFFFu) != (b[x] & 0xFFFFFFu) && differing++ == 0) {
+                        first = QPoint(x, y);
                     }
                 }
             }
+            if (differing > 0) {
+                const QRect at = widget.geometry();
+                reason = std::to_string(differing) + " of " + std::to_string(own.width() * own.height()) +
+                         " device pixels differ, the first at " + std::to_string(first.x()) + "," +
+                         std::to_string(first.y()) + " (own " +
+                         QColor(own.pixel(first)).name().toStdString() + ", shown " +
+                         QColor(shown.pixel(first)).name().toStdString() + "); window at " +
+                         std::to_string(at.x()) + "," + std::to_string(at.y()) + " " + std::to_string(at.width()) +
+                         "x" + std::to_string(at.height()) + " scale " + std::to_string(widget.devicePixelRatioF());
+                return false;
+            }
             return true;
         },
-        timeout);
+        timeout, "the window's own pixels on the server");
+    if (!painted) {
+        painted << "; " << reason;
+    }
+    return painted;
 }
 
 } // namespace tavrinox::test
