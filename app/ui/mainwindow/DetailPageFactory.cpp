@@ -1,6 +1,7 @@
 #include "app/ui/mainwindow/DetailPageFactory.h"
 
 #include "app/color/DesignedColorPage.h"
+#include "app/foundation/program/PageLinks.h"
 #include "app/foundation/state/AppState.h"
 #include "app/settings/AppSettings.h"
 #include "app/ui/about/DesignedAboutPage.h"
@@ -53,7 +54,9 @@ QWidget* makeDetailPage(AppNavigationSection section, AppState& state)
     case AppNavigationSection::export_: return new ExportSettingsPage(state.settings(), exportPageLinks(state));
     case AppNavigationSection::color: return new DesignedColorPage(state);
     case AppNavigationSection::permissions: return new DesignedPermissionsPage(state);
-    case AppNavigationSection::debug: return new DesignedDebugPage(state);
+    case AppNavigationSection::debug:
+        return new DesignedDebugPage(state.settings(), state.debugLogStore(), state.permissionStatusController(),
+                                     debugPageLinks(state));
     case AppNavigationSection::about: return new DesignedAboutPage(state.settings(), [s] { s->copyDebugReport(); });
     }
     return new DesignedDashboardPage(state);
