@@ -6,6 +6,13 @@
 
 namespace tavrinox {
 
+InterfaceTexts interfaceTexts(AppState& state)
+{
+    AppState* s = &state;
+    return {.current = [s]() -> const AppStrings& { return s->strings(); },
+            .changed = noticeOf(s, &AppState::stringsChanged)};
+}
+
 DebugPageLinks debugPageLinks(AppState& state)
 {
     AppState* s = &state;
@@ -16,6 +23,16 @@ DebugPageLinks debugPageLinks(AppState& state)
             .copyDebugReport = [s] { s->copyDebugReport(); },
             .changed = noticeOf(s, &AppState::saveDirectoryChanged, &AppState::lastStatusChanged,
                                 &AppState::pendingRecoveryActionChanged)};
+}
+
+PermissionsPageLinks permissionsPageLinks(AppState& state)
+{
+    AppState* s = &state;
+    return {.texts = interfaceTexts(state),
+            .saveDirectoryDisplayPath = [s] { return s->saveDirectoryDisplayPath(); },
+            .isSaveDirectoryWritable = [s] { return s->isSaveDirectoryWritable(); },
+            .chooseSaveDirectory = [s] { s->chooseSaveDirectory(false); },
+            .saveDirectoryChanged = noticeOf(s, &AppState::saveDirectoryChanged)};
 }
 
 } // namespace tavrinox

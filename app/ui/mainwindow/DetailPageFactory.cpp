@@ -53,7 +53,8 @@ QWidget* makeDetailPage(AppNavigationSection section, AppState& state)
     case AppNavigationSection::shortcuts: return new DesignedShortcutsPage(state);
     case AppNavigationSection::export_: return new ExportSettingsPage(state.settings(), exportPageLinks(state));
     case AppNavigationSection::color: return new DesignedColorPage(state);
-    case AppNavigationSection::permissions: return new DesignedPermissionsPage(state);
+    case AppNavigationSection::permissions:
+        return new DesignedPermissionsPage(state.permissionStatusController(), permissionsPageLinks(state));
     case AppNavigationSection::debug:
         return new DesignedDebugPage(state.settings(), state.debugLogStore(), state.permissionStatusController(),
                                      debugPageLinks(state));

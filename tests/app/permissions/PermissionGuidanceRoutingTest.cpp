@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/foundation/program/PageLinks.h"
 #include "app/foundation/program/PermissionRoutes.h"
 #include "app/foundation/state/AppState.h"
 #include "app/permissions/PermissionFlow/FloatingDropPanel.h"
@@ -86,7 +87,7 @@ TEST(PermissionGuidanceRouting, EveryScreenCaptureButtonReachesTheOneGuidance)
     QObject::connect(&state, &AppState::permissionGuidanceRequested, [&] { ++announced; });
 
     OnboardingFlow flow(state);
-    DesignedPermissionsPage page(state);
+    DesignedPermissionsPage page(state.permissionStatusController(), permissionsPageLinks(state));
     PermissionFlowButton button(QStringLiteral("screenRecording"), {},
                                 permissionFlowButtonHooks(h.guidance(), QStringLiteral("screenRecording"),
                                                           [] { return AppLanguage::english; }));
@@ -206,7 +207,7 @@ TEST(PermissionGuidanceRouting, DeniedNotificationsOpenTheDesktopsNotificationSe
     state.refreshNotificationAuthorizationStatus();
     ASSERT_TRUE(test::eventuallyEqual([&] { return state.notificationAuthorizationStatus(); },
                                       NotificationAuthorizationStatus::denied));
-    DesignedPermissionsPage page(state);
+    DesignedPermissionsPage page(state.permissionStatusController(), permissionsPageLinks(state));
     h.launcher->launches.clear();
     rowButton(page, "tavrinox.permissions.notifications")->click();
     ASSERT_EQ(h.launcher->launches.size(), 1);
