@@ -13,6 +13,20 @@ InterfaceTexts interfaceTexts(AppState& state)
             .changed = noticeOf(s, &AppState::stringsChanged)};
 }
 
+ShortcutLinks shortcutLinks(AppState& state)
+{
+    AppState* s = &state;
+    return {.shortcuts = [s]() -> const ShortcutMap& { return s->shortcuts(); },
+            .updateErrors = [s]() -> const QHash<QString, QString>& { return s->shortcutUpdateErrors(); },
+            .probeMessages = [s]() -> const QHash<QString, QString>& { return s->hotkeyProbeMessages(); },
+            .reports = [s]() -> const QHash<QString, ShortcutConflictReport>& { return s->shortcutReports(); },
+            .update = [s](const QString& actionID, const Shortcut& shortcut) { s->updateShortcut(actionID, shortcut); },
+            .setRecording = [s](bool recording) { s->setShortcutRecording(recording); },
+            .refreshReports = [s] { s->refreshShortcutReports(); },
+            .changed = noticeOf(s, &AppState::shortcutsChanged, &AppState::shortcutReportsChanged,
+                                &AppState::hotkeyProbeMessagesChanged, &AppState::shortcutUpdateErrorsChanged)};
+}
+
 DebugPageLinks debugPageLinks(AppState& state)
 {
     AppState* s = &state;

@@ -4,6 +4,7 @@
 // it starts there and the notices of its changes. The one place the pages meet AppState.
 
 #include "app/foundation/localization/InterfaceTexts.h"
+#include "app/foundation/shortcuts/ShortcutLinks.h"
 #include "app/ui/settings/DesignedPermissionsPage.h"
 #include "app/ui/settings/diagnostics/DesignedDebugPage.h"
 
@@ -13,6 +14,9 @@ class AppState;
 
 // The texts in the program's language, replaced with it.
 InterfaceTexts interfaceTexts(AppState& state);
+
+// The program's capture shortcuts and their actions.
+ShortcutLinks shortcutLinks(AppState& state);
 
 DebugPageLinks debugPageLinks(AppState& state);
 PermissionsPageLinks permissionsPageLinks(AppState& state);

@@ -50,7 +50,7 @@ QWidget* makeDetailPage(AppNavigationSection section, AppState& state)
     case AppNavigationSection::capture:
         return new DesignedCapturePage(state.settings(), state.pinnedOverlayController(),
                                        [s](bool enabled) { s->setPresentationCardEnabled(enabled); });
-    case AppNavigationSection::shortcuts: return new DesignedShortcutsPage(state);
+    case AppNavigationSection::shortcuts: return new DesignedShortcutsPage(shortcutLinks(state), interfaceTexts(state));
     case AppNavigationSection::export_: return new ExportSettingsPage(state.settings(), exportPageLinks(state));
     case AppNavigationSection::color: return new DesignedColorPage(state);
     case AppNavigationSection::permissions:
