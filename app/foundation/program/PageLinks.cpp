@@ -27,6 +27,19 @@ ShortcutLinks shortcutLinks(AppState& state)
                                 &AppState::hotkeyProbeMessagesChanged, &AppState::shortcutUpdateErrorsChanged)};
 }
 
+ColorPageLinks colorPageLinks(AppState& state)
+{
+    AppState* s = &state;
+    return {.strings = [s]() -> const AppStrings& { return s->strings(); },
+            .lastColorSample = [s]() -> const std::optional<ColorSample>& { return s->lastColorSample(); },
+            .colorEncoding = [s] { return s->colorEncoding(); },
+            .recentColorSamples = [s]() -> const QList<ColorSample>& { return s->recentColorSamples(); },
+            .selectRecentColorSample = [s](const ColorSample& sample) { s->selectRecentColorSample(sample); },
+            .requestColorPicker = [s] { s->requestColorPicker(); },
+            .changed = noticeOf(s, &AppState::lastColorSampleChanged, &AppState::recentColorSamplesChanged,
+                                &AppState::colorEncodingChanged, &AppState::languageChanged)};
+}
+
 DebugPageLinks debugPageLinks(AppState& state)
 {
     AppState* s = &state;

@@ -3,6 +3,7 @@
 // The main window's pages joined to the program's state: what each page reads of it, the actions
 // it starts there and the notices of its changes. The one place the pages meet AppState.
 
+#include "app/color/DesignedColorPage.h"
 #include "app/foundation/localization/InterfaceTexts.h"
 #include "app/foundation/shortcuts/ShortcutLinks.h"
 #include "app/ui/settings/DesignedPermissionsPage.h"
@@ -18,6 +19,7 @@ InterfaceTexts interfaceTexts(AppState& state);
 // The program's capture shortcuts and their actions.
 ShortcutLinks shortcutLinks(AppState& state);
 
+ColorPageLinks colorPageLinks(AppState& state);
 DebugPageLinks debugPageLinks(AppState& state);
 PermissionsPageLinks permissionsPageLinks(AppState& state);
 

@@ -52,7 +52,7 @@ QWidget* makeDetailPage(AppNavigationSection section, AppState& state)
                                        [s](bool enabled) { s->setPresentationCardEnabled(enabled); });
     case AppNavigationSection::shortcuts: return new DesignedShortcutsPage(shortcutLinks(state), interfaceTexts(state));
     case AppNavigationSection::export_: return new ExportSettingsPage(state.settings(), exportPageLinks(state));
-    case AppNavigationSection::color: return new DesignedColorPage(state);
+    case AppNavigationSection::color: return new DesignedColorPage(colorPageLinks(state), state.services().pasteboard.get());
     case AppNavigationSection::permissions:
         return new DesignedPermissionsPage(state.permissionStatusController(), permissionsPageLinks(state));
     case AppNavigationSection::debug:
