@@ -40,6 +40,28 @@ ColorPageLinks colorPageLinks(AppState& state)
                                 &AppState::colorEncodingChanged, &AppState::languageChanged)};
 }
 
+DashboardPageLinks dashboardPageLinks(AppState& state)
+{
+    AppState* s = &state;
+    return {.pendingRecoveryAction = [s] { return s->pendingRecoveryAction(); },
+            .performRecoveryAction = [s](AppRecoveryAction action) { s->performRecoveryAction(action); },
+            .lastStatus = [s] { return s->lastStatus(); },
+            .saveDirectory = [s] { return s->saveDirectory(); },
+            .userFolders = [s] { return s->services().userFolders; },
+            .openCaptureFolder = [s](const QString& folder) { s->openCaptureFolder(folder); },
+            .launchAtLogin = [s] { return s->launchAtLogin(); },
+            .setLaunchAtLogin = [s](bool on) { s->setLaunchAtLogin(on); },
+            .presentationCardEnabled = [s] { return s->style().presentationCardEnabled(); },
+            .setPresentationCardEnabled = [s](bool on) { s->setPresentationCardEnabled(on); },
+            .requestColorPicker = [s] { s->requestColorPicker(); },
+            .openRecentCapture = [s] { s->openRecentCapture(); },
+            .moveOldCapturesToTrash = [s](CaptureCleanupPeriod period) { s->moveOldCapturesToTrash(period); },
+            .shortcuts = [s]() -> const ShortcutMap& { return s->shortcuts(); },
+            .changed = noticeOf(s, &AppState::pendingRecoveryActionChanged, &AppState::saveDirectoryChanged,
+                                &AppState::launchAtLoginChanged, &AppState::styleChanged, &AppState::shortcutsChanged),
+            .lastStatusChanged = noticeOf(s, &AppState::lastStatusChanged)};
+}
+
 DebugPageLinks debugPageLinks(AppState& state)
 {
     AppState* s = &state;

@@ -5,6 +5,7 @@
 
 #include "app/color/DesignedColorPage.h"
 #include "app/foundation/localization/InterfaceTexts.h"
+#include "app/ui/dashboard/DesignedDashboardPage.h"
 #include "app/foundation/shortcuts/ShortcutLinks.h"
 #include "app/ui/settings/DesignedPermissionsPage.h"
 #include "app/ui/settings/diagnostics/DesignedDebugPage.h"
@@ -20,6 +21,7 @@ InterfaceTexts interfaceTexts(AppState& state);
 ShortcutLinks shortcutLinks(AppState& state);
 
 ColorPageLinks colorPageLinks(AppState& state);
+DashboardPageLinks dashboardPageLinks(AppState& state);
 DebugPageLinks debugPageLinks(AppState& state);
 PermissionsPageLinks permissionsPageLinks(AppState& state);
 

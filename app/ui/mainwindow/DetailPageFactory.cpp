@@ -45,7 +45,9 @@ QWidget* makeDetailPage(AppNavigationSection section, AppState& state)
 {
     AppState* s = &state;
     switch (section) {
-    case AppNavigationSection::dashboard: return new DesignedDashboardPage(state);
+    case AppNavigationSection::dashboard:
+        return new DesignedDashboardPage(state.settings(), state.captureFlow(), state.debugLogStore(),
+                                         dashboardPageLinks(state));
     case AppNavigationSection::general: return makeGeneralPage(state);
     case AppNavigationSection::capture:
         return new DesignedCapturePage(state.settings(), state.pinnedOverlayController(),
@@ -60,7 +62,8 @@ QWidget* makeDetailPage(AppNavigationSection section, AppState& state)
                                      debugPageLinks(state));
     case AppNavigationSection::about: return new DesignedAboutPage(state.settings(), [s] { s->copyDebugReport(); });
     }
-    return new DesignedDashboardPage(state);
+    return new DesignedDashboardPage(state.settings(), state.captureFlow(), state.debugLogStore(),
+                                     dashboardPageLinks(state));
 }
 
 } // namespace tavrinox
