@@ -27,6 +27,31 @@ ShortcutLinks shortcutLinks(AppState& state)
                                 &AppState::hotkeyProbeMessagesChanged, &AppState::shortcutUpdateErrorsChanged)};
 }
 
+OnboardingLinks onboardingLinks(AppState& state)
+{
+    AppState* s = &state;
+    return {.texts = interfaceTexts(state),
+            .shortcuts = shortcutLinks(state),
+            .step = [s] { return s->onboardingStep(); },
+            .setStep = [s](OnboardingStep step) { s->setOnboardingStep(step); },
+            .isPresented = [s] { return s->isOnboardingPresented(); },
+            .permissionRestartPending = [s] { return s->onboardingPermissionRestartPending(); },
+            .advance = [s] { s->advanceOnboarding(); },
+            .complete = [s] { s->completeOnboarding(); },
+            .launchAtLogin = [s] { return s->launchAtLogin(); },
+            .setLaunchAtLogin = [s](bool on) { s->setLaunchAtLogin(on); },
+            .lastStatus = [s] { return s->lastStatus(); },
+            .checkPermission = [s](bool force) { return s->checkOnboardingPermission(force); },
+            .openPermissionGuidance = [s] { s->openOnboardingPermissionGuidance(); },
+            .chooseSaveDirectory = [s](bool createsAppSubfolder) { return s->chooseSaveDirectory(createsAppSubfolder); },
+            .hasSaveDirectoryBookmark = [s] { return s->hasSaveDirectoryBookmark(); },
+            .saveDirectoryDisplayPath = [s] { return s->saveDirectoryDisplayPath(); },
+            .stepChanged = noticeOf(s, &AppState::onboardingStepChanged),
+            .isPresentedChanged = noticeOf(s, &AppState::isOnboardingPresentedChanged),
+            .permissionRestartPendingChanged = noticeOf(s, &AppState::onboardingPermissionRestartPendingChanged),
+            .saveDirectoryChanged = noticeOf(s, &AppState::saveDirectoryChanged)};
+}
+
 ColorPageLinks colorPageLinks(AppState& state)
 {
     AppState* s = &state;

@@ -7,6 +7,7 @@
 #include "app/foundation/localization/InterfaceTexts.h"
 #include "app/ui/dashboard/DesignedDashboardPage.h"
 #include "app/foundation/shortcuts/ShortcutLinks.h"
+#include "app/permissions/onboarding/OnboardingFlow.h"
 #include "app/ui/settings/DesignedPermissionsPage.h"
 #include "app/ui/settings/diagnostics/DesignedDebugPage.h"
 
@@ -20,6 +21,7 @@ InterfaceTexts interfaceTexts(AppState& state);
 // The program's capture shortcuts and their actions.
 ShortcutLinks shortcutLinks(AppState& state);
 
+OnboardingLinks onboardingLinks(AppState& state);
 ColorPageLinks colorPageLinks(AppState& state);
 DashboardPageLinks dashboardPageLinks(AppState& state);
 DebugPageLinks debugPageLinks(AppState& state);

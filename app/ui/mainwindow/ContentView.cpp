@@ -7,6 +7,7 @@
 #include "app/foundation/design/MainWindowAppearanceBridge.h"
 #include "app/foundation/design/TavrinoxColor.h"
 #include "app/foundation/program/VersionText.h"
+#include "app/foundation/program/PageLinks.h"
 #include "app/foundation/state/AppState.h"
 #include "app/permissions/onboarding/OnboardingView.h"
 #include "app/ui/mainwindow/DetailPageFactory.h"
@@ -43,7 +44,8 @@ ContentView::ContentView(AppState& state, QWidget* parent)
     stack_ = new QStackedLayout(this);
     stack_->setContentsMargins(0, 0, 0, 0);
 
-    onboarding_ = new OnboardingView(state);
+    onboarding_ = new OnboardingView(settings_, state.permissionStatusController(),
+                                     state.notificationDeliveryController(), onboardingLinks(state));
     stack_->addWidget(onboarding_);
 
     sidebarLayout_ = new QWidget;

@@ -86,7 +86,8 @@ TEST(PermissionGuidanceRouting, EveryScreenCaptureButtonReachesTheOneGuidance)
     int announced = 0;
     QObject::connect(&state, &AppState::permissionGuidanceRequested, [&] { ++announced; });
 
-    OnboardingFlow flow(state);
+    OnboardingFlow flow(state.settings(), state.permissionStatusController(), state.notificationDeliveryController(),
+                        onboardingLinks(state));
     DesignedPermissionsPage page(state.permissionStatusController(), permissionsPageLinks(state));
     PermissionFlowButton button(QStringLiteral("screenRecording"), {},
                                 permissionFlowButtonHooks(h.guidance(), QStringLiteral("screenRecording"),
