@@ -3,6 +3,7 @@
 #include <QDir>
 
 #include "app/foundation/state/AppState.h"
+#include "app/settings/AppSettings.h"
 
 namespace tavrinox {
 
@@ -25,6 +26,31 @@ ShortcutLinks shortcutLinks(AppState& state)
             .refreshReports = [s] { s->refreshShortcutReports(); },
             .changed = noticeOf(s, &AppState::shortcutsChanged, &AppState::shortcutReportsChanged,
                                 &AppState::hotkeyProbeMessagesChanged, &AppState::shortcutUpdateErrorsChanged)};
+}
+
+MainWindowDependencies mainWindowDependencies(AppState& state)
+{
+    AppState* s = &state;
+    return {.pages = {.settings = state.settings(),
+                      .captures = state.captureFlow(),
+                      .log = state.debugLogStore(),
+                      .permissions = state.permissionStatusController(),
+                      .pinnedPanels = state.pinnedOverlayController(),
+                      .pasteboard = state.services().pasteboard.get(),
+                      .texts = interfaceTexts(state),
+                      .shortcuts = shortcutLinks(state),
+                      .dashboard = dashboardPageLinks(state),
+                      .general = generalPageLinks(state),
+                      .setPresentationCardEnabled = [s](bool enabled) { s->setPresentationCardEnabled(enabled); },
+                      .exportPage = [s] { return exportPageLinks(*s); },
+                      .color = colorPageLinks(state),
+                      .permissionsPage = permissionsPageLinks(state),
+                      .debug = debugPageLinks(state),
+                      .copyDebugReport = [s] { s->copyDebugReport(); }},
+            .notifications = state.notificationDeliveryController(),
+            .onboarding = onboardingLinks(state),
+            .freezeScreenBeforeMenu = [s] { return s->freezeScreenBeforeMenu(); },
+            .navigationSectionRequested = noticeOf<const QString&>(s, &AppState::navigationSectionRequested)};
 }
 
 OnboardingLinks onboardingLinks(AppState& state)
@@ -97,6 +123,27 @@ DebugPageLinks debugPageLinks(AppState& state)
             .copyDebugReport = [s] { s->copyDebugReport(); },
             .changed = noticeOf(s, &AppState::saveDirectoryChanged, &AppState::lastStatusChanged,
                                 &AppState::pendingRecoveryActionChanged)};
+}
+
+ExportPageLinks exportPageLinks(AppState& state)
+{
+    AppState* s = &state;
+    return {.saveDirectory = [s] { return s->saveDirectory(); },
+            .chooseSaveDirectory = [s] { return s->chooseSaveDirectory(false); },
+            .openCaptureFolder = [s](const QString& folder) { s->openCaptureFolder(folder); },
+            .userFolders = state.services().userFolders};
+}
+
+GeneralPageLinks generalPageLinks(AppState& state)
+{
+    AppState* s = &state;
+    return {.launchAtLogin = [s] { return s->launchAtLogin(); },
+            .setLaunchAtLogin = [s](bool on) { s->setLaunchAtLogin(on); },
+            .launchAtLoginSilently = [s] { return s->launchAtLoginSilently(); },
+            .setLaunchAtLoginSilently = [s](bool on) { s->setLaunchAtLoginSilently(on); },
+            .setShowsDockIcon = [s](bool on) { s->setShowsDockIcon(on); },
+            .restartOnboarding = [s] { s->restartOnboarding(); },
+            .loginItemChanged = noticeOf(s, &AppState::launchAtLoginChanged, &AppState::launchAtLoginSilentlyChanged)};
 }
 
 PermissionsPageLinks permissionsPageLinks(AppState& state)

@@ -3,13 +3,7 @@
 // The main window's pages joined to the program's state: what each page reads of it, the actions
 // it starts there and the notices of its changes. The one place the pages meet AppState.
 
-#include "app/color/DesignedColorPage.h"
-#include "app/foundation/localization/InterfaceTexts.h"
-#include "app/ui/dashboard/DesignedDashboardPage.h"
-#include "app/foundation/shortcuts/ShortcutLinks.h"
-#include "app/permissions/onboarding/OnboardingFlow.h"
-#include "app/ui/settings/DesignedPermissionsPage.h"
-#include "app/ui/settings/diagnostics/DesignedDebugPage.h"
+#include "app/ui/mainwindow/MainWindowDependencies.h"
 
 namespace tavrinox {
 
@@ -21,10 +15,15 @@ InterfaceTexts interfaceTexts(AppState& state);
 // The program's capture shortcuts and their actions.
 ShortcutLinks shortcutLinks(AppState& state);
 
+// Everything the main window and its pages use, over `state`.
+MainWindowDependencies mainWindowDependencies(AppState& state);
+
 OnboardingLinks onboardingLinks(AppState& state);
 ColorPageLinks colorPageLinks(AppState& state);
 DashboardPageLinks dashboardPageLinks(AppState& state);
 DebugPageLinks debugPageLinks(AppState& state);
+ExportPageLinks exportPageLinks(AppState& state);
+GeneralPageLinks generalPageLinks(AppState& state);
 PermissionsPageLinks permissionsPageLinks(AppState& state);
 
 } // namespace tavrinox
