@@ -8,7 +8,6 @@
 #include "app/foundation/design/TavrinoxButton.h"
 #include "app/foundation/design/TavrinoxColor.h"
 #include "app/foundation/design/TavrinoxFont.h"
-#include "app/foundation/state/AppState.h"
 #include "app/ui/components/ComponentSupport.h"
 #include "app/ui/components/DesignedCard.h"
 #include "app/ui/components/DesignedPage.h"
@@ -254,34 +253,34 @@ QLabel* selectableText(const QString& text, const QFont& font)
 
 } // namespace
 
-DesignedColorPage::DesignedColorPage(AppState& appState, QWidget* parent)
-    : QWidget(parent), appState_(appState), layout_(new QVBoxLayout(this))
+DesignedColorPage::DesignedColorPage(ColorPageLinks links, Pasteboard* pasteboard, QWidget* parent)
+    : QWidget(parent), links_(std::move(links)), pasteboard_(pasteboard), layout_(new QVBoxLayout(this))
 {
     layout_->setContentsMargins(0, 0, 0, 0);
-    for (auto signal : {&AppState::lastColorSampleChanged, &AppState::recentColorSamplesChanged,
-                        &AppState::colorEncodingChanged, &AppState::languageChanged}) {
-        connect(&appState_, signal, this, &DesignedColorPage::rebuild, Qt::QueuedConnection);
-    }
+    // Queued, once per change, as a queued connection would: a swatch is never deleted inside its
+    // own click.
+    listen(links_.changed, this,
+           [this] { QMetaObject::invokeMethod(this, &DesignedColorPage::rebuild, Qt::QueuedConnection); });
     rebuild();
 }
 
 ColorSample DesignedColorPage::displayedSample() const
 {
-    if (const auto& sample = appState_.lastColorSample()) {
+    if (const auto& sample = links_.lastColorSample()) {
         return *sample;
     }
     const RGBColor black = RGBColor::make(0, 0, 0, 1);
-    return ColorSample{black, appState_.colorEncoding(), ColorSampler::nearestName(black, ColorSampler::defaultNames())};
+    return ColorSample{black, links_.colorEncoding(), ColorSampler::nearestName(black, ColorSampler::defaultNames())};
 }
 
 QList<ColorSample> DesignedColorPage::displayedRecentSamples() const
 {
-    return normalizedRecentColorSamples(appState_.recentColorSamples());
+    return normalizedRecentColorSamples(links_.recentColorSamples());
 }
 
 void DesignedColorPage::copy(const QString& text)
 {
-    if (Pasteboard* pasteboard = appState_.services().pasteboard.get()) {
+    if (Pasteboard* pasteboard = pasteboard_) {
         pasteboard->clearContents();
         pasteboard->setString(text);
     }
@@ -293,7 +292,7 @@ void DesignedColorPage::rebuild()
         layout_->removeWidget(page_);
         page_->deleteLater();
     }
-    const AppLanguage language = appState_.strings().language;
+    const AppLanguage language = links_.strings().language;
     const ColorSample sample = displayedSample();
 
     auto* body = new QWidget;
@@ -307,13 +306,13 @@ void DesignedColorPage::rebuild()
     stack->addWidget(new DesignedSection(kContrastTitle.in(language), contrast));
     stack->addWidget(buildPickerBar());
 
-    page_ = new DesignedPage(appState_.strings().text(AppStringKey::colorPicker), kSubtitle.in(language), body);
+    page_ = new DesignedPage(links_.strings().text(AppStringKey::colorPicker), kSubtitle.in(language), body);
     layout_->addWidget(page_);
 }
 
 QWidget* DesignedColorPage::buildColourCard(const ColorSample& sample)
 {
-    const AppLanguage language = appState_.strings().language;
+    const AppLanguage language = links_.strings().language;
     auto* card = new DesignedCard(16, 12, std::nullopt);
     auto* row = new QWidget;
     auto* rowLayout = new QHBoxLayout(row);
@@ -359,7 +358,7 @@ QWidget* DesignedColorPage::buildColourCard(const ColorSample& sample)
 
 QWidget* DesignedColorPage::buildValuesCard(const ColorSample& sample)
 {
-    const AppLanguage language = appState_.strings().language;
+    const AppLanguage language = links_.strings().language;
     const RGBColor& c = sample.color;
     const std::pair<QString, QString> rows[] = {
         {QStringLiteral("HEX"), c.hexString()},
@@ -390,7 +389,7 @@ QWidget* DesignedColorPage::buildValuesCard(const ColorSample& sample)
 
 QWidget* DesignedColorPage::buildRecentCard(const ColorSample& sample)
 {
-    const AppLanguage language = appState_.strings().language;
+    const AppLanguage language = links_.strings().language;
     auto* card = new DesignedCard(16, 12, std::nullopt);
     const QList<ColorSample> recents = displayedRecentSamples();
     if (recents.isEmpty()) {
@@ -418,7 +417,7 @@ QWidget* DesignedColorPage::buildRecentCard(const ColorSample& sample)
     for (int i = 0; i < recents.size(); ++i) {
         auto* swatch = new RecentColorSwatch(recents[i], recents[i].color.hexString() == currentHex, language);
         connect(swatch, &QAbstractButton::clicked, this,
-                [this, recent = recents[i]] { appState_.selectRecentColorSample(recent); });
+                [this, recent = recents[i]] { links_.selectRecentColorSample(recent); });
         layout->addWidget(swatch, i / 4, i % 4);
     }
     for (int column = 0; column < 4; ++column) {
@@ -430,11 +429,11 @@ QWidget* DesignedColorPage::buildRecentCard(const ColorSample& sample)
 
 QWidget* DesignedColorPage::buildPickerBar()
 {
-    const AppLanguage language = appState_.strings().language;
+    const AppLanguage language = links_.strings().language;
     auto* bar = new DesignedCard(12, 10, 64);
     auto* start = new TavrinoxButton(TavrinoxButton::Kind::primary, kStart.in(language));
     start->setMinWidth(124);
-    connect(start, &QAbstractButton::clicked, &appState_, &AppState::requestColorPicker);
+    connect(start, &QAbstractButton::clicked, this, [request = links_.requestColorPicker] { request(); });
     auto hint = [](const QString& key, const QString& text) {
         auto* widget = new QWidget;
         auto* h = new QHBoxLayout(widget);

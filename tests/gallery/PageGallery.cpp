@@ -29,6 +29,7 @@
 #include "app/output/pinned/PinnedOverlayController.h"
 #include "app/output/pinned/PinnedOverlayPanel.h"
 #include "app/foundation/design/ApplicationAppearance.h"
+#include "app/foundation/program/PageLinks.h"
 #include "app/foundation/shortcuts/ShortcutRecorderView.h"
 #include "app/foundation/tray/TrayIconController.h"
 #include "app/output/flows/AnnotationOutputFailureAlert.h"
@@ -213,7 +214,7 @@ struct Run {
         values.insert(QStringLiteral("selectedNavigationSection"), rawValue(section));
         test::FakeAppServices fakes(dir.path(), values);
         AppState state(fakes.take());
-        ContentView view(state);
+        ContentView view(mainWindowDependencies(state));
         view.show();
         settle();
         if (variant.prepare) {
@@ -270,7 +271,7 @@ struct Run {
         values.insert(QStringLiteral("general.appearance.v1"), settingOf(look));
         session.fakes = std::make_unique<test::FakeAppServices>(session.dir.path(), values);
         session.state = std::make_unique<AppState>(session.fakes->take());
-        session.view = std::make_unique<ContentView>(*session.state);
+        session.view = std::make_unique<ContentView>(mainWindowDependencies(*session.state));
         session.view->show();
         settle();
     }

@@ -7,6 +7,7 @@
 #include "app/foundation/ProductInfo.h"
 #include "app/foundation/design/ApplicationAppearance.h"
 #include "app/foundation/program/OrderlyShutdown.h"
+#include "app/foundation/program/PageLinks.h"
 #include "app/foundation/state/AppState.h"
 #include "app/settings/AppSettings.h"
 #include "app/foundation/tray/TrayIconController.h"
@@ -144,7 +145,7 @@ void AppDelegate::openFallbackMainWindow()
         showMainWindow(*fallbackWindow_);
         return;
     }
-    fallbackWindow_ = std::make_unique<MainWindow>(state_,
+    fallbackWindow_ = std::make_unique<MainWindow>(mainWindowDependencies(state_),
                                                    [this](MainWindowCommand command,
                                                           std::shared_ptr<const FrozenScreenCapture> screenBeforeMenu) {
                                                        performMainWindowCommand(command, std::move(screenBeforeMenu));

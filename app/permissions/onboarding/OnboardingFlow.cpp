@@ -3,17 +3,20 @@
 #include <QPointer>
 
 #include "app/foundation/notifications/NotificationDeliveryController.h"
-#include "app/foundation/state/AppState.h"
+#include "app/permissions/PermissionStatusController.h"
 #include "app/settings/AppSettings.h"
 #include "platform/UserDefaults.h"
 
 namespace tavrinox {
 
-OnboardingFlow::OnboardingFlow(AppState& state, QObject* parent) : QObject(parent), state_(state)
+OnboardingFlow::OnboardingFlow(AppSettings& settings, PermissionStatusController& permissions,
+                               NotificationDeliveryController& notifications, OnboardingLinks links, QObject* parent)
+    : QObject(parent), settings_(settings), permissions_(permissions), notifications_(notifications),
+      links_(std::move(links))
 {
     watchdog_.setSingleShot(true);
     connect(&watchdog_, &QTimer::timeout, this, [this] { endAction(currentAction_); });
-    connect(&state_.settings(), &AppSettings::defaultCaptureMethodChanged, this,
+    connect(&settings_, &AppSettings::defaultCaptureMethodChanged, this,
             &OnboardingFlow::defaultCaptureMethodChanged);
 }
 
@@ -31,14 +34,14 @@ void OnboardingFlow::performPrimaryAction()
         return;
     }
     setActionMessage(std::nullopt);
-    switch (state_.onboardingStep()) {
+    switch (links_.step()) {
     case OnboardingStep::permissions: {
         const quint64 action = beginAction(permissionLimit_);
         runPermissionAction(action);
         return;
     }
     case OnboardingStep::shortcuts:
-        state_.advanceOnboarding();
+        links_.advance();
         return;
     case OnboardingStep::saveLocation: {
         const quint64 action = beginAction(folderLimit_);
@@ -46,11 +49,11 @@ void OnboardingFlow::performPrimaryAction()
         return;
     }
     case OnboardingStep::launchAtLogin:
-        state_.setLaunchAtLogin(true);
-        if (state_.launchAtLogin()) {
+        links_.setLaunchAtLogin(true);
+        if (links_.launchAtLogin()) {
             showCompletion();
         } else {
-            setActionMessage(state_.lastStatus());
+            setActionMessage(links_.lastStatus());
         }
         return;
     }
@@ -59,22 +62,21 @@ void OnboardingFlow::performPrimaryAction()
 QCoro::Task<void> OnboardingFlow::runPermissionAction(quint64 action)
 {
     QPointer<OnboardingFlow> self(this);
-    AppState* state = &state_;
     {
-        QCoro::Task<void> check = state->checkOnboardingPermission(true);
+        QCoro::Task<void> check = links_.checkPermission(true);
         co_await check;
     }
     if (!self) {
         co_return;
     }
-    if (!state->isOnboardingPresented() || state->onboardingStep() != OnboardingStep::permissions) {
+    if (!links_.isPresented() || links_.step() != OnboardingStep::permissions) {
         endAction(action);
         co_return;
     }
-    UserNotificationService& notifications = state->notificationDeliveryController().notificationService();
+    UserNotificationService& notifications = notifications_.notificationService();
     NotificationAuthorizationStatus status = NotificationAuthorizationStatus::notDetermined;
     {
-        QCoro::Task<NotificationAuthorizationStatus> read = state->notificationDeliveryController().authorizationStatus();
+        QCoro::Task<NotificationAuthorizationStatus> read = notifications_.authorizationStatus();
         status = co_await read;
     }
     if (!self) {
@@ -92,9 +94,9 @@ QCoro::Task<void> OnboardingFlow::runPermissionAction(quint64 action)
         }
     }
     // Publishes the status as the desktop reports it now.
-    state->refreshNotificationAuthorizationStatus();
-    if (state->isOnboardingPresented() && state->onboardingStep() == OnboardingStep::permissions) {
-        state->openOnboardingPermissionGuidance();
+    permissions_.refreshNotificationAuthorizationStatus();
+    if (links_.isPresented() && links_.step() == OnboardingStep::permissions) {
+        links_.openPermissionGuidance();
     }
     endAction(action);
 }
@@ -102,11 +104,10 @@ QCoro::Task<void> OnboardingFlow::runPermissionAction(quint64 action)
 QCoro::Task<void> OnboardingFlow::runSaveLocationAction(quint64 action)
 {
     QPointer<OnboardingFlow> self(this);
-    AppState* state = &state_;
-    const QString before = state->lastStatus();
+    const QString before = links_.lastStatus();
     bool chosen = false;
     {
-        QCoro::Task<bool> choose = state->chooseSaveDirectory(true);
+        QCoro::Task<bool> choose = links_.chooseSaveDirectory(true);
         chosen = co_await choose;
     }
     if (!self) {
@@ -114,9 +115,9 @@ QCoro::Task<void> OnboardingFlow::runSaveLocationAction(quint64 action)
     }
     if (action == currentAction_) {
         if (chosen) {
-            state->advanceOnboarding();
-        } else if (state->lastStatus() != before) {
-            setActionMessage(state->lastStatus());
+            links_.advance();
+        } else if (links_.lastStatus() != before) {
+            setActionMessage(links_.lastStatus());
         }
     }
     endAction(action);
@@ -143,17 +144,17 @@ void OnboardingFlow::endAction(quint64 action)
 void OnboardingFlow::goToStep(OnboardingStep step)
 {
     setActionMessage(std::nullopt);
-    state_.setOnboardingStep(step);
+    links_.setStep(step);
 }
 
 QList<OnboardingStep> OnboardingFlow::steps() const
 {
-    return onboardingSteps(state_.permissionSnapshot().screenCaptureGranted, state_.onboardingStep());
+    return onboardingSteps(permissions_.permissionSnapshot().screenCaptureGranted, links_.step());
 }
 
 void OnboardingFlow::goBack()
 {
-    const OnboardingStep current = state_.onboardingStep();
+    const OnboardingStep current = links_.step();
     const QList<OnboardingStep> visible = steps();
     const qsizetype index = visible.indexOf(current);
     goToStep(index > 0 ? visible.at(index - 1) : current);
@@ -162,12 +163,12 @@ void OnboardingFlow::goBack()
 bool OnboardingFlow::isStepLocked(OnboardingStep step) const
 {
     const int position = static_cast<int>(step) + 1;
-    return position >= 2 && !state_.permissionSnapshot().screenCaptureGranted;
+    return position >= 2 && !permissions_.permissionSnapshot().screenCaptureGranted;
 }
 
 void OnboardingFlow::finishWithoutLaunchAtLogin() { showCompletion(); }
 
-void OnboardingFlow::finishOnboarding() { state_.completeOnboarding(); }
+void OnboardingFlow::finishOnboarding() { links_.complete(); }
 
 void OnboardingFlow::reset()
 {
@@ -179,25 +180,25 @@ void OnboardingFlow::reset()
     emit changed();
 }
 
-void OnboardingFlow::useCurrentSaveLocation() { state_.advanceOnboarding(); }
+void OnboardingFlow::useCurrentSaveLocation() { links_.advance(); }
 
 QString OnboardingFlow::defaultCaptureMethod() const
 {
-    return state_.settings().defaultCaptureMethod();
+    return settings_.defaultCaptureMethod();
 }
 
 void OnboardingFlow::selectDefaultCapture(CaptureAction action)
 {
-    state_.settings().setDefaultCaptureMethod(rawValue(action));
+    settings_.setDefaultCaptureMethod(rawValue(action));
 }
 
 void OnboardingFlow::recordDefaultShortcut(const Shortcut& shortcut)
 {
-    state_.updateShortcut(rawValue(CaptureAction::region), shortcut);
+    links_.shortcuts.update(rawValue(CaptureAction::region), shortcut);
     emit shortcutRecorded();
 }
 
-void OnboardingFlow::checkPermissionQuietly() { state_.checkOnboardingPermission(false); }
+void OnboardingFlow::checkPermissionQuietly() { links_.checkPermission(false); }
 
 void OnboardingFlow::setPerformingAction(bool performing)
 {

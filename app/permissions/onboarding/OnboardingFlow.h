@@ -2,8 +2,8 @@
 
 // The behaviour of the first-run setup, apart from its drawing: the primary action of each step,
 // moves between steps, the completion screen, the default capture method and shortcut of the
-// shortcut step. Everything persisted lives in AppState; this object holds only what the setup
-// window shows while it is open. GUI thread.
+// shortcut step. Everything persisted lives in the program and its settings; this object holds
+// only what the setup window shows while it is open. GUI thread.
 
 #include <QDateTime>
 #include <QObject>
@@ -13,8 +13,12 @@
 #include <QCoro/QCoroTask>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 
+#include "app/foundation/ChangeNotice.h"
+#include "app/foundation/localization/InterfaceTexts.h"
+#include "app/foundation/shortcuts/ShortcutLinks.h"
 #include "app/output/CaptureAction.h"
 #include "app/permissions/OnboardingStep.h"
 #include "core/shortcuts/Shortcut.h"
@@ -22,7 +26,39 @@
 
 namespace tavrinox {
 
-class AppState;
+class AppSettings;
+class NotificationDeliveryController;
+class PermissionStatusController;
+
+// What the setup reads of the program's onboarding state and the actions it starts there.
+struct OnboardingLinks {
+    InterfaceTexts texts;
+    ShortcutLinks shortcuts;
+    std::function<OnboardingStep()> step;
+    // Shows and stores the step.
+    std::function<void(OnboardingStep)> setStep;
+    std::function<bool()> isPresented;
+    // Access was granted and takes effect after a restart.
+    std::function<bool()> permissionRestartPending;
+    std::function<void()> advance;
+    std::function<void()> complete;
+    std::function<bool()> launchAtLogin;
+    std::function<void(bool)> setLaunchAtLogin;
+    std::function<QString()> lastStatus;
+    // Reads screen-capture access again; `force`: verified with a capture even when nothing says
+    // it arrived.
+    std::function<QCoro::Task<void>(bool force)> checkPermission;
+    std::function<void()> openPermissionGuidance;
+    // Asks the user for a folder; true when one was chosen and stored.
+    std::function<QCoro::Task<bool>(bool createsAppSubfolder)> chooseSaveDirectory;
+    std::function<bool()> hasSaveDirectoryBookmark;
+    // The save folder with the home folder written "~".
+    std::function<QString()> saveDirectoryDisplayPath;
+    ChangeNotice stepChanged;
+    ChangeNotice isPresentedChanged;
+    ChangeNotice permissionRestartPendingChanged;
+    ChangeNotice saveDirectoryChanged;
+};
 
 class OnboardingFlow : public QObject {
     Q_OBJECT
@@ -33,11 +69,13 @@ public:
     // The folder panel waits on the user, so its limit is generous.
     static constexpr std::chrono::milliseconds kFolderActionLimit{600'000};
 
-    // `state` must outlive the flow.
-    explicit OnboardingFlow(AppState& state, QObject* parent = nullptr);
+    // `settings`, `permissions` and `notifications` must outlive the flow.
+    OnboardingFlow(AppSettings& settings, PermissionStatusController& permissions,
+                   NotificationDeliveryController& notifications, OnboardingLinks links, QObject* parent = nullptr);
     ~OnboardingFlow() override;
 
-    AppState& state() const { return state_; }
+    const OnboardingLinks& links() const { return links_; }
+    PermissionStatusController& permissions() const { return permissions_; }
     bool isPerformingAction() const { return isPerformingAction_; }
     bool showsCompletion() const { return showsCompletion_; }
     const std::optional<QString>& actionMessage() const { return actionMessage_; }
@@ -65,7 +103,7 @@ public:
     // "region" when nothing is stored; any stored text as it is.
     QString defaultCaptureMethod() const;
     void selectDefaultCapture(CaptureAction action);
-    // Stores the shortcut of the region action (checked by AppState) and pulses the description.
+    // Stores the shortcut of the region action (checked by the program) and pulses the description.
     void recordDefaultShortcut(const Shortcut& shortcut);
 
     // The setup window came on screen, or the application became active again.
@@ -90,7 +128,10 @@ private:
     QCoro::Task<void> runPermissionAction(quint64 action);
     QCoro::Task<void> runSaveLocationAction(quint64 action);
 
-    AppState& state_;
+    AppSettings& settings_;
+    PermissionStatusController& permissions_;
+    NotificationDeliveryController& notifications_;
+    OnboardingLinks links_;
     bool isPerformingAction_ = false;
     bool showsCompletion_ = false;
     std::optional<QString> actionMessage_;

@@ -14,7 +14,7 @@
 #include "app/foundation/design/TavrinoxFont.h"
 #include "app/foundation/design/TavrinoxMotion.h"
 #include "app/foundation/shortcuts/ShortcutRecorderView.h"
-#include "app/foundation/state/AppState.h"
+#include "app/permissions/PermissionStatusController.h"
 #include "app/permissions/onboarding/OnboardingConfetti.h"
 #include "app/permissions/onboarding/OnboardingFlow.h"
 #include "app/permissions/onboarding/OnboardingShortcutText.h"
@@ -58,49 +58,47 @@ QWidget* divider() { return new DesignedDivider; }
 
 } // namespace
 
-OnboardingView::OnboardingView(AppState& state, QWidget* parent)
-    : QWidget(parent), state_(state), flow_(new OnboardingFlow(state, this)),
+OnboardingView::OnboardingView(AppSettings& settings, PermissionStatusController& permissions,
+                               NotificationDeliveryController& notifications, OnboardingLinks onboarding, QWidget* parent)
+    : QWidget(parent), flow_(new OnboardingFlow(settings, permissions, notifications, std::move(onboarding), this)),
       keyPress_(new MotionValue(TavrinoxMotion::Style::keyPress, 0, this))
 {
     setObjectName(QStringLiteral("tavrinox.onboarding"));
     setFixedSize(kSize);
     buildFrame();
 
-    connect(&state_, &AppState::onboardingStepChanged, this, &OnboardingView::scheduleRebuild);
-    connect(&state_, &AppState::stringsChanged, this, [this] {
+    listen(links().stepChanged, this, [this] { scheduleRebuild(); });
+    listen(links().texts.changed, this, [this] {
         refreshHeader();
         scheduleRebuild();
     });
     // Updated in place: a card rebuilt under the pointer would swallow the click in progress.
-    connect(&state_, &AppState::permissionSnapshotChanged, this, [this] {
+    connect(&flow_->permissions(), &PermissionStatusController::permissionSnapshotChanged, this, [this] {
         refreshHeader();  // the screen-capture step counts only while access is missing
         refreshChrome();
         refreshPermissionHero();
     });
-    connect(&state_, &AppState::onboardingPermissionRestartPendingChanged, this, [this] {
+    listen(links().permissionRestartPendingChanged, this, [this] {
         if (cardStep_ == OnboardingStep::permissions) {
             scheduleRebuild();
         }
     });
-    connect(&state_, &AppState::saveDirectoryChanged, this, [this] {
+    listen(links().saveDirectoryChanged, this, [this] {
         if (cardStep_ == OnboardingStep::saveLocation) {
             scheduleRebuild();
         }
     });
-    for (auto signal : {&AppState::shortcutsChanged, &AppState::shortcutReportsChanged,
-                        &AppState::shortcutUpdateErrorsChanged, &AppState::hotkeyProbeMessagesChanged}) {
-        connect(&state_, signal, this, &OnboardingView::refreshShortcutSection);
-    }
+    listen(links().shortcuts.changed, this, [this] { refreshShortcutSection(); });
     connect(flow_, &OnboardingFlow::changed, this, &OnboardingView::refreshChrome);
-    connect(&state_, &AppState::isOnboardingPresentedChanged, this, [this] {
-        if (state_.isOnboardingPresented()) {
+    listen(links().isPresentedChanged, this, [this] {
+        if (links().isPresented()) {
             showSteps();
         }
     });
     connect(flow_, &OnboardingFlow::defaultCaptureMethodChanged, this, &OnboardingView::refreshTiles);
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState appState) {
         // A permission changed elsewhere is noticed when the user comes back.
-        if (appState == Qt::ApplicationActive && isVisible() && state_.isOnboardingPresented()) {
+        if (appState == Qt::ApplicationActive && isVisible() && links().isPresented()) {
             flow_->checkPermissionQuietly();
         }
     });
@@ -199,7 +197,7 @@ void OnboardingView::scheduleRebuild()
             rebuildWaitsForRecorder_ = true;  // rebuilt when the recording ends
             return;
         }
-        rebuildCard(state_.onboardingStep() != cardStep_);
+        rebuildCard(links().step() != cardStep_);
         refreshHeader();
         refreshChrome();
     });
@@ -207,8 +205,8 @@ void OnboardingView::scheduleRebuild()
 
 void OnboardingView::rebuildCard(bool crossFade)
 {
-    const OnboardingStep step = state_.onboardingStep();
-    const AppLanguage language = state_.language();
+    const OnboardingStep step = links().step();
+    const AppLanguage language = interfaceLanguage();
     if (card_) {
         card_->hide();
         card_->deleteLater();
@@ -263,7 +261,7 @@ void OnboardingView::rebuildCard(bool crossFade)
 
     auto* actions = new QVBoxLayout;
     actions->setSpacing(16);
-    primary_ = new TavrinoxButton(TavrinoxButton::Kind::primary, OnboardingTexts::primaryButtonTitle(step, state_.strings()));
+    primary_ = new TavrinoxButton(TavrinoxButton::Kind::primary, OnboardingTexts::primaryButtonTitle(step, strings()));
     primary_->setObjectName(QStringLiteral("tavrinox.onboarding.primary"));
     primary_->setFixedSize(230, 42);
     connect(primary_, &QAbstractButton::clicked, flow_, &OnboardingFlow::performPrimaryAction);
@@ -311,7 +309,7 @@ QWidget* OnboardingView::buildHero(OnboardingStep step)
     }
     case OnboardingStep::shortcuts:
         keyboardVisual_ = new KeyboardVisual(
-            keyboardVisualKeys(effectiveShortcut(state_.shortcuts(), CaptureAction::region)), *keyPress_);
+            keyboardVisualKeys(effectiveShortcut(links().shortcuts.shortcuts(), CaptureAction::region)), *keyPress_);
         keyboardVisual_->setObjectName(QStringLiteral("tavrinox.onboarding.keyboard"));
         row->addWidget(keyboardVisual_, 0, Qt::AlignCenter);
         break;
@@ -344,12 +342,12 @@ QWidget* OnboardingView::buildBody(OnboardingStep step)
 
 QWidget* OnboardingView::buildPermissionsBody()
 {
-    const AppLanguage language = state_.language();
+    const AppLanguage language = interfaceLanguage();
     auto* body = new QWidget;
     auto* stack = new QVBoxLayout(body);
     stack->setContentsMargins(20, 20, 20, 20);
     stack->setSpacing(16);
-    stack->addWidget(new OnboardingInfoRow(state_.strings().text(AppStringKey::screenRecording),
+    stack->addWidget(new OnboardingInfoRow(strings().text(AppStringKey::screenRecording),
                                            QStringLiteral("record.circle")));
     stack->addWidget(wrappingLabel(OnboardingTexts::permissionExplanation.in(language), TavrinoxFont::body(),
                                    TavrinoxColor::textSecondary()));
@@ -357,8 +355,8 @@ QWidget* OnboardingView::buildPermissionsBody()
     stack->addWidget(new OnboardingInfoRow(OnboardingTexts::notificationsTitle.in(language), QStringLiteral("bell")));
     stack->addWidget(wrappingLabel(OnboardingTexts::notificationsExplanation.in(language), TavrinoxFont::body(),
                                    TavrinoxColor::textSecondary()));
-    if (state_.onboardingPermissionRestartPending()) {
-        restartHint_ = wrappingLabel(state_.strings().text(AppStringKey::onboardingPermissionRestartHint),
+    if (links().permissionRestartPending()) {
+        restartHint_ = wrappingLabel(strings().text(AppStringKey::onboardingPermissionRestartHint),
                                      TavrinoxFont::body(), TavrinoxColor::textSecondary());
         restartHint_->setObjectName(QStringLiteral("tavrinox.onboarding.restartHint"));
         stack->addWidget(restartHint_);
@@ -368,7 +366,7 @@ QWidget* OnboardingView::buildPermissionsBody()
 
 QWidget* OnboardingView::buildShortcutsBody()
 {
-    const AppLanguage language = state_.language();
+    const AppLanguage language = interfaceLanguage();
     auto* body = new QWidget;
     auto* stack = new QVBoxLayout(body);
     // Tighter than the other bodies: this one holds two blocks, and the card must fit the window.
@@ -381,7 +379,7 @@ QWidget* OnboardingView::buildShortcutsBody()
     auto* tiles = new QHBoxLayout;
     tiles->setSpacing(8);
     for (CaptureAction action : kTileActions) {
-        auto* tile = new SelectionTile(title(action, state_.strings()), std::nullopt, tileSymbol(action), false);
+        auto* tile = new SelectionTile(title(action, strings()), std::nullopt, tileSymbol(action), false);
         tile->setObjectName(QStringLiteral("tavrinox.onboarding.defaultCapture.") + rawValue(action));
         connect(tile, &QAbstractButton::clicked, flow_, [this, action] { flow_->selectDefaultCapture(action); });
         tiles_.insert(action, tile);
@@ -412,7 +410,7 @@ QWidget* OnboardingView::buildShortcutsBody()
 
 QWidget* OnboardingView::buildRecorderRow()
 {
-    const AppLanguage language = state_.language();
+    const AppLanguage language = interfaceLanguage();
     auto* row = new QWidget;
     row->setFixedSize(330, 34);
     auto* layout = new QHBoxLayout(row);
@@ -428,13 +426,13 @@ QWidget* OnboardingView::buildRecorderRow()
     recorder_->setObjectName(QStringLiteral("tavrinox.onboarding.shortcutRecorder"));
     recorder_->setIdleTitle(OnboardingTexts::recorderAgain.in(language));
     recorder_->setRecordingTitle(OnboardingTexts::recorderListening.in(language));
-    recorder_->setEmptyTitle(state_.strings().text(AppStringKey::setShortcut));
+    recorder_->setEmptyTitle(strings().text(AppStringKey::setShortcut));
     recorder_->setAccessibilityTitle(OnboardingTexts::recorderChange.in(language));
     recorder_->onChange = [this](const Shortcut& shortcut) {
         flow_->recordDefaultShortcut(shortcut);
     };
     recorder_->onRecordingChanged = [this](bool recording) {
-        state_.setShortcutRecording(recording);
+        links().shortcuts.setRecording(recording);
         refreshRecorderCaps();
         if (!recording && rebuildWaitsForRecorder_) {
             rebuildWaitsForRecorder_ = false;
@@ -447,7 +445,7 @@ QWidget* OnboardingView::buildRecorderRow()
 
 QWidget* OnboardingView::buildSaveLocationBody()
 {
-    const AppLanguage language = state_.language();
+    const AppLanguage language = interfaceLanguage();
     auto* body = new QWidget;
     auto* stack = new QVBoxLayout(body);
     stack->setContentsMargins(20, 20, 20, 20);
@@ -455,8 +453,8 @@ QWidget* OnboardingView::buildSaveLocationBody()
     stack->addWidget(new OnboardingInfoRow(OnboardingTexts::folderTitle.in(language), QStringLiteral("folder")));
     stack->addWidget(wrappingLabel(OnboardingTexts::folderExplanation.in(language), TavrinoxFont::body(),
                                    TavrinoxColor::textSecondary()));
-    if (state_.hasSaveDirectoryBookmark()) {
-        auto* path = wrappingLabel(state_.saveDirectoryDisplayPath(), TavrinoxFont::body(),
+    if (links().hasSaveDirectoryBookmark()) {
+        auto* path = wrappingLabel(links().saveDirectoryDisplayPath(), TavrinoxFont::body(),
                                    TavrinoxColor::textSecondary());
         path->setObjectName(QStringLiteral("tavrinox.onboarding.savePath"));
         path->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -472,7 +470,7 @@ QWidget* OnboardingView::buildSaveLocationBody()
 
 QWidget* OnboardingView::buildLaunchAtLoginBody()
 {
-    const AppLanguage language = state_.language();
+    const AppLanguage language = interfaceLanguage();
     auto* body = new QWidget;
     auto* stack = new QVBoxLayout(body);
     stack->setContentsMargins(20, 20, 20, 20);
@@ -489,7 +487,7 @@ void OnboardingView::refreshPermissionHero()
     if (!permissionHero_) {
         return;
     }
-    if (state_.permissionSnapshot().screenCaptureGranted) {
+    if (flow_->permissions().permissionSnapshot().screenCaptureGranted) {
         permissionHero_->setSymbol(QStringLiteral("checkmark.shield.fill"), TavrinoxColor::success());
     } else {
         permissionHero_->setSymbol(QStringLiteral("lock.shield"), TavrinoxColor::accent());
@@ -498,17 +496,17 @@ void OnboardingView::refreshPermissionHero()
 
 void OnboardingView::refreshShortcutSection()
 {
-    const Shortcut effective = effectiveShortcut(state_.shortcuts(), CaptureAction::region);
+    const Shortcut effective = effectiveShortcut(links().shortcuts.shortcuts(), CaptureAction::region);
     if (keyboardVisual_) {
         keyboardVisual_->setKeys(keyboardVisualKeys(effective));
     }
     if (!recorder_) {
         return;
     }
-    const ShortcutStatusInputs inputs{state_.shortcutUpdateErrors(), state_.hotkeyProbeMessages(),
-                                      state_.shortcutReports(), state_.strings()};
-    const auto stored = state_.shortcuts().constFind(rawValue(CaptureAction::region));
-    recorder_->setShortcut(stored == state_.shortcuts().constEnd() ? std::nullopt : std::optional<Shortcut>(*stored));
+    const ShortcutStatusInputs inputs{links().shortcuts.updateErrors(), links().shortcuts.probeMessages(),
+                                      links().shortcuts.reports(), strings()};
+    const auto stored = links().shortcuts.shortcuts().constFind(rawValue(CaptureAction::region));
+    recorder_->setShortcut(stored == links().shortcuts.shortcuts().constEnd() ? std::nullopt : std::optional<Shortcut>(*stored));
     recorder_->setAccessibilityHint(shortcutStatusMessage(inputs, CaptureAction::region));
     shortcutDescription_->setText(shortcutDescription(effective));
     const bool problem = showsShortcutProblem(inputs, CaptureAction::region);
@@ -527,14 +525,14 @@ void OnboardingView::refreshRecorderCaps()
         delete item->widget();
         delete item;
     }
-    const AppLanguage language = state_.language();
-    const auto stored = state_.shortcuts().constFind(rawValue(CaptureAction::region));
+    const AppLanguage language = interfaceLanguage();
+    const auto stored = links().shortcuts.shortcuts().constFind(rawValue(CaptureAction::region));
     auto* row = static_cast<QHBoxLayout*>(layout);
     if (recorder_->isRecording()) {
         row->addWidget(new TokenLabel(OnboardingTexts::recorderPress.in(language), TavrinoxFont::footnote(),
                                       TavrinoxColor::textSecondary()));
-    } else if (stored == state_.shortcuts().constEnd()) {
-        row->addWidget(new TokenLabel(state_.strings().text(AppStringKey::setShortcut), TavrinoxFont::footnote(),
+    } else if (stored == links().shortcuts.shortcuts().constEnd()) {
+        row->addWidget(new TokenLabel(strings().text(AppStringKey::setShortcut), TavrinoxFont::footnote(),
                                       TavrinoxColor::textSecondary()));
     } else {
         for (const ShortcutVisualKey& key : keyboardVisualKeys(*stored)) {
@@ -555,20 +553,20 @@ void OnboardingView::refreshTiles()
 void OnboardingView::refreshHeader()
 {
     const QList<OnboardingStep> steps = flow_->steps();
-    counter_->setText(OnboardingTexts::stepCounter(int(steps.indexOf(state_.onboardingStep())) + 1, int(steps.size()),
-                                                   state_.language()));
-    back_->setText(OnboardingTexts::back.in(state_.language()));
+    counter_->setText(OnboardingTexts::stepCounter(int(steps.indexOf(links().step())) + 1, int(steps.size()),
+                                                   interfaceLanguage()));
+    back_->setText(OnboardingTexts::back.in(interfaceLanguage()));
     back_->updateGeometry();
     for (OnboardingStep step : kSteps) {
         const qsizetype position = steps.indexOf(step) + 1;
         dots_.value(step)->setAccessibleName(
-            position > 0 ? OnboardingTexts::stepDotAccessibilityLabel(int(position), state_.language()) : QString());
+            position > 0 ? OnboardingTexts::stepDotAccessibilityLabel(int(position), interfaceLanguage()) : QString());
     }
 }
 
 void OnboardingView::refreshChrome()
 {
-    const OnboardingStep step = state_.onboardingStep();
+    const OnboardingStep step = links().step();
     const bool performing = flow_->isPerformingAction();
     if (primary_) {
         primary_->setEnabled(!performing);
@@ -596,7 +594,7 @@ void OnboardingView::refreshChrome()
 
 void OnboardingView::showCompletionView()
 {
-    const AppLanguage language = state_.language();
+    const AppLanguage language = interfaceLanguage();
     if (!AccessibilityPreferences::reduceMotion()) {
         confetti_ = new OnboardingConfetti(flow_->celebrationStarted(), completion_);
         confetti_->setGeometry(QRect(QPoint(), kSize));
@@ -650,7 +648,7 @@ void OnboardingView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     startKeyPulse();
-    if (state_.isOnboardingPresented()) {
+    if (links().isPresented()) {
         flow_->checkPermissionQuietly();
     }
 }

@@ -4,7 +4,7 @@
 // 620 × 780 surface with the product header and step counter, the card of the current step
 // (picture, titles, the step's panel, an error line, the buttons), the rail of step dots and
 // Back, and the completion screen with its confetti. Behaviour lives in OnboardingFlow; this
-// view draws it and follows AppState.
+// view draws it and follows the program's onboarding state.
 
 #include <QHash>
 #include <QPointer>
@@ -13,17 +13,16 @@
 
 #include "app/output/CaptureAction.h"
 #include "app/permissions/OnboardingStep.h"
+#include "app/permissions/onboarding/OnboardingFlow.h"
 
 class QStackedLayout;
 class QVBoxLayout;
 
 namespace tavrinox {
 
-class AppState;
 class KeyboardVisual;
 class MotionValue;
 class OnboardingConfetti;
-class OnboardingFlow;
 class PlainTextButton;
 class SelectionTile;
 class ShortcutRecorderView;
@@ -39,8 +38,9 @@ public:
     static constexpr int kContentMaxWidth = 540;
     static constexpr int kMainColumnMaxWidth = 440;
 
-    // `state` must outlive the view.
-    explicit OnboardingView(AppState& state, QWidget* parent = nullptr);
+    // `settings`, `permissions` and `notifications` must outlive the view.
+    OnboardingView(AppSettings& settings, PermissionStatusController& permissions,
+                   NotificationDeliveryController& notifications, OnboardingLinks links, QWidget* parent = nullptr);
     ~OnboardingView() override;
 
     OnboardingFlow& flow() const { return *flow_; }
@@ -98,8 +98,10 @@ private:
     void showCompletionView();
     void showSteps();
     void startKeyPulse();
+    const OnboardingLinks& links() const { return flow_->links(); }
+    const AppStrings& strings() const { return links().texts.current(); }
+    AppLanguage interfaceLanguage() const { return strings().language; }
 
-    AppState& state_;
     OnboardingFlow* flow_;
     MotionValue* keyPress_;
     QStackedLayout* pages_ = nullptr;

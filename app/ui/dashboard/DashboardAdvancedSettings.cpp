@@ -13,7 +13,6 @@
 
 #include "app/foundation/design/TavrinoxBorder.h"
 #include "app/foundation/design/TavrinoxFont.h"
-#include "app/foundation/state/AppState.h"
 #include "app/settings/AppSettings.h"
 #include "app/output/ExportPreferences.h"
 #include "app/ui/components/ComponentSupport.h"
@@ -131,7 +130,7 @@ void DesignedDashboardPage::finishCleanupConfirmation(bool confirmed)
     pendingCleanupPeriod_.reset();
     confirmation_ = nullptr;
     if (confirmed && period) {
-        appState().moveOldCapturesToTrash(*period);
+        links_.moveOldCapturesToTrash(*period);
     }
 }
 
@@ -182,9 +181,9 @@ QWidget* DesignedDashboardPage::buildShortcutOverview()
 QWidget* DesignedDashboardPage::buildShortcutRow(int offset, CaptureAction action)
 {
     const AppStrings strings = this->strings();
-    const auto found = appState().shortcuts().constFind(rawValue(action));
+    const auto found = links_.shortcuts().constFind(rawValue(action));
     const std::optional<Shortcut> shortcut =
-        found == appState().shortcuts().cend() ? std::nullopt : std::optional<Shortcut>(*found);
+        found == links_.shortcuts().cend() ? std::nullopt : std::optional<Shortcut>(*found);
     const QString title = DashboardText::shortcutTitle(action, strings);
 
     auto* row = new QWidget;

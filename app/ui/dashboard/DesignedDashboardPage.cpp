@@ -7,7 +7,8 @@
 #include <QVBoxLayout>
 
 #include "app/foundation/design/TavrinoxFont.h"
-#include "app/foundation/state/AppState.h"
+#include "app/capture/flow/CaptureFlowController.h"
+#include "app/foundation/DebugLogStore.h"
 #include "app/output/ExportPreferences.h"
 #include "app/ui/components/ComponentSupport.h"
 #include "app/ui/components/DesignedCard.h"
@@ -69,24 +70,24 @@ QWidget* column(std::initializer_list<QWidget*> children, int spacing = 0)
 
 } // namespace
 
-DesignedDashboardPage::DesignedDashboardPage(AppState& state, std::function<void()> onOpenShortcuts, QWidget* parent)
-    : ObservingPage(state.settings(), parent), state_(state), onOpenShortcuts_(std::move(onOpenShortcuts))
+DesignedDashboardPage::DesignedDashboardPage(AppSettings& settings, CaptureFlowController& captures, DebugLogStore& log,
+                                             DashboardPageLinks links, std::function<void()> onOpenShortcuts,
+                                             QWidget* parent)
+    : ObservingPage(settings, parent), captures_(captures), log_(log), links_(std::move(links)),
+      onOpenShortcuts_(std::move(onOpenShortcuts))
 {
-    for (auto signal : {&AppState::pendingRecoveryActionChanged, &AppState::saveDirectoryChanged,
-                        &AppState::launchAtLoginChanged, &AppState::styleChanged, &AppState::shortcutsChanged}) {
-        rebuildOn(&state, signal);
-    }
+    rebuildOn(links_.changed);
     for (auto signal : {&AppSettings::formatChanged, &AppSettings::openAnnotationChanged,
                         &AppSettings::quickRegionCaptureChanged, &AppSettings::dashboardAdvancedExpandedChanged,
                         &AppSettings::savePresetChanged}) {
-        rebuildOn(&state.settings(), signal);
+        rebuildOn(&settings, signal);
     }
     if (!onOpenShortcuts_) {
-        onOpenShortcuts_ = [this] { NavigationSelection(settings()).selectSection(AppNavigationSection::shortcuts); };
+        onOpenShortcuts_ = [this] { NavigationSelection(this->settings()).selectSection(AppNavigationSection::shortcuts); };
     }
     // The status line shows only on the status card.
-    connect(&state, &AppState::lastStatusChanged, this, [this] {
-        if (appState().pendingRecoveryAction()) {
+    listen(links_.lastStatusChanged, this, [this] {
+        if (links_.pendingRecoveryAction()) {
             scheduleRebuild();
         }
     });
@@ -100,9 +101,8 @@ QString DesignedDashboardPage::onOff(bool on) const
 
 void DesignedDashboardPage::requestDashboardCapture(CaptureAction action)
 {
-    appState().debugLogStore().log(DebugLogLevel::info, QStringLiteral("Capture requested"),
-                                   {{QStringLiteral("action"), rawValue(action)}});
-    appState().startCapture(action);
+    log_.log(DebugLogLevel::info, QStringLiteral("Capture requested"), {{QStringLiteral("action"), rawValue(action)}});
+    captures_.startCapture(action);
 }
 
 QWidget* DesignedDashboardPage::build()
@@ -113,7 +113,7 @@ QWidget* DesignedDashboardPage::build()
     auto* stack = new QVBoxLayout(body);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(18);
-    if (appState().pendingRecoveryAction()) {
+    if (links_.pendingRecoveryAction()) {
         stack->addWidget(buildStatusCard());
     }
     stack->addWidget(titledCard(strings.text(AppStringKey::saveLocation), buildSaveLocationRow()));
@@ -128,7 +128,7 @@ QWidget* DesignedDashboardPage::build()
 
 QWidget* DesignedDashboardPage::buildStatusCard()
 {
-    const AppRecoveryAction action = *appState().pendingRecoveryAction();
+    const AppRecoveryAction action = *links_.pendingRecoveryAction();
     const AppStrings strings = this->strings();
     auto* row = new QWidget;
     auto* layout = new QHBoxLayout(row);
@@ -141,7 +141,7 @@ QWidget* DesignedDashboardPage::buildStatusCard()
     QFont upper = label->font();
     upper.setCapitalization(QFont::AllUppercase);
     label->setFont(upper);
-    auto* status = new LineLimitedText(appState().lastStatus(), TavrinoxFont::footnote(), TavrinoxColor::textPrimary(), 2);
+    auto* status = new LineLimitedText(links_.lastStatus(), TavrinoxFont::footnote(), TavrinoxColor::textPrimary(), 2);
     status->setObjectName(QStringLiteral("dashboardStatusText"));
     layout->addWidget(column({label, status}, 4), 1, Qt::AlignVCenter);
 
@@ -149,7 +149,7 @@ QWidget* DesignedDashboardPage::buildStatusCard()
     auto* button = new TavrinoxSymbolButton(TavrinoxButton::Kind::secondary, DashboardText::recoverySymbol(action), title);
     button->setObjectName(QStringLiteral("dashboardRecoveryButton"));
     button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    connect(button, &QAbstractButton::clicked, this, [this, action] { appState().performRecoveryAction(action); });
+    connect(button, &QAbstractButton::clicked, this, [this, action] { links_.performRecoveryAction(action); });
     layout->addWidget(button, 0, Qt::AlignVCenter);
 
     auto* card = new DesignedCard(14, 12, std::nullopt, row);
@@ -161,7 +161,7 @@ QWidget* DesignedDashboardPage::buildSaveLocationRow()
 {
     const AppLanguage language = strings().language;
     const DashboardSaveLocation location =
-        dashboardSaveLocation(settings(), appState().saveDirectory(), appState().services().userFolders);
+        dashboardSaveLocation(settings(), links_.saveDirectory(), links_.userFolders());
     auto* row = new QWidget;
     row->setFixedHeight(kSaveRowHeight);
     auto* layout = new QHBoxLayout(row);
@@ -184,7 +184,7 @@ QWidget* DesignedDashboardPage::buildSaveLocationRow()
     open->setToolTip(DashboardText::openSaveFolder.in(language));
     open->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(open, &QAbstractButton::clicked, this,
-            [this, folder = location.folder] { appState().openCaptureFolder(folder); });
+            [this, folder = location.folder] { links_.openCaptureFolder(folder); });
     layout->addWidget(open, 0, Qt::AlignVCenter);
     return row;
 }
@@ -213,10 +213,10 @@ QWidget* DesignedDashboardPage::buildQuickActions()
     const Button buttons[] = {
         {AppStringKey::region, "selection.pin.in.out", [this] { requestDashboardCapture(CaptureAction::region); }},
         {AppStringKey::window, "macwindow", [this] { requestDashboardCapture(CaptureAction::window); }},
-        {AppStringKey::colorPicker, "eyedropper", [this] { appState().requestColorPicker(); }},
-        {AppStringKey::lastCapture, "clock.arrow.circlepath", [this] { appState().openRecentCapture(); }},
+        {AppStringKey::colorPicker, "eyedropper", [this] { links_.requestColorPicker(); }},
+        {AppStringKey::lastCapture, "clock.arrow.circlepath", [this] { links_.openRecentCapture(); }},
         {AppStringKey::fullDisplay, "display", [this] { requestDashboardCapture(CaptureAction::fullDisplay); }},
-        {AppStringKey::scrolling, "rectangle.stack.badge.plus", [this] { appState().startScrollingCapture(); }},
+        {AppStringKey::scrolling, "rectangle.stack.badge.plus", [this] { captures_.startScrollingCapture(); }},
     };
     int index = 0;
     for (const Button& b : buttons) {
@@ -234,19 +234,19 @@ QWidget* DesignedDashboardPage::buildCommonSettings()
 {
     const AppStrings strings = this->strings();
     const AppLanguage language = strings.language;
-    const bool presentation = appState().style().presentationCardEnabled();
-    // Rows over AppState never store anything themselves: the page is drawn again from what
+    const bool presentation = links_.presentationCardEnabled();
+    // Rows over the program's actions never store anything themselves: the page is drawn again from what
     // the action left behind, so a refused change flips back.
     const Binding<bool> rows[] = {
-        {[this] { return appState().launchAtLogin(); },
+        {[this] { return links_.launchAtLogin(); },
          [this](const bool& on) {
-             appState().setLaunchAtLogin(on);
+             links_.setLaunchAtLogin(on);
              scheduleRebuild();
          }},
         {[this] { return settings().openAnnotation(); }, [this](const bool& on) { settings().setOpenAnnotation(on); }},
-        {[this] { return appState().style().presentationCardEnabled(); },
+        {[this] { return links_.presentationCardEnabled(); },
          [this](const bool& on) {
-             appState().setPresentationCardEnabled(on);
+             links_.setPresentationCardEnabled(on);
              scheduleRebuild();
          }},
     };
@@ -256,7 +256,7 @@ QWidget* DesignedDashboardPage::buildCommonSettings()
                                DashboardText::openAnnotationDetail.in(language),
                                DashboardText::extraShadowDetail.in(language)};
     const char* symbols[] = {"power", "pencil.and.outline", "sparkles"};
-    const bool values[] = {appState().launchAtLogin(), settings().openAnnotation(), presentation};
+    const bool values[] = {links_.launchAtLogin(), settings().openAnnotation(), presentation};
     auto* widget = new QWidget;
     auto* layout = new QVBoxLayout(widget);
     layout->setContentsMargins(0, 0, 0, 0);

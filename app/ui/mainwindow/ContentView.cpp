@@ -7,7 +7,6 @@
 #include "app/foundation/design/MainWindowAppearanceBridge.h"
 #include "app/foundation/design/TavrinoxColor.h"
 #include "app/foundation/program/VersionText.h"
-#include "app/foundation/state/AppState.h"
 #include "app/permissions/onboarding/OnboardingView.h"
 #include "app/ui/mainwindow/DetailPageFactory.h"
 #include "app/ui/mainwindow/MainWindowSidebar.h"
@@ -33,24 +32,25 @@ protected:
 
 } // namespace
 
-ContentView::ContentView(AppState& state, QWidget* parent)
+ContentView::ContentView(MainWindowDependencies dependencies, QWidget* parent)
     : QWidget(parent),
-      state_(state),
-      settings_(state.settings()),
+      dependencies_(std::move(dependencies)),
+      settings_(dependencies_.pages.settings),
       selection_(new NavigationSelection(settings_, this))
 {
     setObjectName(QStringLiteral("tavrinox.main.content"));
     stack_ = new QStackedLayout(this);
     stack_->setContentsMargins(0, 0, 0, 0);
 
-    onboarding_ = new OnboardingView(state);
+    onboarding_ = new OnboardingView(settings_, dependencies_.pages.permissions, dependencies_.notifications,
+                                     dependencies_.onboarding);
     stack_->addWidget(onboarding_);
 
     sidebarLayout_ = new QWidget;
     auto* row = new QHBoxLayout(sidebarLayout_);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    sidebar_ = new MainWindowSidebar(state.language(), appVersionText());
+    sidebar_ = new MainWindowSidebar(dependencies_.pages.texts.current().language, appVersionText());
     row->addWidget(sidebar_);
     row->addWidget(new ColumnDivider);
     detailHost_ = new QWidget;
@@ -65,9 +65,10 @@ ContentView::ContentView(AppState& state, QWidget* parent)
 
     connect(sidebar_, &MainWindowSidebar::sectionClicked, selection_, &NavigationSelection::selectSection);
     connect(selection_, &NavigationSelection::selectionChanged, this, &ContentView::syncSection);
-    connect(&state_, &AppState::navigationSectionRequested, selection_, &NavigationSelection::selectSectionID);
-    connect(&state_, &AppState::isOnboardingPresentedChanged, this, &ContentView::syncLayout);
-    connect(&state_, &AppState::stringsChanged, this, &ContentView::syncLanguage);
+    listen(dependencies_.navigationSectionRequested, selection_,
+           [selection = selection_](const QString& section) { selection->selectSectionID(section); });
+    listen(dependencies_.onboarding.isPresentedChanged, this, [this] { syncLayout(); });
+    listen(dependencies_.pages.texts.changed, this, [this] { syncLanguage(); });
 
     syncSection();
     syncLayout();
@@ -79,7 +80,7 @@ bool ContentView::showsOnboarding() const { return stack_->currentWidget() == on
 
 void ContentView::syncLayout()
 {
-    const bool onboarding = state_.isOnboardingPresented();
+    const bool onboarding = dependencies_.onboarding.isPresented();
     stack_->setCurrentWidget(onboarding ? static_cast<QWidget*>(onboarding_) : sidebarLayout_);
     const QSize size = onboarding ? kOnboardingSize : kSize;
     if (size != this->size() || minimumSize() != size) {
@@ -98,14 +99,14 @@ void ContentView::syncSection()
     // A new page each time, so it starts without the old page's short-lived state.
     shownSection_ = section;
     delete detailPage_;
-    detailPage_ = makeDetailPage(section, state_);
+    detailPage_ = makeDetailPage(section, dependencies_.pages);
     detailPage_->setObjectName(rawValue(section));
     detailHost_->layout()->addWidget(detailPage_);
 }
 
 void ContentView::syncLanguage()
 {
-    sidebar_->setLanguage(state_.language());
+    sidebar_->setLanguage(dependencies_.pages.texts.current().language);
 }
 
 void ContentView::applyAppearance()

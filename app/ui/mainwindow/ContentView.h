@@ -7,6 +7,7 @@
 #include <QSize>
 #include <QWidget>
 
+#include "app/ui/mainwindow/MainWindowDependencies.h"
 #include "core/navigation/AppNavigation.h"
 
 class QStackedLayout;
@@ -14,7 +15,6 @@ class QStackedLayout;
 namespace tavrinox {
 
 class AppSettings;
-class AppState;
 class MainWindowSidebar;
 class NavigationSelection;
 class OnboardingView;
@@ -26,8 +26,8 @@ public:
     static constexpr QSize kOnboardingSize{620, 780};
     static constexpr int kDetailWidth = 471;
 
-    // `state` must outlive the view.
-    explicit ContentView(AppState& state, QWidget* parent = nullptr);
+    // What `dependencies` refer to must outlive the view.
+    explicit ContentView(MainWindowDependencies dependencies, QWidget* parent = nullptr);
     ~ContentView() override;
 
     bool showsOnboarding() const;
@@ -51,7 +51,7 @@ private:
     void syncLanguage();
     void applyAppearance();
 
-    AppState& state_;
+    MainWindowDependencies dependencies_;
     AppSettings& settings_;
     NavigationSelection* selection_;
     QStackedLayout* stack_;

@@ -1,10 +1,10 @@
 #include "app/ui/mainwindow/DetailPageFactory.h"
 
 #include "app/color/DesignedColorPage.h"
-#include "app/foundation/state/AppState.h"
 #include "app/settings/AppSettings.h"
 #include "app/ui/about/DesignedAboutPage.h"
 #include "app/ui/dashboard/DesignedDashboardPage.h"
+#include "app/ui/mainwindow/MainWindowDependencies.h"
 #include "app/ui/settings/DesignedCapturePage.h"
 #include "app/ui/settings/DesignedGeneralPage.h"
 #include "app/ui/settings/DesignedPermissionsPage.h"
@@ -14,49 +14,21 @@
 
 namespace tavrinox {
 
-ExportPageLinks exportPageLinks(AppState& state)
+QWidget* makeDetailPage(AppNavigationSection section, const DetailPageDependencies& d)
 {
-    AppState* s = &state;
-    return {.saveDirectory = [s] { return s->saveDirectory(); },
-            .chooseSaveDirectory = [s] { return s->chooseSaveDirectory(false); },
-            .openCaptureFolder = [s](const QString& folder) { s->openCaptureFolder(folder); },
-            .userFolders = state.services().userFolders};
-}
-
-DesignedGeneralPage* makeGeneralPage(AppState& state, QWidget* parent)
-{
-    AppState* s = &state;
-    auto* page = new DesignedGeneralPage(state.settings(),
-                                         {.launchAtLogin = [s] { return s->launchAtLogin(); },
-                                          .setLaunchAtLogin = [s](bool on) { s->setLaunchAtLogin(on); },
-                                          .launchAtLoginSilently = [s] { return s->launchAtLoginSilently(); },
-                                          .setLaunchAtLoginSilently = [s](bool on) { s->setLaunchAtLoginSilently(on); },
-                                          .setShowsDockIcon = [s](bool on) { s->setShowsDockIcon(on); },
-                                          .restartOnboarding = [s] { s->restartOnboarding(); }},
-                                         parent);
-    for (auto signal : {&AppState::launchAtLoginChanged, &AppState::launchAtLoginSilentlyChanged}) {
-        QObject::connect(&state, signal, page, &ObservingPage::scheduleRebuild);
-    }
-    return page;
-}
-
-QWidget* makeDetailPage(AppNavigationSection section, AppState& state)
-{
-    AppState* s = &state;
     switch (section) {
-    case AppNavigationSection::dashboard: return new DesignedDashboardPage(state);
-    case AppNavigationSection::general: return makeGeneralPage(state);
+    case AppNavigationSection::dashboard: break;
+    case AppNavigationSection::general: return new DesignedGeneralPage(d.settings, d.general);
     case AppNavigationSection::capture:
-        return new DesignedCapturePage(state.settings(), state.pinnedOverlayController(),
-                                       [s](bool enabled) { s->setPresentationCardEnabled(enabled); });
-    case AppNavigationSection::shortcuts: return new DesignedShortcutsPage(state);
-    case AppNavigationSection::export_: return new ExportSettingsPage(state.settings(), exportPageLinks(state));
-    case AppNavigationSection::color: return new DesignedColorPage(state);
-    case AppNavigationSection::permissions: return new DesignedPermissionsPage(state);
-    case AppNavigationSection::debug: return new DesignedDebugPage(state);
-    case AppNavigationSection::about: return new DesignedAboutPage(state.settings(), [s] { s->copyDebugReport(); });
+        return new DesignedCapturePage(d.settings, d.pinnedPanels, d.setPresentationCardEnabled);
+    case AppNavigationSection::shortcuts: return new DesignedShortcutsPage(d.shortcuts, d.texts);
+    case AppNavigationSection::export_: return new ExportSettingsPage(d.settings, d.exportPage());
+    case AppNavigationSection::color: return new DesignedColorPage(d.color, d.pasteboard);
+    case AppNavigationSection::permissions: return new DesignedPermissionsPage(d.permissions, d.permissionsPage);
+    case AppNavigationSection::debug: return new DesignedDebugPage(d.settings, d.log, d.permissions, d.debug);
+    case AppNavigationSection::about: return new DesignedAboutPage(d.settings, d.copyDebugReport);
     }
-    return new DesignedDashboardPage(state);
+    return new DesignedDashboardPage(d.settings, d.captures, d.log, d.dashboard);
 }
 
 } // namespace tavrinox

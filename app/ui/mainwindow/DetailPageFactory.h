@@ -9,17 +9,9 @@ class QWidget;
 
 namespace tavrinox {
 
-class AppState;
-class DesignedGeneralPage;
-struct ExportPageLinks;
+struct DetailPageDependencies;
 
-QWidget* makeDetailPage(AppNavigationSection section, AppState& state);
-
-// The General page over the program's login item, taskbar entry and setup flow; it is drawn
-// again when the login item changes elsewhere.
-DesignedGeneralPage* makeGeneralPage(AppState& state, QWidget* parent = nullptr);
-
-// What the Export page uses of the program's state.
-ExportPageLinks exportPageLinks(AppState& state);
+// `dependencies` must outlive the page.
+QWidget* makeDetailPage(AppNavigationSection section, const DetailPageDependencies& dependencies);
 
 } // namespace tavrinox

@@ -9,19 +9,19 @@
 
 #include "app/capture/MenuScreenFreeze.h"
 #include "app/foundation/ProductInfo.h"
-#include "app/foundation/state/AppState.h"
 #include "app/ui/mainwindow/ContentView.h"
 
 namespace tavrinox {
 
-MainWindow::MainWindow(AppState& state, CommandHandler commands, QWidget* parent)
-    : QMainWindow(parent), state_(state), commands_(std::move(commands)), content_(new ContentView(state))
+MainWindow::MainWindow(MainWindowDependencies dependencies, CommandHandler commands, QWidget* parent)
+    : QMainWindow(parent), texts_(dependencies.pages.texts), freezeScreenBeforeMenu_(dependencies.freezeScreenBeforeMenu),
+      commands_(std::move(commands)), content_(new ContentView(std::move(dependencies)))
 {
     setCentralWidget(content_);
     // A native menu bar would vanish into a desktop's global menu where none is shown.
     menuBar()->setNativeMenuBar(false);
     rebuildMenuBar();
-    connect(&state_, &AppState::stringsChanged, this, &MainWindow::rebuildMenuBar);
+    listen(texts_.changed, this, [this] { rebuildMenuBar(); });
     connect(content_, &ContentView::contentSizeChanged, this, &MainWindow::configure);
     configure();
 }
@@ -44,7 +44,7 @@ void MainWindow::rebuildMenuBar()
         old->deleteLater();
     }
     actions_.clear();
-    for (const MainWindowMenu& menu : mainWindowMenus(state_.language())) {
+    for (const MainWindowMenu& menu : mainWindowMenus(texts_.current().language)) {
         QMenu* shown = menuBar()->addMenu(menu.title);
         const bool capturesScreen =
             std::any_of(menu.items.cbegin(), menu.items.cend(), [](const MainWindowMenuItem& item) {
@@ -52,7 +52,7 @@ void MainWindow::rebuildMenuBar()
             });
         MenuScreenFreeze* screenFreeze = nullptr;
         if (capturesScreen) {
-            screenFreeze = new MenuScreenFreeze(shown, [this] { return state_.freezeScreenBeforeMenu(); });
+            screenFreeze = new MenuScreenFreeze(shown, [this] { return freezeScreenBeforeMenu_(); });
         }
         for (const MainWindowMenuItem& item : menu.items) {
             if (item.isSeparator()) {

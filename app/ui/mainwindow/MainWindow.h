@@ -10,11 +10,12 @@
 #include <memory>
 
 #include "app/capture/FrozenScreenCapture.h"
+#include "app/foundation/localization/InterfaceTexts.h"
 #include "app/foundation/program/MainWindowMenu.h"
+#include "app/ui/mainwindow/MainWindowDependencies.h"
 
 namespace tavrinox {
 
-class AppState;
 class ContentView;
 
 inline constexpr char kMainWindowIdentifier[] = "TavrinoxMainWindow";
@@ -27,8 +28,8 @@ public:
     using CommandHandler =
         std::function<void(MainWindowCommand, std::shared_ptr<const FrozenScreenCapture> screenBeforeMenu)>;
 
-    // `state` must outlive the window.
-    MainWindow(AppState& state, CommandHandler commands, QWidget* parent = nullptr);
+    // What `dependencies` refer to must outlive the window.
+    MainWindow(MainWindowDependencies dependencies, CommandHandler commands, QWidget* parent = nullptr);
 
     ContentView* content() const { return content_; }
     QAction* commandAction(MainWindowCommand command) const;
@@ -46,7 +47,8 @@ protected:
 private:
     void rebuildMenuBar();
 
-    AppState& state_;
+    InterfaceTexts texts_;
+    std::function<std::shared_ptr<const FrozenScreenCapture>()> freezeScreenBeforeMenu_;
     CommandHandler commands_;
     ContentView* content_;
     QHash<MainWindowCommand, QAction*> actions_;

@@ -131,6 +131,7 @@ DesignedGeneralPage::DesignedGeneralPage(AppSettings& settings, GeneralPageLinks
                         &AppSettings::launchAtLoginSilentlyChanged}) {
         rebuildOn(&settings, signal);
     }
+    rebuildOn(links_.loginItemChanged);
     rebuildNow();
 }
 

@@ -7,12 +7,13 @@
 
 #include <functional>
 
+#include "app/foundation/ChangeNotice.h"
 #include "app/ui/components/ObservingPage.h"
 
 namespace tavrinox {
 
 // What the General page reads of the program and the actions it starts there. The page is drawn
-// again after each of its own actions; a change made elsewhere reaches it through rebuildOn.
+// again after each of its own actions, and when the login item changes elsewhere.
 struct GeneralPageLinks {
     std::function<bool()> launchAtLogin;
     std::function<void(bool)> setLaunchAtLogin;
@@ -21,6 +22,8 @@ struct GeneralPageLinks {
     // Switches the taskbar entry at once and stores the choice.
     std::function<void(bool)> setShowsDockIcon;
     std::function<void()> restartOnboarding;
+    // The login item or its quiet start changed.
+    ChangeNotice loginItemChanged;
 };
 
 class DesignedGeneralPage : public ObservingPage {

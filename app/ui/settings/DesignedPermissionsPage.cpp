@@ -9,7 +9,7 @@
 #include "app/foundation/design/SymbolIcon.h"
 #include "app/foundation/design/TavrinoxColor.h"
 #include "app/foundation/design/TavrinoxFont.h"
-#include "app/foundation/state/AppState.h"
+#include "app/permissions/PermissionStatusController.h"
 #include "app/permissions/onboarding/OnboardingWidgets.h"
 #include "app/ui/components/ComponentSupport.h"
 #include "app/ui/components/DesignedCard.h"
@@ -129,14 +129,18 @@ void SymbolLabelButton::paintEvent(QPaintEvent*)
                      Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
 }
 
-DesignedPermissionsPage::DesignedPermissionsPage(AppState& state, QWidget* parent) : QWidget(parent), state_(state)
+DesignedPermissionsPage::DesignedPermissionsPage(PermissionStatusController& permissions, PermissionsPageLinks links,
+                                                 QWidget* parent)
+    : QWidget(parent), permissions_(permissions), links_(std::move(links))
 {
     layout_ = new QVBoxLayout(this);
     layout_->setContentsMargins(0, 0, 0, 0);
-    for (auto signal : {&AppState::stringsChanged, &AppState::permissionSnapshotChanged,
-                        &AppState::notificationAuthorizationStatusChanged, &AppState::saveDirectoryChanged}) {
-        connect(&state_, signal, this, &DesignedPermissionsPage::scheduleRebuild);
+    listen(links_.texts.changed, this, [this] { scheduleRebuild(); });
+    for (auto signal : {&PermissionStatusController::permissionSnapshotChanged,
+                        &PermissionStatusController::notificationAuthorizationStatusChanged}) {
+        connect(&permissions_, signal, this, &DesignedPermissionsPage::scheduleRebuild);
     }
+    listen(links_.saveDirectoryChanged, this, [this] { scheduleRebuild(); });
     rebuild();
 }
 
@@ -205,8 +209,8 @@ void DesignedPermissionsPage::scheduleRebuild()
 
 void DesignedPermissionsPage::rebuild()
 {
-    const AppLanguage language = state_.language();
-    const AppStrings& strings = state_.strings();
+    const AppStrings& strings = links_.texts.current();
+    const AppLanguage language = strings.language;
     int scroll = 0;
     if (page_) {
         scroll = page_->verticalScrollBar() ? page_->verticalScrollBar()->value() : 0;
@@ -223,22 +227,22 @@ void DesignedPermissionsPage::rebuild()
     statusCard->addContent(permissionRow(QStringLiteral("tavrinox.permissions.screenRecording"),
                                          QStringLiteral("display"), strings.text(AppStringKey::screenRecording),
                                          PermissionsPageTexts::screenRecordingDetail.in(language),
-                                         screenRecordingLook(state_.permissionSnapshot().screenCaptureGranted, language),
-                                         [this] { state_.openPermissionFlowGuidance(); }));
+                                         screenRecordingLook(permissions_.permissionSnapshot().screenCaptureGranted, language),
+                                         [this] { permissions_.openPermissionFlowGuidance(); }));
     statusCard->addContent(new DesignedDivider);
     statusCard->addContent(permissionRow(QStringLiteral("tavrinox.permissions.notifications"), QStringLiteral("bell"),
                                          PermissionsPageTexts::notificationsTitle.in(language),
                                          PermissionsPageTexts::notificationsDetail.in(language),
-                                         notificationsLook(state_.notificationAuthorizationStatus(), language),
+                                         notificationsLook(permissions_.notificationAuthorizationStatus(), language),
                                          [this] { pressNotifications(); }));
     statusCard->addContent(new DesignedDivider);
     statusCard->addContent(permissionRow(QStringLiteral("tavrinox.permissions.folder"), QStringLiteral("folder"),
                                          PermissionsPageTexts::folderAccessTitle.in(language),
-                                         state_.saveDirectoryDisplayPath(),
+                                         links_.saveDirectoryDisplayPath(),
                                          // Linux grants folders by file permissions alone: the
                                          // folder needs setup only when it cannot be written.
-                                         folderLook(state_.isSaveDirectoryWritable(), language),
-                                         [this] { state_.chooseSaveDirectory(false); }));
+                                         folderLook(links_.isSaveDirectoryWritable(), language),
+                                         [this] { links_.chooseSaveDirectory(); }));
     column->addWidget(new DesignedSection(strings.text(AppStringKey::permissionStatus), statusCard));
     column->addWidget(new DesignedSection(PermissionsPageTexts::setupSectionTitle.in(language), setupCard()));
     column->addWidget(privacyCard());
@@ -296,7 +300,7 @@ QWidget* DesignedPermissionsPage::permissionRow(const QString& objectName, const
 
 QWidget* DesignedPermissionsPage::setupCard()
 {
-    const AppLanguage language = state_.language();
+    const AppLanguage language = links_.texts.current().language;
     auto* card = new DesignedCard(16, 18, std::nullopt);
 
     // The button goes under the texts: beside them it left the long title a narrow column of
@@ -317,7 +321,7 @@ QWidget* DesignedPermissionsPage::setupCard()
     auto* recheck = new SymbolLabelButton(PermissionsPageTexts::recheckPermissions.in(language),
                                           QStringLiteral("arrow.clockwise"));
     recheck->setObjectName(QStringLiteral("tavrinox.permissions.recheck"));
-    connect(recheck, &QAbstractButton::clicked, this, [this] { state_.refreshPermissionSnapshot(); });
+    connect(recheck, &QAbstractButton::clicked, this, [this] { permissions_.refreshPermissionSnapshot(); });
     textColumn->addWidget(recheck, 0, Qt::AlignLeft);
     headerRow->addLayout(textColumn, 1);
     card->addContent(header);
@@ -358,7 +362,7 @@ QWidget* DesignedPermissionsPage::setupCard()
 
 QWidget* DesignedPermissionsPage::privacyCard()
 {
-    const AppLanguage language = state_.language();
+    const AppLanguage language = links_.texts.current().language;
     auto* card = new DesignedCard(16, 12, std::nullopt);
     auto* row = new QWidget;
     auto* layout = new QHBoxLayout(row);
@@ -377,13 +381,13 @@ QWidget* DesignedPermissionsPage::privacyCard()
 
 void DesignedPermissionsPage::pressNotifications()
 {
-    if (notificationButtonAction(state_.notificationAuthorizationStatus()) == NotificationButtonAction::openSettings) {
+    if (notificationButtonAction(permissions_.notificationAuthorizationStatus()) == NotificationButtonAction::openSettings) {
         if (const auto& handler = notificationSettingsHandler()) {
             handler();
         }
         return;
     }
-    state_.requestNotificationPermission();
+    permissions_.requestNotificationPermission();
 }
 
 } // namespace tavrinox

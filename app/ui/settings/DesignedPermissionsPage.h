@@ -2,23 +2,26 @@
 
 // The Permissions page of the main window: whether screen capture, notifications and the save
 // folder are in place, one action per item, how to finish the setup, a recheck, and the privacy
-// note. It keeps no state: it is rebuilt from AppState whenever what it shows changes.
+// note. It keeps no state: it is rebuilt from the permission status and the save folder whenever
+// what it shows changes.
 
 #include <QAbstractButton>
 #include <QWidget>
 
 #include <functional>
 
+#include "app/foundation/ChangeNotice.h"
 #include "app/foundation/design/TavrinoxButton.h"
 #include "app/foundation/localization/AppLanguage.h"
+#include "app/foundation/localization/InterfaceTexts.h"
 #include "platform/UserNotificationCenter.h"
 
 class QVBoxLayout;
 
 namespace tavrinox {
 
-class AppState;
 class DesignedPage;
+class PermissionStatusController;
 
 // A secondary button with a symbol before its title.
 class SymbolLabelButton : public TavrinoxButton {
@@ -45,12 +48,27 @@ struct PermissionRowLook {
     QString buttonSymbol;
 };
 
+// What the Permissions page reads of the program besides the permission status, and the one
+// action it starts there.
+struct PermissionsPageLinks {
+    InterfaceTexts texts;
+    // The save folder with the home folder written "~".
+    std::function<QString()> saveDirectoryDisplayPath;
+    // Captures can be saved there.
+    std::function<bool()> isSaveDirectoryWritable;
+    // Asks the user for a save folder.
+    std::function<void()> chooseSaveDirectory;
+    ChangeNotice saveDirectoryChanged;
+};
+
 class DesignedPermissionsPage : public QWidget {
     Q_OBJECT
 public:
     enum class NotificationButtonAction { requestAccess, openSettings };
 
-    explicit DesignedPermissionsPage(AppState& state, QWidget* parent = nullptr);
+    // `permissions` must outlive the page.
+    DesignedPermissionsPage(PermissionStatusController& permissions, PermissionsPageLinks links,
+                            QWidget* parent = nullptr);
 
     // Where the notifications row sends the user while notifications are denied: the desktop's
     // notification settings. Set once by the program; without one the button does nothing.
@@ -72,7 +90,8 @@ private:
     QWidget* privacyCard();
     void pressNotifications();
 
-    AppState& state_;
+    PermissionStatusController& permissions_;
+    PermissionsPageLinks links_;
     QVBoxLayout* layout_;
     DesignedPage* page_ = nullptr;
     bool rebuildScheduled_ = false;

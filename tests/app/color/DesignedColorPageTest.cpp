@@ -1,6 +1,7 @@
 #include "app/color/DesignedColorPage.h"
 
 #include "app/color/ColorContrastRow.h"
+#include "app/foundation/program/PageLinks.h"
 #include "app/ui/components/DesignedPage.h"
 
 #include <QAbstractButton>
@@ -34,7 +35,7 @@ TEST(DesignedColorPage, ShowsTheCurrentColourRecentsAndCopiesValues)
 {
     test::AppStateHarness h({{QStringLiteral("general.language.v1"), QStringLiteral("english")}});
     AppState& state = h.build();
-    DesignedColorPage page(state);
+    DesignedColorPage page(colorPageLinks(state), state.services().pasteboard.get());
     EXPECT_TRUE(page.findChild<QWidget*>(QStringLiteral("recentColorsEmpty")));
 
     const ColorSample blue = sampleOf(0x33, 0x66, 0xCC, ColorEncoding::adobeRGB1998);

@@ -4,6 +4,7 @@
 #include "app/foundation/design/ApplicationAppearance.h"
 #include "app/foundation/design/MainWindowAppearanceBridge.h"
 #include "app/foundation/design/TavrinoxColor.h"
+#include "app/foundation/program/PageLinks.h"
 #include "app/foundation/state/AppState.h"
 #include "app/ui/about/AboutInfoSheet.h"
 #include "app/ui/mainwindow/ContentView.h"
@@ -69,7 +70,7 @@ protected:
         values.insert(QStringLiteral("selectedNavigationSection"), section);
         fakes = std::make_unique<test::FakeAppServices>(dir.path(), values);
         state = std::make_unique<AppState>(fakes->take());
-        view = std::make_unique<ContentView>(*state);
+        view = std::make_unique<ContentView>(mainWindowDependencies(*state));
         view->show();
         settle();
     }

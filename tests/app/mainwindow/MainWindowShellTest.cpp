@@ -1,4 +1,5 @@
 #include "app/foundation/design/ColorScheme.h"
+#include "app/foundation/program/PageLinks.h"
 #include "app/foundation/state/AppState.h"
 #include "app/ui/components/ComponentSupport.h"
 #include "app/ui/mainwindow/ContentView.h"
@@ -34,7 +35,7 @@ protected:
         values.insert(QStringLiteral("onboarding.completed.v1"), true);
         fakes = std::make_unique<test::FakeAppServices>(dir.path(), values);
         state = std::make_unique<AppState>(fakes->take());
-        view = std::make_unique<ContentView>(*state);
+        view = std::make_unique<ContentView>(mainWindowDependencies(*state));
         writes = 0;
         writesObservation = fakes->defaults->observe([this](const QString& key) {
             if (key == SettingsKeys::selectedNavigationSection) {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/foundation/program/PageLinks.h"
 #include "app/foundation/program/PermissionRoutes.h"
 #include "app/foundation/state/AppState.h"
 #include "app/permissions/PermissionFlow/FloatingDropPanel.h"
@@ -85,8 +86,9 @@ TEST(PermissionGuidanceRouting, EveryScreenCaptureButtonReachesTheOneGuidance)
     int announced = 0;
     QObject::connect(&state, &AppState::permissionGuidanceRequested, [&] { ++announced; });
 
-    OnboardingFlow flow(state);
-    DesignedPermissionsPage page(state);
+    OnboardingFlow flow(state.settings(), state.permissionStatusController(), state.notificationDeliveryController(),
+                        onboardingLinks(state));
+    DesignedPermissionsPage page(state.permissionStatusController(), permissionsPageLinks(state));
     PermissionFlowButton button(QStringLiteral("screenRecording"), {},
                                 permissionFlowButtonHooks(h.guidance(), QStringLiteral("screenRecording"),
                                                           [] { return AppLanguage::english; }));
@@ -206,7 +208,7 @@ TEST(PermissionGuidanceRouting, DeniedNotificationsOpenTheDesktopsNotificationSe
     state.refreshNotificationAuthorizationStatus();
     ASSERT_TRUE(test::eventuallyEqual([&] { return state.notificationAuthorizationStatus(); },
                                       NotificationAuthorizationStatus::denied));
-    DesignedPermissionsPage page(state);
+    DesignedPermissionsPage page(state.permissionStatusController(), permissionsPageLinks(state));
     h.launcher->launches.clear();
     rowButton(page, "tavrinox.permissions.notifications")->click();
     ASSERT_EQ(h.launcher->launches.size(), 1);

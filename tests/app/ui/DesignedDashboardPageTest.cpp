@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/foundation/program/PageLinks.h"
 #include "app/foundation/state/AppState.h"
 #include "app/ui/components/DesignedCard.h"
 #include "app/ui/components/DesignedPage.h"
@@ -29,7 +30,8 @@ protected:
     void SetUp() override
     {
         state = &h.build();
-        page = std::make_unique<DesignedDashboardPage>(*state);
+        page = std::make_unique<DesignedDashboardPage>(state->settings(), state->captureFlow(), state->debugLogStore(),
+                                                       dashboardPageLinks(*state));
         page->resize(471, 700);
         page->show();
     }

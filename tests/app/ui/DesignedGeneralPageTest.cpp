@@ -1,5 +1,5 @@
 #include "app/ui/settings/DesignedGeneralPage.h"
-#include "app/ui/mainwindow/DetailPageFactory.h"
+#include "app/foundation/program/PageLinks.h"
 
 #include <QAbstractButton>
 #include <QGraphicsOpacityEffect>
@@ -28,7 +28,7 @@ protected:
         values.insert(QStringLiteral("general.language.v1"), QStringLiteral("english"));
         h = std::make_unique<test::AppStateHarness>(values);
         state = &h->build();
-        page.reset(makeGeneralPage(*state));
+        page = std::make_unique<DesignedGeneralPage>(state->settings(), generalPageLinks(*state));
         page->resize(471, 700);
         page->show();
     }

@@ -12,7 +12,7 @@
 #include "app/foundation/design/TavrinoxColor.h"
 #include "app/foundation/design/TavrinoxFont.h"
 #include "app/foundation/program/VersionText.h"
-#include "app/foundation/state/AppState.h"
+#include "app/permissions/PermissionStatusController.h"
 #include "app/settings/AppSettings.h"
 #include "app/output/CaptureStatusTexts.h"
 #include "app/ui/components/ComponentSupport.h"
@@ -72,14 +72,13 @@ QWidget* logView(const QString& text)
 
 } // namespace
 
-DesignedDebugPage::DesignedDebugPage(AppState& state, QWidget* parent)
-    : ObservingPage(state.settings(), parent), state_(state)
+DesignedDebugPage::DesignedDebugPage(AppSettings& settings, DebugLogStore& log, PermissionStatusController& permissions,
+                                     DebugPageLinks links, QWidget* parent)
+    : ObservingPage(settings, parent), log_(log), permissions_(permissions), links_(std::move(links))
 {
-    rebuildOn(&state.settings(), &AppSettings::debugModeEnabledChanged);
-    for (auto signal : {&AppState::saveDirectoryChanged, &AppState::permissionSnapshotChanged,
-                        &AppState::lastStatusChanged, &AppState::pendingRecoveryActionChanged}) {
-        rebuildOn(&state, signal);
-    }
+    rebuildOn(&settings, &AppSettings::debugModeEnabledChanged);
+    rebuildOn(&permissions_, &PermissionStatusController::permissionSnapshotChanged);
+    rebuildOn(links_.changed);
     rebuildNow();
 }
 
@@ -90,14 +89,14 @@ QString DesignedDebugPage::displayedLogFilePath(const QString& path, const QStri
 
 void DesignedDebugPage::setDebugMode(bool enabled)
 {
-    state_.setDebugMode(enabled);
+    links_.setDebugMode(enabled);
 }
 
 QWidget* DesignedDebugPage::build()
 {
     const AppStrings strings = this->strings();
     const AppLanguage language = strings.language;
-    const bool debugOn = state_.isDebugModeEnabled();
+    const bool debugOn = settings().debugModeEnabled();
 
     QWidget* body = column(18);
     auto* stack = static_cast<QVBoxLayout*>(body->layout());
@@ -105,20 +104,20 @@ QWidget* DesignedDebugPage::build()
     auto* toggle = new DesignedToggleRow(Texts::debugMode.in(language),
                                          (debugOn ? Texts::debugModeOnDetail : Texts::debugModeOffDetail).in(language),
                                          QStringLiteral("ladybug"),
-                                         Binding<bool>{[this] { return state_.isDebugModeEnabled(); },
+                                         Binding<bool>{[this] { return settings().debugModeEnabled(); },
                                                        [this](const bool& on) { setDebugMode(on); }});
     toggle->setObjectName(QStringLiteral("debugModeToggle"));
     toggle->toggle()->setObjectName(QStringLiteral("debugModeSwitch"));
     stack->addWidget(dividedCard({toggle}));
 
-    const QString saveFolderName = QFileInfo(state_.saveDirectory()).fileName();
-    const QString home = state_.services().userFolders ? state_.services().userFolders->home : QDir::homePath();
+    const QString saveFolderName = QFileInfo(links_.saveDirectory()).fileName();
+    const QString home = links_.homeFolder();
     auto* logFile = new DesignedInfoRow(strings.text(AppStringKey::logFile),
-                                        displayedLogFilePath(state_.debugLogStore().fileURL(), home),
+                                        displayedLogFilePath(log_.fileURL(), home),
                                         QStringLiteral("doc.text"));
     logFile->setObjectName(QStringLiteral("logFileRow"));
     auto* permission = new DesignedInfoRow(strings.text(AppStringKey::screenRecording),
-                                           strings.text(state_.permissionSnapshot().screenCaptureGranted
+                                           strings.text(permissions_.permissionSnapshot().screenCaptureGranted
                                                             ? AppStringKey::granted
                                                             : AppStringKey::notGranted),
                                            QStringLiteral("lock.shield"));
@@ -133,7 +132,7 @@ QWidget* DesignedDebugPage::build()
     }));
 
     if (debugOn) {
-        const QString logs = state_.debugLogStore().recentLogsText();
+        const QString logs = log_.recentLogsText();
         auto* logCard = new DesignedCard(16, 12, std::nullopt);
         logCard->addContent(logView(logs.isEmpty() ? strings.text(AppStringKey::noLogs) : logs));
         stack->addWidget(new DesignedSection(strings.text(AppStringKey::recentLogs), logCard));
@@ -147,16 +146,16 @@ QWidget* DesignedDebugPage::build()
         };
         const Tile tiles[] = {
             {AppStringKey::revealDebugLog, Texts::revealDetail, "square.and.arrow.up", "revealDebugLog",
-             [this] { state_.revealDebugLog(); }},
+             [this] { links_.revealDebugLog(); }},
             {AppStringKey::clearDebugLogs, Texts::clearDetail, "trash", "clearDebugLogs",
              [this] {
-                 state_.debugLogStore().clear();
-                 state_.refreshPermissionSnapshot();
+                 log_.clear();
+                 permissions_.refreshPermissionSnapshot();
              }},
             {AppStringKey::refreshDiagnostics, Texts::refreshDetail, "arrow.clockwise", "refreshDiagnostics",
-             [this] { state_.refreshPermissionSnapshot(); }},
+             [this] { permissions_.refreshPermissionSnapshot(); }},
             {AppStringKey::copyDebugReport, Texts::copyDetail, "doc.on.doc", "copyDebugReport",
-             [this] { state_.copyDebugReport(); }},
+             [this] { links_.copyDebugReport(); }},
         };
         QList<QWidget*> rows;
         for (const Tile& tile : tiles) {

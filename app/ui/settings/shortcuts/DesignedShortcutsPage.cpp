@@ -6,7 +6,6 @@
 
 #include "app/foundation/design/TavrinoxColor.h"
 #include "app/foundation/design/TavrinoxFont.h"
-#include "app/foundation/state/AppState.h"
 #include "app/ui/components/ComponentSupport.h"
 #include "app/ui/components/DesignedCard.h"
 #include "app/ui/components/DesignedIcon.h"
@@ -21,8 +20,9 @@ namespace tavrinox {
 
 namespace Texts = ShortcutsPageTexts;
 
-ShortcutActionRow::ShortcutActionRow(CaptureAction action, AppState& state, QWidget* parent)
-    : QWidget(parent), action_(action), state_(state)
+ShortcutActionRow::ShortcutActionRow(CaptureAction action, ShortcutLinks shortcuts, InterfaceTexts interfaceTexts,
+                                     QWidget* parent)
+    : QWidget(parent), action_(action), shortcuts_(std::move(shortcuts)), texts_(std::move(interfaceTexts))
 {
     setObjectName(QStringLiteral("shortcutRow.") + rawValue(action));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
@@ -39,11 +39,11 @@ ShortcutActionRow::ShortcutActionRow(CaptureAction action, AppState& state, QWid
     texts->addWidget(message_);
 
     keycaps_ = new ShortcutRecordingKeycaps({});
-    keycaps_->onChange = [state = &state_, id = rawValue(action)](const Shortcut& shortcut) {
-        state->updateShortcut(id, shortcut);
+    keycaps_->onChange = [update = shortcuts_.update, id = rawValue(action)](const Shortcut& shortcut) {
+        update(id, shortcut);
     };
     // Also called while the page goes away during a recording, so it holds nothing of the row.
-    keycaps_->onRecordingChanged = [state = &state_](bool recording) { state->setShortcutRecording(recording); };
+    keycaps_->onRecordingChanged = [setRecording = shortcuts_.setRecording](bool recording) { setRecording(recording); };
 
     // The key caps stay beside the texts while those keep a readable column; a refusal or a
     // long title in another language moves them under the texts instead of squeezing them.
@@ -63,18 +63,18 @@ bool ShortcutActionRow::keycapsBelowTexts() const { return layout_->controlsBelo
 
 void ShortcutActionRow::refresh()
 {
-    const AppStrings& strings = state_.strings();
+    const AppStrings& strings = texts_.current();
     const QString id = rawValue(action_);
     const QString title = Texts::rowTitle(action_, strings);
     const Texts::RowMessage message =
-        Texts::rowMessage(id, state_.shortcuts(), state_.shortcutUpdateErrors(), state_.hotkeyProbeMessages(),
-                          state_.shortcutReports(), strings);
+        Texts::rowMessage(id, shortcuts_.shortcuts(), shortcuts_.updateErrors(), shortcuts_.probeMessages(),
+                          shortcuts_.reports(), strings);
     title_->setText(title);
     message_->setText(message.text);
     message_->setColorRole(message.isError ? TavrinoxColor::danger() : TavrinoxColor::textSecondary());
 
     ShortcutRecordingKeycapsConfig config;
-    if (const auto found = state_.shortcuts().constFind(id); found != state_.shortcuts().cend()) {
+    if (const auto found = shortcuts_.shortcuts().constFind(id); found != shortcuts_.shortcuts().cend()) {
         config.shortcut = *found;
     }
     config.isCompact = true;
@@ -87,7 +87,8 @@ void ShortcutActionRow::refresh()
     keycaps_->setConfig(std::move(config));
 }
 
-DesignedShortcutsPage::Parts DesignedShortcutsPage::makeParts(AppState& state)
+DesignedShortcutsPage::Parts DesignedShortcutsPage::makeParts(const ShortcutLinks& shortcuts,
+                                                              const InterfaceTexts& texts)
 {
     Parts parts;
     auto* card = new DesignedCard(0, 0, std::nullopt);
@@ -111,7 +112,7 @@ DesignedShortcutsPage::Parts DesignedShortcutsPage::makeParts(AppState& state)
     card->addContent(header);
 
     for (std::size_t i = 0; i < kAllCaptureActions.size(); ++i) {
-        auto* row = new ShortcutActionRow(kAllCaptureActions[i], state);
+        auto* row = new ShortcutActionRow(kAllCaptureActions[i], shortcuts, texts);
         parts.rows.append(row);
         card->addContent(row);
         if (i + 1 < kAllCaptureActions.size()) {
@@ -122,21 +123,19 @@ DesignedShortcutsPage::Parts DesignedShortcutsPage::makeParts(AppState& state)
     return parts;
 }
 
-DesignedShortcutsPage::DesignedShortcutsPage(AppState& state, QWidget* parent)
-    : DesignedShortcutsPage(state, makeParts(state), parent)
+DesignedShortcutsPage::DesignedShortcutsPage(ShortcutLinks shortcuts, InterfaceTexts texts, QWidget* parent)
+    : DesignedShortcutsPage(shortcuts, texts, makeParts(shortcuts, texts), parent)
 {
 }
 
-DesignedShortcutsPage::DesignedShortcutsPage(AppState& state, Parts parts, QWidget* parent)
-    : DesignedPage(QString(), QString(), parts.section, parent), state_(state), section_(parts.section),
-      hint_(parts.hint), recheck_(parts.recheck), rows_(parts.rows)
+DesignedShortcutsPage::DesignedShortcutsPage(const ShortcutLinks& shortcuts, const InterfaceTexts& texts, Parts parts,
+                                             QWidget* parent)
+    : DesignedPage(QString(), QString(), parts.section, parent), shortcuts_(shortcuts), texts_(texts),
+      section_(parts.section), hint_(parts.hint), recheck_(parts.recheck), rows_(parts.rows)
 {
-    connect(recheck_, &QAbstractButton::clicked, &state_, &AppState::refreshShortcutReports);
-    for (auto signal : {&AppState::shortcutsChanged, &AppState::shortcutReportsChanged,
-                        &AppState::hotkeyProbeMessagesChanged, &AppState::shortcutUpdateErrorsChanged,
-                        &AppState::stringsChanged}) {
-        connect(&state_, signal, this, &DesignedShortcutsPage::refresh);
-    }
+    connect(recheck_, &QAbstractButton::clicked, this, [refreshReports = shortcuts_.refreshReports] { refreshReports(); });
+    listen(shortcuts_.changed, this, [this] { refresh(); });
+    listen(texts_.changed, this, [this] { refresh(); });
     refresh();
 }
 
@@ -152,7 +151,7 @@ ShortcutActionRow* DesignedShortcutsPage::row(CaptureAction action) const
 
 void DesignedShortcutsPage::refresh()
 {
-    const AppStrings& strings = state_.strings();
+    const AppStrings& strings = texts_.current();
     const QString title = strings.text(AppStringKey::shortcuts);
     titleLabel()->setText(title);
     if (subtitleLabel()) {

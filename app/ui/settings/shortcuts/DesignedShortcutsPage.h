@@ -1,12 +1,14 @@
 #pragma once
 
 // The Shortcuts page: one row per capture action with its key caps and recorder, and a header
-// that rechecks conflicts. It keeps nothing of its own: rows follow AppState's shortcut maps and
-// language in place (a row that is recording keeps recording), and every change goes back
-// through AppState.
+// that rechecks conflicts. It keeps nothing of its own: rows follow the program's shortcut maps
+// and language in place (a row that is recording keeps recording), and every change goes back
+// through the program's shortcut actions.
 
 #include <QList>
 
+#include "app/foundation/localization/InterfaceTexts.h"
+#include "app/foundation/shortcuts/ShortcutLinks.h"
 #include "app/ui/components/DesignedPage.h"
 #include "app/output/CaptureAction.h"
 
@@ -14,7 +16,6 @@ class QAbstractButton;
 
 namespace tavrinox {
 
-class AppState;
 class DesignedSection;
 class ShortcutRecordingKeycaps;
 class TextBesideControls;
@@ -22,7 +23,7 @@ class TokenLabel;
 
 class ShortcutActionRow : public QWidget {
 public:
-    ShortcutActionRow(CaptureAction action, AppState& state, QWidget* parent = nullptr);
+    ShortcutActionRow(CaptureAction action, ShortcutLinks shortcuts, InterfaceTexts texts, QWidget* parent = nullptr);
 
     CaptureAction action() const { return action_; }
     void refresh();
@@ -35,7 +36,8 @@ public:
 
 private:
     CaptureAction action_;
-    AppState& state_;
+    ShortcutLinks shortcuts_;
+    InterfaceTexts texts_;
     TokenLabel* title_;
     TokenLabel* message_;
     ShortcutRecordingKeycaps* keycaps_;
@@ -44,7 +46,7 @@ private:
 
 class DesignedShortcutsPage : public DesignedPage {
 public:
-    explicit DesignedShortcutsPage(AppState& state, QWidget* parent = nullptr);
+    DesignedShortcutsPage(ShortcutLinks shortcuts, InterfaceTexts texts, QWidget* parent = nullptr);
 
     const QList<ShortcutActionRow*>& rows() const { return rows_; }
     ShortcutActionRow* row(CaptureAction action) const;
@@ -58,11 +60,12 @@ private:
         QAbstractButton* recheck = nullptr;
         QList<ShortcutActionRow*> rows;
     };
-    static Parts makeParts(AppState& state);
-    DesignedShortcutsPage(AppState& state, Parts parts, QWidget* parent);
+    static Parts makeParts(const ShortcutLinks& shortcuts, const InterfaceTexts& texts);
+    DesignedShortcutsPage(const ShortcutLinks& shortcuts, const InterfaceTexts& texts, Parts parts, QWidget* parent);
     void refresh();
 
-    AppState& state_;
+    ShortcutLinks shortcuts_;
+    InterfaceTexts texts_;
     DesignedSection* section_ = nullptr;
     TokenLabel* hint_ = nullptr;
     QAbstractButton* recheck_ = nullptr;

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/foundation/program/PageLinks.h"
 #include "app/foundation/state/AppState.h"
 #include "tests/app/foundation/state/AppStateHarness.h"
 #include "tests/support/Eventually.h"
@@ -36,7 +37,8 @@ struct FlowHarness : AppStateHarness {
     {
         AppState& app = build(std::move(options));
         QObject::connect(&app, &AppState::permissionGuidanceRequested, [this] { ++guidanceRequests; });
-        flow = std::make_unique<OnboardingFlow>(app);
+        flow = std::make_unique<OnboardingFlow>(app.settings(), app.permissionStatusController(),
+                                                app.notificationDeliveryController(), onboardingLinks(app));
         return *flow;
     }
     bool idle() const { return !flow->isPerformingAction(); }
@@ -164,7 +166,8 @@ TEST(OnboardingFlow, AHungCheckGivesTheButtonBackAfterItsTimeLimit)
     auto silent = std::make_shared<SilentNotificationCenter>();
     services.notificationCenter = silent;
     AppState app(std::move(services));
-    OnboardingFlow flow(app);
+    OnboardingFlow flow(app.settings(), app.permissionStatusController(), app.notificationDeliveryController(),
+                        onboardingLinks(app));
     flow.setActionLimits(200ms, 200ms);
 
     test::AppStateHarness::settle();

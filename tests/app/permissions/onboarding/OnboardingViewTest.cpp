@@ -11,6 +11,7 @@
 #include "app/foundation/design/TavrinoxButton.h"
 #include "app/foundation/design/TavrinoxMotion.h"
 #include "app/foundation/shortcuts/ShortcutRecorderView.h"
+#include "app/foundation/program/PageLinks.h"
 #include "app/foundation/state/AppState.h"
 #include "app/permissions/onboarding/OnboardingConfetti.h"
 #include "app/permissions/onboarding/OnboardingFlow.h"
@@ -37,7 +38,8 @@ struct ViewHarness : test::AppStateHarness {
     OnboardingView& start()
     {
         build();
-        view = std::make_unique<OnboardingView>(*state);
+        view = std::make_unique<OnboardingView>(state->settings(), state->permissionStatusController(),
+                                                state->notificationDeliveryController(), onboardingLinks(*state));
         return *view;
     }
     // Waits for the card of `step` (cards are rebuilt after the event that changed the step).

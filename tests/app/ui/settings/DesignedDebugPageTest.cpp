@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/foundation/program/PageLinks.h"
 #include "app/ui/components/ComponentSupport.h"
 #include "app/ui/components/DesignedPage.h"
 #include "app/ui/components/DesignedRows.h"
@@ -36,6 +37,13 @@ QList<T*> all(const QWidget* root)
     return found;
 }
 
+// The page as the main window builds it, over the whole program.
+std::unique_ptr<DesignedDebugPage> debugPage(AppState& state)
+{
+    return std::make_unique<DesignedDebugPage>(state.settings(), state.debugLogStore(),
+                                               state.permissionStatusController(), debugPageLinks(state));
+}
+
 void settle(DesignedDebugPage& page)
 {
     ASSERT_TRUE(test::waitUntil([&] { return !page.isRebuildScheduled(); }));
@@ -55,7 +63,8 @@ TEST(DesignedDebugPage, SwitchingDebugModeOnShowsTheLogAndTilesAndOffHidesThem)
 {
     test::AppStateHarness h(initial(false));
     AppState& state = h.build();
-    DesignedDebugPage page(state);
+    const auto owned = debugPage(state);
+    DesignedDebugPage& page = *owned;
     EXPECT_EQ(all<DesignedInfoRow>(page.page()).size(), 5);
     EXPECT_NE(page.page()->findChild<QWidget*>("loggingOffCard"), nullptr);
     EXPECT_TRUE(page.page()->findChildren<DesignedActionTile*>().isEmpty());
@@ -90,7 +99,8 @@ TEST(DesignedDebugPage, RowsShowTheLogPathToTheUserAndThePermissionAfterARefresh
     h.fakes.access->granted = false;
     AppState& state = h.build();
     state.refreshPermissionSnapshot();
-    DesignedDebugPage page(state);
+    const auto owned = debugPage(state);
+    DesignedDebugPage& page = *owned;
     settle(page);
 
     // The user of this computer reads where the log is; only the copied report is redacted.
@@ -119,7 +129,8 @@ TEST(DesignedDebugPage, JapaneseTitlesKeepTheReleaseWord)
 {
     test::AppStateHarness h(initial(false, "japanese"));
     AppState& state = h.build();
-    DesignedDebugPage page(state);
+    const auto owned = debugPage(state);
+    DesignedDebugPage& page = *owned;
     EXPECT_EQ(page.page()->titleLabel()->text(), "診断");
     EXPECT_EQ(page.page()->subtitleLabel()->text(), "診断");
     EXPECT_EQ(infoDetail(page, "実行モード"), "Release");

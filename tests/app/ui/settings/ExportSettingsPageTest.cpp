@@ -21,7 +21,7 @@
 #include "app/ui/components/DesignedCard.h"
 #include "app/ui/components/DesignedPage.h"
 #include "app/ui/components/DesignedRows.h"
-#include "app/ui/mainwindow/DetailPageFactory.h"
+#include "app/foundation/program/PageLinks.h"
 #include "app/ui/settings/export/ExportPageControls.h"
 #include "tests/app/design/DesignTestSupport.h"
 #include "tests/app/foundation/state/AppStateHarness.h"

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/foundation/program/PageLinks.h"
 #include "app/foundation/shortcuts/ShortcutConflictMessages.h"
 #include "app/foundation/shortcuts/ShortcutRecorderView.h"
 #include "app/ui/components/ComponentSupport.h"
@@ -83,7 +84,7 @@ TEST(DesignedShortcutsPage, ShowsDefaultsAndARefusedChangeUntilAnAcceptedOne)
 {
     test::AppStateHarness h(kEnglish);
     AppState& state = h.build();
-    DesignedShortcutsPage page(state);
+    DesignedShortcutsPage page(shortcutLinks(state), interfaceTexts(state));
     ASSERT_EQ(page.rows().size(), 7);
     EXPECT_EQ(page.titleLabel()->text(), "Shortcuts");
     EXPECT_EQ(page.row(CaptureAction::region)->titleLabel()->text(), "Default capture");
@@ -137,7 +138,7 @@ TEST(DesignedShortcutsPage, TextsKeepAReadableColumnAndTheKeyCapsLineUpInEveryLa
         AppState& state = h.build();
         // A refusal and an availability text, the longest messages a row shows.
         state.updateShortcut(QStringLiteral("window"), Shortcut::defaultRegionCapture);
-        DesignedShortcutsPage page(state);
+        DesignedShortcutsPage page(shortcutLinks(state), interfaceTexts(state));
         page.resize(471, 700);  // the main window's page column
         page.show();
         for (int i = 0; i < 10; ++i) {
@@ -161,7 +162,7 @@ TEST(DesignedShortcutsPage, ALanguageSwitchRelabelsEveryRowWhileARowKeepsRecordi
 {
     test::AppStateHarness h(kEnglish);
     AppState& state = h.build();
-    DesignedShortcutsPage page(state);
+    DesignedShortcutsPage page(shortcutLinks(state), interfaceTexts(state));
     ShortcutActionRow* region = page.row(CaptureAction::region);
     region->keycaps()->recorder()->button()->click();
     ASSERT_TRUE(region->keycaps()->isRecording());
