@@ -252,19 +252,15 @@ protected:
 TEST_F(TavrinoxCaptureEndToEndTest, FullDisplayFromTheTrayMenuKeepsTheWindowsUnderTheMenu)
 {
     X11Windows x11;
-    std::optional<QPoint> icon;
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            const auto embedded = x11.embeddedTrayIcon();
-            return (icon = embedded ? x11.centre(*embedded) : std::nullopt).has_value();
-        },
-        10s, "the tray icon"));
+    ASSERT_TRUE(waitUntil([&] { return x11.embeddedTrayIcon().has_value(); }, 10s, "the tray icon"));
     // Below the tray at the top right, where its menu opens.
     PatternWindow pattern(QRect(1300, 40, 620, 600));
     const auto frame = showPattern(pattern);
     ASSERT_TRUE(frame);
     const BusyLoop busy = repaintingLate(pattern);
     const qsizetype windowsBefore = visibleWindows();
+    std::optional<QPoint> icon;
+    ASSERT_TRUE(waitUntil([&] { return (icon = x11.trayIconTarget()).has_value(); }, 10s, "the tray icon in place"));
 
     ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(icon->x()), QString::number(icon->y()),
                          QStringLiteral("click"), QStringLiteral("3")}));

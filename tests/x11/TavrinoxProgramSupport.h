@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QPoint>
 #include <QProcess>
+#include <QRect>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -222,6 +223,33 @@ public:
     // Our tray icon inside the tray host's window, once the host has embedded it. The host owns
     // several windows of its class (the panel among them, in a window-manager frame or not).
     std::optional<xcb_window_t> embeddedTrayIcon() const { return trayIconBelow(root_); }
+
+    // Where a click meets our tray icon: its centre once the host shows it wholly on the screen.
+    // The host embeds the icon before it lays itself out, so an early centre can lie off screen.
+    std::optional<QPoint> trayIconTarget() const
+    {
+        const auto icon = embeddedTrayIcon();
+        if (!icon) {
+            return std::nullopt;
+        }
+        xcb_get_window_attributes_reply_t* attributes =
+            xcb_get_window_attributes_reply(connection_, xcb_get_window_attributes(connection_, *icon), nullptr);
+        const bool viewable = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+        free(attributes);
+        xcb_get_geometry_reply_t* size = xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, *icon), nullptr);
+        xcb_get_geometry_reply_t* screen = xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, root_), nullptr);
+        const auto middle = centre(*icon);
+        std::optional<QPoint> result;
+        if (viewable && size && screen && middle) {
+            const QRect onScreen(*middle - QPoint(size->width / 2, size->height / 2), QSize(size->width, size->height));
+            if (QRect(0, 0, screen->width, screen->height).contains(onScreen)) {
+                result = middle;
+            }
+        }
+        free(size);
+        free(screen);
+        return result;
+    }
 
     // Centre of a window in root coordinates.
     std::optional<QPoint> centre(xcb_window_t window) const

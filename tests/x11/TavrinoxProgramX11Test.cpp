@@ -147,8 +147,8 @@ TEST_F(TavrinoxProgramTest, QuitFromTheTrayMenuEndsWithZeroAndLeavesNoGrab)
 
     const auto visibleWindows = [this] { return visibleWindowsOf(program.pid()).size(); };
     const qsizetype before = visibleWindows();
-    const auto icon = x11.centre(*x11.embeddedTrayIcon());
-    ASSERT_TRUE(icon.has_value());
+    std::optional<QPoint> icon;
+    ASSERT_TRUE(waitUntil([&] { return (icon = x11.trayIconTarget()).has_value(); }, 5s, "the tray icon in place"));
     ASSERT_TRUE(run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(icon->x()),
                                                 QString::number(icon->y()), QStringLiteral("click"),
                                                 QStringLiteral("3")}));
