@@ -11,8 +11,8 @@
 
 #include "app/capture/FrozenScreenCapture.h"
 #include "app/foundation/localization/InterfaceTexts.h"
-#include "app/foundation/program/MainWindowMenu.h"
 #include "app/ui/mainwindow/MainWindowDependencies.h"
+#include "app/ui/mainwindow/MainWindowMenu.h"
 
 namespace tavrinox {
 
