@@ -9,9 +9,9 @@
 #include "app/foundation/design/TavrinoxColor.h"
 #include "app/permissions/onboarding/OnboardingView.h"
 #include "app/settings/AppSettings.h"
+#include "app/ui/NavigationSelection.h"
 #include "app/ui/mainwindow/DetailPageFactory.h"
 #include "app/ui/mainwindow/MainWindowSidebar.h"
-#include "app/ui/mainwindow/NavigationSelection.h"
 
 namespace tavrinox {
 
