@@ -21,12 +21,12 @@
 #include "app/capture/flow/CaptureFlowResume.h"
 #include "app/capture/flow/CaptureFlowSteps.h"
 #include "app/foundation/concurrency/TaskCancellation.h"
-#include "app/foundation/state/FlowAvailabilityText.h"
 #include "app/output/CaptureLogMetadata.h"
 #include "app/output/CapturedImageLoader.h"
 #include "app/output/flows/AnnotatedWindowCapture.h"
 #include "app/output/flows/AnnotationOutputFailureAlert.h"
 #include "app/output/flows/CaptureFlowTexts.h"
+#include "app/output/flows/FlowAvailabilityText.h"
 #include "core/geometry/DesktopCoordinates.h"
 #include "core/style/TransparentImageRenderer.h"
 
