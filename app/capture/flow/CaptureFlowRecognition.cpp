@@ -4,9 +4,9 @@
 #include "app/capture/flow/CaptureFlowController.h"
 
 #include "app/foundation/memory/IdleMemoryRelease.h"
-#include "app/foundation/state/AppServices.h"
-#include "app/permissions/PermissionStatusController.h"
+#include "app/foundation/services/AppServices.h"
 #include "app/output/CaptureOutputPipeline.h"
+#include "app/permissions/PermissionStatusController.h"
 
 #include "app/capture/CaptureTask.h"
 #include "app/capture/FrontmostApplicationRestorer.h"

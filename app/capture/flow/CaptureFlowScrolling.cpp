@@ -7,7 +7,7 @@
 
 #include "app/capture/flow/CaptureEditor.h"
 #include "app/foundation/memory/IdleMemoryRelease.h"
-#include "app/foundation/state/AppServices.h"
+#include "app/foundation/services/AppServices.h"
 #include "app/output/CaptureOutputPipeline.h"
 #include "app/permissions/PermissionStatusController.h"
 

@@ -25,16 +25,16 @@
 #include <stop_token>
 #include <vector>
 
+#include "app/capture/FrozenScreenCapture.h"
+#include "app/capture/flow/CaptureIntegrations.h"
 #include "app/foundation/AppSettingsStore.h"
 #include "app/foundation/DebugLogStore.h"
 #include "app/foundation/DebugReportBuilder.h"
 #include "app/foundation/localization/AppStrings.h"
+#include "app/foundation/memory/IdleMemoryRelease.h"
+#include "app/foundation/services/AppServices.h"
 #include "app/foundation/state/AppErrorPresenter.h"
 #include "app/foundation/state/AppRecoveryAction.h"
-#include "app/foundation/state/AppServices.h"
-#include "app/capture/FrozenScreenCapture.h"
-#include "app/capture/flow/CaptureIntegrations.h"
-#include "app/foundation/memory/IdleMemoryRelease.h"
 #include "app/output/CaptureAction.h"
 #include "app/output/CaptureCleanup.h"
 #include "app/output/CaptureOutputPipeline.h"
