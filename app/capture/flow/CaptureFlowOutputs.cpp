@@ -9,7 +9,7 @@
 #include "app/output/CaptureOutputPipeline.h"
 
 #include "app/foundation/concurrency/TaskCancellation.h"
-#include "app/foundation/state/AppErrorKinds.h"
+#include "app/foundation/errors/AppErrorKinds.h"
 #include "app/output/flows/CaptureFlowTexts.h"
 #include "app/permissions/PermissionStatusController.h"
 #include "core/logging/LogMetadataSanitizer.h"

@@ -22,7 +22,7 @@
 #include "app/capture/scrolling/ScrollingFrameGrabber.h"
 #include "app/capture/selection/ScreenshotOverlayController.h"
 #include "app/foundation/concurrency/TaskCancellation.h"
-#include "app/foundation/state/AppErrorKinds.h"
+#include "app/foundation/errors/AppErrorKinds.h"
 #include "app/output/CaptureLogMetadata.h"
 
 namespace tavrinox {

@@ -1,8 +1,8 @@
 #include "app/foundation/state/AppErrorPresenter.h"
 
 #include "app/capture/ScreenCaptureKitCaptureError.h"
+#include "app/foundation/errors/AppErrorKinds.h"
 #include "app/foundation/localization/AppStrings.h"
-#include "app/foundation/state/AppErrorKinds.h"
 #include "app/output/FileSystemErrorTexts.h"
 #include "app/output/SecurityScopedBookmarkStore.h"
 #include "core/logging/LogMetadataSanitizer.h"

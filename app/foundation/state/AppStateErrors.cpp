@@ -2,7 +2,7 @@
 
 #include "app/foundation/state/AppState.h"
 
-#include "app/foundation/state/AppErrorKinds.h"
+#include "app/foundation/errors/AppErrorKinds.h"
 #include "app/output/CaptureLogMetadata.h"
 #include "core/logging/LogMetadataSanitizer.h"
 

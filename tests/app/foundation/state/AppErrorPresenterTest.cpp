@@ -1,6 +1,6 @@
 #include "app/capture/ScreenCaptureKitCaptureError.h"
+#include "app/foundation/errors/AppErrorKinds.h"
 #include "app/foundation/localization/AppStrings.h"
-#include "app/foundation/state/AppErrorKinds.h"
 #include "app/foundation/state/AppErrorPresenter.h"
 #include "app/output/FileSystemError.h"
 #include "app/output/SecurityScopedBookmarkStore.h"

@@ -1,4 +1,4 @@
-#include "app/foundation/state/AppErrorKinds.h"
+#include "app/foundation/errors/AppErrorKinds.h"
 
 #include "app/capture/FrozenScreenCapture.h"
 #include "app/capture/ScreenCaptureKitCaptureError.h"
