@@ -14,6 +14,7 @@
 
 #include "core/image/PNGEncoder.h"
 
+#include "app/capture/CaptureLogMetadata.h"
 #include "app/capture/ScreenCaptureKitCaptureError.h"
 #include "app/capture/ScreenCaptureWorkflowController.h"
 #include "app/capture/UserInitiatedWork.h"
@@ -21,7 +22,6 @@
 #include "app/capture/flow/CaptureFlowResume.h"
 #include "app/capture/flow/CaptureFlowSteps.h"
 #include "app/foundation/concurrency/TaskCancellation.h"
-#include "app/output/CaptureLogMetadata.h"
 #include "app/output/CapturedImageLoader.h"
 #include "app/output/flows/AnnotatedWindowCapture.h"
 #include "app/output/flows/AnnotationOutputFailureAlert.h"

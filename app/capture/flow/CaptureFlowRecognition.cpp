@@ -8,6 +8,7 @@
 #include "app/output/CaptureOutputPipeline.h"
 #include "app/permissions/PermissionStatusController.h"
 
+#include "app/capture/CaptureLogMetadata.h"
 #include "app/capture/CaptureTask.h"
 #include "app/capture/FrontmostApplicationRestorer.h"
 #include "app/capture/ScreenCaptureKitCaptureError.h"
@@ -21,7 +22,6 @@
 #include "app/ocr/TextRecognitionFlow.h"
 #include "app/ocr/TextRecognitionTexts.h"
 #include "app/ocr/TextRecognitionWorkflowController.h"
-#include "app/output/CaptureLogMetadata.h"
 #include "app/output/ExportPreferences.h"
 
 #include <QStringList>

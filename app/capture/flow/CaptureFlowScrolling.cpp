@@ -11,6 +11,7 @@
 #include "app/output/CaptureOutputPipeline.h"
 #include "app/permissions/PermissionStatusController.h"
 
+#include "app/capture/CaptureLogMetadata.h"
 #include "app/capture/CaptureTask.h"
 #include "app/capture/FrontmostApplicationRestorer.h"
 #include "app/capture/ScreenCaptureKitCaptureError.h"
@@ -23,7 +24,6 @@
 #include "app/capture/selection/ScreenshotOverlayController.h"
 #include "app/foundation/concurrency/TaskCancellation.h"
 #include "app/foundation/errors/AppErrorKinds.h"
-#include "app/output/CaptureLogMetadata.h"
 
 namespace tavrinox {
 

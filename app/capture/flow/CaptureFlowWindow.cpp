@@ -8,13 +8,13 @@
 #include "app/foundation/services/AppServices.h"
 #include "app/output/CaptureOutputPipeline.h"
 
+#include "app/capture/CaptureLogMetadata.h"
 #include "app/capture/ScreenCaptureKitCaptureError.h"
 #include "app/capture/ScreenCaptureKitService.h"
 #include "app/capture/UserInitiatedWork.h"
 #include "app/capture/flow/CaptureFlowResume.h"
 #include "app/capture/flow/CaptureFlowSteps.h"
 #include "app/capture/selection/ScreenshotOverlayController.h"
-#include "app/output/CaptureLogMetadata.h"
 #include "app/output/ExportPreferences.h"
 #include "core/output/WindowCaptureRenderer.h"
 

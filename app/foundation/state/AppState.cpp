@@ -12,6 +12,7 @@
 #include <QProcessEnvironment>
 
 #include "app/capture/CaptureExclusionRegistry.h"
+#include "app/capture/CaptureLogMetadata.h"
 #include "app/capture/CaptureTask.h"
 #include "app/capture/FrontmostApplicationRestorer.h"
 #include "app/capture/FrozenScreenCaptureService.h"
@@ -28,7 +29,6 @@
 #include "app/foundation/shortcuts/ShortcutRuntimeController.h"
 #include "app/ocr/TextRecognitionFlow.h"
 #include "app/ocr/TextRecognitionWorkflowController.h"
-#include "app/output/CaptureLogMetadata.h"
 #include "app/output/CaptureOutputPipeline.h"
 #include "app/output/CaptureStatusTexts.h"
 #include "app/output/ExportPreferences.h"
