@@ -17,7 +17,7 @@
 #include <optional>
 
 #include "app/foundation/ChangeNotice.h"
-#include "app/foundation/localization/InterfaceTexts.h"
+#include "app/foundation/InterfaceTexts.h"
 #include "app/foundation/shortcuts/ShortcutLinks.h"
 #include "app/output/CaptureAction.h"
 #include "app/permissions/OnboardingStep.h"

@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "app/capture/FrozenScreenCapture.h"
-#include "app/foundation/localization/InterfaceTexts.h"
+#include "app/foundation/InterfaceTexts.h"
 #include "app/ui/mainwindow/MainWindowDependencies.h"
 #include "app/ui/mainwindow/MainWindowMenu.h"
 
