@@ -34,7 +34,7 @@
 #include "app/output/flows/AnnotationOutputFailureAlert.h"
 #include "app/output/pinned/PinnedOverlayController.h"
 #include "app/output/pinned/PinnedOverlayPanel.h"
-#include "app/permissions/OnboardingStep.h"
+#include "app/settings/OnboardingStep.h"
 #include "app/ui/NavigationSelection.h"
 #include "app/ui/about/AboutInfoSheet.h"
 #include "app/ui/components/DesignedPage.h"
