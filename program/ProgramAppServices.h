@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "app/foundation/state/AppServices.h"
+#include "app/foundation/services/AppServices.h"
 
 namespace tavrinox {
 

@@ -27,7 +27,7 @@ done
 
 # Writes by key belong to the settings layer: AppSettings, the store's own rules, the export
 # migrations and the save folder's bookmark store.
-allowed='^'"$root"'/app/(settings/AppSettings\.cpp|foundation/AppSettingsStore\.cpp|output/ExportPreferences\.cpp|output/SecurityScopedBookmarkStore\.cpp):'
+allowed='^'"$root"'/app/(settings/AppSettings\.cpp|foundation/AppSettingsStore\.cpp|foundation/SecurityScopedBookmarkStore\.cpp|output/ExportPreferences\.cpp):'
 writes=$(grep -rnE --include='*.cpp' --include='*.h' \
          '(\.|->)(setBool|setInteger|setDouble|setString|setData|setStringArray|setValue|removeObject)\((SettingsKeys|AppSettingsKeys|ExportPreferenceKeys|Keys)::' \
          "${code[@]}" | grep -vE "$allowed" || true)

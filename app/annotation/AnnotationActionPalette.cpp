@@ -1,6 +1,6 @@
 #include "app/annotation/AnnotationActionPalette.h"
 
-#include "app/annotation/panels/AnnotationPanelChrome.h"
+#include "app/annotation/AnnotationPanelChrome.h"
 
 #include <QFontMetricsF>
 #include <QKeyEvent>
@@ -9,8 +9,8 @@
 
 #include <cmath>
 
+#include "app/annotation/AnnotationButtonStyles.h"
 #include "app/annotation/AnnotationPanelTexts.h"
-#include "app/annotation/panels/AnnotationButtonStyles.h"
 #include "app/foundation/design/SymbolIcon.h"
 #include "app/foundation/design/TavrinoxFont.h"
 

@@ -17,7 +17,7 @@
 #include <cmath>
 
 #include "app/annotation/AnnotationActionPalette.h"
-#include "app/annotation/panels/AnnotationPanelChrome.h"
+#include "app/annotation/AnnotationPanelChrome.h"
 #include "app/foundation/design/SymbolIcon.h"
 #include "app/foundation/design/TavrinoxBorder.h"
 #include "app/foundation/design/TavrinoxColor.h"

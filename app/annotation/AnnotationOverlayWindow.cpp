@@ -1,6 +1,6 @@
 #include "app/annotation/AnnotationOverlayWindow.h"
 
-#include "app/annotation/panels/AnnotationPanelChrome.h"
+#include "app/annotation/AnnotationPanelChrome.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>

@@ -9,9 +9,9 @@
 
 #include "app/annotation/AnnotationActionPalette.h"
 #include "app/annotation/AnnotationFullDisplaySidebar.h"
+#include "app/annotation/AnnotationPanelChrome.h"
 #include "app/annotation/AnnotationPanelTexts.h"
 #include "app/annotation/AnnotationSidePanelHeight.h"
-#include "app/annotation/panels/AnnotationPanelChrome.h"
 #include "app/foundation/design/TavrinoxColor.h"
 #include "core/layout/AnnotationPanelPlacement.h"
 

@@ -9,9 +9,9 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include "app/annotation/AnnotationButtonStyles.h"
+#include "app/annotation/AnnotationPanelChrome.h"
 #include "app/annotation/AnnotationTextRecognitionTexts.h"
-#include "app/annotation/panels/AnnotationButtonStyles.h"
-#include "app/annotation/panels/AnnotationPanelChrome.h"
 #include "app/foundation/design/SymbolIcon.h"
 #include "app/foundation/design/TavrinoxColor.h"
 #include "app/foundation/design/TavrinoxFont.h"

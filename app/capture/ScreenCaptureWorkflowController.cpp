@@ -1,6 +1,6 @@
 #include "app/capture/ScreenCaptureWorkflowController.h"
 
-#include "app/output/CaptureLogMetadata.h"
+#include "app/capture/CaptureLogMetadata.h"
 
 #include <QStringList>
 

@@ -1,8 +1,8 @@
 #include "app/foundation/AppSettingsStore.h"
 #include "app/foundation/StoredSettings.h"
 
+#include "app/foundation/SecurityScopedBookmarkStore.h"
 #include "core/color/RecentColorSamples.h"
-#include "app/output/SecurityScopedBookmarkStore.h"
 #include "core/json/JsonDecoding.h"
 
 #include <QDir>

@@ -4,8 +4,8 @@
 // naming (current or of earlier releases; see CaptureFileName.h) are ever touched.
 
 #include "app/foundation/DebugLogStore.h"
+#include "app/foundation/SecurityScopedBookmarkStore.h"
 #include "app/foundation/localization/AppLanguage.h"
-#include "app/output/SecurityScopedBookmarkStore.h"
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>

@@ -15,15 +15,15 @@
 #include <optional>
 #include <vector>
 
+#include "app/foundation/SecurityScopedBookmarkStore.h"
 #include "app/foundation/localization/AppStrings.h"
 #include "app/output/ExportPreferences.h"
 #include "app/output/ImageExportService.h"
-#include "app/output/SecurityScopedBookmarkStore.h"
 #include "core/annotation/AnnotationRenderer.h"
 #include "core/annotation/ScreenshotAnnotation.h"
+#include "core/error/TypedError.h"
 #include "core/style/ScreenshotStyle.h"
 #include "platform/FileSystemCalls.h"
-#include "core/error/TypedError.h"
 #include "platform/Pasteboard.h"
 #include "platform/UserFolders.h"
 

@@ -17,7 +17,7 @@
 #include "app/foundation/PersistedColorState.h"
 #include "app/foundation/localization/AppLanguage.h"
 #include "app/output/ExportPreferences.h"
-#include "app/permissions/OnboardingStep.h"
+#include "app/settings/OnboardingStep.h"
 #include "core/style/ScreenshotStyle.h"
 #include "platform/UserDefaults.h"
 

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "app/foundation/state/AppServices.h"
+#include "app/foundation/services/AppServices.h"
 #include "platform/fake/FakeApplicationWorkspace.h"
 #include "platform/fake/FakeFileRevealer.h"
 #include "platform/fake/FakeFloatingWindowHints.h"
@@ -14,10 +14,10 @@
 #include "platform/fake/FakeFolderOpener.h"
 #include "platform/fake/FakeFolderPicker.h"
 #include "platform/fake/FakeGlobalHotkeyRegistrar.h"
+#include "platform/fake/FakeKeyboardLayout.h"
 #include "platform/fake/FakeLoginItemService.h"
 #include "platform/fake/FakePasteboard.h"
 #include "platform/fake/FakeScreenCaptureAccess.h"
-#include "platform/fake/FakeKeyboardLayout.h"
 #include "platform/fake/FakeScreenCaptureProvider.h"
 #include "platform/fake/FakeTextRecognizer.h"
 #include "platform/fake/FakeTrash.h"

@@ -9,9 +9,9 @@
 
 #include <cmath>
 
+#include "app/annotation/AnnotationButtonStyles.h"
 #include "app/annotation/AnnotationEditorModel.h"
-#include "app/annotation/panels/AnnotationButtonStyles.h"
-#include "app/annotation/panels/AnnotationPanelChrome.h"
+#include "app/annotation/AnnotationPanelChrome.h"
 #include "app/annotation/panels/AnnotationPanelTexts.h"
 #include "app/foundation/design/SymbolIcon.h"
 #include "app/foundation/design/TavrinoxColor.h"

@@ -4,8 +4,8 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "app/annotation/AnnotationButtonStyles.h"
 #include "app/annotation/AnnotationEditorModel.h"
-#include "app/annotation/panels/AnnotationButtonStyles.h"
 #include "app/annotation/panels/AnnotationPanelTexts.h"
 #include "app/annotation/panels/AnnotationStyleControls.h"
 #include "app/ui/components/DesignedSection.h"

@@ -11,8 +11,8 @@
 #include <optional>
 
 #include "app/annotation/AnnotationOverlayTypes.h"
+#include "app/annotation/AnnotationPanelChrome.h"
 #include "app/annotation/panels/AnnotationToolPaletteRules.h"
-#include "app/annotation/panels/AnnotationPanelChrome.h"
 
 namespace tavrinox {
 

@@ -3,9 +3,9 @@
 
 #include "app/capture/flow/CaptureFlowController.h"
 
-#include "app/foundation/state/AppServices.h"
-#include "app/output/CaptureOutputPipeline.h"
 #include "app/capture/flow/CaptureEditor.h"
+#include "app/foundation/services/AppServices.h"
+#include "app/output/CaptureOutputPipeline.h"
 
 #include "app/capture/flow/CaptureFlowResume.h"
 #include "app/output/CaptureStatusTexts.h"

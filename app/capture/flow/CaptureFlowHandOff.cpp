@@ -5,29 +5,29 @@
 
 #include "app/capture/flow/CaptureFlowController.h"
 
-#include "app/foundation/state/AppServices.h"
-#include "app/output/CaptureOutputPipeline.h"
 #include "app/capture/flow/CaptureEditor.h"
+#include "app/foundation/services/AppServices.h"
+#include "app/output/CaptureOutputPipeline.h"
 
 #include <QCoreApplication>
 #include <QThreadPool>
 
 #include "core/image/PNGEncoder.h"
 
-#include "app/foundation/concurrency/TaskCancellation.h"
+#include "app/capture/CaptureLogMetadata.h"
 #include "app/capture/ScreenCaptureKitCaptureError.h"
 #include "app/capture/ScreenCaptureWorkflowController.h"
+#include "app/capture/UserInitiatedWork.h"
 #include "app/capture/flow/CaptureEditingContext.h"
 #include "app/capture/flow/CaptureFlowResume.h"
-#include "core/geometry/DesktopCoordinates.h"
-#include "app/foundation/state/FlowAvailabilityText.h"
 #include "app/capture/flow/CaptureFlowSteps.h"
-#include "app/output/CaptureLogMetadata.h"
+#include "app/foundation/concurrency/TaskCancellation.h"
 #include "app/output/CapturedImageLoader.h"
-#include "app/capture/flow/UserInitiatedWork.h"
 #include "app/output/flows/AnnotatedWindowCapture.h"
 #include "app/output/flows/AnnotationOutputFailureAlert.h"
 #include "app/output/flows/CaptureFlowTexts.h"
+#include "app/output/flows/FlowAvailabilityText.h"
+#include "core/geometry/DesktopCoordinates.h"
 #include "core/style/TransparentImageRenderer.h"
 
 #include <QFileInfo>

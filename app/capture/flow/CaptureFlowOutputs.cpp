@@ -4,12 +4,12 @@
 
 #include "app/capture/flow/CaptureFlowController.h"
 
-#include "app/foundation/state/AppServices.h"
-#include "app/output/CaptureOutputPipeline.h"
 #include "app/capture/flow/CaptureEditor.h"
+#include "app/foundation/services/AppServices.h"
+#include "app/output/CaptureOutputPipeline.h"
 
 #include "app/foundation/concurrency/TaskCancellation.h"
-#include "app/foundation/state/AppErrorKinds.h"
+#include "app/foundation/errors/AppErrorKinds.h"
 #include "app/output/flows/CaptureFlowTexts.h"
 #include "app/permissions/PermissionStatusController.h"
 #include "core/logging/LogMetadataSanitizer.h"

@@ -4,25 +4,25 @@
 #include "app/capture/flow/CaptureFlowController.h"
 
 #include "app/foundation/memory/IdleMemoryRelease.h"
-#include "app/foundation/state/AppServices.h"
-#include "app/permissions/PermissionStatusController.h"
+#include "app/foundation/services/AppServices.h"
 #include "app/output/CaptureOutputPipeline.h"
+#include "app/permissions/PermissionStatusController.h"
 
+#include "app/capture/CaptureLogMetadata.h"
+#include "app/capture/CaptureTask.h"
 #include "app/capture/FrontmostApplicationRestorer.h"
 #include "app/capture/ScreenCaptureKitCaptureError.h"
 #include "app/capture/ScreenCaptureWorkflowController.h"
-#include "app/capture/selection/ScreenshotOverlayController.h"
 #include "app/capture/flow/CaptureEditingContext.h"
+#include "app/capture/flow/CaptureEditor.h"
 #include "app/capture/flow/CaptureFlowResume.h"
+#include "app/capture/flow/CaptureFlowSteps.h"
+#include "app/capture/selection/ScreenshotOverlayController.h"
 #include "app/ocr/TextRecognitionError.h"
 #include "app/ocr/TextRecognitionFlow.h"
 #include "app/ocr/TextRecognitionTexts.h"
 #include "app/ocr/TextRecognitionWorkflowController.h"
-#include "app/capture/flow/CaptureFlowSteps.h"
-#include "app/output/CaptureLogMetadata.h"
-#include "app/capture/flow/CaptureTask.h"
 #include "app/output/ExportPreferences.h"
-#include "app/capture/flow/CaptureEditor.h"
 
 #include <QStringList>
 #include <QUrl>

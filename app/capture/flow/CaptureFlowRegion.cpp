@@ -3,17 +3,17 @@
 
 #include "app/capture/flow/CaptureFlowController.h"
 
-#include "app/foundation/state/AppServices.h"
-#include "app/output/CaptureOutputPipeline.h"
 #include "app/capture/flow/CaptureEditor.h"
+#include "app/foundation/services/AppServices.h"
+#include "app/output/CaptureOutputPipeline.h"
 
+#include "app/capture/CaptureLogMetadata.h"
 #include "app/capture/ScreenCaptureKitCaptureError.h"
-#include "app/capture/selection/ScreenshotOverlayController.h"
 #include "app/capture/flow/CaptureEditingContext.h"
 #include "app/capture/flow/CaptureFlowResume.h"
 #include "app/capture/flow/CaptureFlowSteps.h"
-#include "app/output/CaptureLogMetadata.h"
 #include "app/capture/flow/CaptureSessionStart.h"
+#include "app/capture/selection/ScreenshotOverlayController.h"
 #include "app/output/ExportPreferences.h"
 
 #include <QStringList>

@@ -3,9 +3,9 @@
 // The check a capture step makes after every suspension: the controller may be gone and the
 // task stopped meanwhile, and then nothing of either may be touched.
 
+#include "app/capture/CaptureTask.h"
 #include "app/capture/flow/CaptureFlowController.h"
 #include "app/capture/flow/CaptureSessionStart.h"
-#include "app/capture/flow/CaptureTask.h"
 
 #include <QPointer>
 

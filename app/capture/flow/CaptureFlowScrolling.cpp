@@ -5,25 +5,25 @@
 
 #include "app/capture/flow/CaptureFlowController.h"
 
-#include "app/foundation/memory/IdleMemoryRelease.h"
-#include "app/foundation/state/AppServices.h"
-#include "app/permissions/PermissionStatusController.h"
-#include "app/output/CaptureOutputPipeline.h"
 #include "app/capture/flow/CaptureEditor.h"
+#include "app/foundation/memory/IdleMemoryRelease.h"
+#include "app/foundation/services/AppServices.h"
+#include "app/output/CaptureOutputPipeline.h"
+#include "app/permissions/PermissionStatusController.h"
 
-#include "app/foundation/concurrency/TaskCancellation.h"
-#include "app/foundation/state/AppErrorKinds.h"
+#include "app/capture/CaptureLogMetadata.h"
+#include "app/capture/CaptureTask.h"
 #include "app/capture/FrontmostApplicationRestorer.h"
 #include "app/capture/ScreenCaptureKitCaptureError.h"
 #include "app/capture/ScreenCaptureKitService.h"
+#include "app/capture/flow/CaptureFlowSteps.h"
 #include "app/capture/scrolling/ScrollingCaptureProgressController.h"
 #include "app/capture/scrolling/ScrollingCaptureService.h"
 #include "app/capture/scrolling/ScrollingCaptureTexts.h"
 #include "app/capture/scrolling/ScrollingFrameGrabber.h"
 #include "app/capture/selection/ScreenshotOverlayController.h"
-#include "app/capture/flow/CaptureFlowSteps.h"
-#include "app/output/CaptureLogMetadata.h"
-#include "app/capture/flow/CaptureTask.h"
+#include "app/foundation/concurrency/TaskCancellation.h"
+#include "app/foundation/errors/AppErrorKinds.h"
 
 namespace tavrinox {
 

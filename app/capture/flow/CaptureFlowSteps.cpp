@@ -1,7 +1,7 @@
 #include "app/capture/flow/CaptureFlowSteps.h"
 
+#include "app/capture/CaptureLogMetadata.h"
 #include "app/foundation/concurrency/TaskCancellation.h"
-#include "app/output/CaptureLogMetadata.h"
 #include "app/output/CaptureStatusTexts.h"
 #include "app/output/ExportPreferences.h"
 

@@ -4,18 +4,18 @@
 
 #include "app/capture/flow/CaptureFlowController.h"
 
-#include "app/foundation/state/AppServices.h"
-#include "app/output/CaptureOutputPipeline.h"
 #include "app/capture/flow/CaptureEditor.h"
+#include "app/foundation/services/AppServices.h"
+#include "app/output/CaptureOutputPipeline.h"
 
+#include "app/capture/CaptureLogMetadata.h"
 #include "app/capture/ScreenCaptureKitCaptureError.h"
 #include "app/capture/ScreenCaptureKitService.h"
-#include "app/capture/selection/ScreenshotOverlayController.h"
+#include "app/capture/UserInitiatedWork.h"
 #include "app/capture/flow/CaptureFlowResume.h"
 #include "app/capture/flow/CaptureFlowSteps.h"
-#include "app/output/CaptureLogMetadata.h"
+#include "app/capture/selection/ScreenshotOverlayController.h"
 #include "app/output/ExportPreferences.h"
-#include "app/capture/flow/UserInitiatedWork.h"
 #include "core/output/WindowCaptureRenderer.h"
 
 #include <QCursor>

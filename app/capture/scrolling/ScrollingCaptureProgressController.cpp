@@ -1,10 +1,10 @@
 #include "app/capture/scrolling/ScrollingCaptureProgressController.h"
 
 #include "app/capture/CaptureExclusionRegistry.h"
+#include "app/capture/CaptureLogMetadata.h"
 #include "app/capture/FrozenScreenCapture.h"
 #include "app/capture/overlay/OverlayDismissal.h"
 #include "app/capture/scrolling/ScrollingCaptureTexts.h"
-#include "app/output/CaptureLogMetadata.h"
 #include "core/layout/ScrollingProgressPanelPlacement.h"
 #include "platform/FloatingWindowHints.h"
 

@@ -1,8 +1,8 @@
 #include "app/capture/scrolling/ScrollingCaptureService.h"
 
+#include "app/capture/CaptureTask.h"
 #include "app/capture/ScreenCaptureKitCaptureError.h"
-#include "app/capture/flow/CaptureTask.h"
-#include "app/capture/flow/UserInitiatedWork.h"
+#include "app/capture/UserInitiatedWork.h"
 
 namespace tavrinox {
 

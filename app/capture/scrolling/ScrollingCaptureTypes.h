@@ -2,7 +2,7 @@
 
 // The values a scrolling capture is configured with, reports while it runs and returns.
 
-#include "app/foundation/state/AppErrorKinds.h"
+#include "app/foundation/errors/AppErrorKinds.h"
 
 #include <QImage>
 #include <QString>

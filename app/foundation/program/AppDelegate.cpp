@@ -9,11 +9,11 @@
 #include "app/foundation/program/OrderlyShutdown.h"
 #include "app/foundation/program/PageLinks.h"
 #include "app/foundation/state/AppState.h"
-#include "app/settings/AppSettings.h"
 #include "app/foundation/tray/TrayIconController.h"
+#include "app/settings/AppSettings.h"
+#include "app/ui/NavigationSelection.h"
 #include "app/ui/components/TavrinoxAppIcon.h"
 #include "app/ui/mainwindow/MainWindow.h"
-#include "app/ui/mainwindow/NavigationSelection.h"
 #include "platform/TaskbarPresence.h"
 #include "platform/UserDefaults.h"
 

@@ -15,9 +15,9 @@
 #include "app/foundation/program/LaunchOptions.h"
 #include "app/foundation/program/LaunchRequest.h"
 #include "app/foundation/program/LaunchRule.h"
-#include "app/foundation/program/MainWindowMenu.h"
 #include "app/foundation/tray/TrayMenuModel.h"
 #include "app/output/CaptureAction.h"
+#include "app/ui/mainwindow/MainWindowMenu.h"
 
 namespace tavrinox {
 

@@ -1,10 +1,10 @@
 #include "app/foundation/state/AppErrorPresenter.h"
 
 #include "app/capture/ScreenCaptureKitCaptureError.h"
+#include "app/foundation/SecurityScopedBookmarkStore.h"
+#include "app/foundation/errors/AppErrorKinds.h"
 #include "app/foundation/localization/AppStrings.h"
-#include "app/foundation/state/AppErrorKinds.h"
 #include "app/output/FileSystemErrorTexts.h"
-#include "app/output/SecurityScopedBookmarkStore.h"
 #include "core/logging/LogMetadataSanitizer.h"
 #include "core/style/TransparentImageRenderer.h"
 

@@ -5,7 +5,7 @@
 
 #include <QPointer>
 
-#include "app/output/SecurityScopedBookmarkStore.h"
+#include "app/foundation/SecurityScopedBookmarkStore.h"
 
 namespace tavrinox {
 

@@ -6,8 +6,8 @@
 #include "app/capture/flow/CaptureTaskSession.h"
 #include "app/color/ColorPickerOverlayController.h"
 #include "app/color/ColorPickerOverlayError.h"
+#include "app/foundation/errors/AppErrorKinds.h"
 #include "core/color/RecentColorSamples.h"
-#include "app/foundation/state/AppErrorKinds.h"
 #include "platform/ApplicationWorkspace.h"
 #include "platform/Pasteboard.h"
 

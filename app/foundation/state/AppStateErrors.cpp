@@ -2,8 +2,8 @@
 
 #include "app/foundation/state/AppState.h"
 
-#include "app/foundation/state/AppErrorKinds.h"
-#include "app/output/CaptureLogMetadata.h"
+#include "app/capture/CaptureLogMetadata.h"
+#include "app/foundation/errors/AppErrorKinds.h"
 #include "core/logging/LogMetadataSanitizer.h"
 
 namespace tavrinox {

@@ -4,14 +4,14 @@
 
 #include "app/foundation/state/AppState.h"
 
-#include "app/capture/CaptureExclusionRegistry.h"
-#include "app/capture/selection/ScreenshotOverlayController.h"
 #include "app/annotation/panels/StandardAnnotationEditorPanels.h"
+#include "app/capture/CaptureExclusionRegistry.h"
+#include "app/capture/CaptureLogMetadata.h"
+#include "app/capture/selection/ScreenshotOverlayController.h"
 #include "app/capture/selection/ScreenshotOverlayError.h"
+#include "app/color/ColorPickerOverlayController.h"
 #include "app/foundation/state/AnnotationCaptureEditor.h"
 #include "app/foundation/state/AnnotationEditorColorPicker.h"
-#include "app/color/ColorPickerOverlayController.h"
-#include "app/output/CaptureLogMetadata.h"
 #include "app/output/ExportPreferences.h"
 #include "app/output/SaveDirectoryPicker.h"
 #include "app/output/pinned/PinnedOverlayController.h"

@@ -8,9 +8,9 @@
 #include <QThreadPool>
 
 #include "app/capture/flow/CaptureFlowController.h"
-#include "app/foundation/state/FlowAvailabilityText.h"
 #include "app/output/CapturedImageLoader.h"
 #include "app/output/flows/CaptureFlowTexts.h"
+#include "app/output/flows/FlowAvailabilityText.h"
 #include "core/image/PNGEncoder.h"
 
 namespace tavrinox {

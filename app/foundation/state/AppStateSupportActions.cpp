@@ -11,10 +11,10 @@
 #include "app/capture/ScreenCaptureKitService.h"
 #include "app/capture/ScreenCaptureWorkflowController.h"
 #include "app/capture/flow/CaptureFlowController.h"
+#include "app/foundation/SecurityScopedBookmarkStore.h"
 #include "app/foundation/notifications/NotificationDeliveryController.h"
 #include "app/output/CaptureStatusTexts.h"
 #include "app/output/SaveDirectoryPicker.h"
-#include "app/output/SecurityScopedBookmarkStore.h"
 #include <QPointer>
 
 namespace tavrinox {

@@ -1,6 +1,6 @@
 #include "app/output/flows/AnnotationOutputFailureAlert.h"
 
-#include "app/foundation/state/AppErrorKinds.h"
+#include "app/foundation/errors/AppErrorKinds.h"
 #include "app/output/flows/CaptureFlowTexts.h"
 
 #include <QMessageBox>

@@ -17,10 +17,10 @@
 #include <optional>
 
 #include "app/foundation/ChangeNotice.h"
-#include "app/foundation/localization/InterfaceTexts.h"
+#include "app/foundation/InterfaceTexts.h"
 #include "app/foundation/shortcuts/ShortcutLinks.h"
 #include "app/output/CaptureAction.h"
-#include "app/permissions/OnboardingStep.h"
+#include "app/settings/OnboardingStep.h"
 #include "core/shortcuts/Shortcut.h"
 #include "platform/UserDefaults.h"
 

@@ -7,7 +7,7 @@
 #include <QString>
 
 #include "app/foundation/localization/AppStrings.h"
-#include "app/permissions/OnboardingStep.h"
+#include "app/settings/OnboardingStep.h"
 
 namespace tavrinox::OnboardingTexts {
 

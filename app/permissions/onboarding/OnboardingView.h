@@ -12,8 +12,8 @@
 #include <QWidget>
 
 #include "app/output/CaptureAction.h"
-#include "app/permissions/OnboardingStep.h"
 #include "app/permissions/onboarding/OnboardingFlow.h"
+#include "app/settings/OnboardingStep.h"
 
 class QStackedLayout;
 class QVBoxLayout;

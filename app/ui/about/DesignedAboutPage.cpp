@@ -6,19 +6,19 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include "app/foundation/VersionText.h"
 #include "app/foundation/design/TavrinoxBorder.h"
 #include "app/foundation/design/TavrinoxFont.h"
-#include "app/foundation/program/VersionText.h"
 #include "app/settings/AppSettings.h"
 #include "app/ui/about/AboutInfoSheet.h"
 #include "app/ui/components/ComponentSupport.h"
-#include "app/ui/components/WrappedTextBlock.h"
 #include "app/ui/components/DesignedCard.h"
 #include "app/ui/components/DesignedIcon.h"
 #include "app/ui/components/DesignedPage.h"
 #include "app/ui/components/DesignedSection.h"
 #include "app/ui/components/DesignedTiles.h"
 #include "app/ui/components/TavrinoxAppIcon.h"
+#include "app/ui/components/WrappedTextBlock.h"
 
 namespace tavrinox {
 namespace {

@@ -6,23 +6,23 @@
 #include <QResizeEvent>
 #include <QVBoxLayout>
 
-#include "app/foundation/design/TavrinoxFont.h"
 #include "app/capture/flow/CaptureFlowController.h"
 #include "app/foundation/DebugLogStore.h"
+#include "app/foundation/design/TavrinoxFont.h"
 #include "app/output/ExportPreferences.h"
+#include "app/settings/AppSettings.h"
+#include "app/ui/NavigationSelection.h"
 #include "app/ui/components/ComponentSupport.h"
 #include "app/ui/components/DesignedCard.h"
 #include "app/ui/components/DesignedIcon.h"
 #include "app/ui/components/DesignedPage.h"
 #include "app/ui/components/DesignedRows.h"
 #include "app/ui/components/DesignedSection.h"
+#include "app/ui/components/LineLimitedText.h"
 #include "app/ui/components/TavrinoxSymbolButton.h"
 #include "app/ui/dashboard/DashboardCompactActionButton.h"
 #include "app/ui/dashboard/DashboardSaveLocation.h"
 #include "app/ui/dashboard/DashboardTexts.h"
-#include "app/ui/components/LineLimitedText.h"
-#include "app/ui/mainwindow/NavigationSelection.h"
-#include "app/settings/AppSettings.h"
 
 namespace tavrinox {
 namespace {

@@ -4,14 +4,14 @@
 #include <QPainter>
 #include <QStackedLayout>
 
+#include "app/foundation/VersionText.h"
 #include "app/foundation/design/MainWindowAppearanceBridge.h"
 #include "app/foundation/design/TavrinoxColor.h"
-#include "app/foundation/program/VersionText.h"
 #include "app/permissions/onboarding/OnboardingView.h"
+#include "app/settings/AppSettings.h"
+#include "app/ui/NavigationSelection.h"
 #include "app/ui/mainwindow/DetailPageFactory.h"
 #include "app/ui/mainwindow/MainWindowSidebar.h"
-#include "app/ui/mainwindow/NavigationSelection.h"
-#include "app/settings/AppSettings.h"
 
 namespace tavrinox {
 

@@ -10,9 +10,9 @@
 #include <memory>
 
 #include "app/capture/FrozenScreenCapture.h"
-#include "app/foundation/localization/InterfaceTexts.h"
-#include "app/foundation/program/MainWindowMenu.h"
+#include "app/foundation/InterfaceTexts.h"
 #include "app/ui/mainwindow/MainWindowDependencies.h"
+#include "app/ui/mainwindow/MainWindowMenu.h"
 
 namespace tavrinox {
 

@@ -10,7 +10,7 @@
 #include "app/capture/FrozenScreenCapture.h"
 #include "app/color/DesignedColorPage.h"
 #include "app/foundation/ChangeNotice.h"
-#include "app/foundation/localization/InterfaceTexts.h"
+#include "app/foundation/InterfaceTexts.h"
 #include "app/foundation/shortcuts/ShortcutLinks.h"
 #include "app/permissions/onboarding/OnboardingFlow.h"
 #include "app/ui/dashboard/DesignedDashboardPage.h"

@@ -45,9 +45,4 @@ AppStringKey groupTitleKey(AppNavigationGroup group)
     return AppStringKey::overview;
 }
 
-AppNavigationSection shownSection(const QString& storedSectionID)
-{
-    return appNavigationSectionFromRawValue(storedSectionID).value_or(AppNavigationSection::dashboard);
-}
-
 } // namespace tavrinox

@@ -11,9 +11,9 @@
 #include <functional>
 
 #include "app/foundation/ChangeNotice.h"
+#include "app/foundation/InterfaceTexts.h"
 #include "app/foundation/design/TavrinoxButton.h"
 #include "app/foundation/localization/AppLanguage.h"
-#include "app/foundation/localization/InterfaceTexts.h"
 #include "platform/UserNotificationCenter.h"
 
 class QVBoxLayout;

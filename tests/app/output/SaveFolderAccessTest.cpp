@@ -1,6 +1,6 @@
+#include "app/foundation/SecurityScopedBookmarkStore.h"
 #include "app/output/FileSystemError.h"
 #include "app/output/SaveDirectoryPicker.h"
-#include "app/output/SecurityScopedBookmarkStore.h"
 #include "platform/fake/FakeFolderBookmarks.h"
 #include "platform/fake/InMemoryUserDefaults.h"
 #include "platform/linux/PathFolderBookmarks.h"

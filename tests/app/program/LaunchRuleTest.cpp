@@ -1,8 +1,8 @@
+#include "app/foundation/VersionText.h"
 #include "app/foundation/program/LaunchOptions.h"
 #include "app/foundation/program/LaunchRequest.h"
 #include "app/foundation/program/LaunchRule.h"
 #include "app/foundation/program/SingleInstance.h"
-#include "app/foundation/program/VersionText.h"
 #include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>

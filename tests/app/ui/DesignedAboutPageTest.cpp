@@ -8,8 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/foundation/VersionText.h"
 #include "app/foundation/state/AppState.h"
-#include "app/foundation/program/VersionText.h"
 #include "app/settings/AppSettings.h"
 #include "app/ui/about/AboutInfoSheet.h"
 #include "app/ui/about/AboutInfoTopic.h"

@@ -8,13 +8,13 @@
 #include <QVBoxLayout>
 
 #include "app/foundation/DebugLogStore.h"
+#include "app/foundation/VersionText.h"
 #include "app/foundation/design/TavrinoxButton.h"
 #include "app/foundation/design/TavrinoxColor.h"
 #include "app/foundation/design/TavrinoxFont.h"
-#include "app/foundation/program/VersionText.h"
+#include "app/output/CaptureStatusTexts.h"
 #include "app/permissions/PermissionStatusController.h"
 #include "app/settings/AppSettings.h"
-#include "app/output/CaptureStatusTexts.h"
 #include "app/ui/components/ComponentSupport.h"
 #include "app/ui/components/DesignedCard.h"
 #include "app/ui/components/DesignedIcon.h"

@@ -12,22 +12,22 @@
 
 #include <cmath>
 
+#include "app/foundation/SecurityScopedBookmarkStore.h"
 #include "app/foundation/design/TavrinoxButton.h"
 #include "app/foundation/design/TavrinoxColor.h"
 #include "app/foundation/design/TavrinoxFont.h"
 #include "app/output/CaptureStatusTexts.h"
-#include "app/output/SecurityScopedBookmarkStore.h"
+#include "app/settings/AppSettings.h"
 #include "app/ui/components/ComponentSupport.h"
 #include "app/ui/components/DesignedCard.h"
 #include "app/ui/components/DesignedPage.h"
-#include "app/ui/components/DesignedTextField.h"
 #include "app/ui/components/DesignedRows.h"
 #include "app/ui/components/DesignedSection.h"
+#include "app/ui/components/DesignedTextField.h"
 #include "app/ui/components/TavrinoxSymbolButton.h"
 #include "app/ui/settings/WrappingRow.h"
 #include "app/ui/settings/export/ExportPageControls.h"
 #include "app/ui/settings/export/ExportPageTexts.h"
-#include "app/settings/AppSettings.h"
 
 namespace tavrinox {
 

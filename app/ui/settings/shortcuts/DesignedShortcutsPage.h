@@ -7,10 +7,10 @@
 
 #include <QList>
 
-#include "app/foundation/localization/InterfaceTexts.h"
+#include "app/foundation/InterfaceTexts.h"
 #include "app/foundation/shortcuts/ShortcutLinks.h"
-#include "app/ui/components/DesignedPage.h"
 #include "app/output/CaptureAction.h"
+#include "app/ui/components/DesignedPage.h"
 
 class QAbstractButton;
 

@@ -1,4 +1,4 @@
-#include "app/annotation/panels/AnnotationButtonStyles.h"
+#include "app/annotation/AnnotationButtonStyles.h"
 #include "app/annotation/panels/AnnotationColorPalette.h"
 #include "app/annotation/panels/AnnotationStyleControls.h"
 #include "app/annotation/panels/AnnotationStylePanels.h"

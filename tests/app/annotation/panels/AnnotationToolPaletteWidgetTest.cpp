@@ -1,6 +1,6 @@
-#include "app/annotation/panels/AnnotationButtonStyles.h"
+#include "app/annotation/AnnotationButtonStyles.h"
+#include "app/annotation/AnnotationPanelChrome.h"
 #include "app/annotation/panels/AnnotationColorPalette.h"
-#include "app/annotation/panels/AnnotationPanelChrome.h"
 #include "app/annotation/panels/AnnotationStyleControls.h"
 #include "app/annotation/panels/AnnotationStylePanels.h"
 #include "app/annotation/panels/AnnotationToolPalette.h"

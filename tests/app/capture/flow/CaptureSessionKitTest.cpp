@@ -1,8 +1,8 @@
+#include "app/capture/CaptureTask.h"
 #include "app/capture/ResumeOnce.h"
+#include "app/capture/UserInitiatedWork.h"
 #include "app/capture/flow/CaptureSessionStart.h"
-#include "app/capture/flow/CaptureTask.h"
 #include "app/capture/flow/CaptureTaskSession.h"
-#include "app/capture/flow/UserInitiatedWork.h"
 
 #include <QThread>
 

@@ -1,6 +1,6 @@
 #include "app/capture/ScreenCaptureKitCaptureError.h"
-#include "app/foundation/state/AppErrorKinds.h"
-#include "app/foundation/state/FlowAvailabilityText.h"
+#include "app/foundation/errors/AppErrorKinds.h"
+#include "app/output/flows/FlowAvailabilityText.h"
 #include "core/concurrency/Cancellation.h"
 #include "tests/app/foundation/state/AppStateHarness.h"
 #include "tests/support/QtPrinters.h"

@@ -1,9 +1,13 @@
-#include "app/ui/mainwindow/NavigationSelection.h"
+#include "app/ui/NavigationSelection.h"
 
 #include "app/settings/AppSettings.h"
-#include "app/ui/mainwindow/SidebarItems.h"
 
 namespace tavrinox {
+
+AppNavigationSection shownSection(const QString& storedSectionID)
+{
+    return appNavigationSectionFromRawValue(storedSectionID).value_or(AppNavigationSection::dashboard);
+}
 
 NavigationSelection::NavigationSelection(AppSettings& settings, QObject* parent) : QObject(parent), settings_(settings)
 {

@@ -1,4 +1,4 @@
-#include "app/foundation/state/AppServices.h"
+#include "app/foundation/services/AppServices.h"
 
 namespace tavrinox {
 

@@ -1,4 +1,4 @@
-#include "app/annotation/panels/AnnotationButtonStyles.h"
+#include "app/annotation/AnnotationButtonStyles.h"
 
 #include <QEvent>
 #include <QFontMetricsF>

@@ -1,4 +1,4 @@
-#include "app/output/CaptureLogMetadata.h"
+#include "app/capture/CaptureLogMetadata.h"
 
 #include "tests/support/QtPrinters.h"
 

@@ -1,14 +1,14 @@
-#include "app/foundation/state/AppErrorKinds.h"
+#include "app/foundation/errors/AppErrorKinds.h"
 
 #include "app/capture/FrozenScreenCapture.h"
 #include "app/capture/ScreenCaptureKitCaptureError.h"
 #include "app/capture/selection/ScreenshotOverlayError.h"
+#include "app/foundation/SecurityScopedBookmarkStore.h"
 #include "app/foundation/hotkeys/HotkeyError.h"
 #include "app/output/CaptureOutputPipeline.h"
 #include "app/output/CapturedImageLoader.h"
 #include "app/output/FileSystemError.h"
 #include "app/output/ImageExportError.h"
-#include "app/output/SecurityScopedBookmarkStore.h"
 #include "core/concurrency/Cancellation.h"
 #include "platform/PlatformError.h"
 

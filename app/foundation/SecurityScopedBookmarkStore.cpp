@@ -1,4 +1,4 @@
-#include "app/output/SecurityScopedBookmarkStore.h"
+#include "app/foundation/SecurityScopedBookmarkStore.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "app/annotation/panels/AnnotationPanelChrome.h"
+#include "app/annotation/AnnotationPanelChrome.h"
 
 #include <QEvent>
 #include <QFontMetricsF>

@@ -1,4 +1,4 @@
-#include "app/permissions/OnboardingStep.h"
+#include "app/settings/OnboardingStep.h"
 
 #include <array>
 

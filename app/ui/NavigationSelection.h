@@ -13,6 +13,10 @@ namespace tavrinox {
 
 class AppSettings;
 
+// The section of an exact raw value; anything else (another letter case, a group's name, the
+// empty string) shows the dashboard.
+AppNavigationSection shownSection(const QString& storedSectionID);
+
 class NavigationSelection : public QObject {
     Q_OBJECT
 public:

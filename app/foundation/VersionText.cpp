@@ -1,4 +1,4 @@
-#include "app/foundation/program/VersionText.h"
+#include "app/foundation/VersionText.h"
 
 #include "app/foundation/ProductInfo.h"
 

@@ -1,4 +1,4 @@
-#include "app/foundation/DebugReportBuilder.h"
+#include "app/foundation/state/DebugReportBuilder.h"
 #include "tests/support/QtPrinters.h"
 
 #include <QRegularExpression>

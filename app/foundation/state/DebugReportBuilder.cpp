@@ -1,4 +1,4 @@
-#include "app/foundation/DebugReportBuilder.h"
+#include "app/foundation/state/DebugReportBuilder.h"
 
 #include "core/logging/LogMetadataSanitizer.h"
 

@@ -1,4 +1,4 @@
-#include "app/foundation/program/MainWindowMenu.h"
+#include "app/ui/mainwindow/MainWindowMenu.h"
 #include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
