@@ -62,9 +62,23 @@ bool click(QWidget* widget)
 }
 
 // The colour on screen at a point of a window.
+// A point of the window as the X server places it: Qt's own idea of a managed window's position
+// can lag behind the window manager's placement.
 QColor onScreen(QWidget* window, QPoint point)
 {
-    return test::readRootPixels().pixelColor(window->mapToGlobal(point));
+    test::X11Windows x11;
+    const QPoint device = point * window->devicePixelRatio();
+    xcb_translate_coordinates_reply_t* onRoot = xcb_translate_coordinates_reply(
+        x11.connection(),
+        xcb_translate_coordinates(x11.connection(), xcb_window_t(window->winId()), x11.root(), std::int16_t(device.x()),
+                                  std::int16_t(device.y())),
+        nullptr);
+    if (!onRoot) {
+        return {};
+    }
+    const QPoint at(onRoot->dst_x, onRoot->dst_y);
+    free(onRoot);
+    return test::readRootPixels().pixelColor(at);
 }
 
 bool near(const QColor& a, const QColor& b, int tolerance = 3)
