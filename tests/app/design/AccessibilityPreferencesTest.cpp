@@ -8,6 +8,7 @@
 #include "app/foundation/design/AccessibilityPreferences.h"
 #include "tests/support/EnvironmentScope.h"
 #include "tests/support/OutsideFileTraps.h"
+#include "tests/support/PrivateConfigHome.h"
 
 namespace tavrinox {
 namespace {
@@ -48,6 +49,7 @@ TEST(AccessibilityPreferences, EnvironmentFlagsAndOverrides)
 
 TEST(AccessibilityPreferences, DesktopGtkSettingsWhenTheEnvironmentIsSilent)
 {
+    const test::PrivateConfigHome configHome;
     EnvironmentScope motion("TAVRINOX_REDUCE_MOTION");
     EnvironmentScope contrast("TAVRINOX_INCREASE_CONTRAST");
     qunsetenv("TAVRINOX_REDUCE_MOTION");
@@ -76,6 +78,7 @@ TEST(AccessibilityPreferences, DesktopGtkSettingsWhenTheEnvironmentIsSilent)
 // place must not stop the program.
 TEST(AccessibilityPreferences, GtkSettingsThatAreNoFileAreReadWithoutBlocking)
 {
+    const test::PrivateConfigHome configHome;
     EnvironmentScope motion("TAVRINOX_REDUCE_MOTION");
     EnvironmentScope contrast("TAVRINOX_INCREASE_CONTRAST");
     qunsetenv("TAVRINOX_REDUCE_MOTION");

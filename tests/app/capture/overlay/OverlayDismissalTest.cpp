@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/PrivateConfigHome.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TempDir.h"
 
@@ -160,6 +161,7 @@ TEST_F(DismissalFixture, AFadeStillRunningWhenTheApplicationEndsGoesWithItsCompl
 
 TEST(SystemReducesMotion, ReadsTheGtkAnimationSetting)
 {
+    const test::PrivateConfigHome configHome;
     struct Case {
         const char* folder;
         const char* contents;
@@ -174,7 +176,6 @@ TEST(SystemReducesMotion, ReadsTheGtkAnimationSetting)
     };
     const QByteArray saved = qgetenv("TAVRINOX_REDUCE_MOTION");
     qunsetenv("TAVRINOX_REDUCE_MOTION");
-    // Test mode keeps the desktop's config folder inside Qt's private test folder.
     const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
     for (const Case& c : cases) {
         QString path;
