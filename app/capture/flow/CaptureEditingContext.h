@@ -5,7 +5,7 @@
 namespace tavrinox {
 
 // What every editing round of one capture works on.
-struct CaptureFlowController::EditingContext {
+struct CaptureEditingContext {
     QImage image;  // null for a region: cut from the frozen screen after editing
     Rect selectionRect;
     QString sourceName;

@@ -333,15 +333,20 @@ void CaptureFlowController::warmUpCapture()
     });
 }
 
+void CaptureFlowController::dismissIdleSelectionOverlay()
+{
+    if (overlayController_) {
+        overlayController_->dismissIfIdle();
+    }
+}
+
 void CaptureFlowController::endCaptureTask(QUuid id, std::exception_ptr failure, const std::optional<RunningApplication>& app)
 {
     const bool current = captureTaskSession_.isActiveCaptureSession(id);
     idleMemoryRelease_.schedule();
     const bool outputFailed = endCaptureOutput(id) && failure && !isUserCancellation(failure);
     if (failure && current) {
-        if (overlayController_) {
-            overlayController_->dismissIfIdle();
-        }
+        dismissIdleSelectionOverlay();
         handleError(failure);
     }
     if (outputFailed) {

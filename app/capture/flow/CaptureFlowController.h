@@ -44,6 +44,7 @@ namespace tavrinox {
 
 class AppSettingsStore;
 class CaptureExclusionRegistry;
+struct CaptureEditingContext;
 class CaptureFlowSteps;
 struct CaptureLogTarget;
 class CaptureTask;
@@ -159,6 +160,13 @@ public:
         return *textRecognitionWorkflowController_;
     }
     TextRecognitionFlow& textRecognitionFlow() const { return *textRecognitionFlow_; }
+    // None without a screen-capture layer, like the steps that freeze through it.
+    FrozenScreenCaptureService* frozenScreenCaptureService() const { return frozenScreenCaptureService_.get(); }
+    CaptureFlowSteps* captureFlowSteps() const { return captureFlowSteps_.get(); }
+    // The running capture task of the active session; none between captures.
+    const std::shared_ptr<CaptureTask>& captureTask() const { return captureTask_; }
+    // Ends the selection overlay when no selection waits on it; nothing without one.
+    void dismissIdleSelectionOverlay();
 
     // ---- Scrolling capture -----------------------------------------------------------------
     // None without a screen-capture layer.
@@ -168,6 +176,9 @@ public:
         return scrollingCaptureProgressController_.get();
     }
     const std::optional<QUuid>& scrollingCaptureSessionID() const { return scrollingCaptureSessionID_; }
+    const std::shared_ptr<CaptureTask>& scrollingCaptureTask() const { return scrollingCaptureTask_; }
+    // The running scrolling capture's finish and cancel requests.
+    const std::shared_ptr<ScrollingCaptureControl>& scrollingCaptureControl() const { return scrollingCaptureControl_; }
     bool isScrollingCaptureSessionActive(const QUuid& sessionID) const
     {
         return scrollingCaptureSessionID_ && *scrollingCaptureSessionID_ == sessionID;
@@ -178,6 +189,46 @@ public:
                                         ScrollingCaptureProgressPhase phase, QUuid sessionID);
     std::optional<QString> scrollingCaptureStopMessage(ScrollingCaptureStopReason reason) const;
     void finishScrollingCapture(QUuid sessionID, const std::optional<RunningApplication>& previousApplication);
+
+    // ---- Flow steps ------------------------------------------------------------------------
+    // What the capture tasks run, one step after another.
+    using EditingContext = CaptureEditingContext;
+    // The saved-capture notification, which reveals the file.
+    void notifySavedCapture(const QString& file);
+    QCoro::Task<> runRegionCaptureFlow(QUuid sessionID, std::stop_token stopToken);
+    QCoro::Task<> runWindowCaptureFlow(QUuid sessionID, std::stop_token stopToken);
+    QCoro::Task<> runFullDisplayCaptureFlow(QUuid sessionID, std::stop_token stopToken);
+    QCoro::Task<> runAnnotationEditor(QString sourceName, RegionSelection selection, FrozenScreenCapture frozenCapture,
+                                      QUuid sessionID, std::stop_token stopToken);
+    // Renders, copies and reports; `sessionID` (when given) must still be active, or in its
+    // output stage, at the end. `capturePlace`: where the capture was taken (window-system
+    // coordinates), for a later pin.
+    QCoro::Task<> copyCapture(QImage image, std::vector<ScreenshotAnnotation> annotations, QString sourceName,
+                              ExportPreferences preferences, QString logMessage, std::optional<QUuid> sessionID,
+                              CaptureSessionCheck sessionCheck, std::stop_token stopToken,
+                              std::optional<Rect> capturePlace);
+    // What a flow does with its image: the editor, or straight to the outputs.
+    // `frozenCapture`: the screens as they were frozen for this capture, which the editor shows
+    // around the captured image.
+    QCoro::Task<> handOffCapturedImage(QImage image, QString sourceName, Rect selectionRect, double backingScaleFactor,
+                                       bool isFinalImage, std::optional<FrozenScreenCapture> frozenCapture,
+                                       std::function<void()> onPresented, QUuid sessionID,
+                                       CaptureSessionCheck sessionCheck, std::stop_token stopToken);
+    // Copies, saves or pins what the editor returned.
+    QCoro::Task<> handleAnnotationResult(AnnotationOverlayResult result, std::shared_ptr<EditingContext> context,
+                                         CaptureSessionCheck sessionCheck, std::stop_token stopToken);
+    // Copies and saves by the export settings, then reports.
+    QCoro::Task<> finalizeCapture(QImage image, std::vector<ScreenshotAnnotation> annotations, QString sourceName,
+                                  ExportPreferences preferences, QUuid sessionID, CaptureSessionCheck sessionCheck,
+                                  std::optional<Rect> capturePlace);
+    static QCoro::Task<> runScrollingCaptureFlow(QPointer<CaptureFlowController> self, QUuid sessionID,
+                                                 std::optional<RunningApplication> previousApplication,
+                                                 std::shared_ptr<ScrollingCaptureControl> control,
+                                                 std::stop_token stopToken);
+    // The editor's text panel: the capture's image, or the edited rectangle of a region.
+    static QCoro::Task<QString> recognizeTextInAnnotationSelection(QPointer<CaptureFlowController> self,
+                                                                   std::shared_ptr<EditingContext> context,
+                                                                   QList<quint32> windowNumbers, Rect rect);
 
 signals:
     // The status line's text.
@@ -190,7 +241,6 @@ signals:
     void unfinishedWorkChanged();
 
 private:
-    struct EditingContext;
     struct ScreenBeforeMenu {
         QUuid sessionID;
         std::shared_ptr<const FrozenScreenCapture> capture;
@@ -202,7 +252,6 @@ private:
     void log(DebugLogLevel level, const QString& message, const LogMetadata& metadata = {});
     void deliverNotification(const QString& title, const QString& body,
                              const std::optional<QString>& revealFile = std::nullopt);
-    void notifySavedCapture(const QString& file);
     void setUpScrollingCapture();
     void setUpTextRecognition();
     // Log calls of the live capture layer that end quietly once this controller is gone.
@@ -236,30 +285,8 @@ private:
     static QCoro::Task<> runCaptureTask(QPointer<CaptureFlowController> self, QUuid id,
                                         std::optional<RunningApplication> app, CaptureAction action,
                                         std::stop_token stopToken);
-    QCoro::Task<> runRegionCaptureFlow(QUuid sessionID, std::stop_token stopToken);
-    QCoro::Task<> runWindowCaptureFlow(QUuid sessionID, std::stop_token stopToken);
-    QCoro::Task<> runFullDisplayCaptureFlow(QUuid sessionID, std::stop_token stopToken);
-    QCoro::Task<> runAnnotationEditor(QString sourceName, RegionSelection selection, FrozenScreenCapture frozenCapture,
-                                      QUuid sessionID, std::stop_token stopToken);
-    // Renders, copies and reports; `sessionID` (when given) must still be active, or in its
-    // output stage, at the end. `capturePlace`: where the capture was taken (window-system
-    // coordinates), for a later pin.
-    QCoro::Task<> copyCapture(QImage image, std::vector<ScreenshotAnnotation> annotations, QString sourceName,
-                              ExportPreferences preferences, QString logMessage, std::optional<QUuid> sessionID,
-                              CaptureSessionCheck sessionCheck, std::stop_token stopToken,
-                              std::optional<Rect> capturePlace);
-    // What a flow does with its image: the editor, or straight to the outputs.
-    // `frozenCapture`: the screens as they were frozen for this capture, which the editor shows
-    // around the captured image.
-    QCoro::Task<> handOffCapturedImage(QImage image, QString sourceName, Rect selectionRect, double backingScaleFactor,
-                                       bool isFinalImage, std::optional<FrozenScreenCapture> frozenCapture,
-                                       std::function<void()> onPresented, QUuid sessionID,
-                                       CaptureSessionCheck sessionCheck, std::stop_token stopToken);
     QCoro::Task<> runEditingRounds(std::shared_ptr<EditingContext> context, CaptureSessionCheck sessionCheck,
                                    std::stop_token stopToken);
-    // Copies, saves or pins what the editor returned.
-    QCoro::Task<> handleAnnotationResult(AnnotationOverlayResult result, std::shared_ptr<EditingContext> context,
-                                         CaptureSessionCheck sessionCheck, std::stop_token stopToken);
     // The image of the editor's selection `rect` (window-system coordinates), which also becomes
     // the selected region: cut from the frozen screens, else captured live now (after the capture
     // delay when asked), leaving out `excluded`. None once this controller is gone.
@@ -268,26 +295,14 @@ private:
                                                                      Rect rect, QList<std::uint32_t> excluded,
                                                                      QString label, bool afterCaptureDelay,
                                                                      std::stop_token stopToken);
-    // Copies and saves by the export settings, then reports.
-    QCoro::Task<> finalizeCapture(QImage image, std::vector<ScreenshotAnnotation> annotations, QString sourceName,
-                                  ExportPreferences preferences, QUuid sessionID, CaptureSessionCheck sessionCheck,
-                                  std::optional<Rect> capturePlace);
     // Reports a finalised capture; a superseded one (see isCurrentCapture) leaves the status line.
     void finalizeCaptureResult(const CaptureFinalizeOutput& output, const ExportPreferences& preferences,
                                const QString& sourceName, qsizetype annotationCount, const QUuid& sessionID,
                                const std::optional<Rect>& capturePlace);
-    static QCoro::Task<> runScrollingCaptureFlow(QPointer<CaptureFlowController> self, QUuid sessionID,
-                                                 std::optional<RunningApplication> previousApplication,
-                                                 std::shared_ptr<ScrollingCaptureControl> control,
-                                                 std::stop_token stopToken);
     static QCoro::Task<> runSelectionRecognitionTask(QPointer<CaptureFlowController> self, QUuid id,
                                                      std::optional<RunningApplication> app, std::stop_token stopToken);
     static QCoro::Task<> runLatestCaptureRecognitionTask(QPointer<CaptureFlowController> self, QUuid id, QString file,
                                                          std::stop_token stopToken);
-    // The editor's text panel: the capture's image, or the edited rectangle of a region.
-    static QCoro::Task<QString> recognizeTextInAnnotationSelection(QPointer<CaptureFlowController> self,
-                                                                   std::shared_ptr<EditingContext> context,
-                                                                   QList<quint32> windowNumbers, Rect rect);
 
     const AppServices& services_;
     DebugLogStore& debugLogStore_;

@@ -93,7 +93,7 @@ QCoro::Task<> CaptureFlowController::runSelectionRecognitionTask(QPointer<Captur
         self->log(DebugLogLevel::info, QStringLiteral("Selection OCR region selected"), metadata);
         const QImage region =
             frozen.croppedImage(selection.appKitRect, desktopUnionFrame(currentWindowSystemScreens()));
-        self->overlayController_->dismissIfIdle();
+        self->dismissIdleSelectionOverlay();
         QCoro::Task<> recognition = self->textRecognitionFlow_->recognizeSelection(
             region, [self, id] { return self && self->captureTaskSession_.isActiveCaptureSession(id); });
         co_await recognition;

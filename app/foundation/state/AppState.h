@@ -54,22 +54,33 @@
 namespace tavrinox {
 
 class AnnotationOverlayController;
+struct AnnotationOverlayResult;
 class AppSettings;
+struct CaptureEditingContext;
 class CaptureFlowController;
+class CaptureTask;
 struct CaptureTaskSession;
 class CaptureExclusionRegistry;
 class CaptureOutputPipeline;
 class ColorPickerOverlayController;
 class FrontmostApplicationRestorer;
+class FrozenScreenCaptureService;
+class ScreenCaptureWorkflowController;
 class ScreenshotOverlayController;
+struct ScrollingCaptureControl;
+enum class ScrollingCaptureProgressPhase;
 class ScrollingCaptureProgressController;
+class ScrollingCaptureService;
+enum class ScrollingCaptureStopReason;
 class ImageExportService;
 class LaunchAtLoginController;
 class NotificationDeliveryController;
 class PinnedOverlayController;
+struct RegionSelection;
 class ScreenCaptureKitService;
 class SecurityScopedBookmarkStore;
 class ShortcutRuntimeController;
+class TextRecognitionWorkflowController;
 struct RunningApplication;
 
 // How the process was started.
@@ -300,6 +311,63 @@ public:
     // None without a screen-capture layer.
     ScrollingCaptureProgressController* scrollingCaptureProgressController() const;
     const std::optional<QUuid>& scrollingCaptureSessionID() const;
+
+    // ---- Where the documented capture members live now (AppStateForwarders.cpp) ------------
+    // The capture work moved into CaptureFlowController, its CaptureFlowSteps and the text
+    // recognition flow; these one-line forwarders keep every member findable from here.
+    // Services and tasks; a pointer is none when the part is not there (no screen-capture
+    // layer, no editor wired, no launch-at-login support).
+    ScreenCaptureWorkflowController* screenCaptureWorkflowController() const;
+    FrozenScreenCaptureService* frozenScreenCaptureService() const;
+    ScrollingCaptureService* scrollingCaptureService() const;
+    TextRecognitionWorkflowController& textRecognitionWorkflowController() const;
+    LaunchAtLoginController* launchAtLoginService() const { return launchAtLoginController_.get(); }
+    AnnotationOverlayController* annotationOverlayController() const;
+    const DebugReportBuilder& debugReportBuilder() const { return debugReportBuilder_; }
+    // The output pipeline's; creates the pipeline on first use.
+    AnnotationRenderer& annotationRenderer();
+    const std::shared_ptr<CaptureTask>& captureTask() const;
+    const std::shared_ptr<CaptureTask>& scrollingCaptureTask() const;
+    const std::shared_ptr<ScrollingCaptureControl>& scrollingCaptureControl() const;
+    // Flow steps, with the controller's signatures. The two steps of CaptureFlowSteps throw the
+    // flows' own error when there is no screen-capture layer.
+    QCoro::Task<> runRegionCaptureFlow(QUuid sessionID, std::stop_token stopToken);
+    QCoro::Task<> runWindowCaptureFlow(QUuid sessionID, std::stop_token stopToken);
+    QCoro::Task<> runFullDisplayCaptureFlow(QUuid sessionID, std::stop_token stopToken);
+    QCoro::Task<> runAnnotationEditor(QString sourceName, RegionSelection selection, FrozenScreenCapture frozenCapture,
+                                      QUuid sessionID, std::stop_token stopToken);
+    QCoro::Task<> copyCapture(QImage image, std::vector<ScreenshotAnnotation> annotations, QString sourceName,
+                              ExportPreferences preferences, QString logMessage, std::optional<QUuid> sessionID,
+                              CaptureSessionCheck sessionCheck, std::stop_token stopToken,
+                              std::optional<Rect> capturePlace);
+    QCoro::Task<> handOffCapturedImage(QImage image, QString sourceName, Rect selectionRect, double backingScaleFactor,
+                                       bool isFinalImage, std::optional<FrozenScreenCapture> frozenCapture,
+                                       std::function<void()> onPresented, QUuid sessionID,
+                                       CaptureSessionCheck sessionCheck, std::stop_token stopToken);
+    QCoro::Task<> handleAnnotationResult(AnnotationOverlayResult result, std::shared_ptr<CaptureEditingContext> context,
+                                         CaptureSessionCheck sessionCheck, std::stop_token stopToken);
+    QCoro::Task<> finalizeCapture(QImage image, std::vector<ScreenshotAnnotation> annotations, QString sourceName,
+                                  ExportPreferences preferences, QUuid sessionID, CaptureSessionCheck sessionCheck,
+                                  std::optional<Rect> capturePlace);
+    void notifySavedCapture(const QString& file);
+    QCoro::Task<> waitForCaptureDelay(CaptureAction action, std::stop_token stopToken) const;
+    QCoro::Task<FrozenScreenCapture> captureFrozenScreen(
+        QString context, std::shared_ptr<const FrozenScreenCapture> seenBeforeMenu = nullptr) const;
+    // The controller's static coroutines take it as `self`; these pass the one owned here.
+    QCoro::Task<> runScrollingCaptureFlow(QUuid sessionID, std::optional<RunningApplication> previousApplication,
+                                          std::shared_ptr<ScrollingCaptureControl> control, std::stop_token stopToken);
+    void requestScrollingCaptureFinish(QUuid sessionID);
+    void cancelScrollingCapture(QUuid sessionID);
+    void reportScrollingCaptureProgress(int frameCount, int outputHeight, int maximumOutputHeight,
+                                        ScrollingCaptureProgressPhase phase, QUuid sessionID);
+    std::optional<QString> scrollingCaptureStopMessage(ScrollingCaptureStopReason reason) const;
+    void finishScrollingCapture(QUuid sessionID, const std::optional<RunningApplication>& previousApplication);
+    QCoro::Task<QString> recognizeTextInAnnotationSelection(std::shared_ptr<CaptureEditingContext> context,
+                                                            QList<quint32> windowNumbers, Rect rect);
+    // `isCurrent` is a CancellationCheck, spelt out to keep its header out of this one.
+    QCoro::Task<QString> recognizeText(QImage image, QString source, std::optional<QString> status,
+                                       std::function<bool()> isCurrent = {});
+    void dismissIdleSelectionOverlay();
 
     // ---- Colour picker (AppStateColor.cpp) -------------------------------------------------
     // The picker of the pick-colour action; made on first use.
