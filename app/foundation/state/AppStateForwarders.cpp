@@ -10,7 +10,7 @@
 #include "app/capture/flow/CaptureFlowController.h"
 #include "app/capture/flow/CaptureFlowSteps.h"
 #include "app/capture/selection/RegionSelection.h"
-#include "app/foundation/state/AnnotationCaptureEditor.h"
+#include "app/capture/flow/AnnotationCaptureEditor.h"
 #include "app/ocr/TextRecognitionFlow.h"
 
 namespace tavrinox {

@@ -10,7 +10,7 @@
 #include "app/capture/selection/ScreenshotOverlayController.h"
 #include "app/capture/selection/ScreenshotOverlayError.h"
 #include "app/color/ColorPickerOverlayController.h"
-#include "app/foundation/state/AnnotationCaptureEditor.h"
+#include "app/capture/flow/AnnotationCaptureEditor.h"
 #include "app/foundation/state/AnnotationEditorColorPicker.h"
 #include "app/output/ExportPreferences.h"
 #include "app/output/SaveDirectoryPicker.h"

@@ -14,7 +14,7 @@
 #include "app/capture/selection/ScreenshotOverlayWindow.h"
 #include "app/foundation/PersistedColorState.h"
 #include "app/foundation/concurrency/TaskCancellation.h"
-#include "app/foundation/state/AnnotationCaptureEditor.h"
+#include "app/capture/flow/AnnotationCaptureEditor.h"
 #include "app/output/pinned/PinnedOverlayController.h"
 #include "app/output/pinned/PinnedOverlayPanel.h"
 #include "core/color/ColorSampler.h"

@@ -3,7 +3,7 @@
 #include "app/capture/ScreenCaptureKitCaptureError.h"
 #include "app/capture/flow/CaptureFlowController.h"
 #include "app/capture/flow/CaptureFlowSteps.h"
-#include "app/foundation/state/AnnotationCaptureEditor.h"
+#include "app/capture/flow/AnnotationCaptureEditor.h"
 #include "tests/app/foundation/state/AppStateHarness.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "app/foundation/state/AnnotationCaptureEditor.h"
+#include "app/capture/flow/AnnotationCaptureEditor.h"
 
 namespace tavrinox {
 
