@@ -61,24 +61,12 @@ bool click(QWidget* widget)
            xdotool({QStringLiteral("click"), QStringLiteral("1")});
 }
 
-// The colour on screen at a point of a window.
-// A point of the window as the X server places it: Qt's own idea of a managed window's position
-// can lag behind the window manager's placement.
+// The colour on screen at a point of a window, placed where the X server has the window: Qt's own
+// idea of a managed window's position can lag behind the window manager's placement.
 QColor onScreen(QWidget* window, QPoint point)
 {
-    test::X11Windows x11;
-    const QPoint device = point * window->devicePixelRatio();
-    xcb_translate_coordinates_reply_t* onRoot = xcb_translate_coordinates_reply(
-        x11.connection(),
-        xcb_translate_coordinates(x11.connection(), xcb_window_t(window->winId()), x11.root(), std::int16_t(device.x()),
-                                  std::int16_t(device.y())),
-        nullptr);
-    if (!onRoot) {
-        return {};
-    }
-    const QPoint at(onRoot->dst_x, onRoot->dst_y);
-    free(onRoot);
-    return test::readRootPixels().pixelColor(at);
+    const auto at = test::X11Windows().onRoot(xcb_window_t(window->winId()), point * window->devicePixelRatio());
+    return at ? test::readRootPixels().pixelColor(*at) : QColor();
 }
 
 bool near(const QColor& a, const QColor& b, int tolerance = 3)

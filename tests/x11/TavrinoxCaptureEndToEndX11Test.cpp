@@ -283,11 +283,9 @@ TEST_F(TavrinoxCaptureEndToEndTest, FullDisplayFromTheMainWindowsCaptureMenuShow
     ASSERT_TRUE(waitUntil([] { return !visibleMainWindows().isEmpty(); }, 10s, "the main window"));
     X11Windows x11;
     const xcb_window_t window = visibleMainWindows().constFirst().toUInt();
-    xcb_translate_coordinates_reply_t* origin = xcb_translate_coordinates_reply(
-        x11.connection(), xcb_translate_coordinates(x11.connection(), window, x11.root(), 0, 0), nullptr);
-    ASSERT_NE(origin, nullptr);
-    const QPoint client(origin->dst_x, origin->dst_y);
-    free(origin);
+    const std::optional<QPoint> origin = x11.onRoot(window);
+    ASSERT_TRUE(origin.has_value());
+    const QPoint client = *origin;
     // The menu bar's Capture title sits at the window's top left.
     const QPoint captureTitle = client + QPoint(30, 10);
     ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(captureTitle.x()), QString::number(captureTitle.y())}));

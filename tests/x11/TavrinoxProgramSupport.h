@@ -14,6 +14,7 @@
 #include <xcb/xcb.h>
 
 #include <chrono>
+#include <cstdint>
 #include <optional>
 
 #include "platform/linux/JsonFileUserDefaults.h"
@@ -259,14 +260,23 @@ public:
         if (!geometry) {
             return std::nullopt;
         }
+        const auto result = onRoot(window, QPoint(geometry->width / 2, geometry->height / 2));
+        free(geometry);
+        return result;
+    }
+
+    // A point of a window (in its own device pixels) where the server places it on the root.
+    std::optional<QPoint> onRoot(xcb_window_t window, QPoint point = QPoint()) const
+    {
         xcb_translate_coordinates_reply_t* translated = xcb_translate_coordinates_reply(
-            connection_, xcb_translate_coordinates(connection_, window, root_, 0, 0), nullptr);
+            connection_,
+            xcb_translate_coordinates(connection_, window, root_, std::int16_t(point.x()), std::int16_t(point.y())),
+            nullptr);
         std::optional<QPoint> result;
         if (translated) {
-            result = QPoint(translated->dst_x + geometry->width / 2, translated->dst_y + geometry->height / 2);
+            result = QPoint(translated->dst_x, translated->dst_y);
         }
         free(translated);
-        free(geometry);
         return result;
     }
 
