@@ -1,5 +1,7 @@
 #include "core/image/PNGEncoder.h"
 
+#include "core/memory/MappedBuffer.h"
+
 #include <QColorSpace>
 #include <QtEndian>
 
@@ -180,9 +182,20 @@ private:
     int stripStart_ = 0;
 };
 
+// A whole-image buffer: in a mapping of its own, so a save neither faults it in 4 KiB at a time
+// nor leaves it with the allocator.
+MappedBuffer allocateLarge(std::size_t size)
+{
+    MappedBuffer buffer(size);
+    if (buffer.isNull()) {
+        throw PNGEncoderError(PNGEncoderError::Code::imageTooLarge);
+    }
+    return buffer;
+}
+
 // The image's rows, each preceded by its filter type byte: the data the zlib stream carries.
 struct FilteredRows {
-    std::unique_ptr<Byte[]> bytes;
+    MappedBuffer bytes;
     std::size_t size;
 };
 
@@ -196,20 +209,20 @@ FilteredRows filteredRows(const Source& source, bool opaque, PNGRowFilter filter
     if (__builtin_mul_overflow(height, rowBytes + 1, &size)) {
         throw PNGEncoderError(PNGEncoderError::Code::imageTooLarge);
     }
-    FilteredRows rows{allocate(size), size};
+    FilteredRows rows{allocateLarge(size), size};
     std::unique_ptr<Byte[]> scratch = allocate(rowBytes + 1);
     RowReader reader(source, opaque);
     const Byte* above = nullptr;
     for (std::size_t y = 0; y < height; ++y) {
         const Byte* current = reader.row(int(y));
-        filterPNGRow(filter, current, above, rowBytes, channels, rows.bytes.get() + y * (rowBytes + 1), scratch.get());
+        filterPNGRow(filter, current, above, rowBytes, channels, rows.bytes.data() + y * (rowBytes + 1), scratch.get());
         above = current;
     }
     return rows;
 }
 
 struct Compressed {
-    std::unique_ptr<Byte[]> bytes;
+    MappedBuffer bytes;
     std::size_t size;
 };
 
@@ -217,8 +230,8 @@ struct Compressed {
 Compressed zlibCompressed(libdeflate_compressor* compressor, const Byte* data, std::size_t size)
 {
     const std::size_t bound = libdeflate_zlib_compress_bound(compressor, size);
-    Compressed out{allocate(bound), 0};
-    out.size = libdeflate_zlib_compress(compressor, data, size, out.bytes.get(), bound);
+    Compressed out{allocateLarge(bound), 0};
+    out.size = libdeflate_zlib_compress(compressor, data, size, out.bytes.data(), bound);
     if (out.size == 0) {
         throw PNGEncoderError(PNGEncoderError::Code::cannotCompress);
     }
@@ -272,7 +285,7 @@ void appendColourChunk(QByteArray& png, const QColorSpace& colourSpace, libdefla
     const Compressed compressed =
         zlibCompressed(compressor, reinterpret_cast<const Byte*>(profile.constData()), std::size_t(profile.size()));
     QByteArray iccp("ICC profile\0\0", 13);  // name, terminator, compression method 0
-    iccp.append(reinterpret_cast<const char*>(compressed.bytes.get()), qsizetype(compressed.size));
+    iccp.append(reinterpret_cast<const char*>(compressed.bytes.data()), qsizetype(compressed.size));
     appendChunk(png, "iCCP", iccp);
 }
 
@@ -304,10 +317,10 @@ QByteArray encodePNG(const QImage& image, const PNGEncodingOptions& options)
         throw PNGEncoderError(PNGEncoderError::Code::imageTooLarge);  // the conversion could not allocate
     }
     const bool opaque = isOpaque(source);
-    Compressed idat{nullptr, 0};
+    Compressed idat{MappedBuffer(), 0};
     {
         const FilteredRows rows = filteredRows(source, opaque, options.filter);
-        idat = zlibCompressed(compressor.get(), rows.bytes.get(), rows.size);
+        idat = zlibCompressed(compressor.get(), rows.bytes.data(), rows.size);
     }
 
     const std::size_t idatLimit = std::size_t(std::clamp<qsizetype>(options.maximumIDATSize, 1, 0x7fffffff));
@@ -319,7 +332,7 @@ QByteArray encodePNG(const QImage& image, const PNGEncodingOptions& options)
     appendColourChunk(png, image.colorSpace(), compressor.get());
     appendResolutionChunk(png, image);
     for (std::size_t offset = 0; offset < idat.size; offset += idatLimit) {
-        appendChunk(png, "IDAT", idat.bytes.get() + offset, std::min(idatLimit, idat.size - offset));
+        appendChunk(png, "IDAT", idat.bytes.data() + offset, std::min(idatLimit, idat.size - offset));
     }
     appendChunk(png, "IEND", nullptr, 0);
     return png;
