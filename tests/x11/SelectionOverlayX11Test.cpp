@@ -137,6 +137,12 @@ TEST_F(SelectionOverlayX11, AnIdleReleaseLeavesNoPixelsAndTheNextPickShowsTheFro
     EXPECT_FALSE(panel->holdsPixels());
     EXPECT_EQ(provider->keptSharedMemoryBytes(), 0u);
 
+    // The hidden panel's last frame stays on the screen until the pattern has repainted what the
+    // unmap uncovered; a freeze before that would photograph the dimmed frame.
+    const QRect inside(320, 220, 360, 260);
+    ASSERT_TRUE(test::waitUntil([&] {
+        return test::differingPixels(test::readRootPixels().copy(inside), before.copy(inside)) == 0;
+    })) << "the pattern is back on the screen";
     const FrozenScreenCapture frozen = freeze();
     pattern.hide();  // the live screen changes; the panel must show the frozen one
     test::BackgroundTask<RegionSelection> second(controller.selectRegion(strings, frozen));
@@ -145,7 +151,7 @@ TEST_F(SelectionOverlayX11, AnIdleReleaseLeavesNoPixelsAndTheNextPickShowsTheFro
     ASSERT_TRUE(test::xdotool(QStringLiteral("mousemove 310 210 mousedown 1 mousemove 500 400 mousemove 690 490")));
     EXPECT_TRUE(test::waitUntil([&] {
         const QImage shown = test::readRootPixels();
-        return test::differingPixels(shown.copy(320, 220, 360, 260), before.copy(320, 220, 360, 260)) == 0;
+        return test::differingPixels(shown.copy(inside), before.copy(inside)) == 0;
     })) << "the selection shows the frozen pattern";
     EXPECT_TRUE(panel->holdsPixels());
     ASSERT_TRUE(test::xdotool(QStringLiteral("mouseup 1")));
