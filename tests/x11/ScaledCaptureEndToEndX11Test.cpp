@@ -236,6 +236,15 @@ protected:
         return shown ? std::optional(frame) : std::nullopt;
     }
 
+    // The screen once the program's windows are gone, the pattern has repainted what the overlay
+    // covered (until then the overlay's last frame stays where it was) and the pointer is out of
+    // the way.
+    QImage screenAfterCapture(QWidget& pattern)
+    {
+        EXPECT_TRUE(waitUntilPainted(pattern)) << "the pattern back on the screen";
+        return screenAfterCapture();
+    }
+
     // The screen once the program's windows are gone and the pointer is out of the way.
     QImage screenAfterCapture()
     {
@@ -271,7 +280,7 @@ TEST_F(ScaledCaptureEndToEndTest, RegionSavesTheDevicePixelsOfTheSelectedPointsO
 
         const QImage saved = awaitSavedCapture(before + 1);
         ASSERT_EQ(saved.size(), QSize(int(std::lround(200 * m.scale)), int(std::lround(100 * m.scale))));
-        EXPECT_EQ(differingPixels(saved, screenAfterCapture().copy(root)), 0);
+        EXPECT_EQ(differingPixels(saved, screenAfterCapture(pattern).copy(root)), 0);
         const QString log = program.debugLog();
         const QString selected = log.mid(log.lastIndexOf(QStringLiteral("Region selected"))).section('\n', 0, 0);
         EXPECT_TRUE(selected.contains(QStringLiteral("height=100 width=200"))) << selected.toStdString();
@@ -323,7 +332,7 @@ TEST_F(ScaledCaptureEndToEndTest, FullDisplaySavesEveryPixelOfTheMonitorUnderThe
         pressCaptureHotKey(QStringLiteral("ctrl+super+c"), QStringLiteral("fullDisplay"));
         const QImage saved = awaitSavedCapture(before + 1);
         ASSERT_EQ(saved.size(), m.pixels.size());
-        EXPECT_EQ(differingPixels(saved, screenAfterCapture().copy(m.pixels)), 0);
+        EXPECT_EQ(differingPixels(saved, screenAfterCapture(pattern).copy(m.pixels)), 0);
     }
 }
 
@@ -345,7 +354,7 @@ TEST_F(ScaledCaptureEndToEndTest, WindowPickSavesTheWindowsOwnPixels)
         // Inside the rounded corners the window capture keeps.
         const int inset = int(std::ceil(24 * m.scale));
         const QRect inside = QRect(QPoint(0, 0), frame->size()).adjusted(inset, inset, -inset, -inset);
-        EXPECT_EQ(differingPixels(saved.copy(inside), screenAfterCapture().copy(*frame).copy(inside)), 0);
+        EXPECT_EQ(differingPixels(saved.copy(inside), screenAfterCapture(pattern).copy(*frame).copy(inside)), 0);
     }
 }
 

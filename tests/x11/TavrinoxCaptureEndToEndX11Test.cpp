@@ -212,10 +212,12 @@ protected:
         ASSERT_TRUE(xdotool({QStringLiteral("mouseup"), QStringLiteral("1")}));
     }
 
-    // The screen once the overlay is gone and the pointer is out of the way.
-    QImage screenAfterCapture()
+    // The screen once the overlay is gone, the pattern has repainted what the overlay covered
+    // (until then the overlay's last frame stays where it was) and the pointer is out of the way.
+    QImage screenAfterCapture(QWidget& pattern)
     {
         EXPECT_TRUE(xdotool({QStringLiteral("mousemove"), QStringLiteral("5"), QStringLiteral("5")}));
+        EXPECT_TRUE(waitUntilPainted(pattern)) << "the pattern back on the screen";
         QImage screen;
         EXPECT_TRUE(waitUntil([&] { return !(screen = rootWindowPixels()).isNull(); }, 5s, "the screen's pixels"));
         return screen;
@@ -324,7 +326,7 @@ TEST_F(TavrinoxCaptureEndToEndTest, RegionDragSavesTheScreenPixelsCopiesAPngAndN
     const QImage saved = awaitSavedCapture().convertToFormat(QImage::Format_RGB32);
     ASSERT_FALSE(saved.isNull());
     EXPECT_EQ(saved.size(), region.size());
-    const QImage screen = screenAfterCapture();
+    const QImage screen = screenAfterCapture(pattern);
     EXPECT_EQ(differingPixels(saved, screen.copy(region)), 0) << "inside " << ::testing::PrintToString(region);
 
     const auto clipboard = commandBytes(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard"),
@@ -455,7 +457,7 @@ TEST_F(MultiMonitorCaptureEndToEndTest, RegionAcrossTheMonitorAboveKeepsThePartO
     ASSERT_FALSE(saved.isNull());
     const QRect kept(from, QSize(200, 80));
     ASSERT_EQ(saved.size(), kept.size());
-    EXPECT_EQ(differingPixels(saved, screenAfterCapture().copy(kept)), 0);
+    EXPECT_EQ(differingPixels(saved, screenAfterCapture(pattern).copy(kept)), 0);
 }
 
 // A window across the edge of two monitors, repainting late: both parts as the user saw them.
@@ -481,7 +483,7 @@ TEST_F(MultiMonitorCaptureEndToEndTest, FullDisplayTakesTheMonitorUnderThePointe
     ASSERT_FALSE(saved.isNull());
     const QRect above(1920, 0, 1920, 1080);
     ASSERT_EQ(saved.size(), above.size());
-    EXPECT_EQ(differingPixels(saved, screenAfterCapture().copy(above)), 0);
+    EXPECT_EQ(differingPixels(saved, screenAfterCapture(pattern).copy(above)), 0);
 }
 
 // Runs in the multi-monitor session, with the editor.
