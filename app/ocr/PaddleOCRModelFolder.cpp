@@ -26,10 +26,10 @@ const PaddleOCRModelDigests& expectedModelDigests()
 {
     static const PaddleOCRModelDigests digests{
         {PaddleOCRModelFile::detectionModel(), QStringLiteral("30a86f5731181461d08021402766601e4302a9b9b9666be8aff402696339cdff")},
-        {PaddleOCRModelFile::detectionConfig(), QStringLiteral("66cf34dc93f1fcc4d71792d083f489efd89ba4754ccad4ac23d52f2d2392f4bf")},
+        {PaddleOCRModelFile::detectionConfig(), QStringLiteral("cb95329de0649c5e775686ddb9defbf952f75f6ae917abf6d9d48fc51c5b8dcc")},
         {PaddleOCRModelFile::recognitionModel(), QStringLiteral("06b3e6af6c59a1ba5d53790ed8c2e4b2de389870b6cf5a97f349f3412cb269c0")},
         {PaddleOCRModelFile::recognitionConfig(), QStringLiteral("0ba6ca3648424fb5aa816c17e786db5422f028d57f178ee2845273db8931a7e3")},
-        {PaddleOCRModelFile::notice(), QStringLiteral("c56ae016889d9312bbef43aeaced6ea29e4e2b4b27bd5626c576e68c1eff7725")},
+        {PaddleOCRModelFile::notice(), QStringLiteral("6cf88add326e96be483285acb58a42fe123f74befe68f7034a08ef4504b274c9")},
     };
     return digests;
 }
