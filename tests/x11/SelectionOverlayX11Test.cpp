@@ -139,10 +139,8 @@ TEST_F(SelectionOverlayX11, AnIdleReleaseLeavesNoPixelsAndTheNextPickShowsTheFro
 
     // The hidden panel's last frame stays on the screen until the pattern has repainted what the
     // unmap uncovered; a freeze before that would photograph the dimmed frame.
+    ASSERT_TRUE(test::waitUntilPainted(pattern)) << "the pattern is back on the screen";
     const QRect inside(320, 220, 360, 260);
-    ASSERT_TRUE(test::waitUntil([&] {
-        return test::differingPixels(test::readRootPixels().copy(inside), before.copy(inside)) == 0;
-    })) << "the pattern is back on the screen";
     const FrozenScreenCapture frozen = freeze();
     pattern.hide();  // the live screen changes; the panel must show the frozen one
     test::BackgroundTask<RegionSelection> second(controller.selectRegion(strings, frozen));
