@@ -6,7 +6,6 @@
 //   scripts/with-x11-session.sh -- build/bench/ClipboardCopyBenchmark
 #include "app/output/CaptureOutputPipeline.h"
 #include "bench/ScreenshotLikeImage.h"
-#include "core/image/PNGEncoder.h"
 #include "platform/fake/InMemoryUserDefaults.h"
 #include "platform/linux/PathFolderBookmarks.h"
 #include "platform/linux/QtPasteboard.h"
@@ -96,7 +95,7 @@ int main(int argc, char** argv)
         {
             QElapsedTimer timer;
             timer.start();
-            const QByteArray png = encodePNG(capture);
+            const QByteArray png = CaptureOutputPipeline::pngData(capture);
             const std::optional<QByteArray> tiff = CaptureOutputPipeline::defaultTIFFData(capture);
             pasteboard.clearContents();
             pasteboard.setData(png, Pasteboard::pngType());
@@ -112,7 +111,7 @@ int main(int argc, char** argv)
             // The floor: the PNG encoder alone, and the transfer of bytes already made.
             QElapsedTimer timer;
             timer.start();
-            const QByteArray png = encodePNG(capture);
+            const QByteArray png = CaptureOutputPipeline::pngData(capture);
             const double encodeMs = double(timer.nsecsElapsed()) / 1e6;
             pasteboard.clearContents();
             pasteboard.setData(png, Pasteboard::pngType());

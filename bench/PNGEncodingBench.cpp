@@ -1,11 +1,14 @@
 // The PNG writer beside Qt's, in the same run, on a 3840x2160 screenshot-like capture (opaque:
 // RGB) and on that capture on its presentation card (transparent margins: RGBA). Prints the median
-// thread CPU time (steadier than wall time on a machine shared with other work) and the size of
-// each, and their ratios to Qt's default writer. The sweep rows measure the row
-// filters and compression levels the default was chosen from.
+// wall time, the median CPU time of the whole process (ours spreads a large image over several
+// threads; CPU time is the steadier figure on a machine shared with other work) and the size of
+// each, and their ratios to Qt's default writer. The sweep rows measure the row filters and
+// compression levels the default was chosen from.
 //
 // Run: build/bench/PNGEncodingBench [--benchmark_filter=...]
 
+#include "app/foundation/concurrency/ParallelJobsPool.h"
+#include "app/output/CaptureOutputPipeline.h"
 #include "bench/ScreenshotLikeImage.h"
 #include "core/image/PNGEncoder.h"
 #include "core/style/TransparentImageRenderer.h"
@@ -49,15 +52,22 @@ QByteArray qtPNG(const QImage& image)
     return bytes;
 }
 
-double threadMilliseconds()
+double milliseconds(clockid_t clock)
 {
     timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    clock_gettime(clock, &now);
     return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
+double median(std::vector<double> values)
+{
+    std::nth_element(values.begin(), values.begin() + std::ptrdiff_t(values.size() / 2), values.end());
+    return values[values.size() / 2];
+}
+
 struct Result {
-    double medianMs = 0;
+    double wallMs = 0;
+    double cpuMs = 0;
     qsizetype bytes = 0;
 };
 
@@ -70,17 +80,19 @@ std::map<std::string, Result>& results()
 template <typename Encode>
 void run(benchmark::State& state, const std::string& name, Encode encode)
 {
-    std::vector<double> times;
+    std::vector<double> wall;
+    std::vector<double> cpu;
     qsizetype size = 0;
     for (auto _ : state) {
-        const double start = threadMilliseconds();
+        const double wallStart = milliseconds(CLOCK_MONOTONIC);
+        const double cpuStart = milliseconds(CLOCK_PROCESS_CPUTIME_ID);
         const QByteArray bytes = encode();
-        times.push_back(threadMilliseconds() - start);
+        cpu.push_back(milliseconds(CLOCK_PROCESS_CPUTIME_ID) - cpuStart);
+        wall.push_back(milliseconds(CLOCK_MONOTONIC) - wallStart);
         size = bytes.size();
         benchmark::DoNotOptimize(bytes.constData());
     }
-    std::nth_element(times.begin(), times.begin() + std::ptrdiff_t(times.size() / 2), times.end());
-    results()[name] = {times[times.size() / 2], size};
+    results()[name] = {median(wall), median(cpu), size};
     state.counters["MB"] = double(size) / 1e6;
 }
 
@@ -104,9 +116,17 @@ BENCHMARK(BM_QtWriter)->ArgName("card")->Arg(0)->Arg(1)->Unit(benchmark::kMillis
 void BM_Ours(benchmark::State& state)
 {
     const int which = int(state.range(0));
-    run(state, subjectName(which) + ": ours", [&] { return encodePNG(subject(which)); });
+    run(state, subjectName(which) + ": ours", [&] { return CaptureOutputPipeline::pngData(subject(which)); });
 }
 BENCHMARK(BM_Ours)->ArgName("card")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(15);
+
+// The same bytes with the runs made one after the other on the calling thread.
+void BM_OursOneThread(benchmark::State& state)
+{
+    const int which = int(state.range(0));
+    run(state, subjectName(which) + ": ours, one thread", [&] { return encodePNG(subject(which)); });
+}
+BENCHMARK(BM_OursOneThread)->ArgName("card")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(7);
 
 const char* filterName(PNGRowFilter filter)
 {
@@ -127,10 +147,11 @@ const char* filterName(PNGRowFilter filter)
     return "?";
 }
 
-// Args: filter (PNGRowFilter as a number), libdeflate level; on the opaque capture.
+// Args: filter (PNGRowFilter as a number), zlib level; on the opaque capture.
 void BM_Sweep(benchmark::State& state)
 {
-    const PNGEncodingOptions options{int(state.range(1)), PNGRowFilter(state.range(0))};
+    const PNGEncodingOptions options{
+        .compressionLevel = int(state.range(1)), .filter = PNGRowFilter(state.range(0)), .jobs = runOnParallelJobsPool};
     const std::string name = std::string("capture: ") + filterName(options.filter) + ", level " +
                              std::to_string(options.compressionLevel);
     run(state, name, [&] { return encodePNG(capture4K(), options); });
@@ -152,15 +173,17 @@ bool decodesExactly(const QImage& image)
 
 void printComparison()
 {
-    std::printf("\n%-32s %10s %9s %10s %9s\n", "variant", "CPU ms", "MB", "time / Qt", "size / Qt");
+    std::printf("\n%-32s %9s %9s %9s %10s %9s %9s\n", "variant", "wall ms", "CPU ms", "MB", "wall / Qt", "CPU / Qt",
+                "size / Qt");
     for (const auto& [name, result] : results()) {
         const std::string peer = name.substr(0, name.find(':')) + ": Qt";
         const auto qt = results().find(peer);
         if (qt == results().end()) {
             continue;
         }
-        std::printf("%-32s %10.1f %9.3f %10.2f %9.3f\n", name.c_str(), result.medianMs, double(result.bytes) / 1e6,
-                    result.medianMs / qt->second.medianMs, double(result.bytes) / double(qt->second.bytes));
+        std::printf("%-32s %9.1f %9.1f %9.3f %10.2f %9.2f %9.3f\n", name.c_str(), result.wallMs, result.cpuMs,
+                    double(result.bytes) / 1e6, result.wallMs / qt->second.wallMs, result.cpuMs / qt->second.cpuMs,
+                    double(result.bytes) / double(qt->second.bytes));
     }
 }
 

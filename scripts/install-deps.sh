@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config ccache git fonts-dejavu-core
   qt6-base-dev qt6-base-dev-tools qt6-image-formats-plugins qt6-svg-dev qcoro-qt6-dev
-  libgtest-dev libgmock-dev libbenchmark-dev libwebp-dev libdeflate-dev zlib1g-dev poppler-utils
+  libgtest-dev libgmock-dev libbenchmark-dev libwebp-dev zlib1g-dev poppler-utils
   libx11-dev libxcb1-dev libxcb-shm0-dev libxcb-composite0-dev libxcb-xfixes0-dev
   libxcb-randr0-dev libxcb-keysyms1-dev libxcb-ewmh-dev libxcb-icccm4-dev libxcb-xkb-dev libcanberra-dev
   libtesseract-dev tesseract-ocr-eng tesseract-ocr-spa tesseract-ocr-chi-sim tesseract-ocr-jpn

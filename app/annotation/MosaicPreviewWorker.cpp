@@ -1,44 +1,25 @@
 #include "app/annotation/MosaicPreviewWorker.h"
 
+#include "app/foundation/concurrency/ParallelJobsPool.h"
 #include "app/foundation/concurrency/SerialExecutor.h"
 #include "core/annotation/MosaicPreview.h"
 
 #include <QCoreApplication>
-#include <QThreadPool>
-#include <QtConcurrent/QtConcurrentMap>
 
 namespace tavrinox {
 
 namespace {
 
-// The bands of a copy are made on a pool of the worker's own, not the shared one, which goes
-// with the application.
-QThreadPool& bandPool()
-{
-    static QThreadPool pool;
-    return pool;
-}
-
 SerialExecutor& executor()
 {
     static SerialExecutor serial = [] {
-        bandPool();  // made first, so it outlives the executor
+        parallelJobsPool();  // made first, so it outlives the executor
         // A copy still running when the application ends is waited for then, while the toolkit
         // it uses is whole, not by the static's destructor after it is gone.
         qAddPostRoutine([] { executor().waitForDone(); });
         return SerialExecutor();
     }();
     return serial;
-}
-
-// A new mosaic waits for its copy: its bands are made a few at a time.
-void onThePool(int count, const std::function<void(int)>& job)
-{
-    QList<int> bands;
-    for (int i = 0; i < count; ++i) {
-        bands.append(i);
-    }
-    QtConcurrent::blockingMap(&bandPool(), bands, [&job](int band) { job(band); });
 }
 
 } // namespace
@@ -51,7 +32,7 @@ QCoro::Task<std::map<int, QImage>> MosaicPreviewWorker::pixelatedImages(QImage s
         std::map<int, QImage> copies;
         for (const int size : blockSizes) {
             throwIfCancelled(isCancelled);
-            QImage copy = MosaicPreview::pixelatedCopy(source, size, pixelBudget, isCancelled, &onThePool);
+            QImage copy = MosaicPreview::pixelatedCopy(source, size, pixelBudget, isCancelled, &runOnParallelJobsPool);
             if (!copy.isNull()) {
                 copy.convertTo(QImage::Format_ARGB32_Premultiplied);  // the layer draws from this format
                 copies.emplace(size, std::move(copy));

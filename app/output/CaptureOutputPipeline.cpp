@@ -1,6 +1,7 @@
 #include "app/output/CaptureOutputPipeline.h"
 
 #include "app/foundation/concurrency/OffThread.h"
+#include "app/foundation/concurrency/ParallelJobsPool.h"
 #include "app/foundation/PerformanceSignposts.h"
 #include "app/output/CaptureFileName.h"
 #include "app/output/FileSystemError.h"
@@ -122,7 +123,7 @@ QByteArray CaptureOutputPipeline::encode(const QImage& image, ExportFileFormat f
 {
     switch (format) {
     case ExportFileFormat::png:
-        return encodePNG(image);
+        return pngData(image);
     case ExportFileFormat::jpg:
         return exportService.jpegData(image, jpgQuality);
     case ExportFileFormat::webp:
@@ -130,7 +131,12 @@ QByteArray CaptureOutputPipeline::encode(const QImage& image, ExportFileFormat f
     case ExportFileFormat::pdf:
         return exportService.pdfData(image);
     }
-    return encodePNG(image);
+    return pngData(image);
+}
+
+QByteArray CaptureOutputPipeline::pngData(const QImage& image)
+{
+    return encodePNG(image, {.jobs = runOnParallelJobsPool});
 }
 
 bool CaptureOutputPipeline::hasDefaultTIFFWriter()
@@ -233,7 +239,7 @@ QCoro::Task<std::optional<QString>> CaptureOutputPipeline::copy(QImage image, QS
 {
     sessionCheck();
     // Nothing is encoded before the clipboard takes the image: a 4K TIFF alone took seconds.
-    const auto png = std::make_shared<PasteboardData>([image] { return encodePNG(image); });
+    const auto png = std::make_shared<PasteboardData>([image] { return pngData(image); });
     pasteboard.clearContents();
     const bool wrotePNG = pasteboard.setLazyData(png, Pasteboard::pngType());
     bool wroteTIFF = false;

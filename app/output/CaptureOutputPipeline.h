@@ -116,6 +116,8 @@ public:
 
     // Throws ImageExportError or TransparentImageRendererError.
     QByteArray encode(const QImage& image, ExportFileFormat format, double jpgQuality) const;
+    // The PNG of a capture, a large one encoded in runs side by side. Throws PNGEncoderError.
+    static QByteArray pngData(const QImage& image);
 
     static std::optional<QByteArray> defaultTIFFData(const QImage& image);
     static bool hasDefaultTIFFWriter();

@@ -5,19 +5,22 @@
 #include <QColorSpace>
 #include <QtEndian>
 
-#include <libdeflate.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
+#include <limits>
 #include <memory>
 #include <new>
+#include <span>
+#include <vector>
 
 namespace tavrinox {
 
 namespace {
 
 using Byte = std::uint8_t;
-using Compressor = std::unique_ptr<libdeflate_compressor, decltype(&libdeflate_free_compressor)>;
 
 constexpr int kConversionStripRows = 32;  // rows un-premultiplied per call into Qt
 
@@ -182,8 +185,8 @@ private:
     int stripStart_ = 0;
 };
 
-// A whole-image buffer: in a mapping of its own, so a save neither faults it in 4 KiB at a time
-// nor leaves it with the allocator.
+// A compressed run's output buffer: in a mapping of its own, so a save neither faults it in 4 KiB
+// at a time nor leaves it with the allocator.
 MappedBuffer allocateLarge(std::size_t size)
 {
     MappedBuffer buffer(size);
@@ -193,49 +196,102 @@ MappedBuffer allocateLarge(std::size_t size)
     return buffer;
 }
 
-// The image's rows, each preceded by its filter type byte: the data the zlib stream carries.
-struct FilteredRows {
-    MappedBuffer bytes;
-    std::size_t size;
-};
+constexpr std::size_t kRunBytes = std::size_t(1) << 20;     // filtered bytes a run is worth a thread for
+constexpr int kMaximumRuns = 8;                              // more would outnumber a desktop's cores
+constexpr std::size_t kBatchBytes = std::size_t(256) << 10;  // filtered rows handed to zlib per call
+constexpr std::size_t kFlushBytes = 16;                      // room for the sync flush's empty block
 
-FilteredRows filteredRows(const Source& source, bool opaque, PNGRowFilter filter)
-{
-    const std::size_t width = std::size_t(source.image.width());
-    const std::size_t height = std::size_t(source.image.height());
-    const std::size_t channels = opaque ? 3 : 4;
-    const std::size_t rowBytes = width * channels;
+// Rows [first, end) filtered and compressed on their own: raw deflate that, except for the image's
+// last run, ends byte-aligned without a final block (a sync flush), so the runs' outputs joined in
+// order are one deflate stream. Each run starts without history, which costs almost nothing at a
+// megabyte or more per run, and lets every run be compressed at the same time.
+struct CompressedRun {
+    MappedBuffer bytes;
     std::size_t size = 0;
-    if (__builtin_mul_overflow(height, rowBytes + 1, &size)) {
-        throw PNGEncoderError(PNGEncoderError::Code::imageTooLarge);
-    }
-    FilteredRows rows{allocateLarge(size), size};
-    std::unique_ptr<Byte[]> scratch = allocate(rowBytes + 1);
-    RowReader reader(source, opaque);
-    const Byte* above = nullptr;
-    for (std::size_t y = 0; y < height; ++y) {
-        const Byte* current = reader.row(int(y));
-        filterPNGRow(filter, current, above, rowBytes, channels, rows.bytes.data() + y * (rowBytes + 1), scratch.get());
-        above = current;
-    }
-    return rows;
-}
-
-struct Compressed {
-    MappedBuffer bytes;
-    std::size_t size;
+    uLong adler = 1;         // of the run's filtered bytes
+    std::size_t inputSize = 0;
 };
 
-// One zlib stream of the data.
-Compressed zlibCompressed(libdeflate_compressor* compressor, const Byte* data, std::size_t size)
-{
-    const std::size_t bound = libdeflate_zlib_compress_bound(compressor, size);
-    Compressed out{allocateLarge(bound), 0};
-    out.size = libdeflate_zlib_compress(compressor, data, size, out.bytes.data(), bound);
-    if (out.size == 0) {
-        throw PNGEncoderError(PNGEncoderError::Code::cannotCompress);
+struct Deflater {
+    z_stream stream{};
+    explicit Deflater(int level)
+    {
+        if (deflateInit2(&stream, level, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
+            throw PNGEncoderError(PNGEncoderError::Code::cannotCompress);
+        }
     }
-    return out;
+    ~Deflater() { deflateEnd(&stream); }
+    Deflater(const Deflater&) = delete;
+    Deflater& operator=(const Deflater&) = delete;
+};
+
+struct RunRequest {
+    const Source& source;
+    bool opaque;
+    PNGRowFilter filter;
+    int level;
+    const ParallelJobs& jobs;
+};
+
+CompressedRun compressRun(const RunRequest& request, int first, int end, bool last)
+{
+    const std::size_t channels = request.opaque ? 3 : 4;
+    const std::size_t rowBytes = std::size_t(request.source.image.width()) * channels;
+    const std::size_t filteredRow = rowBytes + 1;
+    const std::size_t batchRows = std::max<std::size_t>(1, kBatchBytes / filteredRow);
+
+    Deflater deflater(request.level);
+    z_stream& stream = deflater.stream;
+    CompressedRun run;
+    run.inputSize = std::size_t(end - first) * filteredRow;
+    // Sized, and refused when too large, before any pixel is read.
+    const std::size_t capacity = deflateBound(&stream, uLong(run.inputSize)) + kFlushBytes;
+    run.bytes = allocateLarge(capacity);
+    std::unique_ptr<Byte[]> batch = allocate(batchRows * filteredRow);
+    std::unique_ptr<Byte[]> scratch = allocate(filteredRow);
+    RowReader reader(request.source, request.opaque);
+    const Byte* above = first > 0 ? reader.row(first - 1) : nullptr;
+
+    // Hands zlib `size` bytes (none when only flushing) and takes its output until it is done.
+    const auto deflateBytes = [&](const Byte* data, std::size_t size, int flush) {
+        stream.next_in = const_cast<Byte*>(data);
+        stream.avail_in = uInt(size);
+        for (;;) {
+            const std::size_t room = std::min<std::size_t>(capacity - run.size, std::numeric_limits<uInt>::max());
+            if (room == 0) {
+                throw PNGEncoderError(PNGEncoderError::Code::cannotCompress);  // beyond zlib's own bound
+            }
+            stream.next_out = run.bytes.data() + run.size;
+            stream.avail_out = uInt(room);
+            const int result = deflate(&stream, flush);
+            run.size += room - stream.avail_out;
+            if (result == Z_BUF_ERROR && flush != Z_FINISH && stream.avail_in == 0) {
+                return;  // nothing was left to flush
+            }
+            if (result != Z_OK && result != Z_STREAM_END) {
+                throw PNGEncoderError(PNGEncoderError::Code::cannotCompress);
+            }
+            // zlib is done with a call once it took every byte and had output room to spare.
+            if (flush == Z_FINISH ? result == Z_STREAM_END : stream.avail_in == 0 && stream.avail_out > 0) {
+                return;
+            }
+        }
+    };
+
+    for (int y = first; y < end;) {
+        const int rows = int(std::min<std::size_t>(batchRows, std::size_t(end - y)));
+        for (int i = 0; i < rows; ++i, ++y) {
+            const Byte* current = reader.row(y);
+            filterPNGRow(request.filter, current, above, rowBytes, channels, batch.get() + std::size_t(i) * filteredRow,
+                         scratch.get());
+            above = current;
+        }
+        const std::size_t size = std::size_t(rows) * filteredRow;
+        run.adler = adler32_z(run.adler, batch.get(), size);
+        deflateBytes(batch.get(), size, Z_NO_FLUSH);
+    }
+    deflateBytes(nullptr, 0, last ? Z_FINISH : Z_SYNC_FLUSH);
+    return run;
 }
 
 void appendBigEndian(QByteArray& png, quint32 value)
@@ -244,18 +300,65 @@ void appendBigEndian(QByteArray& png, quint32 value)
     png.append(reinterpret_cast<const char*>(&bigEndian), 4);
 }
 
-void appendChunk(QByteArray& png, const char* type, const Byte* data, std::size_t size)
+// A chunk whose data is the given pieces, in order.
+void appendChunk(QByteArray& png, const char* type, std::span<const std::span<const Byte>> pieces)
 {
+    std::size_t size = 0;
+    for (const auto piece : pieces) {
+        size += piece.size();
+    }
     appendBigEndian(png, quint32(size));
     const qsizetype start = png.size();
     png.append(type, 4);
-    png.append(reinterpret_cast<const char*>(data), qsizetype(size));
-    appendBigEndian(png, libdeflate_crc32(0, png.constData() + start, size + 4));
+    for (const auto piece : pieces) {
+        png.append(reinterpret_cast<const char*>(piece.data()), qsizetype(piece.size()));
+    }
+    appendBigEndian(png, quint32(crc32_z(0, reinterpret_cast<const Bytef*>(png.constData() + start), size + 4)));
 }
 
 void appendChunk(QByteArray& png, const char* type, const QByteArray& data)
 {
-    appendChunk(png, type, reinterpret_cast<const Byte*>(data.constData()), std::size_t(data.size()));
+    const std::span<const Byte> piece(reinterpret_cast<const Byte*>(data.constData()), std::size_t(data.size()));
+    appendChunk(png, type, std::span(&piece, 1));
+}
+
+// The zlib stream of the runs, split into IDAT chunks of at most `limit` bytes: a two-byte header,
+// the runs' deflate data in order, and the Adler-32 of all filtered bytes.
+void appendImageData(QByteArray& png, std::span<const CompressedRun> runs, int level, std::size_t limit)
+{
+    Byte header[2] = {0x78, Byte((level < 2 ? 0 : level < 6 ? 1 : level == 6 ? 2 : 3) << 6)};  // 32K window
+    header[1] = Byte(header[1] + 31 - (header[0] * 256 + header[1]) % 31);
+    uLong adler = runs.front().adler;
+    for (std::size_t i = 1; i < runs.size(); ++i) {
+        adler = adler32_combine64(adler, runs[i].adler, z_off64_t(runs[i].inputSize));
+    }
+    const quint32 trailer = qToBigEndian(quint32(adler));
+
+    std::vector<std::span<const Byte>> stream;
+    stream.emplace_back(header, 2);
+    for (const CompressedRun& run : runs) {
+        stream.emplace_back(run.bytes.data(), run.size);
+    }
+    stream.emplace_back(reinterpret_cast<const Byte*>(&trailer), 4);
+
+    std::vector<std::span<const Byte>> chunk;
+    std::size_t chunkSize = 0;
+    for (std::span<const Byte> rest : stream) {
+        while (!rest.empty()) {
+            const std::size_t take = std::min(rest.size(), limit - chunkSize);
+            chunk.push_back(rest.first(take));
+            chunkSize += take;
+            rest = rest.subspan(take);
+            if (chunkSize == limit) {
+                appendChunk(png, "IDAT", chunk);
+                chunk.clear();
+                chunkSize = 0;
+            }
+        }
+    }
+    if (chunkSize > 0) {
+        appendChunk(png, "IDAT", chunk);
+    }
 }
 
 QByteArray headerData(const QImage& image, bool opaque)
@@ -269,7 +372,7 @@ QByteArray headerData(const QImage& image, bool opaque)
     return ihdr;
 }
 
-void appendColourChunk(QByteArray& png, const QColorSpace& colourSpace, libdeflate_compressor* compressor)
+void appendColourChunk(QByteArray& png, const QColorSpace& colourSpace, int level)
 {
     if (!colourSpace.isValid()) {
         return;
@@ -282,10 +385,14 @@ void appendColourChunk(QByteArray& png, const QColorSpace& colourSpace, libdefla
     if (profile.isEmpty()) {
         return;
     }
-    const Compressed compressed =
-        zlibCompressed(compressor, reinterpret_cast<const Byte*>(profile.constData()), std::size_t(profile.size()));
     QByteArray iccp("ICC profile\0\0", 13);  // name, terminator, compression method 0
-    iccp.append(reinterpret_cast<const char*>(compressed.bytes.data()), qsizetype(compressed.size));
+    uLongf size = compressBound(uLong(profile.size()));
+    iccp.resize(13 + qsizetype(size));
+    if (compress2(reinterpret_cast<Bytef*>(iccp.data() + 13), &size, reinterpret_cast<const Bytef*>(profile.constData()),
+                  uLong(profile.size()), level) != Z_OK) {
+        throw PNGEncoderError(PNGEncoderError::Code::cannotCompress);
+    }
+    iccp.resize(13 + qsizetype(size));
     appendChunk(png, "iCCP", iccp);
 }
 
@@ -301,6 +408,32 @@ void appendResolutionChunk(QByteArray& png, const QImage& image)
     appendChunk(png, "pHYs", phys);
 }
 
+// The image's rows in runs, compressed side by side by the request's runner. Throws the first
+// failed run's error, in row order.
+std::vector<CompressedRun> compressedRuns(const RunRequest& request, std::size_t filteredSize)
+{
+    const int height = request.source.image.height();
+    const std::size_t wanted = std::clamp<std::size_t>(filteredSize / kRunBytes, 1, kMaximumRuns);
+    const int count = int(std::min<std::size_t>(wanted, std::size_t(height)));
+    const auto firstRow = [&](int run) { return int(std::int64_t(height) * run / count); };
+
+    std::vector<CompressedRun> runs(static_cast<std::size_t>(count));
+    std::vector<std::exception_ptr> errors(static_cast<std::size_t>(count));
+    runJobs(request.jobs, count, [&](int run) {
+        try {
+            runs[std::size_t(run)] = compressRun(request, firstRow(run), firstRow(run + 1), run == count - 1);
+        } catch (...) {
+            errors[std::size_t(run)] = std::current_exception();
+        }
+    });
+    for (const std::exception_ptr& error : errors) {
+        if (error) {
+            std::rethrow_exception(error);
+        }
+    }
+    return runs;
+}
+
 } // namespace
 
 QByteArray encodePNG(const QImage& image, const PNGEncodingOptions& options)
@@ -308,8 +441,7 @@ QByteArray encodePNG(const QImage& image, const PNGEncodingOptions& options)
     if (image.isNull()) {
         throw PNGEncoderError(PNGEncoderError::Code::nullImage);
     }
-    const Compressor compressor(libdeflate_alloc_compressor(options.compressionLevel), &libdeflate_free_compressor);
-    if (!compressor) {
+    if (options.compressionLevel < Z_NO_COMPRESSION || options.compressionLevel > Z_BEST_COMPRESSION) {
         throw PNGEncoderError(PNGEncoderError::Code::cannotCompress);
     }
     const Source source = readableSource(image);
@@ -317,24 +449,27 @@ QByteArray encodePNG(const QImage& image, const PNGEncodingOptions& options)
         throw PNGEncoderError(PNGEncoderError::Code::imageTooLarge);  // the conversion could not allocate
     }
     const bool opaque = isOpaque(source);
-    Compressed idat{MappedBuffer(), 0};
-    {
-        const FilteredRows rows = filteredRows(source, opaque, options.filter);
-        idat = zlibCompressed(compressor.get(), rows.bytes.data(), rows.size);
+    const std::size_t rowBytes = std::size_t(source.image.width()) * (opaque ? 3 : 4);
+    std::size_t filteredSize = 0;
+    if (__builtin_mul_overflow(std::size_t(source.image.height()), rowBytes + 1, &filteredSize)) {
+        throw PNGEncoderError(PNGEncoderError::Code::imageTooLarge);
     }
+    const std::vector<CompressedRun> runs =
+        compressedRuns({source, opaque, options.filter, options.compressionLevel, options.jobs}, filteredSize);
 
     const std::size_t idatLimit = std::size_t(std::clamp<qsizetype>(options.maximumIDATSize, 1, 0x7fffffff));
-    const std::size_t idatChunks = (idat.size + idatLimit - 1) / idatLimit;
+    std::size_t streamSize = 6;
+    for (const CompressedRun& run : runs) {
+        streamSize += run.size;
+    }
     QByteArray png;
-    png.reserve(qsizetype(idat.size + 12 * idatChunks + 1024));
+    png.reserve(qsizetype(streamSize + 12 * ((streamSize + idatLimit - 1) / idatLimit) + 1024));
     png.append("\x89PNG\r\n\x1a\n", 8);
     appendChunk(png, "IHDR", headerData(image, opaque));
-    appendColourChunk(png, image.colorSpace(), compressor.get());
+    appendColourChunk(png, image.colorSpace(), options.compressionLevel);
     appendResolutionChunk(png, image);
-    for (std::size_t offset = 0; offset < idat.size; offset += idatLimit) {
-        appendChunk(png, "IDAT", idat.bytes.data() + offset, std::min(idatLimit, idat.size - offset));
-    }
-    appendChunk(png, "IEND", nullptr, 0);
+    appendImageData(png, runs, options.compressionLevel, idatLimit);
+    appendChunk(png, "IEND", QByteArray());
     return png;
 }
 

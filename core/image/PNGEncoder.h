@@ -1,8 +1,10 @@
 #pragma once
 
 // The one PNG writer: captures, the presentation card and the clipboard all go through it.
-// Rows are filtered on one thread and compressed in one call to libdeflate.
+// A large image is cut into runs of rows that are filtered and compressed side by side (by the
+// caller's runner) and joined into the one zlib stream PNG needs.
 
+#include "core/concurrency/ParallelJobs.h"
 #include "core/image/PNGEncoderError.h"
 #include "core/image/PNGRowFilter.h"
 
@@ -12,9 +14,12 @@
 namespace tavrinox {
 
 struct PNGEncodingOptions {
-    int compressionLevel = 4;  // libdeflate's scale, 0...12
+    int compressionLevel = 3;  // zlib's scale, 0...9
     PNGRowFilter filter = PNGRowFilter::up;
     qsizetype maximumIDATSize = qsizetype(1) << 20;  // compressed bytes per IDAT chunk, at least 1
+    // Runs the runs of a large image side by side; empty: one after the other on the calling
+    // thread. The bytes are the same either way.
+    ParallelJobs jobs = {};
 };
 
 // PNG bytes of the image: 8-bit RGB when every pixel is opaque, otherwise 8-bit RGBA with

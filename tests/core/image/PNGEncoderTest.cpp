@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <thread>
 #include <vector>
 
 namespace tavrinox {
@@ -164,7 +165,7 @@ TEST(PNGEncoder, QtsReaderDecodesTheSourcePixelsWithEveryFilter)
         const QImage image = c.make();
         for (const PNGRowFilter filter : filters) {
             SCOPED_TRACE(testing::Message() << c.name << ", filter " << int(filter));
-            const QByteArray png = encodePNG(image, {4, filter});
+            const QByteArray png = encodePNG(image, {3, filter});
             ASSERT_GT(png.size(), 33);
             EXPECT_EQ(int(png[25]), c.colourType);
             const QImage decoded = QImage::fromData(png, "PNG");
@@ -204,7 +205,7 @@ TEST(PNGEncoder, WritesWellFormedChunks)
     fillNoise(image, image.rect(), 4, true);
     image.setDotsPerMeterX(3780);
     image.setDotsPerMeterY(2835);
-    const QByteArray png = encodePNG(image, {4, PNGRowFilter::up, 4000});
+    const QByteArray png = encodePNG(image, {3, PNGRowFilter::up, 4000});
 
     const std::vector<Chunk> parts = chunks(png);
     ASSERT_GE(parts.size(), 5u);
@@ -237,6 +238,56 @@ TEST(PNGEncoder, WritesWellFormedChunks)
                          uLong(stream.size())),
               Z_OK);
     EXPECT_EQ(rowsSize, uLongf(200 * (300 * 4 + 1)));
+}
+
+TEST(PNGEncoder, ALargeImageIsOneStreamOfEveryRowAcrossItsRuns)
+{
+    // Several megabytes of filtered rows are compressed in runs; the filters that read the row
+    // above (and above-left) must see it across a run's first row, premultiplied strips included,
+    // and the joined runs must inflate as one zlib stream whose checksum holds. Runs made on
+    // threads of their own give the same bytes as runs made one after the other.
+    const ParallelJobs threads = [](int count, const std::function<void(int)>& job) {
+        std::vector<std::thread> workers;
+        for (int i = 0; i < count; ++i) {
+            workers.emplace_back(job, i);
+        }
+        for (std::thread& worker : workers) {
+            worker.join();
+        }
+    };
+    struct Case {
+        const char* name;
+        QImage image;
+        int channels;
+    };
+    QImage opaque(1000, 1207, QImage::Format_RGB32);
+    fillNoise(opaque, opaque.rect(), 5, false);
+    QImage translucent = makeBitmap(900, 1207);
+    fillNoise(translucent, translucent.rect(), 6, true);
+    const Case cases[] = {{"opaque", opaque, 3}, {"premultiplied", translucent, 4}};
+    for (const Case& c : cases) {
+        for (const PNGRowFilter filter : {PNGRowFilter::up, PNGRowFilter::paeth, PNGRowFilter::adaptive}) {
+            SCOPED_TRACE(testing::Message() << c.name << ", filter " << int(filter));
+            const QByteArray png = encodePNG(c.image, {3, filter});
+            EXPECT_EQ(straight(QImage::fromData(png, "PNG")), straight(c.image));
+            EXPECT_EQ(encodePNG(c.image, {3, filter, qsizetype(1) << 20, threads}), png);
+
+            QByteArray stream;
+            for (const Chunk& chunk : chunks(png)) {
+                if (chunk.type == "IDAT") {
+                    stream += chunk.data;
+                }
+            }
+            const std::size_t filtered = std::size_t(c.image.height()) * (std::size_t(c.image.width()) * c.channels + 1);
+            ASSERT_GT(filtered, std::size_t(3) << 20);
+            std::vector<Bytef> rows(filtered + 1);
+            uLongf rowsSize = uLongf(rows.size());
+            ASSERT_EQ(uncompress(rows.data(), &rowsSize, reinterpret_cast<const Bytef*>(stream.constData()),
+                                 uLong(stream.size())),
+                      Z_OK);
+            EXPECT_EQ(rowsSize, uLongf(filtered));
+        }
+    }
 }
 
 TEST(PNGEncoder, KeepsTheColourSpace)
@@ -286,7 +337,7 @@ TEST(PNGEncoder, RefusesWhatItCannotWriteWithATypedError)
          "The image has no pixels to write as PNG."},
         {"absurd size", [&] { encodePNG(absurd); }, Code::imageTooLarge,
          "The image is too large to write as PNG in the available memory."},
-        {"compression level out of range", [] { encodePNG(onePixel(Qt::red), {13}); }, Code::cannotCompress,
+        {"compression level out of range", [] { encodePNG(onePixel(Qt::red), {10}); }, Code::cannotCompress,
          "The PNG image data could not be compressed."},
     };
     for (const Case& c : cases) {
