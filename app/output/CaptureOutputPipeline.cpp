@@ -244,7 +244,12 @@ QCoro::Task<std::optional<QString>> CaptureOutputPipeline::copy(QImage image, QS
     const bool wrotePNG = pasteboard.setLazyData(png, Pasteboard::pngType());
     bool wroteTIFF = false;
     if (const auto tiffData = environment_.tiffData; tiffData && environment_.hasTIFFWriter && environment_.hasTIFFWriter()) {
-        const auto tiff = std::make_shared<PasteboardData>([tiffData, image] { return tiffData(image).value_or(QByteArray()); });
+        // Made from the PNG the clipboard keeps anyway, not from the image: once the PNG is made,
+        // the copy holds no frame (33 MB at 4K) for a format few programs ask for.
+        const auto tiff = std::make_shared<PasteboardData>([tiffData, png] {
+            const QImage decoded = QImage::fromData(png->bytes(), "PNG");
+            return decoded.isNull() ? QByteArray() : tiffData(decoded).value_or(QByteArray());
+        });
         wroteTIFF = pasteboard.setLazyData(tiff, Pasteboard::tiffType());
     }
     if (!wrotePNG && !wroteTIFF) {

@@ -73,8 +73,9 @@ public:
         std::function<bool()> isSandboxed = [] { return isAppSandboxed(); };
         std::function<UserFolders()> userFolders = [] { return UserFolders::current(); };
         std::function<AppStrings()> strings = [] { return AppStrings{}; };
-        // TIFF bytes for the clipboard, made only when a program asks for TIFF; offered only while
-        // a TIFF writer is available (asked at the first copy: it loads the image plugins).
+        // TIFF bytes for the clipboard, made (from the copy's PNG) only when a program asks for
+        // TIFF; offered only while a TIFF writer is available (asked at the first copy: it loads
+        // the image plugins).
         std::function<std::optional<QByteArray>(const QImage&)> tiffData = &CaptureOutputPipeline::defaultTIFFData;
         std::function<bool()> hasTIFFWriter = &CaptureOutputPipeline::hasDefaultTIFFWriter;
         FileSystemCalls* fileSystemCalls = &systemFileSystemCalls();

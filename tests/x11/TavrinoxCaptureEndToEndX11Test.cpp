@@ -1,6 +1,7 @@
 // The real program captures through its hot keys: the file, the clipboard and the notification a
 // user gets, checked with tools that do not share the program's code.
 #include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
@@ -384,6 +385,35 @@ TEST_F(TavrinoxCaptureEndToEndTest, FullDisplayHotKeySavesThePrimaryMonitor)
     const QImage saved = awaitSavedCapture();
     ASSERT_FALSE(saved.isNull());
     EXPECT_EQ(saved.size(), primary);
+}
+
+// Shared-memory segments the program has attached (the capture layer's grab buffers, Qt's window
+// buffers), as its memory map lists them; -1 when the map cannot be read.
+qsizetype attachedSharedMemorySegments(qint64 pid)
+{
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
+    if (!maps.open(QIODevice::ReadOnly)) {
+        return -1;
+    }
+    return maps.readAll().count("/SYSV");
+}
+
+// Each full-display capture gives its frame's shared memory back once the program is idle. A
+// frame let go just after the idle release (by the job that compacts the recent capture) used to
+// stay attached until the next capture.
+TEST_F(TavrinoxCaptureEndToEndTest, EachFullDisplayCaptureGivesItsSharedMemoryBackOnceIdle)
+{
+    ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QStringLiteral("10"), QStringLiteral("10")}));
+    for (int capture = 1; capture <= 6; ++capture) {
+        SCOPED_TRACE(capture);
+        ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+super+c")}));
+        ASSERT_TRUE(waitUntil(
+            [&] { return program.debugLog().count(QStringLiteral("Captured image finalized")) == capture; }, 10s,
+            "the capture to be saved"));
+        EXPECT_TRUE(waitUntil([&] { return attachedSharedMemorySegments(program.pid()) == 0; }, 6s,
+                              "the shared memory to be given back"))
+            << attachedSharedMemorySegments(program.pid()) << " segments attached";
+    }
 }
 
 TEST_F(TavrinoxCaptureEndToEndTest, FullDisplayPressesEachFollowedByAnotherCaptureAreAllSaved)

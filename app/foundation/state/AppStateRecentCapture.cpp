@@ -37,13 +37,16 @@ void AppState::compactLastPinSourceImage()
     }
     const QPointer<AppState> self(this);
     const quint64 generation = lastPinSourceGeneration_;
-    QThreadPool::globalInstance()->start([self, image = lastPinSourceImage_, generation] {
+    QThreadPool::globalInstance()->start([self, image = lastPinSourceImage_, generation]() mutable {
         QByteArray png;
         try {
             png = encodePNG(image, PNGEncodingOptions{.compressionLevel = 1});
         } catch (const std::exception&) {
             return;  // the pixels stay as they are
         }
+        // Let go of this copy before the hand-back releases memory: the pool destroys the job only
+        // after it returns, and a frame still held then would stay until the next idle release.
+        image = QImage();
         QMetaObject::invokeMethod(qApp, [self, png = std::move(png), generation] {
             if (!self || self->lastPinSourceGeneration_ != generation) {
                 return;  // a newer capture replaced the image meanwhile

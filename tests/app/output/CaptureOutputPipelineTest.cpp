@@ -58,6 +58,7 @@ struct Harness {
     std::optional<QByteArray> tiff = QByteArray("TIFF-bytes");
     bool hasTIFFWriter = true;
     int tiffRequests = 0;
+    QImage tiffSource;  // the image the last TIFF was made from
     CaptureOutputPipeline pipeline{exportService, bookmarkStore, pasteboard, environment()};
     ExportPreferences preferences;
 
@@ -79,8 +80,9 @@ struct Harness {
             return folders;
         };
         env.strings = [] { return AppStrings{AppLanguage::english}; };
-        env.tiffData = [this](const QImage&) {
+        env.tiffData = [this](const QImage& image) {
             ++tiffRequests;
+            tiffSource = image;
             return tiff;
         };
         env.hasTIFFWriter = [this] { return hasTIFFWriter; };
@@ -274,6 +276,18 @@ TEST(CaptureOutputPipelineCopy, ClipboardRepresentations)
         const QByteArray served = h.pasteboard.read("image/png");
         EXPECT_EQ(f.readAll(), served);
         EXPECT_EQ(served.constData(), h.pasteboard.lazyContents.value("image/png")->bytes().constData());
+    }
+    {
+        // Once the PNG is made (for the preview, at once), the clipboard keeps its bytes and no
+        // copy of the image; TIFF, when asked for, is made from the PNG with the same pixels.
+        Harness h;
+        QImage capture = makeCapture();
+        capture.setPixelColor(3, 2, QColor(200, 10, 30));
+        QCoro::Task<std::optional<QString>> task = h.pipeline.copy(capture, QStringLiteral("region"), [] {});
+        ASSERT_TRUE(test::awaitTask(std::move(task)).has_value());
+        EXPECT_TRUE(capture.isDetached());
+        EXPECT_EQ(h.pasteboard.read("image/tiff"), QByteArray("TIFF-bytes"));
+        EXPECT_EQ(h.tiffSource.convertToFormat(capture.format()), capture);
     }
     {
         Harness h;  // no TIFF writer: PNG alone is enough
