@@ -230,7 +230,6 @@ struct RunRequest {
     bool opaque;
     PNGRowFilter filter;
     int level;
-    const ParallelJobs& jobs;
 };
 
 CompressedRun compressRun(const RunRequest& request, int first, int end, bool last)
@@ -408,9 +407,9 @@ void appendResolutionChunk(QByteArray& png, const QImage& image)
     appendChunk(png, "pHYs", phys);
 }
 
-// The image's rows in runs, compressed side by side by the request's runner. Throws the first
-// failed run's error, in row order.
-std::vector<CompressedRun> compressedRuns(const RunRequest& request, std::size_t filteredSize)
+// The image's rows in runs, compressed side by side by `jobs`. Throws the first failed run's
+// error, in row order.
+std::vector<CompressedRun> compressedRuns(const RunRequest& request, const ParallelJobs& jobs, std::size_t filteredSize)
 {
     const int height = request.source.image.height();
     const std::size_t wanted = std::clamp<std::size_t>(filteredSize / kRunBytes, 1, kMaximumRuns);
@@ -419,7 +418,7 @@ std::vector<CompressedRun> compressedRuns(const RunRequest& request, std::size_t
 
     std::vector<CompressedRun> runs(static_cast<std::size_t>(count));
     std::vector<std::exception_ptr> errors(static_cast<std::size_t>(count));
-    runJobs(request.jobs, count, [&](int run) {
+    runJobs(jobs, count, [&](int run) {
         try {
             runs[std::size_t(run)] = compressRun(request, firstRow(run), firstRow(run + 1), run == count - 1);
         } catch (...) {
@@ -455,10 +454,10 @@ QByteArray encodePNG(const QImage& image, const PNGEncodingOptions& options)
         throw PNGEncoderError(PNGEncoderError::Code::imageTooLarge);
     }
     const std::vector<CompressedRun> runs =
-        compressedRuns({source, opaque, options.filter, options.compressionLevel, options.jobs}, filteredSize);
+        compressedRuns({source, opaque, options.filter, options.compressionLevel}, options.jobs, filteredSize);
 
     const std::size_t idatLimit = std::size_t(std::clamp<qsizetype>(options.maximumIDATSize, 1, 0x7fffffff));
-    std::size_t streamSize = 6;
+    std::size_t streamSize = 2 + 4;  // the zlib header and checksum around the runs
     for (const CompressedRun& run : runs) {
         streamSize += run.size;
     }
