@@ -236,16 +236,17 @@ protected:
         return shown ? std::optional(frame) : std::nullopt;
     }
 
-    // The screen once the program's windows are gone, the pattern has repainted what the overlay
-    // covered (until then the overlay's last frame stays where it was) and the pointer is out of
-    // the way.
+    // The screen once the pattern has repainted what the overlay covered (until then the
+    // overlay's last frame stays where it was), with the pointer out of the way.
     QImage screenAfterCapture(QWidget& pattern)
     {
         EXPECT_TRUE(waitUntilPainted(pattern)) << "the pattern back on the screen";
         return screenAfterCapture();
     }
 
-    // The screen once the program's windows are gone and the pointer is out of the way.
+    // The screen now, with the pointer out of the way. It waits for nothing: where the overlay
+    // covered only the desktop's background, the server itself repaints it as the overlay unmaps;
+    // a window of the test needs the overload above.
     QImage screenAfterCapture()
     {
         EXPECT_TRUE(movePointer(QPoint(2, 2)));
