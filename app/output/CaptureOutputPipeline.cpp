@@ -198,7 +198,8 @@ QCoro::Task<CaptureSaveOutput> CaptureOutputPipeline::save(QImage image, std::ve
 
 QCoro::Task<CaptureSaveOutput> CaptureOutputPipeline::saveRendered(Rendered rendered, QString source,
                                                                    QString saveDirectory, ExportPreferences preferences,
-                                                                   CaptureSessionCheck sessionCheck)
+                                                                   CaptureSessionCheck sessionCheck,
+                                                                   std::shared_ptr<PasteboardData> png)
 {
     const bool sandboxed = environment_.isSandboxed();
     const QString folder =
@@ -210,8 +211,9 @@ QCoro::Task<CaptureSaveOutput> CaptureOutputPipeline::saveRendered(Rendered rend
 
     const CaptureOutputPipeline* self = this;
     QCoro::Task<QByteArray> encoding = runOffThread(
-        [self, image = rendered.styledImage, format = preferences.format, quality = preferences.jpgQuality] {
-            return self->encode(image, format, quality);
+        [self, image = rendered.styledImage, format = preferences.format, quality = preferences.jpgQuality, png] {
+            // The clipboard's PNG of the same image: made once, for both.
+            return png && format == ExportFileFormat::png ? png->bytes() : self->encode(image, format, quality);
         });
     QByteArray data = co_await encoding;
     sessionCheck();
@@ -234,12 +236,23 @@ QCoro::Task<CaptureSaveOutput> CaptureOutputPipeline::saveRendered(Rendered rend
     co_return output;
 }
 
+std::shared_ptr<PasteboardData> CaptureOutputPipeline::lazyPNG(QImage image)
+{
+    return std::make_shared<PasteboardData>([image = std::move(image)] { return pngData(image); });
+}
+
 QCoro::Task<std::optional<QString>> CaptureOutputPipeline::copy(QImage image, QString source,
                                                                 CaptureSessionCheck sessionCheck)
 {
+    std::shared_ptr<PasteboardData> png = lazyPNG(image);
+    return copyWith(std::move(png), std::move(image), std::move(source), std::move(sessionCheck));
+}
+
+QCoro::Task<std::optional<QString>> CaptureOutputPipeline::copyWith(std::shared_ptr<PasteboardData> png, QImage image,
+                                                                    QString source, CaptureSessionCheck sessionCheck)
+{
     sessionCheck();
     // Nothing is encoded before the clipboard takes the image: a 4K TIFF alone took seconds.
-    const auto png = std::make_shared<PasteboardData>([image] { return pngData(image); });
     pasteboard.clearContents();
     const bool wrotePNG = pasteboard.setLazyData(png, Pasteboard::pngType());
     bool wroteTIFF = false;
@@ -283,15 +296,17 @@ QCoro::Task<CaptureFinalizeOutput> CaptureOutputPipeline::finalize(QImage image,
 
     CaptureFinalizeOutput output{rendered.styledImage, rendered.pinImage, std::nullopt, {}};
     const AppStrings strings = environment_.strings();
+    std::shared_ptr<PasteboardData> png;
     if (preferences.copyToClipboard) {
-        QCoro::Task<std::optional<QString>> copying = copy(rendered.styledImage, source, sessionCheck);
+        png = lazyPNG(rendered.styledImage);
+        QCoro::Task<std::optional<QString>> copying = copyWith(png, rendered.styledImage, source, sessionCheck);
         co_await copying;
         sessionCheck();
         output.completedActions.append(strings.text(AppStringKey::copy));
     }
     if (preferences.saveToLocal) {
         QCoro::Task<CaptureSaveOutput> saving =
-            saveRendered(rendered, source, saveDirectory, preferences, sessionCheck);
+            saveRendered(rendered, source, saveDirectory, preferences, sessionCheck, png);
         CaptureSaveOutput saved = co_await saving;
         sessionCheck();
         output.savedURL = saved.url;

@@ -135,8 +135,15 @@ private:
     };
     QCoro::Task<Rendered> render(QImage image, std::vector<ScreenshotAnnotation> annotations, QString source,
                                  ScreenshotStyle style);
+    // `png`: the PNG the clipboard made of the same image, if any; a PNG save writes its bytes
+    // instead of encoding the image again.
     QCoro::Task<CaptureSaveOutput> saveRendered(Rendered rendered, QString source, QString saveDirectory,
-                                                ExportPreferences preferences, CaptureSessionCheck sessionCheck);
+                                                ExportPreferences preferences, CaptureSessionCheck sessionCheck,
+                                                std::shared_ptr<PasteboardData> png = nullptr);
+    // `copy` with the clipboard's PNG made by `png`.
+    QCoro::Task<std::optional<QString>> copyWith(std::shared_ptr<PasteboardData> png, QImage image, QString source,
+                                                 CaptureSessionCheck sessionCheck);
+    static std::shared_ptr<PasteboardData> lazyPNG(QImage image);
 
     Environment environment_;
 };

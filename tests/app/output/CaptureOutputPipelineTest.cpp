@@ -351,6 +351,24 @@ TEST(CaptureOutputPipelineFinalize, ActionsFollowThePreferences)
     }
 }
 
+// Copied and saved as PNG, the file holds the bytes the clipboard serves (one encoding for both);
+// saved in another format, the file is that format's, whatever the clipboard holds.
+TEST(CaptureOutputPipelineFinalize, ACopiedPNGSaveWritesTheClipboardsBytes)
+{
+    for (const ExportFileFormat format : {ExportFileFormat::png, ExportFileFormat::jpg}) {
+        SCOPED_TRACE(rawValue(format).toStdString());
+        Harness h;
+        h.preferences.format = format;
+        const CaptureFinalizeOutput out = h.finalize();
+        ASSERT_TRUE(out.savedURL.has_value());
+        QFile saved(*out.savedURL);
+        ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+        const QByteArray bytes = saved.readAll();
+        EXPECT_EQ(bytes == h.pasteboard.read("image/png"), format == ExportFileFormat::png);
+        EXPECT_FALSE(QImage::fromData(bytes, format == ExportFileFormat::png ? "PNG" : "JPEG").isNull());
+    }
+}
+
 TEST(CaptureOutputPipelineFinalize, FailedSaveKeepsTheCopy)
 {
     Harness h;
