@@ -5,11 +5,12 @@
 // warm at most 500 ms and the first call at most 1.5 s for the on-device engine, its error rate
 // at most 0.9 % and no worse than the system recogniser's.
 //
-//   build/bench/OcrRecognitionBenchmark [runs] [--settings=threads:4,spin:0,arena:0,pattern:0,opt:all]
+//   build/bench/OcrRecognitionBenchmark [runs] [--settings=threads:4,spin:0,arena:1,pattern:0,opt:all,blocks:4]
 //                                         [--no-system | --system-only]
 //                                         [--system-languages=zh-Hans,en-US,ja-JP,ko-KR,es-ES]
 // Without --settings the program's own onnxruntime settings are used; "--settings=default" is
-// onnxruntime's defaults (threads 0 = one per core, spinning, arena and memory pattern on).
+// onnxruntime's defaults (threads 0 = one per core, spinning, arena and memory pattern on, even
+// blocks).
 // Run each setting in its own process: the memory figure is the process's. The system recogniser
 // reads with the program's recognition languages unless --system-languages names others.
 
@@ -163,7 +164,7 @@ OnnxSessionSettings parseSettings(const QString& text)
 {
     OnnxSessionSettings settings;
     if (text == QLatin1String("default")) {
-        return {0, true, true, true, OnnxSessionSettings::GraphOptimization::all};
+        return {0, true, true, true, OnnxSessionSettings::GraphOptimization::all, 0};
     }
     for (const QString& item : text.split(u',', Qt::SkipEmptyParts)) {
         const QString key = item.section(u':', 0, 0);
@@ -176,6 +177,8 @@ OnnxSessionSettings parseSettings(const QString& text)
             settings.memoryArena = value == QLatin1String("1");
         } else if (key == QLatin1String("pattern")) {
             settings.memoryPattern = value == QLatin1String("1");
+        } else if (key == QLatin1String("blocks")) {
+            settings.dynamicBlockBase = value.toInt();
         } else if (key == QLatin1String("opt")) {
             settings.graphOptimization = value == QLatin1String("basic")      ? OnnxSessionSettings::GraphOptimization::basic
                                          : value == QLatin1String("extended") ? OnnxSessionSettings::GraphOptimization::extended
@@ -190,12 +193,13 @@ QString describe(const OnnxSessionSettings& s)
     const char* opt = s.graphOptimization == OnnxSessionSettings::GraphOptimization::basic      ? "basic"
                       : s.graphOptimization == OnnxSessionSettings::GraphOptimization::extended ? "extended"
                                                                                                 : "all";
-    return QStringLiteral("threads:%1,spin:%2,arena:%3,pattern:%4,opt:%5")
+    return QStringLiteral("threads:%1,spin:%2,arena:%3,pattern:%4,opt:%5,blocks:%6")
         .arg(s.intraOpThreads)
         .arg(int(s.allowSpinning))
         .arg(int(s.memoryArena))
         .arg(int(s.memoryPattern))
-        .arg(QLatin1String(opt));
+        .arg(QLatin1String(opt))
+        .arg(s.dynamicBlockBase);
 }
 
 struct Figures {
