@@ -20,6 +20,7 @@
 #include <QScreen>
 #include <QWindow>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tavrinox {
@@ -32,6 +33,10 @@ constexpr int kCardShadowReach = 36;
 constexpr int kHintMargin = 24;
 // Room for the hint's wrapped lines.
 constexpr int kHintBandHeight = 96;
+// Qt splits a blend of many rows over its global thread pool. For the pointer's vertical strip,
+// 4 pixels wide and a screen high, the hand-offs cost more than the pixels: at 4K a move took
+// 9.5 ms so, 4.5 ms painted in bands this high, each of which stays on this thread.
+constexpr int kPaintBandRows = 64;
 
 const LocalizedText kHint{
     "Click, Shift, or Return to confirm; Alt switches color space; Esc cancels.",
@@ -329,12 +334,19 @@ void ColorPickerOverlayView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     painter.setClipRegion(event->region());
-    // Rectangle by rectangle: the bounding rectangle of two crossing strips is the whole screen.
+    // Rectangle by rectangle (the bounding rectangle of two crossing strips is the whole screen),
+    // and band by band.
     for (const QRect& area : event->region()) {
-        drawFrozenBackdrop(painter, snapshot_, QSizeF(size()), devicePixelRatioF(), area);
-        painter.fillRect(area, QColor::fromRgbF(0, 0, 0, kDimmingAlpha));
+        for (int top = area.top(); top <= area.bottom(); top += kPaintBandRows) {
+            const QRect band(area.left(), top, area.width(), std::min(kPaintBandRows, area.bottom() + 1 - top));
+            drawFrozenBackdrop(painter, snapshot_, QSizeF(size()), devicePixelRatioF(), band);
+            painter.fillRect(band, QColor::fromRgbF(0, 0, 0, kDimmingAlpha));
+            painter.save();
+            painter.setClipRect(band, Qt::IntersectClip);
+            paintCrosshair(painter);
+            painter.restore();
+        }
     }
-    paintCrosshair(painter);
     if (mouseLocation_ && currentSample_ && currentImagePoint_ && currentLabels_ && !snapshot_.isNull()) {
         drawLoupeCard(painter, *currentLabels_, *currentSample_, snapshot_,
                       *currentImagePoint_, *mouseLocation_, QSizeF(size()));

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "tests/support/QtPrinters.h"
 #include "tests/support/Eventually.h"
 
@@ -191,6 +193,29 @@ TEST_F(ColorPickerOverlayViewTest, RenderShowsCrosshairLoupeAndHint)
     EXPECT_TRUE(hint);
     EXPECT_EQ(ColorPickerOverlayView::hintText(AppLanguage::spanish),
               "Haz clic, pulsa Mayús o Retorno para confirmar; Alt cambia el espacio de color; Esc cancela.");
+}
+
+// The screen is painted in bands of rows: every row, seams included, is dimmed once and crossed
+// by the vertical line.
+TEST_F(ColorPickerOverlayViewTest, EveryRowIsDimmedOnceAndCrossedByTheLine)
+{
+    QImage flat(800, 600, QImage::Format_RGB32);
+    flat.fill(QColor(200, 40, 90));
+    ColorPickerOverlayView big(flat, ColorEncoding::sRGB, AppStrings{AppLanguage::english}, callbacks());
+    big.resize(800, 600);
+    big.movePointer(QPointF(200, 300));
+    const QImage image = big.grab().toImage();
+    // Below the hint, away from the horizontal line and the ring around the pointer.
+    for (int y = 100; y < 600; ++y) {
+        if (y >= 290 && y <= 310) {
+            continue;
+        }
+        const QColor dimmed(image.pixel(50, y));
+        ASSERT_TRUE(std::abs(dimmed.red() - 156) <= 1 && std::abs(dimmed.green() - 31) <= 1
+                    && std::abs(dimmed.blue() - 70) <= 1)
+            << "row " << y << ": " << qPrintable(dimmed.name());
+        ASSERT_GT(QColor(image.pixel(200, y)).lightness(), 200) << "row " << y;
+    }
 }
 
 } // namespace
