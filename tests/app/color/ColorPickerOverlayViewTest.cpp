@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 
 #include "tests/support/QtPrinters.h"
 #include "tests/support/Eventually.h"
@@ -53,6 +54,18 @@ protected:
     {
         QKeyEvent event(type, k, modifiers, QString(), autoRepeat);
         QCoreApplication::sendEvent(&w, &event);
+    }
+
+    // An 800x600 screen of one colour, (200, 40, 90), with the pointer at (200, 300).
+    std::unique_ptr<ColorPickerOverlayView> flatScreenWithThePointer()
+    {
+        QImage flat(800, 600, QImage::Format_RGB32);
+        flat.fill(QColor(200, 40, 90));
+        auto picker = std::make_unique<ColorPickerOverlayView>(flat, ColorEncoding::sRGB,
+                                                               AppStrings{AppLanguage::english}, callbacks());
+        picker->resize(800, 600);
+        picker->movePointer(QPointF(200, 300));
+        return picker;
     }
 
     QList<ColorSample> selected;
@@ -163,13 +176,9 @@ TEST_F(ColorPickerOverlayViewTest, WithoutASnapshotConfirmingFails)
 
 TEST_F(ColorPickerOverlayViewTest, RenderShowsCrosshairLoupeAndHint)
 {
-    QImage flat(800, 600, QImage::Format_RGB32);
-    flat.fill(QColor(200, 40, 90));
-    ColorPickerOverlayView big(flat, ColorEncoding::sRGB, AppStrings{AppLanguage::english}, callbacks());
-    big.resize(800, 600);
-    big.movePointer(QPointF(200, 300));
-    const QImage image = big.grab().toImage();
-    const QRectF card = big.loupeCardRect();
+    const auto big = flatScreenWithThePointer();
+    const QImage image = big->grab().toImage();
+    const QRectF card = big->loupeCardRect();
     // Beside the pointer, to its right, centred on it.
     EXPECT_TRUE(card == QRectF(228, 240, 326, 120)) << card.x() << "," << card.y() << " " << card.width();
     // The card's own dark fill just inside its edge.
@@ -199,12 +208,8 @@ TEST_F(ColorPickerOverlayViewTest, RenderShowsCrosshairLoupeAndHint)
 // by the vertical line.
 TEST_F(ColorPickerOverlayViewTest, EveryRowIsDimmedOnceAndCrossedByTheLine)
 {
-    QImage flat(800, 600, QImage::Format_RGB32);
-    flat.fill(QColor(200, 40, 90));
-    ColorPickerOverlayView big(flat, ColorEncoding::sRGB, AppStrings{AppLanguage::english}, callbacks());
-    big.resize(800, 600);
-    big.movePointer(QPointF(200, 300));
-    const QImage image = big.grab().toImage();
+    const auto big = flatScreenWithThePointer();
+    const QImage image = big->grab().toImage();
     // Below the hint, away from the horizontal line and the ring around the pointer.
     for (int y = 100; y < 600; ++y) {
         if (y >= 290 && y <= 310) {
