@@ -35,7 +35,7 @@ constexpr int kHintMargin = 24;
 constexpr int kHintBandHeight = 96;
 // Qt splits a blend of many rows over its global thread pool. For the pointer's vertical strip,
 // 4 pixels wide and a screen high, the hand-offs cost more than the pixels: at 4K a move took
-// 9.5 ms so, 4.5 ms painted in bands this high, each of which stays on this thread.
+// 9.3-11.1 ms that way and 4.1-5.4 ms in bands of this height, each of which stays on this thread.
 constexpr int kPaintBandRows = 64;
 
 const LocalizedText kHint{

@@ -280,9 +280,9 @@ PaddleOCRModelSessions OnnxRuntimeBackend::openSessions(const QByteArray& detect
     std::shared_ptr<OnnxEnvironment> environment = makeEnvironment(library.api, settings_);
     PaddleOCRModelSessions sessions;
     sessions.environment = environment;
-    // Both sessions are built side by side (about a third off the build): the recogniser's on a
-    // thread of its own. A failure of the detector's still comes first, as in the order of use;
-    // the future waits for the other build either way.
+    // Both sessions are built side by side, the recogniser's on a thread of its own: 210-240 ms
+    // for the two instead of 270-300 here. A failure of the detector's still comes first, as in
+    // the order of use; the future waits for the other build either way.
     std::future<std::unique_ptr<OnnxSession>> recognition = std::async(std::launch::async, [&] {
         return std::make_unique<OnnxSession>(environment, recognitionModel);
     });
