@@ -244,12 +244,11 @@ std::shared_ptr<PasteboardData> CaptureOutputPipeline::lazyPNG(QImage image)
 QCoro::Task<std::optional<QString>> CaptureOutputPipeline::copy(QImage image, QString source,
                                                                 CaptureSessionCheck sessionCheck)
 {
-    std::shared_ptr<PasteboardData> png = lazyPNG(image);
-    return copyWith(std::move(png), std::move(image), std::move(source), std::move(sessionCheck));
+    return copyWith(lazyPNG(std::move(image)), std::move(source), std::move(sessionCheck));
 }
 
-QCoro::Task<std::optional<QString>> CaptureOutputPipeline::copyWith(std::shared_ptr<PasteboardData> png, QImage image,
-                                                                    QString source, CaptureSessionCheck sessionCheck)
+QCoro::Task<std::optional<QString>> CaptureOutputPipeline::copyWith(std::shared_ptr<PasteboardData> png, QString source,
+                                                                    CaptureSessionCheck sessionCheck)
 {
     sessionCheck();
     // Nothing is encoded before the clipboard takes the image: a 4K TIFF alone took seconds.
@@ -299,7 +298,7 @@ QCoro::Task<CaptureFinalizeOutput> CaptureOutputPipeline::finalize(QImage image,
     std::shared_ptr<PasteboardData> png;
     if (preferences.copyToClipboard) {
         png = lazyPNG(rendered.styledImage);
-        QCoro::Task<std::optional<QString>> copying = copyWith(png, rendered.styledImage, source, sessionCheck);
+        QCoro::Task<std::optional<QString>> copying = copyWith(png, source, sessionCheck);
         co_await copying;
         sessionCheck();
         output.completedActions.append(strings.text(AppStringKey::copy));

@@ -140,8 +140,8 @@ private:
     QCoro::Task<CaptureSaveOutput> saveRendered(Rendered rendered, QString source, QString saveDirectory,
                                                 ExportPreferences preferences, CaptureSessionCheck sessionCheck,
                                                 std::shared_ptr<PasteboardData> png = nullptr);
-    // `copy` with the clipboard's PNG made by `png`.
-    QCoro::Task<std::optional<QString>> copyWith(std::shared_ptr<PasteboardData> png, QImage image, QString source,
+    // `copy` of the image that `png` encodes.
+    QCoro::Task<std::optional<QString>> copyWith(std::shared_ptr<PasteboardData> png, QString source,
                                                  CaptureSessionCheck sessionCheck);
     static std::shared_ptr<PasteboardData> lazyPNG(QImage image);
 
