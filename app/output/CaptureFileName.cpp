@@ -5,40 +5,39 @@
 #include <QRegularExpression>
 #include <QUuid>
 
-#include <optional>
+#include <algorithm>
 
 namespace tavrinox {
 
 namespace {
 
-// A whole decimal number as written by the collision rule: optional sign, ASCII digits, 64-bit.
-std::optional<qint64> wholeNumber(const QString& text)
+// The last attempt that takes a number; later ones take a UUID.
+constexpr int kLastNumberedAttempt = 999;
+
+bool isAsciiDigits(QStringView text)
 {
-    qsizetype start = (text.startsWith(QLatin1Char('+')) || text.startsWith(QLatin1Char('-'))) ? 1 : 0;
-    if (start == text.size()) {
-        return std::nullopt;
-    }
-    for (qsizetype i = start; i < text.size(); ++i) {
-        if (text[i] < QLatin1Char('0') || text[i] > QLatin1Char('9')) {
-            return std::nullopt;
-        }
-    }
-    bool ok = false;
-    const qint64 value = text.toLongLong(&ok, 10);
-    return ok ? std::optional<qint64>(value) : std::nullopt;
+    return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
-bool isUuidText(const QString& text)
+// Digits that read as a number from low to high (a number too large to read is out of range).
+bool inRange(QStringView part, int low, int high)
+{
+    const int value = part.toInt();
+    return value >= low && value <= high;
+}
+
+// A collision number as candidateFileName writes it: 2 to 999, no sign, no leading zero.
+bool isCollisionNumber(QStringView text)
+{
+    return isAsciiDigits(text) && text[0] != u'0' && inRange(text, 2, kLastNumberedAttempt);
+}
+
+// A UUID in the upper-case form candidateFileName writes.
+bool isCollisionUuid(const QString& text)
 {
     static const QRegularExpression pattern(
-        QStringLiteral("^[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}$"));
+        QStringLiteral("^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$"));
     return pattern.match(text).hasMatch();
-}
-
-bool inRange(const QString& part, int low, int high)
-{
-    const auto value = wholeNumber(part);
-    return value && *value >= low && *value <= high;
 }
 
 } // namespace
@@ -70,7 +69,7 @@ QString captureFileStem(const QString& filledName)
 QString candidateFileName(const QString& stem, const QString& extension, int attempt)
 {
     QString suffix;
-    if (attempt >= 1000) {
+    if (attempt > kLastNumberedAttempt) {
         suffix = QLatin1Char('-') + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
     } else if (attempt >= 2) {
         suffix = QLatin1Char('-') + QString::number(attempt);
@@ -80,18 +79,14 @@ QString candidateFileName(const QString& stem, const QString& extension, int att
 
 bool isValidCaptureTimestamp(const QString& date, const QString& time)
 {
-    if (date.size() != 8 || time.size() != 6) {
+    // The fields are written with ASCII digits only; day and month are checked apart.
+    if (date.size() != 8 || time.size() != 6 || !isAsciiDigits(date) || !isAsciiDigits(time)) {
         return false;
     }
-    for (const QString* text : {&date, &time}) {
-        for (const QChar c : *text) {
-            if (!c.isNumber()) {
-                return false;
-            }
-        }
-    }
-    return inRange(date.mid(4, 2), 1, 12) && inRange(date.mid(6, 2), 1, 31) && inRange(time.mid(0, 2), 0, 23)
-           && inRange(time.mid(2, 2), 0, 59) && inRange(time.mid(4, 2), 0, 59);
+    const QStringView d(date);
+    const QStringView t(time);
+    return inRange(d.mid(4, 2), 1, 12) && inRange(d.mid(6, 2), 1, 31) && inRange(t.mid(0, 2), 0, 23)
+           && inRange(t.mid(2, 2), 0, 59) && inRange(t.mid(4, 2), 0, 59);
 }
 
 bool isOwnCaptureFileName(const QString& name)
@@ -121,10 +116,7 @@ bool isOwnCaptureFileName(const QString& name)
         return true;
     }
     const QString suffix = tail.mid(dash + 1);
-    if (const auto number = wholeNumber(suffix)) {
-        return *number >= 2;
-    }
-    return isUuidText(suffix);
+    return isCollisionNumber(suffix) || isCollisionUuid(suffix);
 }
 
 bool isLegacyCaptureFileName(const QString& name)

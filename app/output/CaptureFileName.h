@@ -24,11 +24,14 @@ QString captureFileStem(const QString& filledName);
 // The name tried at attempt n (1-based): stem.ext, stem-2.ext ... stem-999.ext, then stem-UUID.ext.
 QString candidateFileName(const QString& stem, const QString& extension, int attempt);
 
-// A file name without its extension, as written by the naming rule with the default template.
+// A file name without its extension, exactly as the naming rule writes it with the default template
+// (or an earlier release with its prefix): the collision suffixes "-2" to "-999" and "-" with an
+// upper-case UUID, nothing else.
 bool isOwnCaptureFileName(const QString& name);
 // "Plavis-<source>-<date>-<time>", the oldest scheme.
 bool isLegacyCaptureFileName(const QString& name);
-// yyyyMMdd and HHmmss digits with month, day, hour, minute and second in range (each on its own).
+// yyyyMMdd and HHmmss in ASCII digits with month, day, hour, minute and second in range (each on
+// its own).
 bool isValidCaptureTimestamp(const QString& date, const QString& time);
 
 } // namespace tavrinox

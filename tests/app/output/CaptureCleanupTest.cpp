@@ -78,6 +78,7 @@ TEST_F(CaptureCleanupScanTest, MovesOnlyOldRecognisedRegularFilesInsideTheFolder
         {QStringLiteral("Brevolin_20260305_090703-") + kUuid + QStringLiteral(".webp"), 10, true},
         {QStringLiteral("Tavrinox_20260305_090703-1.png"), 10, false},
         {QStringLiteral("Tavrinox_20260305_090703-copy.png"), 10, false},
+        {QStringLiteral("Tavrinox_20240101_000000-+10.png"), 10, false},  // a user's, not a collision name
         {QStringLiteral("Tavrinox_20261305_090703.png"), 10, false},
         {QStringLiteral("Tavrinox_20260231_090703.PNG"), 10, true},
         {QStringLiteral("Tavrinox_20260301_090703.JPEG"), 10, true},

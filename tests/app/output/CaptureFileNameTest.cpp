@@ -78,10 +78,20 @@ TEST(CaptureFileNameTest, RecognisesOnlyCaptureNames)
     } cases[] = {
         {QStringLiteral("Tavrinox_20260305_090703"), true, false},
         {QStringLiteral("Tavrinox_20260305_090703-2"), true, false},
-        {QStringLiteral("Tavrinox_20260305_090703-+17"), true, false},
+        {QStringLiteral("Tavrinox_20260305_090703-999"), true, false},
         {QStringLiteral("Brevolin_20260305_090703-") + kUuid, true, false},
-        {QStringLiteral("Plavis_20260305_090703-") + kUuid.toLower(), true, false},
+        {QStringLiteral("Plavis_20260305_090703-") + kUuid, true, false},
         {QStringLiteral("Tavrinox_20260305_090703-1"), false, false},
+        // Only what the collision rule writes: no sign, no leading zero, nothing past 999, an
+        // upper-case UUID.
+        {QStringLiteral("Tavrinox_20240101_000000-+10"), false, false},
+        {QStringLiteral("Tavrinox_20240101_000000-010"), false, false},
+        {QStringLiteral("Tavrinox_20240101_000000-1000"), false, false},
+        {QStringLiteral("Tavrinox_20240101_000000- 10"), false, false},
+        {QStringLiteral("Tavrinox_20240101_000000-") + kUuid.toLower(), false, false},
+        {QStringLiteral("Tavrinox_20240101_000000-{") + kUuid + u'}', false, false},
+        {QString::fromUtf8("Tavrinox_٢٠٢٦0101_000000"), false, false},
+        {QString::fromUtf8("Tavrinox_20240101_000000-١٠"), false, false},
         {QStringLiteral("Tavrinox_20260305_090703--2"), false, false},
         {QStringLiteral("Tavrinox_20260305_090703-99999999999999999999"), false, false},
         {QStringLiteral("Tavrinox_20260305_090703-copy"), false, false},
@@ -105,8 +115,9 @@ TEST(CaptureFileNameTest, RecognisesOnlyCaptureNames)
         EXPECT_EQ(isOwnCaptureFileName(c.name), c.own) << c.name.toStdString();
         EXPECT_EQ(isLegacyCaptureFileName(c.name), c.legacy) << c.name.toStdString();
     }
-    // Every character must be a number; the year is not read.
-    EXPECT_TRUE(isValidCaptureTimestamp(QString::fromUtf8("٢٠٢٦0305"), QStringLiteral("090703")));
+    // ASCII digits only, as the program writes them; the year is not read.
+    EXPECT_TRUE(isValidCaptureTimestamp(QStringLiteral("00000305"), QStringLiteral("090703")));
+    EXPECT_FALSE(isValidCaptureTimestamp(QString::fromUtf8("٢٠٢٦0305"), QStringLiteral("090703")));
     EXPECT_FALSE(isValidCaptureTimestamp(QString::fromUtf8("2026٠٣05"), QStringLiteral("090703")));
     EXPECT_FALSE(isValidCaptureTimestamp(QStringLiteral("2026030a"), QStringLiteral("090703")));
 }
