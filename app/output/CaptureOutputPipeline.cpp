@@ -74,10 +74,10 @@ ScreenshotStyle CaptureOutputPipeline::effectiveStyle(const QString& source, con
     return result;
 }
 
-QString CaptureOutputPipeline::commitStagedFile(const StagedImageExport& staged, const QString& stem,
+QString CaptureOutputPipeline::commitStagedFile(const QString& staged, const QString& stem,
                                                 const QString& extension, FileSystemCalls& calls)
 {
-    const QString folder = QFileInfo(staged.url()).absolutePath();
+    const QString folder = QFileInfo(staged).absolutePath();
     for (int attempt = 1;; ++attempt) {
         const QString candidate = folder + QLatin1Char('/') + candidateFileName(stem, extension, attempt);
         int error = renameStagedFileExclusively(staged, candidate, calls) == 0 ? 0 : errno;
@@ -85,7 +85,7 @@ QString CaptureOutputPipeline::commitStagedFile(const StagedImageExport& staged,
             error = linkStagedFileExclusively(staged, candidate, calls) == 0 ? 0 : errno;
         }
         if (error == ENOTSUP) {
-            error = copyFileExclusively(staged.url(), candidate, calls);
+            error = copyFileExclusively(staged, candidate, calls);
         }
         if (error == 0) {
             return candidate;
@@ -208,6 +208,13 @@ QCoro::Task<CaptureSaveOutput> CaptureOutputPipeline::saveRendered(Rendered rend
     const QString stem =
         captureFileStem(makeCaptureFileName(preferences.filenameTemplate, environment_.now(), source));
     const QString extension = rawValue(preferences.format);
+    FileSystemCalls* calls = environment_.fileSystemCalls;
+    const auto progress = std::make_shared<SaveInProgress>(
+        folder, candidateFileName(stem, extension, 1),
+        [stem, extension, calls](const QString& staged) { return commitStagedFile(staged, stem, extension, *calls); },
+        *calls);
+    savesInProgress_.push_back(progress);
+    const auto forget = qScopeGuard([this, progress] { std::erase(savesInProgress_, progress); });
 
     const CaptureOutputPipeline* self = this;
     QCoro::Task<QByteArray> encoding = runOffThread(
@@ -221,9 +228,8 @@ QCoro::Task<CaptureSaveOutput> CaptureOutputPipeline::saveRendered(Rendered rend
     // Held to the end of the save; dropping it here, on the GUI thread, stops the access.
     const std::shared_ptr<SecurityScopedResourceAccess> access = bookmarkStore.beginSecurityScopedAccess(folder);
 
-    FileSystemCalls* calls = environment_.fileSystemCalls;
-    QCoro::Task<StagedImageExport> staging = runOffThread([data = std::move(data), folder, calls] {
-        return StagedImageExport(data, folder, *calls);
+    QCoro::Task<StagedImageExport> staging = runOffThread([data = std::move(data), folder, calls, progress] {
+        return StagedImageExport(data, folder, *calls, progress->stagingProgress());
     });
     StagedImageExport stagedFile = co_await staging;
     // Removes the staging file on every exit; after the move into place there is nothing left.
@@ -231,9 +237,20 @@ QCoro::Task<CaptureSaveOutput> CaptureOutputPipeline::saveRendered(Rendered rend
 
     sessionCheck();
 
-    const QString url = commitStagedFile(stagedFile, stem, extension, *calls);
+    // The link, rename or copy waits on the disk (the copy writes and syncs the whole file again).
+    QCoro::Task<QString> committing = runOffThread([progress] { return progress->commit(); });
+    const QString url = co_await committing;
     CaptureSaveOutput output{url, std::move(rendered.styledImage), std::move(rendered.pinImage)};
     co_return output;
+}
+
+std::vector<SaveInProgress::Settlement> CaptureOutputPipeline::settleSavesAtQuit()
+{
+    std::vector<SaveInProgress::Settlement> settled;
+    for (const std::shared_ptr<SaveInProgress>& save : savesInProgress_) {
+        settled.push_back(save->settleAtQuit());
+    }
+    return settled;
 }
 
 std::shared_ptr<PasteboardData> CaptureOutputPipeline::lazyPNG(QImage image)

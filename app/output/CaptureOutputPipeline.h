@@ -19,6 +19,7 @@
 #include "app/foundation/localization/AppStrings.h"
 #include "app/output/ExportPreferences.h"
 #include "app/output/ImageExportService.h"
+#include "app/output/SaveInProgress.h"
 #include "core/annotation/AnnotationRenderer.h"
 #include "core/annotation/ScreenshotAnnotation.h"
 #include "core/error/TypedError.h"
@@ -30,8 +31,6 @@
 #include <QCoro/QCoroTask>
 
 namespace tavrinox {
-
-class StagedImageExport;
 
 // Throws (normally CancellationError) once the capture was cancelled or superseded.
 using CaptureSessionCheck = std::function<void()>;
@@ -110,10 +109,16 @@ public:
 
     // A window capture carries its own shadow, so it gets no rounded corners or drawn shadow.
     static ScreenshotStyle effectiveStyle(const QString& source, const ScreenshotStyle& style);
-    // Moves the staged file into its folder under the first free candidate name; returns its path.
-    // Throws FileSystemError with the failing error number (EIO for an unknown one).
-    static QString commitStagedFile(const StagedImageExport& staged, const QString& stem, const QString& extension,
+    // Moves the staged file (its path, `staged`) into its folder under the first free candidate
+    // name; returns its path. Throws FileSystemError with the failing error number (EIO for an
+    // unknown one). Blocking.
+    static QString commitStagedFile(const QString& staged, const QString& stem, const QString& extension,
                                     FileSystemCalls& calls);
+
+    // At the end of the program, before the saves still running are done: keeps each capture
+    // whose bytes are all written and gives up the others (SaveInProgress::settleAtQuit). GUI
+    // thread; blocking.
+    std::vector<SaveInProgress::Settlement> settleSavesAtQuit();
 
     // Throws ImageExportError or TransparentImageRendererError.
     QByteArray encode(const QImage& image, ExportFileFormat format, double jpgQuality) const;
@@ -146,6 +151,8 @@ private:
     static std::shared_ptr<PasteboardData> lazyPNG(QImage image);
 
     Environment environment_;
+    // The saves between their encoding and their end, in the order they began. GUI thread.
+    std::vector<std::shared_ptr<SaveInProgress>> savesInProgress_;
 };
 
 } // namespace tavrinox

@@ -41,12 +41,14 @@ std::optional<struct stat> identityOf(FileSystemCalls& calls, int fd)
     return calls.fstat(fd, &info) == 0 ? std::optional<struct stat>(info) : std::nullopt;
 }
 
-QString newStagingPath(const QString& directory)
+QString newHiddenPath(const QString& directory, const char* suffix)
 {
     return QDir(directory).absoluteFilePath(QLatin1String(StagedImageExport::kNamePrefix)
                                             + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper()
-                                            + QLatin1String(StagedImageExport::kNameSuffix));
+                                            + QLatin1String(suffix));
 }
+
+QString newStagingPath(const QString& directory) { return newHiddenPath(directory, StagedImageExport::kNameSuffix); }
 
 // The staging file just created at `path` as the open file `created`, held by an exclusive lock
 // on a read-only descriptor of its own (so the writing descriptor can be closed and its deferred
@@ -76,9 +78,146 @@ int lockStagingFile(FileSystemCalls& calls, const QByteArray& path, int created,
     return 0;
 }
 
+
+// A file name fit to be joined to its folder: not empty, no separator, no NUL, not "." or "..".
+bool isPlainFileName(const QByteArray& name)
+{
+    return !name.isEmpty() && name != "." && name != ".." && !name.contains('/') && !name.contains('\0');
+}
+
+// Opens `path` for the sweep: a regular file of this user, not a link, locked exclusively (so no
+// running save holds it). Returns the descriptor and the file's identity, or an invalid one.
+UniqueFd openLeftover(FileSystemCalls& calls, const QByteArray& path, struct stat& info)
+{
+    UniqueFd fd(calls.open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0));
+    if (!fd || calls.fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()
+        || calls.lockExclusively(fd.get()) != 0) {
+        return {};
+    }
+    return fd;
+}
+
+// Unlinks `path` while it is still the file `info` describes; whether it did.
+bool unlinkIfSame(FileSystemCalls& calls, const QByteArray& path, const struct stat& info)
+{
+    struct stat atPath {};
+    return calls.lstat(path.constData(), &atPath) == 0 && sameFile(atPath, info) && calls.unlink(path.constData()) == 0;
+}
+
+// Writes the record of a name about to be reserved: a hidden, locked file beside it that holds the
+// name, so that a start after a kill can tell the empty placeholder from a user's file. Returns 0
+// or the errno of the failed step (nothing is left behind then).
+int writeReservationRecord(FileSystemCalls& calls, const QByteArray& recordPath, const QByteArray& name,
+                           std::shared_ptr<const UniqueFd>& lock, std::optional<struct stat>& record)
+{
+    const int fd = calls.open(recordPath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        return errno;
+    }
+    int error = lockStagingFile(calls, recordPath, fd, lock);
+    const auto write = [&calls](int to, const void* bytes, size_t size) { return calls.write(to, bytes, size); };
+    if (error == 0 && !writeAll(fd, name, write)) {
+        error = errno;
+    }
+    record = identityOf(calls, fd);
+    if (error == 0 && !record) {
+        error = errno;
+    }
+    if (calls.close(fd) != 0 && error == 0) {
+        error = errno;
+    }
+    if (error != 0) {
+        removeIfStillOurs(calls, recordPath, record);
+    }
+    return error;
+}
+
+// Puts the finished file `from` under `destination` where the file system can only replace: the
+// name is taken with O_EXCL and at once replaced by `from` with rename. For the moment between the
+// two calls the name holds an empty placeholder; a record names it until the rename is done, and
+// the placeholder stays locked, so a later sweep removes it after a kill and never during a save.
+// Returns 0 or the errno of the failed step (EEXIST when the name is taken).
+int moveIntoReservedName(FileSystemCalls& calls, const QByteArray& from, const QByteArray& destination)
+{
+    struct stat existing {};
+    if (calls.lstat(destination.constData(), &existing) == 0) {
+        return EEXIST;  // checked first, so the record never names another's file
+    }
+    if (errno != ENOENT) {
+        return errno;
+    }
+    const QByteArray folder = destination.left(destination.lastIndexOf('/'));
+    const QByteArray recordPath =
+        QFile::encodeName(newHiddenPath(QFile::decodeName(folder), StagedImageExport::kRecordSuffix));
+    std::shared_ptr<const UniqueFd> recordLock;
+    std::optional<struct stat> record;
+    int error = writeReservationRecord(calls, recordPath, destination.mid(folder.size() + 1), recordLock, record);
+    if (error != 0) {
+        return error;
+    }
+    UniqueFd reserved(calls.open(destination.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                                 kFileMode));
+    if (!reserved) {
+        error = errno;
+    } else {
+        // Held until the name holds the whole file; on a file system without locks the sweep,
+        // unable to lock the placeholder, leaves it alone.
+        calls.lockExclusively(reserved.get());
+        const std::optional<struct stat> reservation = identityOf(calls, reserved.get());
+        struct stat atPath {};
+        if (!reservation || calls.lstat(destination.constData(), &atPath) != 0 || !sameFile(atPath, *reservation)) {
+            error = EEXIST;  // another file took the name since: it is not ours to replace
+        } else if (calls.rename(from.constData(), destination.constData()) != 0) {
+            error = errno;
+            removeIfStillOurs(calls, destination, reservation);
+        }
+        calls.close(reserved.release());
+    }
+    removeIfStillOurs(calls, recordPath, record);
+    return error;
+}
+
+// Removes what a save killed in moveIntoReservedName left under the record at `recordPath`: the
+// empty placeholder it names, then the record. Returns how many files were removed.
+int removeStaleReservation(FileSystemCalls& calls, const QByteArray& folder, const QByteArray& recordPath)
+{
+    struct stat recordInfo {};
+    const UniqueFd record = openLeftover(calls, recordPath, recordInfo);
+    if (!record || recordInfo.st_size > 4096) {
+        return 0;
+    }
+    QByteArray name(qsizetype(recordInfo.st_size), Qt::Uninitialized);
+    qsizetype got = 0;
+    while (got < name.size()) {
+        const ssize_t n = calls.read(record.get(), name.data() + got, size_t(name.size() - got));
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return 0;
+        }
+        got += n;
+    }
+    int removed = 0;
+    if (isPlainFileName(name)) {
+        // Only an empty file of ours that no save holds: the rename never happened.
+        const QByteArray placeholderPath = folder + '/' + name;
+        struct stat placeholder {};
+        const UniqueFd held = openLeftover(calls, placeholderPath, placeholder);
+        if (held && placeholder.st_size == 0 && unlinkIfSame(calls, placeholderPath, placeholder)) {
+            ++removed;
+        }
+    }
+    if (unlinkIfSame(calls, recordPath, recordInfo)) {
+        ++removed;
+    }
+    return removed;
+}
+
 } // namespace
 
-StagedImageExport::StagedImageExport(const QByteArray& data, const QString& directory, FileSystemCalls& calls)
+StagedImageExport::StagedImageExport(const QByteArray& data, const QString& directory, FileSystemCalls& calls,
+                                     const StagingProgress& progress)
     : calls_(&calls)
 {
     if (const int error = makePrivateFolders(
@@ -95,9 +234,15 @@ StagedImageExport::StagedImageExport(const QByteArray& data, const QString& dire
         throw FileSystemError(errno, directory);
     }
     int error = lockStagingFile(calls, path, fd, lock_);
+    if (error == 0 && progress.created) {
+        progress.created(url_);
+    }
     const auto write = [&calls](int to, const void* bytes, size_t size) { return calls.write(to, bytes, size); };
     if (error == 0 && !writeAll(fd, data, write)) {
         error = errno;
+    }
+    if (error == 0 && progress.written) {
+        progress.written();
     }
     if (error == 0 && calls.fsync(fd) != 0) {
         error = errno;
@@ -129,16 +274,27 @@ void StagedImageExport::discard() const noexcept
     removeIfStillOurs(*calls_, QFile::encodeName(url_), ours);
 }
 
-bool StagedImageExport::isStagingFileName(const QString& name)
+namespace {
+
+// The prefix, an upper-case UUID, then `suffix`.
+bool isHiddenName(const QString& name, const char* suffix)
 {
-    static const QRegularExpression pattern(
-        QStringLiteral("^\\.tavrinox-[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\.tmp$"));
-    return pattern.match(name).hasMatch();
+    static const QRegularExpression uuid(QStringLiteral("^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$"));
+    const QLatin1StringView prefix(StagedImageExport::kNamePrefix);
+    const QLatin1StringView end(suffix);
+    return name.startsWith(prefix) && name.endsWith(end)
+           && uuid.match(QStringView(name).mid(prefix.size(), name.size() - prefix.size() - end.size())).hasMatch();
 }
 
-int renameStagedFileExclusively(const StagedImageExport& staged, const QString& destination, FileSystemCalls& calls)
+} // namespace
+
+bool StagedImageExport::isStagingFileName(const QString& name) { return isHiddenName(name, kNameSuffix); }
+
+bool StagedImageExport::isReservationRecordName(const QString& name) { return isHiddenName(name, kRecordSuffix); }
+
+int renameStagedFileExclusively(const QString& staged, const QString& destination, FileSystemCalls& calls)
 {
-    const int result = calls.renameNoReplace(QFile::encodeName(staged.url()).constData(),
+    const int result = calls.renameNoReplace(QFile::encodeName(staged).constData(),
                                              QFile::encodeName(destination).constData());
     if (result != 0 && (errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP)) {
         // The file system (or kernel) cannot rename without replacing: one answer for callers.
@@ -147,10 +303,9 @@ int renameStagedFileExclusively(const StagedImageExport& staged, const QString& 
     return result;
 }
 
-int linkStagedFileExclusively(const StagedImageExport& staged, const QString& destination, FileSystemCalls& calls)
+int linkStagedFileExclusively(const QString& staged, const QString& destination, FileSystemCalls& calls)
 {
-    const int result =
-        calls.link(QFile::encodeName(staged.url()).constData(), QFile::encodeName(destination).constData());
+    const int result = calls.link(QFile::encodeName(staged).constData(), QFile::encodeName(destination).constData());
     if (result != 0 && (errno == EPERM || errno == ENOSYS || errno == EOPNOTSUPP || errno == EMLINK)) {
         // No hard links here (FAT, some network and FUSE file systems).
         errno = ENOTSUP;
@@ -195,25 +350,8 @@ int copyFileExclusively(const QString& source, const QString& destination, FileS
     }
     calls.close(in);
 
-    // The name is taken only now, exclusively, and at once replaced by the finished copy: it
-    // holds nothing, then an empty file for the moment between two calls, then the whole copy.
     if (error == 0) {
-        const int reserved = calls.open(destinationPath.constData(),
-                                        O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kFileMode);
-        if (reserved < 0) {
-            error = errno;
-        } else {
-            const std::optional<struct stat> reservation = identityOf(calls, reserved);
-            calls.close(reserved);
-            struct stat atPath {};
-            if (!reservation || calls.lstat(destinationPath.constData(), &atPath) != 0
-                || !sameFile(atPath, *reservation)) {
-                error = EEXIST;  // another file took the name since: it is not ours to replace
-            } else if (calls.rename(copyPath.constData(), destinationPath.constData()) != 0) {
-                error = errno;
-                removeIfStillOurs(calls, destinationPath, reservation);
-            }
-        }
+        error = moveIntoReservedName(calls, copyPath, destinationPath);
     }
     if (error != 0) {
         removeIfStillOurs(calls, copyPath, copied);
@@ -224,26 +362,22 @@ int copyFileExclusively(const QString& source, const QString& destination, FileS
 int removeStaleStagingFiles(const QString& folder, FileSystemCalls& calls)
 {
     int removed = 0;
+    const QByteArray folderPath = QFile::encodeName(folder);
     const QStringList names = QDir(folder).entryList({QLatin1String(StagedImageExport::kNamePrefix) + u'*'},
                                                       QDir::Files | QDir::Hidden | QDir::System);
     for (const QString& name : names) {
+        const QByteArray path = folderPath + '/' + QFile::encodeName(name);
+        if (StagedImageExport::isReservationRecordName(name)) {
+            removed += removeStaleReservation(calls, folderPath, path);
+            continue;
+        }
         if (!StagedImageExport::isStagingFileName(name)) {
             continue;
         }
-        const QByteArray path = QFile::encodeName(QDir(folder).filePath(name));
-        UniqueFd fd(calls.open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0));
-        struct stat info {};
-        if (!fd || calls.fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) {
-            continue;  // only this user's own files
-        }
         // A save in progress (here or in another session) holds the lock; only a file whose
         // writer is gone can be locked.
-        if (calls.lockExclusively(fd.get()) != 0) {
-            continue;
-        }
-        struct stat atPath {};
-        if (calls.lstat(path.constData(), &atPath) == 0 && sameFile(atPath, info)
-            && calls.unlink(path.constData()) == 0) {
+        struct stat info {};
+        if (openLeftover(calls, path, info) && unlinkIfSame(calls, path, info)) {
             ++removed;
         }
     }

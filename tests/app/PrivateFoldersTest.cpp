@@ -123,7 +123,7 @@ TEST(PrivateFolders, FilesTheProgramWritesAreNeverOpenToOthers)
     const auto capture = [](const QString& root) {
         LinuxFileSystemCalls calls;
         const StagedImageExport staged(QByteArray("png"), root + "/Pictures", calls);
-        EXPECT_EQ(renameStagedFileExclusively(staged, root + "/Pictures/shot.png", calls), 0);
+        EXPECT_EQ(renameStagedFileExclusively(staged.url(), root + "/Pictures/shot.png", calls), 0);
         return root + "/Pictures/shot.png";
     };
     const auto copiedCapture = [](const QString& root) {

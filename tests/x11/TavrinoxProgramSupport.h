@@ -5,12 +5,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QPoint>
 #include <QProcess>
 #include <QRect>
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
 #include <xcb/xcb.h>
 
 #include <chrono>
@@ -102,12 +104,56 @@ public:
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome());
         env.insert(QStringLiteral("XDG_STATE_HOME"), stateHome());
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        for (const QString& name : extraEnvironment_.keys()) {
+            env.insert(name, extraEnvironment_.value(name));
+        }
         return env;
     }
+
+    // Variables the next start gets on top of its own folders (an empty value removes one).
+    void setEnvironmentValue(const QString& name, const QString& value)
+    {
+        if (value.isEmpty()) {
+            extraEnvironment_.remove(name);
+        } else {
+            extraEnvironment_.insert(name, value);
+        }
+    }
+
+    // The file-system faults of tests/preload/FileFaultsPreload.cpp for the next start, each
+    // variable with its value; none clears them.
+    void setFileFaults(const QMap<QString, QString>& faults)
+    {
+        for (const QString& name : fileFaults_) {
+            extraEnvironment_.remove(name);
+        }
+        fileFaults_ = faults.keys();
+        for (auto it = faults.cbegin(); it != faults.cend(); ++it) {
+            extraEnvironment_.insert(it.key(), it.value());
+        }
+        if (faults.isEmpty()) {
+            extraEnvironment_.remove(QStringLiteral("LD_PRELOAD"));
+            extraEnvironment_.remove(QStringLiteral("ASAN_OPTIONS"));
+            return;
+        }
+        extraEnvironment_.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(TAVRINOX_FILE_FAULTS_PRELOAD));
+        // A sanitizer build's runtime must otherwise come first among the loaded libraries.
+        const QString asan = qEnvironmentVariable("ASAN_OPTIONS");
+        extraEnvironment_.insert(QStringLiteral("ASAN_OPTIONS"),
+                                 (asan.isEmpty() ? QString() : asan + u':') + QStringLiteral("verify_asan_link_order=0"));
+    }
+
+    // The umask the next start begins with; none keeps the test's own.
+    void setUmask(std::optional<mode_t> mask) { umask_ = mask; }
 
     void start(const QStringList& arguments = {})
     {
         process_.setProcessEnvironment(environment());
+        if (umask_) {
+            process_.setChildProcessModifier([mask = *umask_] { ::umask(mask); });
+        } else {
+            process_.setChildProcessModifier({});
+        }
         process_.setProcessChannelMode(QProcess::MergedChannels);
         process_.start(programPath(), arguments);
         process_.waitForStarted(5000);
@@ -164,6 +210,9 @@ public:
 private:
     QTemporaryDir home_;
     QProcess process_;
+    QMap<QString, QString> extraEnvironment_;
+    QStringList fileFaults_;
+    std::optional<mode_t> umask_;
 };
 
 // Windows of the X server, read with a connection of our own.

@@ -4,14 +4,24 @@
 
 #include <QCoreApplication>
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace tavrinox {
 
 OrderlyShutdown::OrderlyShutdown(AppState& state, std::function<void()> quit, std::chrono::milliseconds bound,
-                                 QObject* parent)
-    : QObject(parent), state_(state), quit_(std::move(quit)), bound_(bound)
+                                 std::function<void()> exitAtOnce, QObject* parent)
+    : QObject(parent), state_(state), quit_(std::move(quit)), exitAtOnce_(std::move(exitAtOnce)), bound_(bound)
 {
     if (!quit_) {
         quit_ = [] { QCoreApplication::quit(); };
+    }
+    if (!exitAtOnce_) {
+        // Settings and log lines are written as they change; nothing else is owed at exit.
+        exitAtOnce_ = [] {
+            std::fflush(nullptr);
+            std::_Exit(0);
+        };
     }
     deadline_.setSingleShot(true);
     connect(&deadline_, &QTimer::timeout, this, &OrderlyShutdown::timeOut);
@@ -29,7 +39,7 @@ void OrderlyShutdown::request(const QString& reason)
                 {{QStringLiteral("reason"), reason},
                  {QStringLiteral("outputs"), state_.runningCaptureOutputs().join(QLatin1Char(','))},
                  {QStringLiteral("notifications"), QString::number(state_.notificationsInFlight())}});
-        quit();
+        endWithoutWaiting();
         return;
     }
     log.log(DebugLogLevel::info, QStringLiteral("Quit requested"), {{QStringLiteral("reason"), reason}});
@@ -72,7 +82,34 @@ void OrderlyShutdown::timeOut()
                                {{QStringLiteral("outputs"), state_.runningCaptureOutputs().join(QLatin1Char(','))},
                                 {QStringLiteral("notifications"), QString::number(state_.notificationsInFlight())},
                                 {QStringLiteral("waitedMs"), QString::number(waited_.elapsed())}});
-    quit();
+    endWithoutWaiting();
+}
+
+void OrderlyShutdown::endWithoutWaiting()
+{
+    DebugLogStore& log = state_.debugLogStore();
+    for (const SaveInProgress::Settlement& save : state_.settleCaptureSavesAtQuit()) {
+        if (save.keptPath) {
+            log.log(DebugLogLevel::info, QStringLiteral("Capture kept before quitting"),
+                    {{QStringLiteral("path"), *save.keptPath}});
+            continue;
+        }
+        LogMetadata metadata{{QStringLiteral("file"), save.fileName},
+                             {QStringLiteral("folder"), save.folder},
+                             {QStringLiteral("step"), rawValue(save.step)}};
+        if (!save.error.isEmpty()) {
+            metadata.insert(QStringLiteral("error"), save.error);
+        }
+        log.log(DebugLogLevel::warning, QStringLiteral("Capture not saved before quitting"), metadata);
+    }
+    if (state_.runningCaptureOutputs().isEmpty()) {
+        quit();
+        return;
+    }
+    quitting_ = true;
+    waiting_ = false;
+    deadline_.stop();
+    exitAtOnce_();
 }
 
 void OrderlyShutdown::quit()

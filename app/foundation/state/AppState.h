@@ -306,6 +306,9 @@ public:
     // Ends what waits for the user (delay, overlay, editor, colour picker, scrolling capture) and
     // leaves the outputs running; no session stays active. For the program's end.
     void endCapturesAwaitingTheUser();
+    // When the program ends before its saves do: keeps each capture whose bytes are all written,
+    // gives up the others (CaptureOutputPipeline::settleSavesAtQuit).
+    std::vector<SaveInProgress::Settlement> settleCaptureSavesAtQuit();
     QCoro::Task<> pinRecentCaptureFile(QString file);
 
     // None without a screen-capture layer.

@@ -109,6 +109,11 @@ int AppState::notificationsInFlight() const { return permissionStatusController_
 
 void AppState::endCapturesAwaitingTheUser() { captureFlow_->endCapturesAwaitingTheUser(); }
 
+std::vector<SaveInProgress::Settlement> AppState::settleCaptureSavesAtQuit()
+{
+    return captureOutputPipeline().settleSavesAtQuit();
+}
+
 ScrollingCaptureProgressController* AppState::scrollingCaptureProgressController() const
 {
     return captureFlow_->scrollingCaptureProgressController();

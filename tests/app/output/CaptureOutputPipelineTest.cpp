@@ -3,6 +3,7 @@
 #include "core/concurrency/Cancellation.h"
 #include "platform/fake/FakeFolderBookmarks.h"
 #include "tests/support/AwaitTask.h"
+#include "tests/support/Eventually.h"
 #include "platform/fake/FakePasteboard.h"
 #include "platform/fake/FaultInjectingFileSystemCalls.h"
 #include "platform/fake/InMemoryUserDefaults.h"
@@ -13,6 +14,8 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QSemaphore>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -254,6 +257,93 @@ TEST(CaptureOutputPipelineSave, RefusedFolderAccessStopsTheSave)
     h.bookmarks.denyAccess = true;
     EXPECT_THROW(h.save(), SecurityScopedBookmarkError);
     EXPECT_TRUE(entries(h.saveFolder).isEmpty());
+}
+
+// The final rename, link or copy waits on the disk (the copy writes and syncs the whole file
+// again), so it never runs on the GUI thread.
+TEST(CaptureOutputPipelineSave, TheCommitRunsOffTheGuiThreadInEveryPath)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::pair<Call, int>> refused;
+        Call commit;
+    } cases[] = {
+        {"exclusive rename", {}, Call::renameNoReplace},
+        {"hard link", {{Call::renameNoReplace, EINVAL}}, Call::link},
+        {"exclusive copy", {{Call::renameNoReplace, EINVAL}, {Call::link, EPERM}}, Call::copyData},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Harness h;
+        for (const auto& [call, error] : c.refused) {
+            h.calls.alwaysFail(call, error);
+        }
+        std::atomic<bool> onGuiThread = false;
+        std::atomic<int> commits = 0;
+        for (const Call call : {Call::renameNoReplace, Call::link, Call::copyData, Call::rename}) {
+            h.calls.setHook(call, [&, call](const char*) {
+                commits += call == c.commit ? 1 : 0;
+                onGuiThread = onGuiThread || QThread::currentThread() == qApp->thread();
+            });
+        }
+        EXPECT_EQ(h.save().url, h.saveFolder + "/shot.png");
+        EXPECT_EQ(commits, 1);
+        EXPECT_FALSE(onGuiThread);
+    }
+}
+
+// Quitting while saves wait on the disk: a capture whose bytes are all written is put under its
+// name at once, one still being written is given up and its part removed. Each save learns what
+// became of it once the disk lets its thread go, and the capture is committed only once.
+TEST(CaptureOutputPipelineSave, AtQuitAWrittenCaptureIsKeptAndAPartialOneIsGivenUp)
+{
+    struct Case {
+        const char* name;
+        Call held;
+        bool kept;
+        SaveInProgress::Step step;
+    } cases[] = {
+        {"syncing", Call::fsync, true, SaveInProgress::Step::written},
+        {"writing", Call::write, false, SaveInProgress::Step::writing},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Harness h;
+        QSemaphore held;
+        QSemaphore release;
+        std::atomic<bool> first = true;
+        h.calls.setHook(c.held, [&](const char*) {
+            if (first.exchange(false)) {
+                held.release();
+                release.acquire();
+            }
+        });
+        QCoro::Task<CaptureSaveOutput> saving = h.pipeline.save(makeCapture(), {}, QStringLiteral("region"),
+                                                                ScreenshotStyle::unmodified, h.saveFolder,
+                                                                h.preferences, [] {});
+        ASSERT_TRUE(test::waitUntil([&] { return held.available() > 0; }, std::chrono::seconds(10), "the held call"));
+
+        const std::vector<SaveInProgress::Settlement> settled = h.pipeline.settleSavesAtQuit();
+        ASSERT_EQ(settled.size(), 1u);
+        EXPECT_EQ(settled[0].fileName, "shot.png");
+        EXPECT_EQ(settled[0].folder, h.saveFolder);
+        EXPECT_EQ(settled[0].step, c.step);
+        const QString shot = h.saveFolder + "/shot.png";
+        EXPECT_EQ(settled[0].keptPath, c.kept ? std::optional(shot) : std::nullopt);
+        EXPECT_EQ(entries(h.saveFolder), c.kept ? QStringList{"shot.png"} : QStringList{});
+        if (c.kept) {
+            EXPECT_EQ(QImage(shot).size(), QSize(40, 30));
+        }
+
+        release.release();
+        if (c.kept) {
+            EXPECT_EQ(test::awaitTask(std::move(saving)).url, shot);
+        } else {
+            EXPECT_THROW(test::awaitTask(std::move(saving)), CancellationError);
+        }
+        EXPECT_EQ(entries(h.saveFolder), c.kept ? QStringList{"shot.png"} : QStringList{});
+        EXPECT_TRUE(h.pipeline.settleSavesAtQuit().empty());
+    }
 }
 
 TEST(CaptureOutputPipelineCopy, ClipboardRepresentations)

@@ -16,6 +16,8 @@
 #include <optional>
 #include <cerrno>
 #include <sys/stat.h>
+#include <csignal>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -79,14 +81,14 @@ TEST(StagedImageExport, ExclusiveRenameMovesIntoPlaceButNeverReplaces)
 {
     TempDir dir;
     const StagedImageExport first(QByteArray("first"), dir.path());
-    ASSERT_EQ(renameStagedFileExclusively(first, dir.file("shot.png")), 0);
+    ASSERT_EQ(renameStagedFileExclusively(first.url(), dir.file("shot.png")), 0);
     first.discard();
     EXPECT_EQ(readAll(dir.file("shot.png")), QByteArray("first"));
     EXPECT_TRUE(hiddenStagingFiles(dir.path()).isEmpty());
 
     const StagedImageExport second(QByteArray("second"), dir.path());
     errno = 0;
-    EXPECT_EQ(renameStagedFileExclusively(second, dir.file("shot.png")), -1);
+    EXPECT_EQ(renameStagedFileExclusively(second.url(), dir.file("shot.png")), -1);
     EXPECT_EQ(errno, EEXIST);
     EXPECT_EQ(readAll(dir.file("shot.png")), QByteArray("first"));
     EXPECT_EQ(readAll(second.url()), QByteArray("second"));
@@ -109,7 +111,7 @@ TEST(StagedImageExport, TwoWritersRacingForOneNameBothKeepTheirBytes)
             ++ready;
             while (ready.load() < 2) {
             }
-            results[i] = renameStagedFileExclusively(staged, destination);
+            results[i] = renameStagedFileExclusively(staged.url(), destination);
             errors[i] = errno;
         };
         std::thread a(writer, 0);
@@ -137,7 +139,7 @@ TEST(StagedImageExport, SymbolicLinksAreNeverFollowed)
 
     // A link at the destination counts as a taken name, for the rename and for the copy.
     errno = 0;
-    EXPECT_EQ(renameStagedFileExclusively(staged, dir.file("link.png")), -1);
+    EXPECT_EQ(renameStagedFileExclusively(staged.url(), dir.file("link.png")), -1);
     EXPECT_EQ(errno, EEXIST);
     EXPECT_EQ(copyFileExclusively(staged.url(), dir.file("link.png")), EEXIST);
     // A link at the source is refused by the copy.
@@ -303,7 +305,7 @@ TEST(StagedImageExport, FileSystemsWithoutExclusiveRenameFallBackToTheExclusiveC
         calls.alwaysFail(Call::renameNoReplace, refusal);
         const StagedImageExport staged(QByteArray("capture bytes"), dir.path(), calls);
         errno = 0;
-        ASSERT_EQ(renameStagedFileExclusively(staged, dir.file("shot.png"), calls), -1);
+        ASSERT_EQ(renameStagedFileExclusively(staged.url(), dir.file("shot.png"), calls), -1);
         ASSERT_EQ(errno, ENOTSUP);
         EXPECT_EQ(copyFileExclusively(staged.url(), dir.file("shot.png"), calls), 0);
         staged.discard();
@@ -451,11 +453,90 @@ TEST(StagedImageExport, TheFallbackNeverShowsAPartialFileUnderTheFinalName)
         calls.setHook(Call::copyData, [&](const char*) {
             freeDuringCopy = !QFileInfo::exists(dir.file("shot.png")) && !QFileInfo(dir.file("shot.png")).isSymLink();
         });
-        const QString url = CaptureOutputPipeline::commitStagedFile(staged, "shot", "png", calls);
+        const QString url = CaptureOutputPipeline::commitStagedFile(staged.url(), "shot", "png", calls);
         EXPECT_EQ(url, dir.file("shot.png"));
         EXPECT_EQ(freeDuringCopy, linkRefusal == 0 ? std::nullopt : std::optional<bool>(true));
         EXPECT_EQ(readAll(url), bytes);
         staged.discard();
         EXPECT_EQ(allEntries(dir.path()), QStringList{"shot.png"});
+    }
+}
+
+namespace {
+
+enum class CommitPath { exclusiveRename, hardLink, exclusiveCopy };
+
+void chooseCommitPath(FaultInjectingFileSystemCalls& calls, CommitPath path)
+{
+    if (path != CommitPath::exclusiveRename) {
+        calls.alwaysFail(Call::renameNoReplace, EINVAL);
+    }
+    if (path == CommitPath::exclusiveCopy) {
+        calls.alwaysFail(Call::link, EPERM);
+    }
+}
+
+constexpr Call kEveryCall[] = {Call::open,   Call::close,  Call::read,            Call::write,  Call::fsync,
+                               Call::fstat,  Call::lstat,  Call::unlink,          Call::mkdir,  Call::renameNoReplace,
+                               Call::rename, Call::link,   Call::lockExclusively, Call::copyData};
+
+// One whole save: staged, committed under "shot.png", discarded. With `killAt`, the process is
+// killed just before its killAt-th file-system call. Returns how many calls the save made.
+int saveShot(const QString& folder, const QByteArray& bytes, CommitPath path, int killAt = 0)
+{
+    FaultInjectingFileSystemCalls calls;
+    chooseCommitPath(calls, path);
+    calls.limitWriteSize(bytes.size() / 3);  // a kill can fall between two writes
+    int made = 0;
+    for (const Call call : kEveryCall) {
+        calls.setHook(call, [&made, killAt](const char*) {
+            if (++made == killAt) {
+                ::raise(SIGKILL);
+            }
+        });
+    }
+    const StagedImageExport staged(bytes, folder, calls);
+    CaptureOutputPipeline::commitStagedFile(staged.url(), QStringLiteral("shot"), QStringLiteral("png"), calls);
+    staged.discard();
+    return made;
+}
+
+} // namespace
+
+// A save killed at any moment, in every commit path: once the next start has swept the folder,
+// nothing the save left stays, and a file under the final name holds the whole capture.
+TEST(StagedImageExport, AKillAtAnyMomentLeavesNothingEmptyOrPartialAfterTheNextSweep)
+{
+    const QByteArray bytes(300'000, 'k');
+    for (const CommitPath path : {CommitPath::exclusiveRename, CommitPath::hardLink, CommitPath::exclusiveCopy}) {
+        SCOPED_TRACE(int(path));
+        int calls = 0;
+        {
+            TempDir dir;
+            calls = saveShot(dir.path(), bytes, path);
+            ASSERT_EQ(allEntries(dir.path()), QStringList{"shot.png"});
+        }
+        for (int killAt = 1; killAt <= calls; ++killAt) {
+            SCOPED_TRACE(killAt);
+            TempDir dir;
+            const pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                saveShot(dir.path(), bytes, path, killAt);
+                ::_exit(0);
+            }
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+
+            removeStaleStagingFiles(dir.path());
+            const QStringList left = allEntries(dir.path());
+            EXPECT_TRUE(left.isEmpty() || left == QStringList{"shot.png"}) << left.join(' ').toStdString();
+            if (left.contains(QStringLiteral("shot.png"))) {
+                const QByteArray kept = readAll(dir.file("shot.png"));
+                EXPECT_EQ(kept.size(), bytes.size());
+                EXPECT_TRUE(kept == bytes);
+            }
+        }
     }
 }

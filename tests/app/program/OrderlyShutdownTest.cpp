@@ -61,7 +61,11 @@ protected:
                 filesAtQuit = savedFiles();
                 notificationsAtQuit = h.fakes.notifications->added.size();
             },
-            bound);
+            bound,
+            [this] {
+                ++exits;
+                filesAtQuit = savedFiles();
+            });
         return *ending;
     }
     QStringList savedFiles() const { return QDir(h.state->saveDirectory()).entryList(QDir::Files); }
@@ -75,7 +79,8 @@ protected:
     test::AppStateHarness h{{{"general.language.v1", QStringLiteral("english")}, {"export.openAnnotation.v1", false}}};
     QSemaphore gate;
     std::unique_ptr<OrderlyShutdown> ending;
-    int quits = 0;
+    int quits = 0;  // the event loop ended
+    int exits = 0;  // the process ended without waiting for its threads
     QStringList filesAtQuit;
     qsizetype notificationsAtQuit = 0;
 };
@@ -101,6 +106,8 @@ TEST_F(ProgramEnd, QuitWaitsForTheCaptureBeingSavedAndItsNotification)
     EXPECT_TRUE(h.entry("Captures finished before quitting"));
 }
 
+// A capture still running then holds the process no longer: it ends without waiting for the
+// threads (one may be stuck on a slow disk).
 TEST_F(ProgramEnd, TheWaitEndsAtItsBoundOrAtASecondRequest)
 {
     struct Case {
@@ -115,25 +122,28 @@ TEST_F(ProgramEnd, TheWaitEndsAtItsBoundOrAtASecondRequest)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         quits = 0;
+        exits = 0;
         const QStringList before = savedFiles();
         // A second request would come from a second SIGTERM; the bound is then far away.
         OrderlyShutdown& end = shutdown(c.secondRequest ? 60s : 300ms);
         h.state->startCapture(CaptureAction::fullDisplay);
         ASSERT_TRUE(captureHeldAtItsPicture());
         end.request(QStringLiteral("SIGTERM"));
-        ASSERT_EQ(quits, 0);
+        ASSERT_EQ(exits, 0);
         if (c.secondRequest) {
             end.request(QStringLiteral("SIGTERM"));
-            EXPECT_EQ(quits, 1);
+            EXPECT_EQ(exits, 1);
         }
-        ASSERT_TRUE(test::waitUntil([&] { return quits == 1; }, 5s, "the quit"));
+        ASSERT_TRUE(test::waitUntil([&] { return exits == 1; }, 5s, "the end"));
+        EXPECT_EQ(quits, 0);
         const std::optional<DebugLogEntry> entry = h.entry(c.logged);
         ASSERT_TRUE(entry);
         EXPECT_EQ(entry->metadata.value("outputs"), "fullDisplay");
         EXPECT_EQ(filesAtQuit, before);
         // A later request changes nothing.
         end.request(QStringLiteral("trayMenu"));
-        EXPECT_EQ(quits, 1);
+        EXPECT_EQ(exits, 1);
+        EXPECT_EQ(quits, 0);
         openGate();
         ASSERT_TRUE(test::waitUntil([&] { return h.state->runningCaptureOutputs().isEmpty(); }));
         gate.acquire();

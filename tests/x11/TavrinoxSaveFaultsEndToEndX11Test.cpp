@@ -1,0 +1,141 @@
+// The real program saving onto the disks users have: one that cannot rename exclusively nor
+// link, one that never finishes a sync or a write, and a program killed in the middle of a save.
+// The faults come from tests/preload/FileFaultsPreload.cpp, loaded into the program.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QScreen>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+#include "app/foundation/AppSettingsStore.h"
+#include "app/output/ExportPreferences.h"
+#include "tests/support/Eventually.h"
+#include "tests/x11/TavrinoxProgramSupport.h"
+
+namespace tavrinox::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+class TavrinoxSaveFaultsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(saveFolder.isValid());
+        ASSERT_TRUE(scratch.isValid());
+        program.writeSettings({{AppSettingsKeys::saveDirectoryPath, saveFolder.path()},
+                               {ExportPreferenceKeys::saveToLocal, true},
+                               {ExportPreferenceKeys::copyToClipboard, false},
+                               {ExportPreferenceKeys::showNotification, false},
+                               {ExportPreferenceKeys::openAnnotation, false},
+                               {ExportPreferenceKeys::format, QStringLiteral("png")},
+                               {ExportPreferenceKeys::includeCursor, false}});
+        program.enableSilentLoginStart();
+    }
+    void TearDown() override { program.stop(); }
+
+    void startWithFaults(const QMap<QString, QString>& faults)
+    {
+        program.setFileFaults(faults);
+        program.start();
+        ASSERT_TRUE(program.isRunning()) << program.output().toStdString();
+        ASSERT_TRUE(waitUntil([this] { return program.debugLog().contains(QStringLiteral("Hotkey registered")); },
+                              10s, "the hot keys to be registered"))
+            << program.output().toStdString();
+    }
+
+    void captureTheFullDisplay()
+    {
+        ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QStringLiteral("10"), QStringLiteral("10")}));
+        ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+super+c")}));
+    }
+
+    // Everything in the save folder, hidden files too.
+    QStringList saveFolderEntries() const
+    {
+        return QDir(saveFolder.path())
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    }
+
+    QString marker(const char* name) const { return scratch.filePath(QString::fromLatin1(name)); }
+
+    QTemporaryDir saveFolder;
+    QTemporaryDir scratch;
+    TavrinoxProcess program;
+};
+
+// A folder without exclusive rename and hard links gets the capture by the exclusive copy, which
+// holds the name with an empty placeholder for a moment. Killed right then, the program leaves
+// that empty file; its next start removes it, with the hidden files of the save.
+TEST_F(TavrinoxSaveFaultsTest, AKilledCopyLeavesNoEmptyCaptureOnceTheProgramStartsAgain)
+{
+    startWithFaults({{QStringLiteral("TAVRINOX_FAULT_NO_EXCLUSIVE"), QStringLiteral("1")},
+                     {QStringLiteral("TAVRINOX_FAULT_KILL_AT_RENAME"), QStringLiteral("1")}});
+    captureTheFullDisplay();
+    ASSERT_TRUE(waitUntil([&] { return !program.isRunning(); }, 20s, "the program killed in its save"))
+        << program.debugLog().toStdString();
+    const QStringList placeholders =
+        QDir(saveFolder.path()).entryList({QStringLiteral("Tavrinox_*.png")}, QDir::Files);
+    ASSERT_EQ(placeholders.size(), 1) << saveFolderEntries().join(' ').toStdString();
+    EXPECT_EQ(QFileInfo(saveFolder.filePath(placeholders.constFirst())).size(), 0);
+
+    startWithFaults({});
+    EXPECT_TRUE(waitUntil([&] { return program.debugLog().contains(QStringLiteral("Stale staging files removed")); },
+                          10s, "the sweep of the killed save"))
+        << program.debugLog().toStdString();
+    EXPECT_TRUE(waitUntil([&] { return saveFolderEntries().isEmpty(); }, 5s, "an empty save folder"))
+        << saveFolderEntries().join(' ').toStdString();
+}
+
+// Quitting (SIGTERM, as at logout) while the disk holds a save: the program waits its bound, keeps
+// a capture whose bytes are all written even though the sync never ends, names in its log one
+// still being written, leaves no hidden file, and ends.
+TEST_F(TavrinoxSaveFaultsTest, AQuitWhileTheDiskHoldsASaveEndsAtTheBound)
+{
+    struct Case {
+        const char* fault;
+        bool kept;
+        const char* logged;
+    } cases[] = {
+        {"TAVRINOX_FAULT_HANG_FSYNC", true, "Capture kept before quitting path="},
+        {"TAVRINOX_FAULT_HANG_WRITE", false, "Capture not saved before quitting file=Tavrinox_"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault);
+        QFile::remove(marker(c.fault));
+        QFile::remove(program.debugLogPath());  // each case reads its own start's log
+        startWithFaults({{QString::fromLatin1(c.fault), marker(c.fault)}});
+        captureTheFullDisplay();
+        ASSERT_TRUE(waitUntil([&] { return QFileInfo::exists(marker(c.fault)); }, 20s, "the save held by the disk"))
+            << program.debugLog().toStdString();
+
+        ASSERT_EQ(::kill(pid_t(program.pid()), SIGTERM), 0);
+        EXPECT_EQ(program.waitForExit(30s), 0) << program.debugLog().toStdString();
+        const QString log = program.debugLog();
+        EXPECT_TRUE(log.contains(QStringLiteral("Quitting before captures finished"))) << log.toStdString();
+        EXPECT_TRUE(log.contains(QString::fromLatin1(c.logged))) << log.toStdString();
+
+        const QStringList left = saveFolderEntries();
+        if (c.kept) {
+            ASSERT_EQ(left.size(), 1) << left.join(' ').toStdString();
+            EXPECT_TRUE(left.constFirst().startsWith(QStringLiteral("Tavrinox_")));
+            const QString kept = saveFolder.filePath(left.constFirst());
+            // The log shows the folder redacted, the name as it is.
+            EXPECT_TRUE(log.contains(u'/' + left.constFirst() + u'\n')) << log.toStdString();
+            EXPECT_EQ(QImage(kept).size(), QGuiApplication::primaryScreen()->geometry().size());
+            ASSERT_TRUE(QFile::remove(kept));
+        } else {
+            EXPECT_TRUE(left.isEmpty()) << left.join(' ').toStdString();
+            EXPECT_TRUE(log.contains(QStringLiteral("step=writing"))) << log.toStdString();
+        }
+    }
+}
+
+} // namespace
+} // namespace tavrinox::test
