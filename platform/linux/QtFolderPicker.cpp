@@ -1,5 +1,7 @@
 #include "platform/linux/QtFolderPicker.h"
 
+#include "platform/FileDialogHistory.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QPointer>
@@ -16,6 +18,7 @@ QCoro::Task<std::optional<QString>> QtFolderPicker::chooseFolder(FolderPickerReq
         QWidget* active = QApplication::activeWindow();
         parent = active && active->isVisible() ? active : nullptr;
     }
+    makeFileDialogHistoryPrivate();
     QPointer<QFileDialog> dialog = new QFileDialog(parent);
     dialog->setAttribute(Qt::WA_DeleteOnClose, false);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);

@@ -8,8 +8,19 @@
 #include "platform/linux/JsonFileUserDefaults.h"
 #include "platform/linux/LinuxFileSystemCalls.h"
 #include "platform/linux/XdgAutostartLoginItem.h"
+#include "app/output/pinned/PinnedOverlayController.h"
+#include "platform/linux/QtFolderPicker.h"
+#include "tests/support/AwaitTask.h"
+#include "tests/support/PrivateConfigHome.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/UmaskScope.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QSettings>
+#include <QTimer>
 
 #include <QDateTime>
 #include <QDirIterator>
@@ -150,6 +161,55 @@ TEST(PrivateFolders, FilesTheProgramWritesAreNeverOpenToOthers)
         const test::UmaskScope umask(c.umask);
         test::TempDir dir;
         EXPECT_EQ(modeOf(c.write(dir.path())), c.expected);
+    }
+}
+
+// Qt's file dialogs write their history when they close; under umask 000 Qt made it 0666.
+TEST(PrivateFolders, TheFileDialogsHistoryIsPrivateWhateverTheUmask)
+{
+    // Closes each file dialog as it shows, as a user pressing Cancel.
+    QTimer cancel;
+    QObject::connect(&cancel, &QTimer::timeout, [] {
+        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            dialog->reject();
+        }
+    });
+    cancel.start(10);
+    struct Case {
+        const char* dialog;
+        std::function<void(const QString& folder)> open;
+    };
+    const Case cases[] = {
+        {"save folder", [](const QString& folder) {
+             FolderPickerRequest request;
+             request.directory = folder;
+             QtFolderPicker picker;
+             EXPECT_EQ(test::awaitTask(picker.chooseFolder(request)), std::nullopt);
+         }},
+        {"pinned image", [](const QString& folder) { EXPECT_EQ(chooseImageFileWithDialog(nullptr, folder), std::nullopt); }},
+    };
+    // One home for the whole test: Qt keeps the first path it finds for the history.
+    const test::PrivateConfigHome home;
+    const test::UmaskScope umask(0);
+    const QString history = QSettings(QSettings::UserScope, QStringLiteral("QtProject")).fileName();
+    for (const Case& c : cases) {
+        for (const bool existing : {false, true}) {
+            SCOPED_TRACE(std::string(c.dialog) + (existing ? ", history already open to others" : ""));
+            QFile::remove(history);
+            if (existing) {
+                ASSERT_TRUE(QDir().mkpath(QFileInfo(history).absolutePath()));
+                QFile file(history);
+                ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+                file.write("[FileDialog]\n");
+                file.close();
+                ASSERT_EQ(modeOf(history), 0666u);
+            }
+            c.open(QFileInfo(history).absolutePath());
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            ASSERT_TRUE(QFileInfo(history).isFile());
+            EXPECT_TRUE(QSettings(history, QSettings::IniFormat).contains(QStringLiteral("FileDialog/lastVisited")));
+            EXPECT_EQ(modeOf(history), 0600u);
+        }
     }
 }
 

@@ -73,6 +73,8 @@ public:
     }
     ~TavrinoxProcess() { stop(); }
 
+    // The folder holding the program's settings and state folders.
+    QString home() const { return home_.path(); }
     QString configHome() const { return home_.filePath(QStringLiteral("config")); }
     QString stateHome() const { return home_.filePath(QStringLiteral("state")); }
     QString debugLogPath() const { return stateHome() + QStringLiteral("/Tavrinox/debug.log"); }

@@ -8,6 +8,7 @@
 #include "app/output/pinned/PinnedOverlayTexts.h"
 #include "app/output/pinned/PinnedOverlayView.h"
 #include "core/layout/PinnedPanelGeometry.h"
+#include "platform/FileDialogHistory.h"
 #include "platform/FloatingWindowHints.h"
 
 #include <QFileDialog>
@@ -274,6 +275,7 @@ std::optional<QString> chooseImageFileWithDialog(QWidget* over, const QString& f
     for (const QByteArray& format : QImageReader::supportedImageFormats()) {
         patterns.append(QStringLiteral("*.") + QString::fromLatin1(format));
     }
+    makeFileDialogHistoryPrivate();
     QFileDialog dialog(over ? over->window() : nullptr);
     keepAbove(dialog, over);
     dialog.setFileMode(QFileDialog::ExistingFile);

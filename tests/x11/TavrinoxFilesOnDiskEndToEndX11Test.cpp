@@ -1,7 +1,9 @@
-// The real program saving onto the disks users have: one that cannot rename exclusively nor
-// link, one that never finishes a sync or a write, and a program killed in the middle of a save.
-// The faults come from tests/preload/FileFaultsPreload.cpp, loaded into the program.
+// What the real program leaves on disk: saves onto the disks users have (one that cannot rename
+// exclusively nor link, one that never finishes a sync or a write, a program killed in the middle
+// of a save; the faults come from tests/preload/FileFaultsPreload.cpp, loaded into the program),
+// and the modes of everything it writes under an open umask.
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -12,10 +14,12 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <sys/stat.h>
 
 #include "app/foundation/AppSettingsStore.h"
 #include "app/output/ExportPreferences.h"
 #include "tests/support/Eventually.h"
+#include "tests/x11/AccessibilityTree.h"
 #include "tests/x11/TavrinoxProgramSupport.h"
 
 namespace tavrinox::test {
@@ -135,6 +139,83 @@ TEST_F(TavrinoxSaveFaultsTest, AQuitWhileTheDiskHoldsASaveEndsAtTheBound)
             EXPECT_TRUE(log.contains(QStringLiteral("step=writing"))) << log.toStdString();
         }
     }
+}
+
+// What the program writes under umask 000, the way a user's session may be set: its settings,
+// log, captures, clipboard preview and the file dialog's history (Qt's own, written when the
+// folder chooser closes). Only the captures follow the umask (up to 0644); every other file is
+// its owner's alone and every folder 0700.
+TEST(TavrinoxFileModes, UnderUmask000NothingButTheCapturesIsOpenToOthers)
+{
+    TavrinoxProcess program;
+    const QString home = program.home();
+    const QString saveFolder = home + QStringLiteral("/Pictures/Tavrinox");
+    program.writeSettings({{AppSettingsKeys::saveDirectoryPath, saveFolder},
+                           {AppSettingsKeys::selectedNavigationSection, QStringLiteral("export")},
+                           {ExportPreferenceKeys::saveToLocal, true},
+                           {ExportPreferenceKeys::copyToClipboard, true},
+                           {ExportPreferenceKeys::showNotification, true},
+                           {ExportPreferenceKeys::openAnnotation, false},
+                           {ExportPreferenceKeys::format, QStringLiteral("png")}});
+    // The folders this test made before the start are made private as the program's own are.
+    for (const QString& folder : {home, program.configHome(), program.configHome() + QStringLiteral("/Tavrinox"),
+                                  program.stateHome()}) {
+        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0700), 0);
+    }
+    program.setEnvironmentValue(QStringLiteral("HOME"), home);
+    program.setEnvironmentValue(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
+    program.setEnvironmentValue(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/cache"));
+    program.setEnvironmentValue(QStringLiteral("TMPDIR"), home + QStringLiteral("/tmp"));
+    ASSERT_EQ(::mkdir(QFile::encodeName(home + QStringLiteral("/tmp")).constData(), 0700), 0);
+    program.setUmask(0);
+    program.start({QStringLiteral("--open-main-window")});
+    ASSERT_TRUE(waitUntil([&] { return program.debugLog().contains(QStringLiteral("Hotkey registered")); }, 10s,
+                          "the hot keys to be registered"))
+        << program.output().toStdString();
+
+    ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QStringLiteral("10"), QStringLiteral("10")}));
+    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+super+c")}));
+    ASSERT_TRUE(waitUntil([&] { return program.debugLog().contains(QStringLiteral("Captured image finalized")); },
+                          10s, "the capture"))
+        << program.debugLog().toStdString();
+
+    // The Export page's folder chooser, opened and cancelled.
+    const AccessibilityTree accessibility;
+    std::optional<QRect> choose;
+    ASSERT_TRUE(waitUntil([&] { return (choose = accessibility.button(program.pid(), QStringLiteral("Choose..."))).has_value(); },
+                          10s, "the folder chooser's button"));
+    const qsizetype windowsBefore = visibleWindowsOf(program.pid()).size();
+    ASSERT_TRUE(movePointer(choose->center()));
+    ASSERT_TRUE(xdotool({QStringLiteral("click"), QStringLiteral("1")}));
+    ASSERT_TRUE(waitUntil([&] { return visibleWindowsOf(program.pid()).size() > windowsBefore; }, 10s,
+                          "the folder chooser"));
+    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Escape")}));
+    const QString history = program.configHome() + QStringLiteral("/QtProject.conf");
+    ASSERT_TRUE(waitUntil([&] { return QFileInfo(history).size() > 0; }, 10s, "the file dialog's history"));
+
+    ASSERT_EQ(::kill(pid_t(program.pid()), SIGTERM), 0);
+    ASSERT_EQ(program.waitForExit(20s), 0);
+
+    QStringList open;
+    int captures = 0;
+    QDirIterator it(home, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        struct stat info {};
+        ASSERT_EQ(::lstat(QFile::encodeName(path).constData(), &info), 0) << path.toStdString();
+        const mode_t mode = info.st_mode & 07777;
+        const bool capture = S_ISREG(info.st_mode) && QFileInfo(path).absolutePath() == saveFolder
+                             && QFileInfo(path).fileName().startsWith(QStringLiteral("Tavrinox_"));
+        captures += capture ? 1 : 0;
+        const mode_t widest = capture ? 0644 : S_ISDIR(info.st_mode) ? 0700 : 0600;
+        if (!S_ISLNK(info.st_mode) && (mode & ~widest) != 0) {
+            open << QStringLiteral("%1 %2").arg(QString::number(mode, 8), path.mid(home.size()));
+        }
+    }
+    EXPECT_EQ(captures, 1);
+    EXPECT_TRUE(QFileInfo::exists(history));
+    EXPECT_TRUE(open.isEmpty()) << open.join(u'\n').toStdString();
 }
 
 } // namespace
