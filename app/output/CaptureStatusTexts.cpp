@@ -76,6 +76,30 @@ SavedCaptureNotificationTexts savedCaptureNotificationTexts(const QString& fileP
     }
 }
 
+QString foreignSaveFolderWarning(const QString& owner, AppLanguage language)
+{
+    switch (textLanguage(language)) {
+    case AppLanguage::simplifiedChinese:
+        return QStringLiteral("此文件夹属于另一个用户（%1），对方可以读取、替换或删除保存在这里的截图。").arg(owner);
+    case AppLanguage::japanese:
+        return QStringLiteral("このフォルダは別のユーザー（%1）のものです。ここに保存した撮影は、そのユーザーが読み取り、"
+                              "置き換え、削除できます。")
+            .arg(owner);
+    case AppLanguage::spanish:
+        return QStringLiteral("Esta carpeta pertenece a otro usuario (%1), que puede leer, reemplazar o eliminar las "
+                              "capturas guardadas aquí.")
+            .arg(owner);
+    case AppLanguage::korean:
+        return QStringLiteral("이 폴더는 다른 사용자(%1)의 소유입니다. 이곳에 저장한 캡처를 그 사용자가 읽거나 바꾸거나 "
+                              "삭제할 수 있습니다.")
+            .arg(owner);
+    default:
+        return QStringLiteral("This folder belongs to another user (%1), who can read, replace or delete the captures "
+                              "saved here.")
+            .arg(owner);
+    }
+}
+
 QString openedStatus(const QString& path, AppLanguage language)
 {
     switch (textLanguage(language)) {

@@ -23,6 +23,9 @@ QString abbreviatedPath(const QString& path, const QString& home);
 QString capturingInStatus(std::uint64_t seconds, AppLanguage language);
 SavedCaptureNotificationTexts savedCaptureNotificationTexts(const QString& filePath, AppLanguage language,
                                                             const QString& home);
+// Said on the Export page and in the first saved notification when the save folder belongs to
+// another user (`owner`, their login name).
+QString foreignSaveFolderWarning(const QString& owner, AppLanguage language);
 QString openedStatus(const QString& path, AppLanguage language);
 QString deviceFrameUnavailableStatus(AppLanguage language);
 

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
+#include <QProcess>
 #include <QScreen>
 #include <QTemporaryDir>
 
@@ -19,6 +20,7 @@
 #include "app/foundation/AppSettingsStore.h"
 #include "app/output/ExportPreferences.h"
 #include "tests/support/Eventually.h"
+#include "tests/support/ForeignFolder.h"
 #include "tests/x11/AccessibilityTree.h"
 #include "tests/x11/TavrinoxProgramSupport.h"
 
@@ -216,6 +218,69 @@ TEST(TavrinoxFileModes, UnderUmask000NothingButTheCapturesIsOpenToOthers)
     EXPECT_EQ(captures, 1);
     EXPECT_TRUE(QFileInfo::exists(history));
     EXPECT_TRUE(open.isEmpty()) << open.join(u'\n').toStdString();
+}
+
+// Captures saved through a link into another user's folder: the first notification of the run
+// says whose folder it is, as the notification server receives it; the next does not repeat it.
+TEST(TavrinoxForeignSaveFolder, TheFirstNotificationSaysWhoseFolderItIs)
+{
+    const ForeignFolder foreign;
+    TavrinoxProcess program;
+    program.writeSettings({{AppSettingsKeys::saveDirectoryPath, foreign.link()},
+                           {ExportPreferenceKeys::saveToLocal, true},
+                           {ExportPreferenceKeys::copyToClipboard, false},
+                           {ExportPreferenceKeys::showNotification, true},
+                           {ExportPreferenceKeys::openAnnotation, false},
+                           {ExportPreferenceKeys::format, QStringLiteral("png")}});
+    program.enableSilentLoginStart();
+    QProcess monitor;
+    monitor.setProcessChannelMode(QProcess::MergedChannels);
+    monitor.start(QStringLiteral("dbus-monitor"),
+                  {QStringLiteral("--session"),
+                   QStringLiteral("type='method_call',interface='org.freedesktop.Notifications',member='Notify'")});
+    QString seen;
+    const auto read = [&] {
+        seen += QString::fromUtf8(monitor.readAll());
+        return seen;
+    };
+    // The monitor has taken its place on the bus once it has given up its own name.
+    ASSERT_TRUE(waitUntil([&] { return read().contains(QStringLiteral("member=NameLost")); }, 5s, "the bus monitor"));
+    program.start();
+    ASSERT_TRUE(waitUntil([&] { return program.debugLog().contains(QStringLiteral("Hotkey registered")); }, 10s,
+                          "the hot keys to be registered"))
+        << program.output().toStdString();
+
+    const QString warning = QStringLiteral("This folder belongs to another user (%1)").arg(foreign.owner());
+    QStringList saved;
+    for (int capture = 1; capture <= 2; ++capture) {
+        ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QStringLiteral("10"), QStringLiteral("10")}));
+        ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+super+c")}));
+        ASSERT_TRUE(waitUntil([&] { return read().count(QStringLiteral("member=Notify")) == capture; }, 10s,
+                              "the saved notification"))
+            << program.debugLog().toStdString();
+        ASSERT_TRUE(waitUntil([&] { return program.debugLog().count(QStringLiteral("Captured image finalized")) == capture; },
+                              10s, "the capture's report"));
+    }
+    monitor.kill();
+    monitor.waitForFinished(3000);
+    const qsizetype second = seen.lastIndexOf(QStringLiteral("member=Notify"));
+    EXPECT_TRUE(seen.left(second).contains(warning)) << seen.left(second).toStdString();
+    EXPECT_FALSE(seen.mid(second).contains(warning)) << seen.mid(second).toStdString();
+
+    for (const QString& line : program.debugLog().split(u'\n')) {
+        if (line.contains(QStringLiteral("Captured image finalized"))) {
+            saved << line.section(QStringLiteral(" path="), 1).section(u' ', 0, 0);
+        }
+    }
+    program.stop();
+    // The captures are this test's own to remove from the other user's folder.
+    for (const QString& name : QDir(foreign.link()).entryList({QStringLiteral("Tavrinox_*.png")}, QDir::Files)) {
+        for (const QString& path : saved) {
+            if (path.endsWith(u'/' + name)) {
+                QFile::remove(QDir(foreign.link()).filePath(name));
+            }
+        }
+    }
 }
 
 } // namespace

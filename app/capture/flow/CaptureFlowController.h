@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QUuid>
 
@@ -193,7 +194,8 @@ public:
     // ---- Flow steps ------------------------------------------------------------------------
     // What the capture tasks run, one step after another.
     using EditingContext = CaptureEditingContext;
-    // The saved-capture notification, which reveals the file.
+    // The saved-capture notification, which reveals the file. The first for a folder of another
+    // user says so.
     void notifySavedCapture(const QString& file);
     QCoro::Task<> runRegionCaptureFlow(QUuid sessionID, std::stop_token stopToken);
     QCoro::Task<> runWindowCaptureFlow(QUuid sessionID, std::stop_token stopToken);
@@ -326,6 +328,7 @@ private:
     std::shared_ptr<CaptureTask> captureTask_;
     QUuid captureTaskID_;  // the session of captureTask_
     quint64 recentCaptureOrder_ = 0;  // the output order of the recent capture
+    QSet<QString> ownerCheckedFolders_;  // folders whose owner a saved notification looked at
     std::unique_ptr<ScrollingCaptureService> scrollingCaptureService_;
     std::unique_ptr<ScrollingCaptureProgressController> scrollingCaptureProgressController_;
     std::shared_ptr<CaptureTask> scrollingCaptureTask_;

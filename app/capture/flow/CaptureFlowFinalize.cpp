@@ -9,6 +9,7 @@
 
 #include "app/capture/flow/CaptureFlowResume.h"
 #include "app/output/CaptureStatusTexts.h"
+#include "app/output/SaveFolderOwner.h"
 #include "app/output/flows/CaptureFlowTexts.h"
 #include "app/output/flows/CompletionSound.h"
 
@@ -87,7 +88,15 @@ void CaptureFlowController::finalizeCaptureResult(const CaptureFinalizeOutput& o
 void CaptureFlowController::notifySavedCapture(const QString& file)
 {
     const QString home = services_.userFolders ? services_.userFolders->home : QDir::homePath();
-    const SavedCaptureNotificationTexts texts = savedCaptureNotificationTexts(file, strings().language, home);
+    SavedCaptureNotificationTexts texts = savedCaptureNotificationTexts(file, strings().language, home);
+    // Once per folder and run: the warning is the news, not every save.
+    const QString folder = QFileInfo(file).absolutePath();
+    if (!ownerCheckedFolders_.contains(folder)) {
+        ownerCheckedFolders_.insert(folder);
+        if (const std::optional<QString> owner = foreignSaveFolderOwner(folder)) {
+            texts.body += QLatin1Char('\n') + foreignSaveFolderWarning(*owner, strings().language);
+        }
+    }
     deliverNotification(texts.title, texts.body, file);
 }
 

@@ -35,21 +35,29 @@ TEST(CaptureStatusTextsTest, EveryLanguageHasItsOwnText)
         const char* opened;
         const char* moved;
         const char* missing;
+        const char* foreignFolder;
     } cases[] = {
         {AppLanguage::english, "Capturing in 3 seconds", "Opened ~/P", "Moved 4 old captures to Trash",
-         "Save folder does not exist"},
-        {AppLanguage::simplifiedChinese, "3 秒后截图", "已打开 ~/P", "已将 4 个旧截图移到回收站", "保存目录不存在"},
+         "Save folder does not exist",
+         "This folder belongs to another user (bob), who can read, replace or delete the captures saved here."},
+        {AppLanguage::simplifiedChinese, "3 秒后截图", "已打开 ~/P", "已将 4 个旧截图移到回收站", "保存目录不存在",
+         "此文件夹属于另一个用户（bob），对方可以读取、替换或删除保存在这里的截图。"},
         {AppLanguage::japanese, "3 秒後に撮影", "~/P を開きました", "4 件の古い撮影をゴミ箱に移動しました",
-         "保存フォルダが見つかりません"},
+         "保存フォルダが見つかりません",
+         "このフォルダは別のユーザー（bob）のものです。ここに保存した撮影は、そのユーザーが読み取り、置き換え、削除できます。"},
         {AppLanguage::spanish, "Captura en 3 segundos", "Se abrió ~/P", "4 capturas antiguas movidas a la papelera",
-         "La carpeta de guardado no existe"},
-        {AppLanguage::korean, "3초 후 캡처", "~/P 열림", "오래된 캡처 4개를 휴지통으로 이동했습니다", "저장 폴더가 없습니다"},
+         "La carpeta de guardado no existe",
+         "Esta carpeta pertenece a otro usuario (bob), que puede leer, reemplazar o eliminar las capturas guardadas "
+         "aquí."},
+        {AppLanguage::korean, "3초 후 캡처", "~/P 열림", "오래된 캡처 4개를 휴지통으로 이동했습니다", "저장 폴더가 없습니다",
+         "이 폴더는 다른 사용자(bob)의 소유입니다. 이곳에 저장한 캡처를 그 사용자가 읽거나 바꾸거나 삭제할 수 있습니다."},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(capturingInStatus(3, c.language), QString::fromUtf8(c.countdown));
         EXPECT_EQ(openedStatus(QStringLiteral("~/P"), c.language), QString::fromUtf8(c.opened));
         EXPECT_EQ(oldCapturesMovedStatus(4, c.language), QString::fromUtf8(c.moved));
         EXPECT_EQ(saveFolderMissingStatus(c.language), QString::fromUtf8(c.missing));
+        EXPECT_EQ(foreignSaveFolderWarning(QStringLiteral("bob"), c.language), QString::fromUtf8(c.foreignFolder));
     }
     EXPECT_EQ(oldCapturesMovedStatus(0, AppLanguage::english), QStringLiteral("Moved 0 old captures to Trash"));
     EXPECT_EQ(capturingInStatus(18446744073709551615ULL, AppLanguage::english),

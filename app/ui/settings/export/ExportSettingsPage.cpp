@@ -17,6 +17,7 @@
 #include "app/foundation/design/TavrinoxColor.h"
 #include "app/foundation/design/TavrinoxFont.h"
 #include "app/output/CaptureStatusTexts.h"
+#include "app/output/SaveFolderOwner.h"
 #include "app/settings/AppSettings.h"
 #include "app/ui/components/ComponentSupport.h"
 #include "app/ui/components/DesignedCard.h"
@@ -312,6 +313,13 @@ QWidget* ExportSettingsPage::buildSaveLocationCard()
     connect(choose, &QAbstractButton::clicked, this, [this] { chooseSaveFolder(); });
     row->addWidget(choose);
     layout->addWidget(folderRow);
+    if (const std::optional<QString> owner = foreignSaveFolderOwner(saveFolder())) {
+        auto* warning = new TokenLabel(foreignSaveFolderWarning(*owner, language), TavrinoxFont::caption(),
+                                       TavrinoxColor::warning());
+        warning->setObjectName(QStringLiteral("saveFolderOwnerWarning"));
+        warning->setWordWrap(true);
+        layout->addWidget(warning);
+    }
     return content;
 }
 

@@ -15,6 +15,7 @@
 #include "app/foundation/PersistedColorState.h"
 #include "app/foundation/concurrency/TaskCancellation.h"
 #include "app/capture/flow/AnnotationCaptureEditor.h"
+#include "app/output/CaptureStatusTexts.h"
 #include "app/output/pinned/PinnedOverlayController.h"
 #include "app/output/pinned/PinnedOverlayPanel.h"
 #include "core/color/ColorSampler.h"
@@ -22,6 +23,7 @@
 #include "core/shortcuts/KeyCode.h"
 #include "tests/app/foundation/state/AppStateHarness.h"
 #include "tests/support/Eventually.h"
+#include "tests/support/ForeignFolder.h"
 #include "tests/support/QtPrinters.h"
 
 #include <QApplication>
@@ -280,6 +282,30 @@ TEST_F(CaptureFlows, EachFlowSavesCopiesAndReportsTheCapturedPixels)
 // released with the overlay, the hidden panels give back their pixels, the capture layer drops
 // its kept buffers, and the recent-capture pin keeps its image only as PNG bytes, which give the
 // same pixels back.
+// Saving into another user's folder: the first saved notification of the run says whose folder
+// it is; the ones after it do not repeat it.
+TEST_F(CaptureFlows, TheFirstSaveIntoAFolderOfAnotherUserSaysWhoseFolderItIs)
+{
+    const test::ForeignFolder foreign;
+    fresh({{"general.language.v1", QStringLiteral("english")}, {"saveDirectoryPath", foreign.link()}});
+    AppState& s = build();
+    QStringList saved;
+    for (int capture = 1; capture <= 2; ++capture) {
+        s.startCapture(CaptureAction::fullDisplay);
+        ASSERT_TRUE(finished());
+        ASSERT_TRUE(test::waitUntil([&] { return h->fakes.notifications->added.size() == capture; }));
+        ASSERT_TRUE(s.lastResult());
+        saved << *s.lastResult();
+    }
+    const QString warning = foreignSaveFolderWarning(foreign.owner(), AppLanguage::english);
+    EXPECT_TRUE(h->fakes.notifications->added.at(0).body.endsWith(QStringLiteral("file manager.\n") + warning))
+        << h->fakes.notifications->added.at(0).body.toStdString();
+    EXPECT_FALSE(h->fakes.notifications->added.at(1).body.contains(warning));
+    for (const QString& file : saved) {
+        EXPECT_TRUE(QFile::remove(file));
+    }
+}
+
 TEST_F(CaptureFlows, AFinishedCaptureKeepsNothingOnceTheProgramIsIdle)
 {
     struct Case {

@@ -1,6 +1,7 @@
 #include "app/ui/settings/export/ExportSettingsPage.h"
 
 #include <QAbstractButton>
+#include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
@@ -14,6 +15,7 @@
 #include <limits>
 
 #include "app/foundation/design/MainWindowAppearanceBridge.h"
+#include "app/foundation/settings/SettingsKeys.h"
 #include "app/foundation/design/TavrinoxButton.h"
 #include "app/foundation/design/TavrinoxColor.h"
 #include "app/settings/AppSettings.h"
@@ -22,11 +24,13 @@
 #include "app/ui/components/DesignedPage.h"
 #include "app/ui/components/DesignedRows.h"
 #include "app/foundation/program/PageLinks.h"
+#include "app/output/CaptureStatusTexts.h"
 #include "app/ui/settings/export/ExportPageControls.h"
 #include "tests/app/design/DesignTestSupport.h"
 #include "tests/app/foundation/state/AppStateHarness.h"
 #include "tests/support/AwaitTask.h"
 #include "tests/support/Eventually.h"
+#include "tests/support/ForeignFolder.h"
 #include "tests/support/QtPrinters.h"
 
 namespace tavrinox {
@@ -129,6 +133,29 @@ TEST(ExportSettingsPage, SandboxedShowsOnlyLocalWithoutRewritingTheStoredPreset)
     EXPECT_TRUE(tiles[0]->isSelected());
     EXPECT_EQ(page.saveLocationPath(), state.saveDirectoryDisplayPath());
     EXPECT_EQ(h.fakes.defaults->stringForKey(Keys::savePreset), "desktop");
+}
+
+// Captures saved into another user's folder are readable by that user: the page says so under
+// the folder, and only then.
+TEST(ExportSettingsPage, ASaveFolderOfAnotherUserIsNamedUnderThePath)
+{
+    const test::ForeignFolder foreign;
+    for (const bool foreignFolder : {false, true}) {
+        SCOPED_TRACE(foreignFolder ? "another user's folder" : "own folder");
+        test::AppStateHarness h(
+            foreignFolder ? english({{AppSettingsKeys::saveDirectoryPath, foreign.link()}}) : english());
+        AppState& state = h.build();
+        QDir().mkpath(state.saveDirectory());
+        ExportSettingsPage page(state.settings(), exportPageLinks(state), false);
+        auto* warning = child<QLabel>(page, "saveFolderOwnerWarning");
+        if (!foreignFolder) {
+            EXPECT_EQ(warning, nullptr);
+            continue;
+        }
+        ASSERT_NE(warning, nullptr);
+        EXPECT_EQ(warning->text(), foreignSaveFolderWarning(foreign.owner(), AppLanguage::english));
+        EXPECT_TRUE(warning->text().contains(u'(' + foreign.owner() + u')'));
+    }
 }
 
 TEST(ExportSettingsPage, CancellingTheFolderChooserKeepsThePresetAndAChoiceSelectsLocal)
