@@ -103,12 +103,7 @@ SaveInProgress::Settlement SaveInProgress::settleAtQuit()
         // The writer may still be writing: its file goes, and whatever it does next finds the save
         // given up.
         if (step_ == Step::writing && stagingIdentity_) {
-            const QByteArray path = QFile::encodeName(stagingPath_);
-            struct stat atPath {};
-            if (calls_->lstat(path.constData(), &atPath) == 0 && atPath.st_dev == stagingIdentity_->st_dev
-                && atPath.st_ino == stagingIdentity_->st_ino) {
-                calls_->unlink(path.constData());
-            }
+            removeStagingFile(stagingPath_, stagingIdentity_->st_dev, stagingIdentity_->st_ino, *calls_);
         }
         step_ = Step::abandoned;
     }

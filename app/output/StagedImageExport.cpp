@@ -26,12 +26,11 @@ bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b
 
 // Removes `path` only while it is still the file we made (`ours`: same device and inode), never
 // a file that has taken its name since. Nothing is removed when we do not know our file.
-void removeIfStillOurs(FileSystemCalls& calls, const QByteArray& path, const std::optional<struct stat>& ours)
+bool removeIfStillOurs(FileSystemCalls& calls, const QByteArray& path, const std::optional<struct stat>& ours)
 {
     struct stat atPath {};
-    if (ours && calls.lstat(path.constData(), &atPath) == 0 && sameFile(atPath, *ours)) {
-        calls.unlink(path.constData());
-    }
+    return ours && calls.lstat(path.constData(), &atPath) == 0 && sameFile(atPath, *ours)
+           && calls.unlink(path.constData()) == 0;
 }
 
 // The identity of the file open as `fd`, none when it cannot be read.
@@ -95,13 +94,6 @@ UniqueFd openLeftover(FileSystemCalls& calls, const QByteArray& path, struct sta
         return {};
     }
     return fd;
-}
-
-// Unlinks `path` while it is still the file `info` describes; whether it did.
-bool unlinkIfSame(FileSystemCalls& calls, const QByteArray& path, const struct stat& info)
-{
-    struct stat atPath {};
-    return calls.lstat(path.constData(), &atPath) == 0 && sameFile(atPath, info) && calls.unlink(path.constData()) == 0;
 }
 
 // Writes the record of a name about to be reserved: a hidden, locked file beside it that holds the
@@ -204,11 +196,11 @@ int removeStaleReservation(FileSystemCalls& calls, const QByteArray& folder, con
         const QByteArray placeholderPath = folder + '/' + name;
         struct stat placeholder {};
         const UniqueFd held = openLeftover(calls, placeholderPath, placeholder);
-        if (held && placeholder.st_size == 0 && unlinkIfSame(calls, placeholderPath, placeholder)) {
+        if (held && placeholder.st_size == 0 && removeIfStillOurs(calls, placeholderPath, placeholder)) {
             ++removed;
         }
     }
-    if (unlinkIfSame(calls, recordPath, recordInfo)) {
+    if (removeIfStillOurs(calls, recordPath, recordInfo)) {
         ++removed;
     }
     return removed;
@@ -266,12 +258,14 @@ StagedImageExport::StagedImageExport(const QByteArray& data, const QString& dire
     inode_ = info.st_ino;
 }
 
-void StagedImageExport::discard() const noexcept
+void StagedImageExport::discard() const noexcept { removeStagingFile(url_, device_, inode_, *calls_); }
+
+bool removeStagingFile(const QString& path, dev_t device, ino_t inode, FileSystemCalls& calls)
 {
     struct stat ours {};
-    ours.st_dev = device_;
-    ours.st_ino = inode_;
-    removeIfStillOurs(*calls_, QFile::encodeName(url_), ours);
+    ours.st_dev = device;
+    ours.st_ino = inode;
+    return removeIfStillOurs(calls, QFile::encodeName(path), ours);
 }
 
 namespace {
@@ -377,7 +371,7 @@ int removeStaleStagingFiles(const QString& folder, FileSystemCalls& calls)
         // A save in progress (here or in another session) holds the lock; only a file whose
         // writer is gone can be locked.
         struct stat info {};
-        if (openLeftover(calls, path, info) && unlinkIfSame(calls, path, info)) {
+        if (openLeftover(calls, path, info) && removeIfStillOurs(calls, path, info)) {
             ++removed;
         }
     }

@@ -56,6 +56,10 @@ private:
     std::shared_ptr<const UniqueFd> lock_;
 };
 
+// Removes the staging file at `path` while it is still the file with that device and inode, never
+// one that took its name since; whether it did.
+bool removeStagingFile(const QString& path, dev_t device, ino_t inode, FileSystemCalls& calls);
+
 // Moves the staged file (its path, `staged`) to `destination` only if that name is free. Returns 0, or -1 with errno:
 // EEXIST when the name is taken, ENOTSUP when the file system cannot rename exclusively (the
 // caller then uses linkStagedFileExclusively). Never replaces an entry.

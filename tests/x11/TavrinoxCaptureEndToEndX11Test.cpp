@@ -346,18 +346,8 @@ TEST_F(TavrinoxCaptureEndToEndTest, RegionDragSavesTheScreenPixelsCopiesAPngAndN
 // bus carries to the server holds it as raw "image-data", 64 x 64 RGBA.
 TEST_F(TavrinoxCaptureEndToEndTest, TheNotificationCarriesTheProgramsIcon)
 {
-    QProcess monitor;
-    monitor.setProcessChannelMode(QProcess::MergedChannels);
-    monitor.start(QStringLiteral("dbus-monitor"),
-                  {QStringLiteral("--session"),
-                   QStringLiteral("type='method_call',interface='org.freedesktop.Notifications',member='Notify'")});
-    QString seen;
-    const auto read = [&] {
-        seen += QString::fromUtf8(monitor.readAll());
-        return seen;
-    };
-    // The monitor has taken its place on the bus once it has given up its own name.
-    ASSERT_TRUE(waitUntil([&] { return read().contains(QStringLiteral("member=NameLost")); }, 5s, "the bus monitor"));
+    NotifyCallMonitor monitor;
+    ASSERT_TRUE(monitor.start());
     ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QStringLiteral("10"), QStringLiteral("10")}));
     ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+super+c")}));
     ASSERT_FALSE(awaitSavedCapture().isNull());
@@ -365,10 +355,10 @@ TEST_F(TavrinoxCaptureEndToEndTest, TheNotificationCarriesTheProgramsIcon)
         "\"image-data\"\\s+variant\\s+struct \\{\\s+int32 (\\d+)\\s+int32 (\\d+)\\s+int32 (\\d+)\\s+"
         "boolean true\\s+int32 8\\s+int32 4\\s+array of bytes"));
     QRegularExpressionMatch match;
-    EXPECT_TRUE(waitUntil([&] { return (match = icon.match(read())).hasMatch(); }, 5s, "the Notify call with the icon"))
-        << seen.left(2000).toStdString();
-    monitor.kill();
-    monitor.waitForFinished(3000);
+    EXPECT_TRUE(waitUntil([&] { return (match = icon.match(monitor.seen())).hasMatch(); }, 5s,
+                          "the Notify call with the icon"))
+        << monitor.seen().left(2000).toStdString();
+    monitor.stop();
     if (match.hasMatch()) {
         EXPECT_EQ(match.captured(1), "64");
         EXPECT_EQ(match.captured(2), "64");

@@ -8,7 +8,6 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
-#include <QProcess>
 #include <QScreen>
 #include <QTemporaryDir>
 
@@ -233,18 +232,8 @@ TEST(TavrinoxForeignSaveFolder, TheFirstNotificationSaysWhoseFolderItIs)
                            {ExportPreferenceKeys::openAnnotation, false},
                            {ExportPreferenceKeys::format, QStringLiteral("png")}});
     program.enableSilentLoginStart();
-    QProcess monitor;
-    monitor.setProcessChannelMode(QProcess::MergedChannels);
-    monitor.start(QStringLiteral("dbus-monitor"),
-                  {QStringLiteral("--session"),
-                   QStringLiteral("type='method_call',interface='org.freedesktop.Notifications',member='Notify'")});
-    QString seen;
-    const auto read = [&] {
-        seen += QString::fromUtf8(monitor.readAll());
-        return seen;
-    };
-    // The monitor has taken its place on the bus once it has given up its own name.
-    ASSERT_TRUE(waitUntil([&] { return read().contains(QStringLiteral("member=NameLost")); }, 5s, "the bus monitor"));
+    NotifyCallMonitor monitor;
+    ASSERT_TRUE(monitor.start());
     program.start();
     ASSERT_TRUE(waitUntil([&] { return program.debugLog().contains(QStringLiteral("Hotkey registered")); }, 10s,
                           "the hot keys to be registered"))
@@ -255,14 +244,14 @@ TEST(TavrinoxForeignSaveFolder, TheFirstNotificationSaysWhoseFolderItIs)
     for (int capture = 1; capture <= 2; ++capture) {
         ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QStringLiteral("10"), QStringLiteral("10")}));
         ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+super+c")}));
-        ASSERT_TRUE(waitUntil([&] { return read().count(QStringLiteral("member=Notify")) == capture; }, 10s,
+        ASSERT_TRUE(waitUntil([&] { return monitor.seen().count(QStringLiteral("member=Notify")) == capture; }, 10s,
                               "the saved notification"))
             << program.debugLog().toStdString();
         ASSERT_TRUE(waitUntil([&] { return program.debugLog().count(QStringLiteral("Captured image finalized")) == capture; },
                               10s, "the capture's report"));
     }
-    monitor.kill();
-    monitor.waitForFinished(3000);
+    monitor.stop();
+    const QString seen = monitor.seen();
     const qsizetype second = seen.lastIndexOf(QStringLiteral("member=Notify"));
     EXPECT_TRUE(seen.left(second).contains(warning)) << seen.left(second).toStdString();
     EXPECT_FALSE(seen.mid(second).contains(warning)) << seen.mid(second).toStdString();

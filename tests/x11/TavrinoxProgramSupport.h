@@ -64,6 +64,41 @@ inline bool movePointer(QPoint root)
     return xdotool({QStringLiteral("mousemove"), QString::number(root.x()), QString::number(root.y())});
 }
 
+// The Notify calls the session bus carries to the notification server, as dbus-monitor prints
+// them, from the moment start() answers true.
+class NotifyCallMonitor {
+public:
+    ~NotifyCallMonitor() { stop(); }
+
+    // Whether the monitor has taken its place on the bus (it then gives up its own name).
+    bool start()
+    {
+        process_.setProcessChannelMode(QProcess::MergedChannels);
+        process_.start(QStringLiteral("dbus-monitor"),
+                       {QStringLiteral("--session"),
+                        QStringLiteral("type='method_call',interface='org.freedesktop.Notifications',member='Notify'")});
+        return waitUntil([this] { return seen().contains(QStringLiteral("member=NameLost")); },
+                         std::chrono::seconds(5), "the bus monitor");
+    }
+    // Everything printed so far.
+    const QString& seen()
+    {
+        seen_ += QString::fromUtf8(process_.readAll());
+        return seen_;
+    }
+    void stop()
+    {
+        if (process_.state() != QProcess::NotRunning) {
+            process_.kill();
+            process_.waitForFinished(3000);
+        }
+    }
+
+private:
+    QProcess process_;
+    QString seen_;
+};
+
 class TavrinoxProcess {
 public:
     TavrinoxProcess()
