@@ -49,6 +49,16 @@ QString newHiddenPath(const QString& directory, const char* suffix)
 
 QString newStagingPath(const QString& directory) { return newHiddenPath(directory, StagedImageExport::kNameSuffix); }
 
+// Whether `name` is the prefix, an upper-case UUID, then `suffix`.
+bool isHiddenName(const QString& name, const char* suffix)
+{
+    static const QRegularExpression uuid(QStringLiteral("^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$"));
+    const QLatin1StringView prefix(StagedImageExport::kNamePrefix);
+    const QLatin1StringView end(suffix);
+    return name.startsWith(prefix) && name.endsWith(end)
+           && uuid.match(QStringView(name).mid(prefix.size(), name.size() - prefix.size() - end.size())).hasMatch();
+}
+
 // The staging file just created at `path` as the open file `created`, held by an exclusive lock
 // on a read-only descriptor of its own (so the writing descriptor can be closed and its deferred
 // errors seen). The lock tells a start of the program sweeping stale staging files that this one
@@ -76,7 +86,6 @@ int lockStagingFile(FileSystemCalls& calls, const QByteArray& path, int created,
     lock = std::make_shared<const UniqueFd>(std::move(fd));
     return 0;
 }
-
 
 // A file name fit to be joined to its folder: not empty, no separator, no NUL, not "." or "..".
 bool isPlainFileName(const QByteArray& name)
@@ -267,20 +276,6 @@ bool removeStagingFile(const QString& path, dev_t device, ino_t inode, FileSyste
     ours.st_ino = inode;
     return removeIfStillOurs(calls, QFile::encodeName(path), ours);
 }
-
-namespace {
-
-// The prefix, an upper-case UUID, then `suffix`.
-bool isHiddenName(const QString& name, const char* suffix)
-{
-    static const QRegularExpression uuid(QStringLiteral("^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$"));
-    const QLatin1StringView prefix(StagedImageExport::kNamePrefix);
-    const QLatin1StringView end(suffix);
-    return name.startsWith(prefix) && name.endsWith(end)
-           && uuid.match(QStringView(name).mid(prefix.size(), name.size() - prefix.size() - end.size())).hasMatch();
-}
-
-} // namespace
 
 bool StagedImageExport::isStagingFileName(const QString& name) { return isHiddenName(name, kNameSuffix); }
 
