@@ -377,6 +377,51 @@ TEST_F(TavrinoxStatusNotifierTest, RegionFromThePanelsMenuStartsFromTheScreenFro
                           5s, "the cancellation"));
 }
 
+// A panel reports the menu's close and the chosen item as two messages, the close first when it
+// draws its menu with Qt: either way the capture takes the screen frozen as the menu opened.
+TEST_F(TavrinoxStatusNotifierTest, RegionFromThePanelsMenuKeepsItsFreezeWhicheverMessageComesFirst)
+{
+    program.writeSettings({{QStringLiteral("general.language.v1"), QStringLiteral("english")}});
+    program.start();
+    ASSERT_TRUE(waitUntil([this] { return !watcher->registeredSenders().isEmpty(); }, kStartTimeout,
+                          "the program to register its tray item"))
+        << program.output().toStdString();
+    const auto event = [this](int id, const char* name) {
+        callProgram(menuService, menuObjectPath, QStringLiteral("com.canonical.dbusmenu"), QStringLiteral("Event"),
+                    {id, QString::fromLatin1(name), QVariant::fromValue(QDBusVariant(0)), 0u});
+    };
+    const QString frozen = QStringLiteral("Frozen screen capture succeeded context=region");
+    for (const bool closedFirst : {true, false}) {
+        SCOPED_TRACE(closedFirst ? "closed, then clicked" : "clicked, then closed");
+        std::optional<DBusMenuNode> root;
+        ASSERT_TRUE(waitUntil([&] { return (root = openMenu()) && !root->children.isEmpty(); }, 5s, "the tray menu"));
+        const auto region = std::find_if(root->children.cbegin(), root->children.cend(),
+                                         [](const DBusMenuNode& item) { return item.label() == QLatin1String("Region"); });
+        ASSERT_NE(region, root->children.cend());
+        const qsizetype freezesBefore = program.debugLog().count(frozen);
+        const qsizetype cancelsBefore = program.debugLog().count(QStringLiteral("Operation cancelled by user"));
+        const qsizetype windowsBefore = visibleWindowsOf(program.pid()).size();
+        if (closedFirst) {
+            event(0, "closed");
+            event(region->id, "clicked");
+        } else {
+            event(region->id, "clicked");
+            event(0, "closed");
+        }
+        ASSERT_TRUE(waitUntil([&] { return program.debugLog().count(frozen) > freezesBefore; }, 5s, "the frozen screen"))
+            << program.debugLog().toStdString();
+        const QString log = program.debugLog();
+        const QString line = log.mid(log.lastIndexOf(frozen)).section(QLatin1Char('\n'), 0, 0);
+        EXPECT_TRUE(line.contains(QStringLiteral("frozenBeforeMenu=true"))) << line.toStdString();
+        ASSERT_TRUE(waitUntil([&] { return visibleWindowsOf(program.pid()).size() > windowsBefore; }, 5s,
+                              "the selection to show"));
+        ASSERT_TRUE(run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")}));
+        ASSERT_TRUE(waitUntil(
+            [&] { return program.debugLog().count(QStringLiteral("Operation cancelled by user")) > cancelsBefore; }, 5s,
+            "the cancellation"));
+    }
+}
+
 // Quitting right after a full-display press, the two ways a desktop asks: the tray menu's Quit
 // and SIGTERM (logout, shutdown). The capture being saved is waited for, then the program ends.
 TEST_F(TavrinoxStatusNotifierTest, QuitRightAfterAFullDisplayPressStillSavesTheCapture)

@@ -10,6 +10,8 @@
 namespace tavrinox {
 namespace {
 
+using namespace std::chrono_literals;
+
 // Opens and closes a real menu; each opening freezes once.
 class MenuScreenFreezeTest : public ::testing::Test {
 protected:
@@ -18,6 +20,7 @@ protected:
         ++freezes;
         auto capture = std::make_shared<FrozenScreenCapture>();
         capture->snapshots.append(FrozenScreenSnapshot{std::uint32_t(freezes), {}, {}, {}});
+        last = capture;
         return capture;
     }
     void open()
@@ -25,9 +28,17 @@ protected:
         menu.popup(QPoint(10, 10));
         ASSERT_TRUE(test::waitUntil([&] { return menu.isVisible(); }));
     }
+    // A few turns of the event loop, as the messages of a panel's menu arrive one by one.
+    static void laterTurns()
+    {
+        for (int turn = 0; turn < 3; ++turn) {
+            QCoreApplication::processEvents();
+        }
+    }
 
     QMenu menu;
     int freezes = 0;
+    std::weak_ptr<const FrozenScreenCapture> last;
     MenuScreenFreeze* screen = new MenuScreenFreeze(&menu, [this] { return freeze(); });
 };
 
@@ -44,16 +55,33 @@ TEST_F(MenuScreenFreezeTest, EachOpeningFreezesOnceForTheCommandChosenFromIt)
     EXPECT_EQ(taken->snapshots.first().displayID, 1u);
     EXPECT_EQ(screen->take(), nullptr) << "handed over once";
 
-    // Closed without a command: gone once the turn is over.
+    // A later opening has its own, and frees the one before first.
     open();
     menu.hide();
-    QCoreApplication::processEvents();
-    EXPECT_EQ(screen->take(), nullptr);
-
-    // A later opening has its own.
     open();
+    EXPECT_EQ(freezes, 3);
     EXPECT_EQ(screen->take()->snapshots.first().displayID, 3u);
     menu.hide();
+}
+
+// A panel's menu reports its close before the chosen item, in a later turn: the freeze waits for
+// the command, and goes a bounded time after a close that no command follows.
+TEST_F(MenuScreenFreezeTest, ACloseKeepsTheFreezeForACommandThatFollowsAndDropsItLater)
+{
+    menu.addAction(QStringLiteral("Region"));
+    open();
+    menu.hide();
+    laterTurns();
+    const auto taken = screen->take();
+    ASSERT_NE(taken, nullptr) << "the command after the close";
+    EXPECT_EQ(taken->snapshots.first().displayID, 1u);
+
+    open();
+    menu.hide();
+    laterTurns();
+    EXPECT_FALSE(last.expired()) << "still held just after the close";
+    EXPECT_TRUE(test::waitUntil([&] { return last.expired(); }, 5s, "the freeze to be dropped"));
+    EXPECT_EQ(screen->take(), nullptr);
 }
 
 } // namespace
