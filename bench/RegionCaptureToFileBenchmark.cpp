@@ -70,7 +70,10 @@ int main(int argc, char** argv)
         ScreenshotOverlayView* view = overlay->windows().first()->contentView();
         QElapsedTimer timer;
         timer.start();
-        overlay->finishRegionSelection(Rect(100, 100, 1000, 600), *view, *overlay->activePresentationID());
+        const ScreenAtScale screen = view->screenAtScale();
+        const QRect pixels(desktopPixelAt(view->mapToGlobal(QPointF(100, 100)), {screen}),
+                           (QSizeF(1000, 600) * screen.scale).toSize());
+        overlay->finishRegionSelection(pixels, *overlay->activePresentationID());
         if (!spinUntil([&] { return !state.isCaptureRunning(); })
             || QDir(folder).entryList(QDir::Files).size() != run + 1) {
             std::fprintf(stderr, "the capture did not land: %s\n", qPrintable(state.lastStatus()));

@@ -59,21 +59,40 @@ struct ScreenAtScale {
     double scale = 1;
 };
 
-// A position counted in `own`'s scale (how the toolkit reports a pointer that has left the window
-// it was grabbed by) recounted in the scale of the screen whose pixels it lies on. The same
-// position where it lies on `own`, or on no screen.
-inline QPointF pointerOnItsScreen(QPointF counted, const ScreenAtScale& own, const QList<ScreenAtScale>& screens)
+// The screen's device pixels on the desktop (the X root), never past them: a frame rounded to
+// whole points times its scale can reach a fraction of a pixel beyond.
+inline QRect pixelFrame(const ScreenAtScale& screen)
 {
-    if (QRectF(own.origin, own.points).contains(counted)) {
-        return counted;
-    }
-    const QPointF pixel = own.origin + (counted - own.origin) * own.scale;
+    constexpr double tolerance = 1e-6;
+    return QRect(screen.origin.toPoint(), QSize(int(std::floor(screen.points.width() * screen.scale + tolerance)),
+                                                int(std::floor(screen.points.height() * screen.scale + tolerance))));
+}
+
+// The desktop pixel at a position in the toolkit's global coordinates, counted in the scale of
+// the screen the position lies on: a window maps its positions to global ones through the pixels
+// they fall on, so a drag its panel keeps while the pointer crosses onto a screen of another scale
+// has its global positions on that screen. On no screen, one pixel per point.
+inline QPoint desktopPixelAt(QPointF global, const QList<ScreenAtScale>& screens)
+{
     for (const ScreenAtScale& screen : screens) {
-        if (QRectF(screen.origin, screen.points * screen.scale).contains(pixel)) {
-            return screen.origin + (pixel - screen.origin) / screen.scale;
+        if (QRectF(screen.origin, screen.points).contains(global)) {
+            return screen.origin.toPoint() + devicePixelAt(global - screen.origin, screen.scale);
         }
     }
-    return counted;
+    return devicePixelAt(global, 1);
+}
+
+// A desktop pixel position in the toolkit's global coordinates of `screen`.
+inline QPointF globalPointOf(QPointF pixel, const ScreenAtScale& screen)
+{
+    return screen.origin + (pixel - screen.origin) / screen.scale;
+}
+
+// The rectangle between two desktop pixels, as a drag from one to the other spans.
+inline QRect pixelsBetween(QPoint a, QPoint b)
+{
+    return QRect(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
+                 QSize(std::abs(a.x() - b.x()), std::abs(a.y() - b.y())));
 }
 
 } // namespace tavrinox

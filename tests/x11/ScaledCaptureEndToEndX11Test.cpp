@@ -4,6 +4,7 @@
 // every scale and on every monitor of the session; positions are chosen in points and driven in
 // root pixels.
 #include <QDir>
+#include <QPalette>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -288,37 +289,96 @@ TEST_F(ScaledCaptureEndToEndTest, RegionSavesTheDevicePixelsOfTheSelectedPointsO
     }
 }
 
-// Across the edge of two monitors the part on the monitor with the larger share is kept, at that
-// monitor's own scale.
-TEST_F(ScaledCaptureEndToEndTest, RegionAcrossMonitorsKeepsTheLargerShareAtItsScale)
+// A drag across the edge of two monitors of different scales follows the pointer in device pixels
+// on both sides: the overlay draws the part that is kept under the pointer with its size beside
+// it, and the file holds that part, the share on the monitor with more of the drag's pixels, at
+// that monitor's scale. Both orders of the drag and both splits of the share.
+TEST_F(ScaledCaptureEndToEndTest, RegionAcrossMonitorsFollowsThePointerAndKeepsTheLargerShare)
 {
     if (screens.size() < 2) {
         GTEST_SKIP() << "one monitor";
     }
-    const Monitor& left = screens[0].points.x() < screens[1].points.x() ? screens[0] : screens[1];
+    const Monitor& left = screens[0].pixels.x() < screens[1].pixels.x() ? screens[0] : screens[1];
     const Monitor& right = &left == &screens[0] ? screens[1] : screens[0];
-    ASSERT_EQ(left.points.right() + 1, right.points.left()) << "monitors side by side";
-    struct Case {
-        const char* name;
-        int onLeft;  // points of the 200-point drag left of the edge
-        const Monitor& kept;
-    } cases[] = {{"mostly on the left", 140, left}, {"mostly on the right", 60, right}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const int edge = right.points.left();
-        const QRect points(edge - c.onLeft, 300, 200, 100);
-        const QRect kept = points & c.kept.points;
-        const qsizetype windowsBefore = visibleWindows();
-        const qsizetype before = savedFiles().size();
-        pressCaptureHotKey(QStringLiteral("ctrl+super+s"), QStringLiteral("region"));
-        const QPoint from = left.toRoot(QPointF(points.topLeft()));
-        const QPoint to = right.toRoot(QPointF(points.topLeft() + QPoint(points.width(), points.height())));
-        dragOverTheOverlay(from, to, windowsBefore);
+    ASSERT_EQ(left.pixels.right() + 1, right.pixels.left()) << "monitors side by side";
+    ASSERT_EQ(left.pixels.top(), right.pixels.top()) << "tops aligned";
+    const int edge = right.pixels.left();
+    // Plain bright windows on both sides of the edge, so the veil shows as a darker shade.
+    const QColor plain(200, 210, 190);
+    QList<std::shared_ptr<QWidget>> windows;
+    for (const Monitor* m : {&left, &right}) {
+        const QRect pixels = m == &left ? QRect(edge - 440, 500, 440, 420) : QRect(edge, 500, 440, 420);
+        const QPointF from = QPointF(m->points.topLeft()) + QPointF(pixels.topLeft() - m->pixels.topLeft()) / m->scale;
+        auto window = std::make_shared<QWidget>(nullptr, Qt::Window | Qt::FramelessWindowHint);
+        window->setAutoFillBackground(true);
+        window->setPalette(QPalette(plain));
+        window->setGeometry(QRectF(from, QSizeF(pixels.size()) / m->scale).toRect());
+        window->show();
+        ASSERT_TRUE(waitUntilPainted(*window)) << "the plain window on " << m->name.toStdString();
+        windows.append(window);
+    }
+    const auto shownAt = [](QPoint p) { return rootWindowPixels(QRect(p, QSize(1, 1))).pixelColor(0, 0); };
+    const auto near = [](const QColor& a, const QColor& b) {
+        return std::abs(a.red() - b.red()) <= 2 && std::abs(a.green() - b.green()) <= 2 && std::abs(a.blue() - b.blue()) <= 2;
+    };
+    const QColor veiled(int(plain.red() * 0.54), int(plain.green() * 0.54), int(plain.blue() * 0.54));
 
-        const QImage saved = awaitSavedCapture(before + 1);
-        const QRect root = c.kept.toRoot(kept);
-        ASSERT_EQ(saved.size(), root.size());
-        EXPECT_EQ(differingPixels(saved, screenAfterCapture().copy(root)), 0);
+    struct Split {
+        const char* name;
+        int onLeft;  // pixels of the 400-pixel drag left of the edge
+    } splits[] = {{"more on the left", 280}, {"more on the right", 100}};
+    for (const Split& split : splits) {
+        for (const bool rightwards : {true, false}) {
+            SCOPED_TRACE(std::string(split.name) + (rightwards ? ", dragged rightwards" : ", dragged leftwards"));
+            const QRect dragged(edge - split.onLeft, 600, 400, 200);
+            const Monitor& keeper = split.onLeft > 200 ? left : right;
+            const QRect kept = dragged & keeper.pixels;
+            const QRect dropped = dragged & (&keeper == &left ? right.pixels : left.pixels);
+            const QPoint from = rightwards ? dragged.topLeft() : dragged.topLeft() + QPoint(400, 200);
+            const QPoint to = rightwards ? dragged.topLeft() + QPoint(400, 200) : dragged.topLeft();
+            const QImage before = rootWindowPixels(kept);
+            const qsizetype windowsBefore = visibleWindows();
+            const qsizetype savedBefore = savedFiles().size();
+
+            // The hot keys drop a second press of one action within 0.25 s; the last capture
+            // can be that quick.
+            ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(from.x()), QString::number(from.y()),
+                                 QStringLiteral("sleep"), QStringLiteral("0.3")}));
+            pressCaptureHotKey(QStringLiteral("ctrl+super+s"), QStringLiteral("region"));
+            ASSERT_TRUE(waitUntil([&] { return visibleWindows() > windowsBefore; }, 5s, "the selection overlay to show"));
+            ASSERT_TRUE(xdotool({QStringLiteral("mousedown"), QStringLiteral("1")}));
+            ASSERT_TRUE(movePointer((from + to) / 2));
+            ASSERT_TRUE(movePointer(to));
+            // Mid-drag: the kept part is clear from its top row to its bottom row, where the
+            // pointer is; above it and across the edge the screen is veiled.
+            const int x = kept.center().x();
+            const int inset = int(std::ceil(6 * keeper.scale));
+            EXPECT_TRUE(waitUntil(
+                [&] {
+                    return near(shownAt(QPoint(x, kept.top() + inset)), plain) &&
+                           near(shownAt(QPoint(x, kept.bottom() - inset)), plain) &&
+                           near(shownAt(QPoint(x, kept.top() - inset)), veiled) &&
+                           near(shownAt(dropped.center()), veiled);
+                },
+                5s, "the kept part drawn under the pointer"));
+            // The size plate hangs below the kept part, on the kept part's monitor.
+            const QPoint plate = kept.bottomLeft() + QPoint(int(std::lround(6 * keeper.scale)),
+                                                            int(std::lround(12 * keeper.scale)));
+            EXPECT_TRUE(keeper.pixels.contains(plate));
+            const QColor onPlate = shownAt(plate);
+            EXPECT_TRUE(onPlate.red() < veiled.red() - 20 && onPlate.green() < veiled.green() - 20)
+                << "the size plate at " << plate.x() << "," << plate.y();
+            ASSERT_TRUE(xdotool({QStringLiteral("mouseup"), QStringLiteral("1")}));
+
+            const QImage saved = awaitSavedCapture(savedBefore + 1);
+            ASSERT_EQ(saved.size(), kept.size());
+            EXPECT_EQ(differingPixels(saved, before.convertToFormat(QImage::Format_RGB32)), 0);
+            const QString log = program.debugLog();
+            const QString selected = log.mid(log.lastIndexOf(QStringLiteral("Region selected"))).section('\n', 0, 0);
+            const QSize points = (QSizeF(kept.size()) / keeper.scale).toSize();
+            EXPECT_TRUE(selected.contains(QStringLiteral("height=%1 width=%2").arg(points.height()).arg(points.width())))
+                << selected.toStdString();
+        }
     }
 }
 

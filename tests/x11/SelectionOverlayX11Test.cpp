@@ -34,8 +34,8 @@ TEST_F(SelectionOverlayX11, DragSelectsOverTheFrozenScreenShownPixelForPixel)
     // Corners on whole points at scales 1, 1.5 and 2 (pointer events carry whole points).
     ASSERT_TRUE(test::xdotool(QStringLiteral("mousemove 348 252 mousedown 1 mousemove 450 300 mousemove 552 348")));
     ScreenshotOverlayView* view = controller.windows()[0]->contentView();
-    // View points are logical; at a scale factor of 2 a view point is two device pixels.
-    ASSERT_TRUE(test::waitUntil([&] { return view->dragCurrent() && view->dragCurrent()->x * view->devicePixelRatioF() == 552; }));
+    // The drag is followed in the root's device pixels at any scale.
+    ASSERT_TRUE(test::waitUntil([&] { return view->dragCurrent() && view->dragCurrent()->x() == 552; }));
     // Mid-drag: inside the selection the frozen pixels exactly; outside them under the veil.
     QImage shown;
     ASSERT_TRUE(test::waitUntil([&] {

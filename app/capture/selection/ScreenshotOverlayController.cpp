@@ -1,5 +1,6 @@
 #include "app/capture/selection/ScreenshotOverlayController.h"
 
+#include "app/capture/DevicePixels.h"
 #include "app/capture/ResumeOnce.h"
 #include "app/capture/overlay/OverlayDismissal.h"
 #include "app/capture/selection/WindowCandidateList.h"
@@ -203,9 +204,9 @@ ScreenshotOverlayWindow* ScreenshotOverlayController::buildPanel(const PanelScre
 {
     const QPointer<ScreenshotOverlayController> self(this);
     ScreenshotOverlayView::Callbacks callbacks;
-    callbacks.onRegionSelected = [self, id](const Rect& rect, ScreenshotOverlayView& view) {
+    callbacks.onRegionSelected = [self, id](const QRect& pixels, ScreenshotOverlayView&) {
         if (self) {
-            self->finishRegionSelection(rect, view, id);
+            self->finishRegionSelection(pixels, id);
         }
     };
     callbacks.onWindowSelected = [self, id](const WindowCandidate& window) {
@@ -223,9 +224,9 @@ ScreenshotOverlayWindow* ScreenshotOverlayController::buildPanel(const PanelScre
             self->cancel(id);
         }
     };
-    callbacks.onRegionDragged = [self, id](const std::optional<Rect>& rect, ScreenshotOverlayView& view) {
+    callbacks.onRegionDragged = [self, id](const std::optional<QRect>& pixels, ScreenshotOverlayView& view) {
         if (self) {
-            self->updateRegionDrag(rect, view, id);
+            self->updateRegionDrag(pixels, view, id);
         }
     };
 
@@ -303,20 +304,19 @@ QList<WindowCandidate> ScreenshotOverlayController::windowCandidates(
     }
 }
 
-void ScreenshotOverlayController::finishRegionSelection(const Rect& viewRect, ScreenshotOverlayView& view,
-                                                        const QUuid& sessionID)
+void ScreenshotOverlayController::finishRegionSelection(const QRect& pixels, const QUuid& sessionID)
 {
     if (activePresentationID_ != sessionID) {
         return;
     }
     // Only the part the capture keeps is selected: the share on the screen holding most of it.
-    const std::optional<Rect> kept = keptPart(view.panelGeometry().toWindowSystem(viewRect));
+    const std::optional<KeptPart> kept = keptPart(pixels);
     // A click without a drag, or a tiny drag, cancels exactly as Escape does.
-    if (!kept || kept->width() < 4 || kept->height() < 4 || !view.parentWidget()) {
+    if (!kept || kept->viewRect.width() < 4 || kept->viewRect.height() < 4 || !kept->view->parentWidget()) {
         cancel(sessionID);
         return;
     }
-    const Rect appKitRect = *kept;
+    const Rect appKitRect = kept->view->panelGeometry().toWindowSystem(kept->viewRect);
     const auto session = sessions_.takeContinuationSession<RegionSelection>(sessionID);
     if (!session) {
         return;
@@ -348,16 +348,34 @@ void ScreenshotOverlayController::freezeRegionSelection(const Rect& appKitRect)
     }
 }
 
-std::optional<Rect> ScreenshotOverlayController::keptPart(const Rect& appKitRect) const
+std::optional<ScreenshotOverlayController::KeptPart> ScreenshotOverlayController::keptPart(const QRect& pixels) const
 {
-    QList<Rect> screenFrames;
-    for (ScreenshotOverlayView* v : views()) {
-        screenFrames.append(v->panelGeometry().screenFrame);
+    // Shares are weighed in pixels, as the frozen screen's crop weighs them: a screen of twice
+    // the scale holds four times the pixels of the same points.
+    const QList<ScreenshotOverlayView*> shown = views();
+    QList<Rect> screenPixels;
+    for (ScreenshotOverlayView* v : shown) {
+        const QRect frame = pixelFrame(v->screenAtScale());
+        screenPixels.append(Rect(frame.x(), frame.y(), frame.width(), frame.height()));
     }
-    return CaptureDisplaySelector::keptPart(appKitRect, screenFrames);
+    const std::optional<Rect> part = CaptureDisplaySelector::keptPart(
+        Rect(pixels.x(), pixels.y(), pixels.width(), pixels.height()), screenPixels);
+    if (!part) {
+        return std::nullopt;
+    }
+    const auto holder = std::find_if(screenPixels.cbegin(), screenPixels.cend(),
+                                     [&](const Rect& frame) { return frame.contains(*part); });
+    if (holder == screenPixels.cend()) {
+        return std::nullopt;
+    }
+    ScreenshotOverlayView* view = shown[holder - screenPixels.cbegin()];
+    const Rect viewRect = view->viewRectOf(QRect(int(part->minX()), int(part->minY()), int(part->width()),
+                                                 int(part->height())))
+                              .intersection(Rect(0, 0, view->width(), view->height()));
+    return KeptPart{view, viewRect};
 }
 
-void ScreenshotOverlayController::updateRegionDrag(const std::optional<Rect>& viewRect, ScreenshotOverlayView& view,
+void ScreenshotOverlayController::updateRegionDrag(const std::optional<QRect>& pixels, ScreenshotOverlayView& view,
                                                    const QUuid& sessionID)
 {
     if (activePresentationID_ != sessionID) {
@@ -365,18 +383,13 @@ void ScreenshotOverlayController::updateRegionDrag(const std::optional<Rect>& vi
     }
     // Only what the capture will keep shows, on its own screen; the rest of a drag across
     // screens is veiled like everything else.
-    std::optional<Rect> kept;
-    if (viewRect) {
-        kept = keptPart(view.panelGeometry().toWindowSystem(*viewRect));
-    }
+    const std::optional<KeptPart> kept = pixels ? keptPart(*pixels) : std::nullopt;
     for (ScreenshotOverlayView* v : views()) {
         if (kept) {
-            v->setDragSelection(v->panelGeometry().screenFrame.contains(*kept)
-                                    ? std::optional<Rect>(v->panelGeometry().toView(*kept))
-                                    : std::nullopt);
+            v->setDragSelection(v == kept->view ? std::optional<Rect>(kept->viewRect) : std::nullopt);
         } else {
             // Nothing kept yet (a press without movement): the point pressed, where it was.
-            v->setDragSelection(v == &view ? viewRect : std::nullopt);
+            v->setDragSelection(v == &view && pixels ? std::optional<Rect>(view.viewRectOf(*pixels)) : std::nullopt);
         }
     }
 }

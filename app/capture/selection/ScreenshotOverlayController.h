@@ -64,10 +64,10 @@ public:
     void dismissIfIdle();
 
     // Handlers of the panels' views, each bound to its presentation.
-    void finishRegionSelection(const Rect& viewRect, ScreenshotOverlayView& view, const QUuid& sessionID);
+    void finishRegionSelection(const QRect& pixels, const QUuid& sessionID);
     void finishWindowSelection(const WindowCandidate& window, const QUuid& sessionID);
     void updateHoveredWindow(const std::optional<WindowCandidate>& window, const QUuid& sessionID);
-    void updateRegionDrag(const std::optional<Rect>& viewRect, ScreenshotOverlayView& view, const QUuid& sessionID);
+    void updateRegionDrag(const std::optional<QRect>& pixels, ScreenshotOverlayView& view, const QUuid& sessionID);
     void cancel(const QUuid& sessionID);
 
     // The pickable windows, front to back, without this process's own windows: from the list
@@ -99,9 +99,13 @@ private:
     void focusPanelUnderPointer();
     // The answer stays on screen, on the screen that holds it (window-system coordinates).
     void freezeRegionSelection(const Rect& appKitRect);
-    // The part of a rectangle (window-system coordinates) that a capture keeps: the share on the
-    // panel screen holding most of it.
-    std::optional<Rect> keptPart(const Rect& appKitRect) const;
+    struct KeptPart {
+        ScreenshotOverlayView* view = nullptr;
+        Rect viewRect;  // the view's coordinates, whole points
+    };
+    // The part of a dragged rectangle (desktop pixels) that a capture keeps: the share on the
+    // panel screen holding most of its pixels.
+    std::optional<KeptPart> keptPart(const QRect& pixels) const;
     void screensChanged();
     QList<ScreenshotOverlayView*> views() const;
 

@@ -29,27 +29,25 @@ ScreenAtScale screenAtScale(const QScreen& screen)
                          screen.devicePixelRatio()};
 }
 
-// A drag keeps its panel while the pointer crosses onto another monitor, whose scale may differ.
+QList<ScreenAtScale> screensAtScale()
+{
+    QList<ScreenAtScale> screens;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        screens.append(screenAtScale(*screen));
+    }
+    return screens;
+}
+
+// A view's position as a point of its own coordinates that may lie past its edges: a press held
+// over another monitor keeps the events on the view it began on. The toolkit's global position
+// is the true one there, whatever the monitors' scales.
 Point viewPoint(const QWidget& view, const QMouseEvent* event)
 {
-    QPointF p = event->position();
-    const QScreen* own = view.screen();
-    if (own && !QRectF(view.rect()).contains(p)) {
-        QList<ScreenAtScale> screens;
-        for (const QScreen* screen : QGuiApplication::screens()) {
-            screens.append(screenAtScale(*screen));
-        }
-        p = view.mapFromGlobal(pointerOnItsScreen(view.mapToGlobal(p), screenAtScale(*own), screens));
-    }
+    const QPointF p = view.mapToGlobal(event->position()) - view.mapToGlobal(QPointF(0, 0));
     return Point{p.x(), p.y()};
 }
 
 } // namespace
-
-Rect rectBetween(Point a, Point b)
-{
-    return Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(a.x - b.x), std::fabs(a.y - b.y)).integral();
-}
 
 // ---- backdrop
 
@@ -177,8 +175,8 @@ void ScreenshotOverlayView::reportDrag()
 {
     if (callbacks_.onRegionDragged) {
         callbacks_.onRegionDragged(dragRect(), *this);
-    } else {
-        setDragSelection(dragRect());
+    } else if (const std::optional<QRect> pixels = dragRect()) {
+        setDragSelection(viewRectOf(*pixels));
     }
 }
 
@@ -200,10 +198,29 @@ void ScreenshotOverlayView::setHoveredWindow(const std::optional<WindowCandidate
     redrawCanvas();
 }
 
-std::optional<Rect> ScreenshotOverlayView::dragRect() const
+ScreenAtScale ScreenshotOverlayView::screenAtScale() const
+{
+    // A view shown outside any screen (a test's window) is counted at one pixel per point.
+    const QScreen* own = screen();
+    return own ? tavrinox::screenAtScale(*own) : ScreenAtScale{};
+}
+
+Rect ScreenshotOverlayView::viewRectOf(const QRect& pixels) const
+{
+    const ScreenAtScale screen = screenAtScale();
+    const QPointF topLeft = mapFromGlobal(globalPointOf(QPointF(pixels.topLeft()), screen));
+    return Rect(topLeft.x(), topLeft.y(), pixels.width() / screen.scale, pixels.height() / screen.scale).integral();
+}
+
+QPoint ScreenshotOverlayView::desktopPixelOf(const QMouseEvent* event) const
+{
+    return desktopPixelAt(mapToGlobal(event->position()), screensAtScale());
+}
+
+std::optional<QRect> ScreenshotOverlayView::dragRect() const
 {
     if (dragStart_ && dragCurrent_) {
-        return rectBetween(*dragStart_, *dragCurrent_);
+        return pixelsBetween(*dragStart_, *dragCurrent_);
     }
     return std::nullopt;
 }
@@ -271,7 +288,7 @@ void ScreenshotOverlayView::mousePressEvent(QMouseEvent* event)
     }
     event->accept();
     if (mode_ == ScreenshotOverlayMode::region) {
-        dragStart_ = dragCurrent_ = viewPoint(*this, event);
+        dragStart_ = dragCurrent_ = desktopPixelOf(event);
         reportDrag();
         return;
     }
@@ -290,7 +307,7 @@ void ScreenshotOverlayView::mouseMoveEvent(QMouseEvent* event)
         if (!dragStart_ || !(event->buttons() & Qt::LeftButton)) {
             return;
         }
-        dragCurrent_ = viewPoint(*this, event);
+        dragCurrent_ = desktopPixelOf(event);
         reportDrag();
         return;
     }
@@ -308,10 +325,9 @@ void ScreenshotOverlayView::mouseReleaseEvent(QMouseEvent* event)
         || !dragStart_) {
         return;
     }
-    dragCurrent_ = viewPoint(*this, event);
-    const Rect rect = rectBetween(*dragStart_, *dragCurrent_);
+    dragCurrent_ = desktopPixelOf(event);
     if (callbacks_.onRegionSelected) {
-        callbacks_.onRegionSelected(rect, *this);
+        callbacks_.onRegionSelected(pixelsBetween(*dragStart_, *dragCurrent_), *this);
     }
 }
 

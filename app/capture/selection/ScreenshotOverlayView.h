@@ -4,6 +4,7 @@
 // the selection and the instruction. Turns the mouse and Escape into the controller's
 // callbacks. View coordinates: origin at the panel's top-left, y down. GUI thread only.
 
+#include "app/capture/DevicePixels.h"
 #include "app/capture/selection/OverlayPanelGeometry.h"
 #include "app/capture/selection/ScreenshotOverlayMode.h"
 #include "app/capture/selection/ScreenshotSelectionLayers.h"
@@ -61,14 +62,16 @@ private:
 class ScreenshotOverlayView : public QWidget {
     Q_OBJECT
 public:
+    // A dragged region is a rectangle of desktop pixels (the X root's), which a drag across
+    // screens of different scales spans as the pointer does; each screen shows its own part.
     struct Callbacks {
-        std::function<void(const Rect& viewRect, ScreenshotOverlayView& view)> onRegionSelected;
+        std::function<void(const QRect& pixels, ScreenshotOverlayView& view)> onRegionSelected;
         std::function<void(const WindowCandidate&)> onWindowSelected;
         std::function<void(const std::optional<WindowCandidate>&)> onWindowHover;
         std::function<void()> onCancel;
-        // The rectangle being dragged (view coordinates). When set, the receiver decides what
-        // every panel shows of it (setDragSelection), this one included.
-        std::function<void(const std::optional<Rect>& viewRect, ScreenshotOverlayView& view)> onRegionDragged;
+        // The rectangle being dragged. When set, the receiver decides what every panel shows of
+        // it (setDragSelection), this one included.
+        std::function<void(const std::optional<QRect>& pixels, ScreenshotOverlayView& view)> onRegionDragged;
     };
 
     ScreenshotOverlayView(ScreenshotOverlayMode mode, std::optional<std::uint32_t> displayID, AppStrings strings,
@@ -82,9 +85,15 @@ public:
     const OverlayPanelGeometry& panelGeometry() const { return geometry_; }
     const Callbacks& callbacks() const { return callbacks_; }
 
-    const std::optional<Point>& dragStart() const { return dragStart_; }
-    const std::optional<Point>& dragCurrent() const { return dragCurrent_; }
+    // The desktop pixels pressed and now under the pointer.
+    const std::optional<QPoint>& dragStart() const { return dragStart_; }
+    const std::optional<QPoint>& dragCurrent() const { return dragCurrent_; }
     void clearDragPoints();
+
+    // The screen the view shows, as the toolkit lays it out.
+    ScreenAtScale screenAtScale() const;
+    // Desktop pixels in this view's coordinates, extended outward to whole points.
+    Rect viewRectOf(const QRect& pixels) const;
 
     const std::optional<Rect>& frozenSelection() const { return frozenSelection_; }
     void setFrozenSelection(std::optional<Rect> rect) { frozenSelection_ = rect; }
@@ -118,7 +127,8 @@ protected:
 
 private:
     void updateLayers(ScreenshotSelectionLayers& layers, qreal scale) const;
-    std::optional<Rect> dragRect() const;
+    std::optional<QRect> dragRect() const;
+    QPoint desktopPixelOf(const QMouseEvent* event) const;
     // Hands the drag to the controller, or shows it here when there is none.
     void reportDrag();
     bool hasPanel() const;
@@ -131,8 +141,8 @@ private:
     Callbacks callbacks_;
     OverlayPanelGeometry geometry_;
 
-    std::optional<Point> dragStart_;
-    std::optional<Point> dragCurrent_;
+    std::optional<QPoint> dragStart_;
+    std::optional<QPoint> dragCurrent_;
     std::optional<Rect> frozenSelection_;
     std::optional<Rect> dragSelection_;
     QImage snapshot_;
@@ -141,8 +151,5 @@ private:
     ScreenshotBackdropView* backdropView_ = nullptr;
     ScreenshotSelectionCanvas* selectionCanvas_ = nullptr;
 };
-
-// The rectangle between two points, extended outward to whole units.
-Rect rectBetween(Point a, Point b);
 
 } // namespace tavrinox

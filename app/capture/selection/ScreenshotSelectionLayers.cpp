@@ -106,9 +106,12 @@ void ScreenshotSelectionLayers::update(std::optional<Rect> selection, bool shows
         const QFontMetricsF metrics(label_.font);
         const qreal textWidth = metrics.horizontalAdvance(label_.text);
         const qreal textHeight = metrics.height();
-        // Hangs 8 below the selection, but stays 8 above the panel's bottom edge.
+        // Hangs 8 below the selection, but stays 8 above the panel's bottom edge, and inside
+        // its left and right edges: a selection at the edge of a screen has its size on it too.
+        const qreal plateWidth = textWidth + 16;
         const qreal plateTop = std::min(qreal(selection_->maxY()) + 8, bounds.height() - textHeight - 18);
-        const QRectF plate(selection_->minX(), plateTop, textWidth + 16, textHeight + 10);
+        const qreal plateLeft = std::max(qreal(0), std::min(qreal(selection_->minX()), bounds.width() - plateWidth));
+        const QRectF plate(plateLeft, plateTop, plateWidth, textHeight + 10);
         labelBackground_.frame = plate;
         labelBackground_.background = plateColor();
         label_.frame = plate.adjusted(8, 5, -8, -5);

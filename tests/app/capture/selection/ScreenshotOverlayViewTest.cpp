@@ -18,7 +18,7 @@ namespace {
 const OverlayPanelGeometry kGeometry{Rect(1000, 500, 400, 300), Size{400, 300}};
 
 struct Recorder {
-    QList<Rect> regions;
+    QList<QRect> regions;  // desktop pixels
     QList<WindowCandidate> windows;
     QList<std::optional<WindowCandidate>> hovers;
     int cancels = 0;
@@ -26,7 +26,7 @@ struct Recorder {
     ScreenshotOverlayView::Callbacks callbacks()
     {
         ScreenshotOverlayView::Callbacks c;
-        c.onRegionSelected = [this](const Rect& r, ScreenshotOverlayView&) { regions.append(r); };
+        c.onRegionSelected = [this](const QRect& r, ScreenshotOverlayView&) { regions.append(r); };
         c.onWindowSelected = [this](const WindowCandidate& w) { windows.append(w); };
         c.onWindowHover = [this](const std::optional<WindowCandidate>& w) { hovers.append(w); };
         c.onCancel = [this] { ++cancels; };
@@ -62,13 +62,13 @@ TEST(ScreenshotOverlayView, DragsBecomeRectanglesBetweenPressAndRelease)
     struct Case {
         const char* name;
         QPoint from, to;
-        Rect expected;
+        QRect expected;  // view coordinates, one pixel per point here
     } cases[] = {
-        {"down right", {10, 20}, {110, 70}, Rect(10, 20, 100, 50)},
-        {"up left", {110, 70}, {10, 20}, Rect(10, 20, 100, 50)},
-        {"up right", {10, 70}, {110, 20}, Rect(10, 20, 100, 50)},
-        {"past the edges", {350, 250}, {450, 330}, Rect(350, 250, 100, 80)},
-        {"no movement", {40, 40}, {40, 40}, Rect(40, 40, 0, 0)},
+        {"down right", {10, 20}, {110, 70}, QRect(10, 20, 100, 50)},
+        {"up left", {110, 70}, {10, 20}, QRect(10, 20, 100, 50)},
+        {"up right", {10, 70}, {110, 20}, QRect(10, 20, 100, 50)},
+        {"past the edges", {350, 250}, {450, 330}, QRect(350, 250, 100, 80)},
+        {"no movement", {40, 40}, {40, 40}, QRect(40, 40, 0, 0)},
     };
     for (const Case& c : cases) {
         Recorder recorder;
@@ -76,14 +76,9 @@ TEST(ScreenshotOverlayView, DragsBecomeRectanglesBetweenPressAndRelease)
         panel.show();
         drag(panel.view, c.from, {(c.from + c.to) / 2}, c.to);
         ASSERT_EQ(recorder.regions.size(), 1) << c.name;
-        EXPECT_TRUE(recorder.regions[0].equalTo(c.expected)) << c.name;
+        EXPECT_EQ(recorder.regions[0], c.expected.translated(panel.view->mapToGlobal(QPoint(0, 0)))) << c.name;
         EXPECT_EQ(recorder.cancels, 0) << c.name;
     }
-}
-
-TEST(ScreenshotOverlayView, RectangleBetweenFractionalPointsExtendsOutward)
-{
-    EXPECT_TRUE(rectBetween(Point{10.5, 20.2}, Point{4.4, 8.9}).equalTo(Rect(4, 8, 7, 13)));
 }
 
 TEST(ScreenshotOverlayView, DragIsOutlinedWhileItRuns)

@@ -53,17 +53,24 @@ TEST(ScreenshotSelectionLayers, LabelPlateHangsBelowTheSelectionAndStaysOnThePan
         Rect selection;
         qreal plateTop;
         QString text;
+        bool atTheRightEdge = false;
     } cases[] = {
         {"below", Rect(10, 20, 640, 100), 128, QStringLiteral("640 x 100")},
         {"touching the bottom edge", Rect(10, 200, 30, 100), 300 - textHeight - 18, QStringLiteral("30 x 100")},
         {"half a point", Rect(10, 20, 0.5, 0.5), 28.5, QStringLiteral("0 x 0")},
+        // The part of a drag across screens that is kept can be a narrow strip at a screen's edge.
+        {"a narrow strip at the right edge", Rect(kBounds.width() - 6, 20, 6, 100), 128, QStringLiteral("6 x 100"), true},
     };
     for (const Case& c : cases) {
         ScreenshotSelectionLayers layers;
         layers.update(c.selection, true, true, std::nullopt, kBounds, 6, 1);
         const QRectF plate = layers.labelBackground().frame;
         EXPECT_DOUBLE_EQ(plate.top(), c.plateTop) << c.name;
-        EXPECT_DOUBLE_EQ(plate.left(), c.selection.minX()) << c.name;
+        if (c.atTheRightEdge) {
+            EXPECT_DOUBLE_EQ(plate.right(), kBounds.width()) << c.name;
+        } else {
+            EXPECT_DOUBLE_EQ(plate.left(), c.selection.minX()) << c.name;
+        }
         EXPECT_DOUBLE_EQ(plate.height(), textHeight + 10) << c.name;
         EXPECT_EQ(layers.label().frame, plate.adjusted(8, 5, -8, -5)) << c.name;
         EXPECT_EQ(layers.label().text, c.text) << c.name;
