@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/PlatformError.h"
+#include "platform/UncoveringWatch.h"
 
 // The screen-capture layer: the displays and on-screen windows that can be captured, and
 // captures of a rectangle of one display (with some windows left out), of a rectangle across
@@ -20,6 +21,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <memory>
 #include <optional>
 
 class QScreen;
@@ -114,6 +116,15 @@ public:
 
     // Drops the buffers kept to make the next grab fast; images still in use keep theirs. Any thread.
     virtual void releaseIdleMemory() {}
+
+    // Called with windows of this process (window numbers) while they still show, just before
+    // they are hidden: watches their place until what lies under it has repainted it. None when
+    // the layer cannot tell. GUI thread only, as is the watch.
+    virtual std::unique_ptr<UncoveringWatch> watchUncovering(const QList<std::uint32_t>& windowIDs)
+    {
+        (void)windowIDs;
+        return nullptr;
+    }
 };
 
 } // namespace tavrinox

@@ -126,4 +126,31 @@ QImage FakeScreenCaptureProvider::cut(const Rect& rect, QSize outputSize) const
     return out;
 }
 
+namespace {
+
+class FakeUncoveringWatch final : public UncoveringWatch {
+public:
+    FakeUncoveringWatch(std::optional<int> pollsUntilUncovered, int& polls)
+        : remaining_(pollsUntilUncovered), polls_(polls)
+    {
+    }
+    bool isUncovered() override
+    {
+        ++polls_;
+        return remaining_ && --*remaining_ <= 0;
+    }
+
+private:
+    std::optional<int> remaining_;
+    int& polls_;
+};
+
+} // namespace
+
+std::unique_ptr<UncoveringWatch> FakeScreenCaptureProvider::watchUncovering(const QList<std::uint32_t>& windowIDs)
+{
+    watchedWindows.append(windowIDs);
+    return std::make_unique<FakeUncoveringWatch>(pollsUntilUncovered, uncoveringPolls);
+}
+
 } // namespace tavrinox

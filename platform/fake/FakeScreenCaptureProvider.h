@@ -54,6 +54,13 @@ public:
 
     void releaseIdleMemory() override { ++idleMemoryReleases; }
 
+    // Watches handed out for windows about to be hidden: each reports them uncovered on its
+    // `pollsUntilUncovered`-th poll (none: never); `watchedWindows` lists the windows of each.
+    std::optional<int> pollsUntilUncovered = 1;
+    QList<QList<std::uint32_t>> watchedWindows;
+    int uncoveringPolls = 0;  // of every watch together
+    std::unique_ptr<UncoveringWatch> watchUncovering(const QList<std::uint32_t>& windowIDs) override;
+
     // Releases asked for, and images handed out whose pixels are still held by someone.
     std::atomic<int> idleMemoryReleases = 0;
     int liveImages() const { return *liveImages_; }

@@ -1,4 +1,5 @@
 #include "platform/linux/X11ScreenCaptureProvider.h"
+#include "platform/linux/X11UncoveringWatch.h"
 #include "platform/linux/XcbReply.h"
 
 #include <QGuiApplication>
@@ -946,6 +947,11 @@ std::optional<QPointF> X11ScreenCaptureProvider::pointerPosition()
     } catch (const ScreenCapturePlatformError&) {
         return std::nullopt;
     }
+}
+
+std::unique_ptr<UncoveringWatch> X11ScreenCaptureProvider::watchUncovering(const QList<std::uint32_t>& windowIDs)
+{
+    return X11UncoveringWatch::start(windowIDs);
 }
 
 } // namespace tavrinox

@@ -46,6 +46,7 @@ public:
     std::optional<std::uint32_t> displayID(const QScreen& screen) override;
     std::optional<QPointF> pointerPosition() override;
     void releaseIdleMemory() override;
+    std::unique_ptr<UncoveringWatch> watchUncovering(const QList<std::uint32_t>& windowIDs) override;
     // Shared memory kept for the next grab, not held by any image.
     std::size_t keptSharedMemoryBytes() const;
 

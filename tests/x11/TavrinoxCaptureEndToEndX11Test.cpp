@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "app/annotation/panels/AnnotationPanelTexts.h"
 #include "app/foundation/AppSettingsStore.h"
 #include "app/foundation/PersistedColorState.h"
@@ -280,32 +282,75 @@ TEST_F(TavrinoxCaptureEndToEndTest, FullDisplayFromTheTrayMenuKeepsTheWindowsUnd
     EXPECT_TRUE(program.debugLog().contains(QStringLiteral("frozenBeforeMenu=true")));
 }
 
-TEST_F(TavrinoxCaptureEndToEndTest, FullDisplayFromTheMainWindowsCaptureMenuShowsTheWindowAsItWas)
-{
-    ASSERT_EQ(program.runSecondStart({QStringLiteral("--open-main-window")}), 0);
-    ASSERT_TRUE(waitUntil([] { return !visibleMainWindows().isEmpty(); }, 10s, "the main window"));
-    X11Windows x11;
-    const xcb_window_t window = visibleMainWindows().constFirst().toUInt();
-    const std::optional<QPoint> origin = x11.onRoot(window);
-    ASSERT_TRUE(origin.has_value());
-    const QPoint client = *origin;
-    // The menu bar's Capture title sits at the window's top left.
-    const QPoint captureTitle = client + QPoint(30, 10);
-    ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(captureTitle.x()), QString::number(captureTitle.y())}));
-    // Where the open menu lies, below the menu bar.
-    const QRect underTheMenu(client + QPoint(0, 30), QSize(260, 160));
-    QImage before;
-    ASSERT_TRUE(waitUntil([&] { return !(before = rootWindowPixels()).isNull(); }, 5s, "the screen"));
-    const qsizetype windowsBefore = visibleWindows();
-    ASSERT_TRUE(xdotool({QStringLiteral("click"), QStringLiteral("1")}));
-    ASSERT_TRUE(waitUntil([&] { return visibleWindows() > windowsBefore; }, 5s, "the Capture menu to open"));
-    // Region, Window, Full Display.
-    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down"),
-                         QStringLiteral("Return")}));
+// A capture started from the main window leaves it out: over a window that repaints late (busy
+// 300 ms of every 330), the file shows that window as it repainted itself once the main window was
+// hidden, not the main window, its pressed button, its menu or the background the server filled
+// in meanwhile; the main window shows again afterwards.
+class MainWindowCaptureEndToEndTest : public TavrinoxCaptureEndToEndTest {
+protected:
+    // Opens the main window over a pattern that covers it, starts a full-display capture with
+    // `start` (given where the main window's content lies) and checks the file.
+    void expectTheMainWindowLeftOut(const std::function<void(const QRect& client)>& start)
+    {
+        // Under the whole main window, which opens centred on the screen.
+        PatternWindow pattern(QRect(460, 40, 1000, 1000));
+        const auto frame = showPattern(pattern);
+        ASSERT_TRUE(frame);
+        const BusyLoop busy = repaintingLate(pattern);
+        ASSERT_EQ(program.runSecondStart({QStringLiteral("--open-main-window")}), 0);
+        ASSERT_TRUE(waitUntil([] { return !visibleMainWindows().isEmpty(); }, 10s, "the main window"));
+        X11Windows x11;
+        const xcb_window_t window = visibleMainWindows().constFirst().toUInt();
+        const std::optional<QPoint> origin = x11.onRoot(window);
+        ASSERT_TRUE(origin.has_value());
+        xcb_get_geometry_reply_t* geometry =
+            xcb_get_geometry_reply(x11.connection(), xcb_get_geometry(x11.connection(), window), nullptr);
+        ASSERT_NE(geometry, nullptr);
+        const QRect client(*origin, QSize(geometry->width, geometry->height));
+        free(geometry);
+        ASSERT_TRUE(frame->contains(client)) << "the pattern under the whole main window";
+        ASSERT_TRUE(waitUntil([&] { return differingPixels(rootWindowPixels().copy(client),
+                                                           expectedPattern(frame->size()).copy(
+                                                               client.translated(-frame->topLeft()))) > 0; },
+                              10s, "the main window on screen"));
 
-    const QImage saved = awaitSavedCapture().convertToFormat(QImage::Format_RGB32);
-    ASSERT_EQ(saved.size(), before.size());
-    EXPECT_EQ(differingPixels(saved.copy(underTheMenu), before.copy(underTheMenu)), 0);
+        start(client);
+
+        const QImage saved = awaitSavedCapture().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(saved.size(), QGuiApplication::primaryScreen()->geometry().size());
+        EXPECT_EQ(differingPixels(saved.copy(*frame), expectedPattern(frame->size())), 0);
+        const QString log = program.debugLog();
+        const QString leftOut = log.mid(log.indexOf(QStringLiteral("Own windows left out"))).section('\n', 0, 0);
+        EXPECT_TRUE(leftOut.contains(QStringLiteral("repainted=true"))) << log.toStdString();
+        EXPECT_TRUE(waitUntil([] { return !visibleMainWindows().isEmpty(); }, 10s, "the main window back"));
+    }
+};
+
+TEST_F(MainWindowCaptureEndToEndTest, FullDisplayFromTheDashboardLeavesTheMainWindowOut)
+{
+    expectTheMainWindowLeftOut([&](const QRect&) {
+        std::optional<QRect> tile;
+        ASSERT_TRUE(waitUntil([&] { return (tile = accessibility.button(program.pid(), QStringLiteral("Full Display")))
+                                               .has_value(); },
+                              10s, "the dashboard's Full Display button"));
+        ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(tile->center().x()),
+                             QString::number(tile->center().y()), QStringLiteral("click"), QStringLiteral("1")}));
+    });
+}
+
+TEST_F(MainWindowCaptureEndToEndTest, FullDisplayFromTheMainWindowsCaptureMenuLeavesTheWindowAndMenuOut)
+{
+    expectTheMainWindowLeftOut([&](const QRect& client) {
+        // The menu bar's Capture title sits at the window's top left.
+        const QPoint captureTitle = client.topLeft() + QPoint(30, 10);
+        const qsizetype windowsBefore = visibleWindows();
+        ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(captureTitle.x()),
+                             QString::number(captureTitle.y()), QStringLiteral("click"), QStringLiteral("1")}));
+        ASSERT_TRUE(waitUntil([&] { return visibleWindows() > windowsBefore; }, 5s, "the Capture menu to open"));
+        // Region, Window, Full Display.
+        ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Down"), QStringLiteral("Down"),
+                             QStringLiteral("Down"), QStringLiteral("Return")}));
+    });
 }
 
 // Runs in the session whose primary monitor (1920x1080+1920+1080) has one monitor above it

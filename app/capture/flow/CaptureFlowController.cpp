@@ -13,6 +13,7 @@
 #include "app/capture/ScreenCaptureKitService.h"
 #include "app/capture/ScreenCaptureWorkflowController.h"
 #include "app/capture/flow/CaptureEditor.h"
+#include "app/capture/flow/CaptureFlowResume.h"
 #include "app/capture/flow/CaptureFlowSteps.h"
 #include "app/capture/flow/CaptureSessionStart.h"
 #include "app/capture/scrolling/ScrollingCaptureProgressController.h"
@@ -165,6 +166,34 @@ std::shared_ptr<const FrozenScreenCapture> CaptureFlowController::freezeScreenBe
     });
 }
 
+std::shared_ptr<OwnWindowsLeftOut> CaptureFlowController::leaveOutOwnWindows(CaptureOrigin origin)
+{
+    std::shared_ptr<OwnWindowsLeftOut> hidden = ownWindowsLeftOut_.lock();
+    if (!hidden && origin == CaptureOrigin::ownWindow) {
+        hidden = std::make_shared<OwnWindowsLeftOut>(services_.screenCaptureProvider.get());
+        ownWindowsLeftOut_ = hidden;
+    }
+    return hidden;
+}
+
+QCoro::Task<> CaptureFlowController::waitForOwnWindowsUncovered(QPointer<CaptureFlowController> self,
+                                                                std::shared_ptr<OwnWindowsLeftOut> hidden,
+                                                                std::stop_token stopToken)
+{
+    if (!hidden) {
+        co_return;
+    }
+    QCoro::Task<OwnWindowsLeftOut::Uncovering> waiting = hidden->waitUntilUncovered(stopToken);
+    const OwnWindowsLeftOut::Uncovering uncovering = co_await waiting;
+    if (!self) {
+        co_return;
+    }
+    self->log(DebugLogLevel::info, QStringLiteral("Own windows left out"),
+        {{QStringLiteral("windows"), QString::number(uncovering.windows)},
+         {QStringLiteral("waitedMs"), QString::number(uncovering.waited.count())},
+         {QStringLiteral("repainted"), uncovering.repainted ? QStringLiteral("true") : QStringLiteral("false")}});
+}
+
 std::shared_ptr<const FrozenScreenCapture> CaptureFlowController::takeScreenBeforeMenu(const QUuid& sessionID)
 {
     if (!screenBeforeMenu_ || screenBeforeMenu_->sessionID != sessionID) {
@@ -173,8 +202,10 @@ std::shared_ptr<const FrozenScreenCapture> CaptureFlowController::takeScreenBefo
     return std::exchange(screenBeforeMenu_, std::nullopt)->capture;
 }
 
-void CaptureFlowController::startCapture(CaptureAction action, std::shared_ptr<const FrozenScreenCapture> screenBeforeMenu)
+void CaptureFlowController::startCapture(CaptureAction action, std::shared_ptr<const FrozenScreenCapture> screenBeforeMenu,
+                                         CaptureOrigin origin)
 {
+    std::shared_ptr<OwnWindowsLeftOut> hidden = leaveOutOwnWindows(origin);
     setLastStatus(title(action, strings()));
     std::optional<RunningApplication> app;
     if (frontmostApplicationRestorer_) {
@@ -186,8 +217,8 @@ void CaptureFlowController::startCapture(CaptureAction action, std::shared_ptr<c
         screenBeforeMenu_ = ScreenBeforeMenu{id, std::move(screenBeforeMenu)};
     }
     QPointer<CaptureFlowController> self(this);
-    startCaptureTask(id, [self, id, app, action](std::stop_token stopToken) {
-        return runCaptureTask(self, id, app, action, stopToken);
+    startCaptureTask(id, [self, id, app, action, hidden](std::stop_token stopToken) {
+        return runCaptureTask(self, id, app, action, hidden, stopToken);
     });
 }
 
@@ -265,7 +296,8 @@ CaptureSessionCheck CaptureFlowController::captureSessionCheck(QUuid sessionID, 
 }
 
 QCoro::Task<> CaptureFlowController::runCaptureTask(QPointer<CaptureFlowController> self, QUuid id, std::optional<RunningApplication> app,
-                                       CaptureAction action, std::stop_token stopToken)
+                                       CaptureAction action, std::shared_ptr<OwnWindowsLeftOut> hidden,
+                                       std::stop_token stopToken)
 {
     if (!self) {
         co_return;
@@ -273,6 +305,9 @@ QCoro::Task<> CaptureFlowController::runCaptureTask(QPointer<CaptureFlowControll
     std::exception_ptr failure;
     try {
         checkCancellation(stopToken);
+        QCoro::Task<> uncovering = waitForOwnWindowsUncovered(self, hidden, stopToken);
+        co_await uncovering;
+        ensureFlowResumable(self, stopToken, id);
         switch (action) {
         case CaptureAction::region: {
             self->permissionStatusController_.probeScreenCapturePermission(QStringLiteral("region"));
@@ -303,6 +338,7 @@ QCoro::Task<> CaptureFlowController::runCaptureTask(QPointer<CaptureFlowControll
         co_return;
     }
     self->endCaptureTask(id, failure, app);
+    hidden.reset();  // the windows show again once the last capture holding them is done
 }
 
 void CaptureFlowController::warmUpCapture()

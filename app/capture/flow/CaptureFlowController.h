@@ -25,6 +25,8 @@
 
 #include "app/annotation/AnnotationEditRequest.h"
 #include "app/capture/FrozenScreenCapture.h"
+#include "app/capture/CaptureOrigin.h"
+#include "app/capture/OwnWindowsLeftOut.h"
 #include "app/capture/flow/CaptureIntegrations.h"
 #include "app/capture/flow/CaptureSessionStart.h"
 #include "app/capture/flow/CaptureTaskSession.h"
@@ -114,21 +116,34 @@ public:
 
     // ---- Actions ---------------------------------------------------------------------------
     // `screenBeforeMenu`: the screen frozen as the menu the capture was chosen from opened; the
-    // capture uses it instead of freezing what the closing menu leaves behind.
-    void startCapture(CaptureAction action, std::shared_ptr<const FrozenScreenCapture> screenBeforeMenu = nullptr);
+    // capture uses it instead of freezing what the closing menu leaves behind. A capture asked
+    // for from the program's own windows leaves them out (OwnWindowsLeftOut).
+    void startCapture(CaptureAction action, std::shared_ptr<const FrozenScreenCapture> screenBeforeMenu = nullptr,
+                      CaptureOrigin origin = CaptureOrigin::elsewhere);
     // For a menu that starts captures, as it opens: waits for the freeze; none without capture
     // flows, with a capture delay set, or when the freeze fails.
     std::shared_ptr<const FrozenScreenCapture> freezeScreenBeforeMenu();
     void performDefaultCaptureMethod();
-    void startScrollingCapture(std::shared_ptr<const FrozenScreenCapture> screenBeforeMenu = nullptr);
+    void startScrollingCapture(std::shared_ptr<const FrozenScreenCapture> screenBeforeMenu = nullptr,
+                               CaptureOrigin origin = CaptureOrigin::elsewhere);
     // Recognises the text of a dragged region, or of the latest saved capture, onto the clipboard.
-    void recognizeSelection();
+    void recognizeSelection(CaptureOrigin origin = CaptureOrigin::elsewhere);
     void recognizeLatestCapture();
     void requestDeviceFrameExport();
     void playCompletionSound();
     // Once the tray is up: the overlay's panels and fonts, and one small grab through the capture
     // layer, so the first capture does not pay for them; no frame is kept.
     void warmUpCapture();
+
+    // The program's windows hidden for a capture asked for from them: new ones for `ownWindow`,
+    // else those a running capture hid, which stay hidden until the last capture holding them
+    // ends; none when none are hidden. Taken before the capture's session begins.
+    std::shared_ptr<OwnWindowsLeftOut> leaveOutOwnWindows(CaptureOrigin origin);
+    // A capture's first step when it holds hidden windows: waits until their place has been
+    // repainted, and logs how long that took.
+    static QCoro::Task<> waitForOwnWindowsUncovered(QPointer<CaptureFlowController> self,
+                                                    std::shared_ptr<OwnWindowsLeftOut> hidden,
+                                                    std::stop_token stopToken);
 
     // ---- Sessions --------------------------------------------------------------------------
     void setCaptureIntegrations(CaptureIntegrations integrations);
@@ -226,7 +241,7 @@ public:
     static QCoro::Task<> runScrollingCaptureFlow(QPointer<CaptureFlowController> self, QUuid sessionID,
                                                  std::optional<RunningApplication> previousApplication,
                                                  std::shared_ptr<ScrollingCaptureControl> control,
-                                                 std::stop_token stopToken);
+                                                 std::shared_ptr<OwnWindowsLeftOut> hidden, std::stop_token stopToken);
     // The editor's text panel: the capture's image, or the edited rectangle of a region.
     static QCoro::Task<QString> recognizeTextInAnnotationSelection(QPointer<CaptureFlowController> self,
                                                                    std::shared_ptr<EditingContext> context,
@@ -286,7 +301,7 @@ private:
 
     static QCoro::Task<> runCaptureTask(QPointer<CaptureFlowController> self, QUuid id,
                                         std::optional<RunningApplication> app, CaptureAction action,
-                                        std::stop_token stopToken);
+                                        std::shared_ptr<OwnWindowsLeftOut> hidden, std::stop_token stopToken);
     QCoro::Task<> runEditingRounds(std::shared_ptr<EditingContext> context, CaptureSessionCheck sessionCheck,
                                    std::stop_token stopToken);
     // The image of the editor's selection `rect` (window-system coordinates), which also becomes
@@ -302,7 +317,9 @@ private:
                                const QString& sourceName, qsizetype annotationCount, const QUuid& sessionID,
                                const std::optional<Rect>& capturePlace);
     static QCoro::Task<> runSelectionRecognitionTask(QPointer<CaptureFlowController> self, QUuid id,
-                                                     std::optional<RunningApplication> app, std::stop_token stopToken);
+                                                     std::optional<RunningApplication> app,
+                                                     std::shared_ptr<OwnWindowsLeftOut> hidden,
+                                                     std::stop_token stopToken);
     static QCoro::Task<> runLatestCaptureRecognitionTask(QPointer<CaptureFlowController> self, QUuid id, QString file,
                                                          std::stop_token stopToken);
 
@@ -336,6 +353,8 @@ private:
     std::shared_ptr<ScrollingCaptureControl> scrollingCaptureControl_;
     // The screen frozen before the menu that started the capture of this session opened.
     std::optional<ScreenBeforeMenu> screenBeforeMenu_;
+    // Held by the captures that run while the program's windows are hidden.
+    std::weak_ptr<OwnWindowsLeftOut> ownWindowsLeftOut_;
 };
 
 } // namespace tavrinox

@@ -47,8 +47,9 @@ void CaptureFlowController::setUpTextRecognition()
     textRecognitionFlow_ = std::make_unique<TextRecognitionFlow>(*textRecognitionWorkflowController_, std::move(environment));
 }
 
-void CaptureFlowController::recognizeSelection()
+void CaptureFlowController::recognizeSelection(CaptureOrigin origin)
 {
+    std::shared_ptr<OwnWindowsLeftOut> hidden = leaveOutOwnWindows(origin);
     log(DebugLogLevel::info, QStringLiteral("Selection OCR requested"));
     setLastStatus(textRecognitionText(TextRecognitionText::selectionWaitingForDrag, strings().language));
     // The recogniser loads while the user drags, so that the first recognition does not wait.
@@ -61,13 +62,15 @@ void CaptureFlowController::recognizeSelection()
     }
     const QUuid id = beginCaptureSession();
     QPointer<CaptureFlowController> self(this);
-    startCaptureTask(id, [self, id, app](std::stop_token stopToken) {
-        return runSelectionRecognitionTask(self, id, app, stopToken);
+    startCaptureTask(id, [self, id, app, hidden](std::stop_token stopToken) {
+        return runSelectionRecognitionTask(self, id, app, hidden, stopToken);
     });
 }
 
 QCoro::Task<> CaptureFlowController::runSelectionRecognitionTask(QPointer<CaptureFlowController> self, QUuid id,
-                                                    std::optional<RunningApplication> app, std::stop_token stopToken)
+                                                    std::optional<RunningApplication> app,
+                                                    std::shared_ptr<OwnWindowsLeftOut> hidden,
+                                                    std::stop_token stopToken)
 {
     if (!self) {
         co_return;
@@ -75,6 +78,9 @@ QCoro::Task<> CaptureFlowController::runSelectionRecognitionTask(QPointer<Captur
     std::exception_ptr failure;
     try {
         checkCancellation(stopToken);
+        QCoro::Task<> uncovering = waitForOwnWindowsUncovered(self, hidden, stopToken);
+        co_await uncovering;
+        ensureFlowResumable(self, stopToken, id);
         self->permissionStatusController_.probeScreenCapturePermission(QStringLiteral("selectionOCR"));
         if (!self->captureFlowSteps_) {
             throw ScreenCaptureKitCaptureError::captureFailed(QStringLiteral("No screen-capture service is available."));
@@ -104,6 +110,7 @@ QCoro::Task<> CaptureFlowController::runSelectionRecognitionTask(QPointer<Captur
         co_return;
     }
     self->endCaptureTask(id, failure, app);
+    hidden.reset();  // the windows show again once the last capture holding them is done
 }
 
 void CaptureFlowController::recognizeLatestCapture()

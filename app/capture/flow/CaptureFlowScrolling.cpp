@@ -63,8 +63,10 @@ void CaptureFlowController::setUpScrollingCapture()
         *services_.hotkeyRegistrar, services_.floatingWindowHints, captureExclusions_);
 }
 
-void CaptureFlowController::startScrollingCapture(std::shared_ptr<const FrozenScreenCapture> screenBeforeMenu)
+void CaptureFlowController::startScrollingCapture(std::shared_ptr<const FrozenScreenCapture> screenBeforeMenu,
+                                                  CaptureOrigin origin)
 {
+    std::shared_ptr<OwnWindowsLeftOut> hidden = leaveOutOwnWindows(origin);
     // Ends every other capture; the region flows can no longer act.
     CaptureSessionParticipants participants = captureSessionParticipants();
     participants.cancelCaptureTask = [this] {
@@ -95,8 +97,8 @@ void CaptureFlowController::startScrollingCapture(std::shared_ptr<const FrozenSc
     scrollingCaptureSessionID_ = id;
     scrollingCaptureControl_ = control;
     QPointer<CaptureFlowController> self(this);
-    std::shared_ptr<CaptureTask> task = CaptureTask::start([self, id, app, control](std::stop_token stopToken) {
-        return runScrollingCaptureFlow(self, id, app, control, stopToken);
+    std::shared_ptr<CaptureTask> task = CaptureTask::start([self, id, app, control, hidden](std::stop_token stopToken) {
+        return runScrollingCaptureFlow(self, id, app, control, hidden, stopToken);
     });
     if (isScrollingCaptureSessionActive(id) && !task->isFinished()) {
         scrollingCaptureTask_ = std::move(task);
@@ -108,13 +110,16 @@ void CaptureFlowController::startScrollingCapture(std::shared_ptr<const FrozenSc
 QCoro::Task<> CaptureFlowController::runScrollingCaptureFlow(QPointer<CaptureFlowController> self, QUuid sessionID,
                                                 std::optional<RunningApplication> previousApplication,
                                                 std::shared_ptr<ScrollingCaptureControl> control,
-                                                std::stop_token stopToken)
+                                                std::shared_ptr<OwnWindowsLeftOut> hidden, std::stop_token stopToken)
 {
     if (!self) {
         co_return;
     }
     std::exception_ptr failure;
     try {
+        QCoro::Task<> uncovering = waitForOwnWindowsUncovered(self, hidden, stopToken);
+        co_await uncovering;
+        ensureScrollingCaptureSessionActive(self, sessionID, stopToken);
         self->permissionStatusController_.probeScreenCapturePermission(QStringLiteral("scrolling"));
         if (!self->captureFlowSteps_ || !self->overlayController_ || !self->scrollingCaptureService_) {
             throw ScreenCaptureKitCaptureError::captureFailed(QStringLiteral("No screen-capture service is available."));
@@ -217,6 +222,7 @@ QCoro::Task<> CaptureFlowController::runScrollingCaptureFlow(QPointer<CaptureFlo
         }
     }
     self->finishScrollingCapture(sessionID, previousApplication);
+    hidden.reset();  // the windows show again once the last capture holding them is done
 }
 
 void CaptureFlowController::finishScrollingCapture(QUuid sessionID, const std::optional<RunningApplication>& previousApplication)

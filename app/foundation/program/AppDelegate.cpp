@@ -146,10 +146,7 @@ void AppDelegate::openFallbackMainWindow()
         return;
     }
     fallbackWindow_ = std::make_unique<MainWindow>(mainWindowDependencies(state_),
-                                                   [this](MainWindowCommand command,
-                                                          std::shared_ptr<const FrozenScreenCapture> screenBeforeMenu) {
-                                                       performMainWindowCommand(command, std::move(screenBeforeMenu));
-                                                   });
+                                                   [this](MainWindowCommand command) { performMainWindowCommand(command); });
     MainWindow* window = fallbackWindow_.get();
     connect(window, &MainWindow::closed, this, [this, window] { mainWindowWillClose(window); });
     window->move(kMainWindowX, kMainWindowY);
@@ -231,11 +228,12 @@ void AppDelegate::installStatusItem()
     statusItem_->install();
 }
 
-void AppDelegate::requestCapture(CaptureAction action, std::shared_ptr<const FrozenScreenCapture> screenBeforeMenu)
+void AppDelegate::requestCapture(CaptureAction action, std::shared_ptr<const FrozenScreenCapture> screenBeforeMenu,
+                                 CaptureOrigin origin)
 {
     state_.debugLogStore().log(DebugLogLevel::info, QStringLiteral("Capture requested"),
                                {{QStringLiteral("action"), rawValue(action)}});
-    state_.startCapture(action, std::move(screenBeforeMenu));
+    state_.startCapture(action, std::move(screenBeforeMenu), origin);
 }
 
 void AppDelegate::performStatusMenuCommand(TrayMenuCommand command,
@@ -266,15 +264,16 @@ void AppDelegate::requestQuit(const QString& reason)
     shutdown_->request(reason);
 }
 
-void AppDelegate::performMainWindowCommand(MainWindowCommand command,
-                                           std::shared_ptr<const FrozenScreenCapture> screenBeforeMenu)
+void AppDelegate::performMainWindowCommand(MainWindowCommand command)
 {
+    // Every capture asked for here leaves the main window out.
+    constexpr CaptureOrigin here = CaptureOrigin::ownWindow;
     switch (command) {
-    case MainWindowCommand::captureRegion: requestCapture(CaptureAction::region, screenBeforeMenu); return;
-    case MainWindowCommand::captureWindow: requestCapture(CaptureAction::window, screenBeforeMenu); return;
-    case MainWindowCommand::captureFullDisplay: requestCapture(CaptureAction::fullDisplay, screenBeforeMenu); return;
-    case MainWindowCommand::captureScrolling: state_.startScrollingCapture(screenBeforeMenu); return;
-    case MainWindowCommand::recognizeText: state_.recognizeSelection(); return;
+    case MainWindowCommand::captureRegion: requestCapture(CaptureAction::region, nullptr, here); return;
+    case MainWindowCommand::captureWindow: requestCapture(CaptureAction::window, nullptr, here); return;
+    case MainWindowCommand::captureFullDisplay: requestCapture(CaptureAction::fullDisplay, nullptr, here); return;
+    case MainWindowCommand::captureScrolling: state_.startScrollingCapture(nullptr, here); return;
+    case MainWindowCommand::recognizeText: state_.recognizeSelection(here); return;
     case MainWindowCommand::refreshDiagnostics: state_.refreshPermissionSnapshot(); return;
     case MainWindowCommand::runCaptureCheck: state_.runCaptureDiagnostic(); return;
     case MainWindowCommand::copyDebugReport: state_.copyDebugReport(); return;

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/capture/CaptureOrigin.h"
 #include "app/capture/FrozenScreenCapture.h"
 #include "app/foundation/program/LaunchOptions.h"
 #include "app/foundation/program/LaunchRequest.h"
@@ -73,12 +74,12 @@ public:
                                   std::shared_ptr<const FrozenScreenCapture> screenBeforeMenu = nullptr);
     // Ends the program in order (see OrderlyShutdown); `reason` names the request in the log.
     void requestQuit(const QString& reason);
-    void performMainWindowCommand(MainWindowCommand command,
-                                  std::shared_ptr<const FrozenScreenCapture> screenBeforeMenu = nullptr);
+    void performMainWindowCommand(MainWindowCommand command);
 
 private:
     void mainWindowWillClose(MainWindow* window);
-    void requestCapture(CaptureAction action, std::shared_ptr<const FrozenScreenCapture> screenBeforeMenu);
+    void requestCapture(CaptureAction action, std::shared_ptr<const FrozenScreenCapture> screenBeforeMenu,
+                        CaptureOrigin origin = CaptureOrigin::elsewhere);
     void activateMainWindow();
 
     AppState& state_;

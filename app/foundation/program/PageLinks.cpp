@@ -49,7 +49,6 @@ MainWindowDependencies mainWindowDependencies(AppState& state)
                       .copyDebugReport = [s] { s->copyDebugReport(); }},
             .notifications = state.notificationDeliveryController(),
             .onboarding = onboardingLinks(state),
-            .freezeScreenBeforeMenu = [s] { return s->freezeScreenBeforeMenu(); },
             .navigationSectionRequested = noticeOf<const QString&>(s, &AppState::navigationSectionRequested)};
 }
 
@@ -86,7 +85,7 @@ ColorPageLinks colorPageLinks(AppState& state)
             .colorEncoding = [s] { return s->colorEncoding(); },
             .recentColorSamples = [s]() -> const QList<ColorSample>& { return s->recentColorSamples(); },
             .selectRecentColorSample = [s](const ColorSample& sample) { s->selectRecentColorSample(sample); },
-            .requestColorPicker = [s] { s->requestColorPicker(); },
+            .requestColorPicker = [s] { s->requestColorPicker(CaptureOrigin::ownWindow); },
             .changed = noticeOf(s, &AppState::lastColorSampleChanged, &AppState::recentColorSamplesChanged,
                                 &AppState::colorEncodingChanged, &AppState::languageChanged)};
 }
@@ -95,7 +94,9 @@ DashboardPageLinks dashboardPageLinks(AppState& state)
 {
     AppState* s = &state;
     return {.pendingRecoveryAction = [s] { return s->pendingRecoveryAction(); },
-            .performRecoveryAction = [s](AppRecoveryAction action) { s->performRecoveryAction(action); },
+            .performRecoveryAction = [s](AppRecoveryAction action) {
+                s->performRecoveryAction(action, CaptureOrigin::ownWindow);
+            },
             .lastStatus = [s] { return s->lastStatus(); },
             .saveDirectory = [s] { return s->saveDirectory(); },
             .userFolders = [s] { return s->services().userFolders; },
@@ -104,7 +105,7 @@ DashboardPageLinks dashboardPageLinks(AppState& state)
             .setLaunchAtLogin = [s](bool on) { s->setLaunchAtLogin(on); },
             .presentationCardEnabled = [s] { return s->style().presentationCardEnabled(); },
             .setPresentationCardEnabled = [s](bool on) { s->setPresentationCardEnabled(on); },
-            .requestColorPicker = [s] { s->requestColorPicker(); },
+            .requestColorPicker = [s] { s->requestColorPicker(CaptureOrigin::ownWindow); },
             .openRecentCapture = [s] { s->openRecentCapture(); },
             .moveOldCapturesToTrash = [s](CaptureCleanupPeriod period) { s->moveOldCapturesToTrash(period); },
             .shortcuts = [s]() -> const ShortcutMap& { return s->shortcuts(); },

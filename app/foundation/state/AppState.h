@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "app/capture/FrozenScreenCapture.h"
+#include "app/capture/CaptureOrigin.h"
 #include "app/capture/flow/CaptureIntegrations.h"
 #include "app/foundation/AppSettingsStore.h"
 #include "app/foundation/DebugLogStore.h"
@@ -58,6 +59,7 @@ struct AnnotationOverlayResult;
 class AppSettings;
 struct CaptureEditingContext;
 class CaptureFlowController;
+class OwnWindowsLeftOut;
 class CaptureTask;
 struct CaptureTaskSession;
 class CaptureExclusionRegistry;
@@ -229,7 +231,8 @@ public:
     {
         handleError(std::make_exception_ptr(error));
     }
-    void performRecoveryAction(AppRecoveryAction action);
+    // `origin`: where the user asked for it (the dashboard's status card is the program's own window).
+    void performRecoveryAction(AppRecoveryAction action, CaptureOrigin origin = CaptureOrigin::elsewhere);
     void logCaptureFailure(const std::exception_ptr& error, const QString& context);
 
     // ---- Support and save-folder actions ---------------------------------------------------
@@ -254,7 +257,8 @@ public:
     // `screenBeforeMenu`: the screen frozen as the menu the capture was chosen from opened
     // (freezeScreenBeforeMenu); the capture uses it instead of freezing what the closing menu
     // leaves behind.
-    void startCapture(CaptureAction action, std::shared_ptr<const FrozenScreenCapture> screenBeforeMenu = nullptr);
+    void startCapture(CaptureAction action, std::shared_ptr<const FrozenScreenCapture> screenBeforeMenu = nullptr,
+                      CaptureOrigin origin = CaptureOrigin::elsewhere);
     // For a menu that starts captures, as it opens: waits for the freeze; none without capture
     // flows, with a capture delay set, or when the freeze fails.
     std::shared_ptr<const FrozenScreenCapture> freezeScreenBeforeMenu();
@@ -262,12 +266,13 @@ public:
     void captureRegion() { startCapture(CaptureAction::region); }
     void captureWindow() { startCapture(CaptureAction::window); }
     void captureFullDisplay() { startCapture(CaptureAction::fullDisplay); }
-    void startScrollingCapture(std::shared_ptr<const FrozenScreenCapture> screenBeforeMenu = nullptr);
+    void startScrollingCapture(std::shared_ptr<const FrozenScreenCapture> screenBeforeMenu = nullptr,
+                               CaptureOrigin origin = CaptureOrigin::elsewhere);
     void captureScrollingRegion() { startScrollingCapture(); }
-    void requestColorPicker();
+    void requestColorPicker(CaptureOrigin origin = CaptureOrigin::elsewhere);
     void pickColor() { requestColorPicker(); }
     // Recognises the text of a dragged region, or of the latest saved capture, onto the clipboard.
-    void recognizeSelection();
+    void recognizeSelection(CaptureOrigin origin = CaptureOrigin::elsewhere);
     void recognizeLatestCapture();
     void pinRecentCapture();
     void requestDeviceFrameExport();
@@ -472,7 +477,8 @@ private:
     void followScreenCaptureGrant();
     void setUpProgramIntegrations();
     void endCaptureFlows();
-    QCoro::Task<void> runColorPick(QUuid session, std::optional<RunningApplication> remembered);
+    QCoro::Task<void> runColorPick(QUuid session, std::optional<RunningApplication> remembered,
+                                   std::shared_ptr<OwnWindowsLeftOut> hidden);
 
     AppServices services_;
     std::unique_ptr<IdleMemoryRelease> idleMemoryRelease_;

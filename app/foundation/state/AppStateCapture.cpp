@@ -61,9 +61,10 @@ void AppState::endCaptureFlows()
     }
 }
 
-void AppState::startCapture(CaptureAction action, std::shared_ptr<const FrozenScreenCapture> screenBeforeMenu)
+void AppState::startCapture(CaptureAction action, std::shared_ptr<const FrozenScreenCapture> screenBeforeMenu,
+                            CaptureOrigin origin)
 {
-    captureFlow_->startCapture(action, std::move(screenBeforeMenu));
+    captureFlow_->startCapture(action, std::move(screenBeforeMenu), origin);
 }
 
 std::shared_ptr<const FrozenScreenCapture> AppState::freezeScreenBeforeMenu()
@@ -73,12 +74,12 @@ std::shared_ptr<const FrozenScreenCapture> AppState::freezeScreenBeforeMenu()
 
 void AppState::performDefaultCaptureMethod() { captureFlow_->performDefaultCaptureMethod(); }
 
-void AppState::startScrollingCapture(std::shared_ptr<const FrozenScreenCapture> screenBeforeMenu)
+void AppState::startScrollingCapture(std::shared_ptr<const FrozenScreenCapture> screenBeforeMenu, CaptureOrigin origin)
 {
-    captureFlow_->startScrollingCapture(std::move(screenBeforeMenu));
+    captureFlow_->startScrollingCapture(std::move(screenBeforeMenu), origin);
 }
 
-void AppState::recognizeSelection() { captureFlow_->recognizeSelection(); }
+void AppState::recognizeSelection(CaptureOrigin origin) { captureFlow_->recognizeSelection(origin); }
 
 void AppState::recognizeLatestCapture() { captureFlow_->recognizeLatestCapture(); }
 

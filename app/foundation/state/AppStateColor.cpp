@@ -3,6 +3,7 @@
 #include "app/foundation/state/AppState.h"
 
 #include "app/capture/FrontmostApplicationRestorer.h"
+#include "app/capture/flow/CaptureFlowController.h"
 #include "app/capture/flow/CaptureTaskSession.h"
 #include "app/color/ColorPickerOverlayController.h"
 #include "app/color/ColorPickerOverlayError.h"
@@ -48,8 +49,9 @@ ColorPickerOverlayController& AppState::colorPickerOverlayController()
     return *colorPickerOverlayController_;
 }
 
-void AppState::requestColorPicker()
+void AppState::requestColorPicker(CaptureOrigin origin)
 {
+    std::shared_ptr<OwnWindowsLeftOut> hidden = captureFlow_->leaveOutOwnWindows(origin);
     setLastStatus(strings_.text(AppStringKey::colorPicker));
     log(DebugLogLevel::info, QStringLiteral("Color picker requested"));
     std::optional<RunningApplication> remembered = frontmostApplicationRestorer_->rememberFrontmostApplication();
@@ -57,16 +59,22 @@ void AppState::requestColorPicker()
     // capture or pick supersedes it, which then reports nothing.
     const QUuid session = beginCaptureSession();
     colorPickSession_ = session;
-    runColorPick(session, std::move(remembered));
+    runColorPick(session, std::move(remembered), std::move(hidden));
 }
 
-QCoro::Task<void> AppState::runColorPick(QUuid session, std::optional<RunningApplication> remembered)
+QCoro::Task<void> AppState::runColorPick(QUuid session, std::optional<RunningApplication> remembered,
+                                         std::shared_ptr<OwnWindowsLeftOut> hidden)
 {
     const QPointer<AppState> self(this);
     probeScreenCapturePermission(QStringLiteral("colorPicker"));
     std::optional<ColorSample> sample;
     std::exception_ptr failure;
     try {
+        QCoro::Task<> uncovering = CaptureFlowController::waitForOwnWindowsUncovered(captureFlow_.get(), hidden, {});
+        co_await uncovering;
+        if (!self || colorPickSession_ != session) {
+            co_return;
+        }
         auto pick = colorPickerOverlayController().selectColor(colorEncoding_, strings_);
         sample = co_await std::move(pick);
     } catch (...) {
@@ -89,6 +97,7 @@ QCoro::Task<void> AppState::runColorPick(QUuid session, std::optional<RunningApp
     if (remembered && !workspace.isTerminated(*remembered)) {
         workspace.activate(*remembered);
     }
+    hidden.reset();  // the windows show again once the last capture holding them is done
 }
 
 void AppState::handlePickedColorSample(const ColorSample& sample)

@@ -34,7 +34,7 @@ void AppState::handleError(const std::exception_ptr& error)
     setLastStatus(presentation.status);
 }
 
-void AppState::performRecoveryAction(AppRecoveryAction action)
+void AppState::performRecoveryAction(AppRecoveryAction action, CaptureOrigin origin)
 {
     switch (action) {
     case AppRecoveryAction::openScreenRecordingSettings:
@@ -46,11 +46,11 @@ void AppState::performRecoveryAction(AppRecoveryAction action)
     case AppRecoveryAction::captureRegion:
         setPendingRecoveryAction(std::nullopt);
         log(DebugLogLevel::info, QStringLiteral("Capture requested"), {{QStringLiteral("action"), QStringLiteral("region")}});
-        startCapture(CaptureAction::region);
+        startCapture(CaptureAction::region, nullptr, origin);
         return;
     case AppRecoveryAction::captureScrollingRegion:
         setPendingRecoveryAction(std::nullopt);
-        startScrollingCapture();
+        startScrollingCapture(nullptr, origin);
         return;
     case AppRecoveryAction::openSaveFolder:
         setPendingRecoveryAction(std::nullopt);

@@ -144,7 +144,7 @@ QCoro::Task<> AppState::runScrollingCaptureFlow(QUuid sessionID, std::optional<R
                                                 std::stop_token stopToken)
 {
     return CaptureFlowController::runScrollingCaptureFlow(captureFlow_.get(), sessionID,
-                                                          std::move(previousApplication), std::move(control),
+                                                          std::move(previousApplication), std::move(control), nullptr,
                                                           std::move(stopToken));
 }
 

@@ -102,7 +102,7 @@ QString DesignedDashboardPage::onOff(bool on) const
 void DesignedDashboardPage::requestDashboardCapture(CaptureAction action)
 {
     log_.log(DebugLogLevel::info, QStringLiteral("Capture requested"), {{QStringLiteral("action"), rawValue(action)}});
-    captures_.startCapture(action);
+    captures_.startCapture(action, nullptr, CaptureOrigin::ownWindow);
 }
 
 QWidget* DesignedDashboardPage::build()
@@ -216,7 +216,8 @@ QWidget* DesignedDashboardPage::buildQuickActions()
         {AppStringKey::colorPicker, "eyedropper", [this] { links_.requestColorPicker(); }},
         {AppStringKey::lastCapture, "clock.arrow.circlepath", [this] { links_.openRecentCapture(); }},
         {AppStringKey::fullDisplay, "display", [this] { requestDashboardCapture(CaptureAction::fullDisplay); }},
-        {AppStringKey::scrolling, "rectangle.stack.badge.plus", [this] { captures_.startScrollingCapture(); }},
+        {AppStringKey::scrolling, "rectangle.stack.badge.plus",
+         [this] { captures_.startScrollingCapture(nullptr, CaptureOrigin::ownWindow); }},
     };
     int index = 0;
     for (const Button& b : buttons) {

@@ -7,15 +7,13 @@
 #include <QPointer>
 #include <QMenuBar>
 
-#include "app/capture/MenuScreenFreeze.h"
 #include "app/foundation/ProductInfo.h"
 #include "app/ui/mainwindow/ContentView.h"
 
 namespace tavrinox {
 
 MainWindow::MainWindow(MainWindowDependencies dependencies, CommandHandler commands, QWidget* parent)
-    : QMainWindow(parent), texts_(dependencies.pages.texts), freezeScreenBeforeMenu_(dependencies.freezeScreenBeforeMenu),
-      commands_(std::move(commands)), content_(new ContentView(std::move(dependencies)))
+    : QMainWindow(parent), texts_(dependencies.pages.texts), commands_(std::move(commands)), content_(new ContentView(std::move(dependencies)))
 {
     setCentralWidget(content_);
     // A native menu bar would vanish into a desktop's global menu where none is shown.
@@ -45,15 +43,9 @@ void MainWindow::rebuildMenuBar()
     }
     actions_.clear();
     for (const MainWindowMenu& menu : mainWindowMenus(texts_.current().language)) {
+        // A capture chosen here leaves this window and its menu out of the screen it takes
+        // (CaptureOrigin::ownWindow), so no menu freezes the screen as it opens.
         QMenu* shown = menuBar()->addMenu(menu.title);
-        const bool capturesScreen =
-            std::any_of(menu.items.cbegin(), menu.items.cend(), [](const MainWindowMenuItem& item) {
-                return item.command && startsScreenCapture(*item.command);
-            });
-        MenuScreenFreeze* screenFreeze = nullptr;
-        if (capturesScreen) {
-            screenFreeze = new MenuScreenFreeze(shown, [this] { return freezeScreenBeforeMenu_(); });
-        }
         for (const MainWindowMenuItem& item : menu.items) {
             if (item.isSeparator()) {
                 shown->addSeparator();
@@ -63,9 +55,7 @@ void MainWindow::rebuildMenuBar()
             QAction* action = shown->addAction(item.title);
             action->setShortcut(item.shortcut);
             action->setShortcutContext(Qt::WindowShortcut);
-            connect(action, &QAction::triggered, this, [this, command, screenFreeze = QPointer(screenFreeze)] {
-                commands_(command, screenFreeze && startsScreenCapture(command) ? screenFreeze->take() : nullptr);
-            });
+            connect(action, &QAction::triggered, this, [this, command] { commands_(command); });
             actions_.insert(command, action);
         }
     }

@@ -9,7 +9,6 @@
 #include <functional>
 #include <memory>
 
-#include "app/capture/FrozenScreenCapture.h"
 #include "app/foundation/InterfaceTexts.h"
 #include "app/ui/mainwindow/MainWindowDependencies.h"
 #include "app/ui/mainwindow/MainWindowMenu.h"
@@ -23,10 +22,7 @@ inline constexpr char kMainWindowIdentifier[] = "TavrinoxMainWindow";
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    // A capture chosen from its menu gets the screen as it was before the menu opened; null
-    // otherwise (MenuScreenFreeze).
-    using CommandHandler =
-        std::function<void(MainWindowCommand, std::shared_ptr<const FrozenScreenCapture> screenBeforeMenu)>;
+    using CommandHandler = std::function<void(MainWindowCommand)>;
 
     // What `dependencies` refer to must outlive the window.
     MainWindow(MainWindowDependencies dependencies, CommandHandler commands, QWidget* parent = nullptr);
@@ -48,7 +44,6 @@ private:
     void rebuildMenuBar();
 
     InterfaceTexts texts_;
-    std::function<std::shared_ptr<const FrozenScreenCapture>()> freezeScreenBeforeMenu_;
     CommandHandler commands_;
     ContentView* content_;
     QHash<MainWindowCommand, QAction*> actions_;

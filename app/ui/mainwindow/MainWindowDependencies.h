@@ -57,8 +57,6 @@ struct MainWindowDependencies {
     DetailPageDependencies pages;
     NotificationDeliveryController& notifications;
     OnboardingLinks onboarding;
-    // For a menu that starts captures, as it opens: the screen frozen before it (null: none).
-    std::function<std::shared_ptr<const FrozenScreenCapture>()> freezeScreenBeforeMenu;
     // A request to show a sidebar section ("about", "general", ...).
     Notice<const QString&> navigationSectionRequested;
 };

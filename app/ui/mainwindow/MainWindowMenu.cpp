@@ -51,17 +51,4 @@ std::vector<MainWindowMenu> mainWindowMenus(AppLanguage language)
     };
 }
 
-bool startsScreenCapture(MainWindowCommand command)
-{
-    switch (command) {
-    case MainWindowCommand::captureRegion:
-    case MainWindowCommand::captureWindow:
-    case MainWindowCommand::captureFullDisplay:
-    case MainWindowCommand::captureScrolling:
-        return true;
-    default:
-        return false;
-    }
-}
-
 } // namespace tavrinox

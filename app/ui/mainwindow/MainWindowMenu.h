@@ -42,8 +42,5 @@ struct MainWindowMenu {
 
 std::vector<MainWindowMenu> mainWindowMenus(AppLanguage language);
 
-// Whether the command starts a capture over a frozen screen (region, window, full display,
-// scrolling).
-bool startsScreenCapture(MainWindowCommand command);
 
 } // namespace tavrinox

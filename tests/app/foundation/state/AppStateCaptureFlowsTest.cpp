@@ -433,6 +433,76 @@ TEST_F(CaptureFlows, ACaptureFromAMenuStartsFromTheScreenFrozenAsTheMenuOpened)
     }
 }
 
+// A capture asked for from the program's own windows hides them, freezes the screen only once the
+// screen under them has been repainted (or the bound has passed), and shows them again when it
+// ends; one asked for elsewhere leaves them as they are.
+TEST_F(CaptureFlows, ACaptureFromTheProgramsWindowsLeavesThemOutUntilItEnds)
+{
+    struct Case {
+        const char* name;
+        CaptureOrigin origin;
+        std::optional<int> pollsUntilUncovered;
+        const char* repainted;  // none: nothing is hidden
+    } cases[] = {
+        {"from its window", CaptureOrigin::ownWindow, 3, "true"},
+        {"from its window, never repainted", CaptureOrigin::ownWindow, std::nullopt, "false"},
+        {"from a hot key", CaptureOrigin::elsewhere, 1, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh();
+        AppState& s = build();
+        FakeScreenCaptureProvider& provider = *h->fakes.provider;
+        provider.pollsUntilUncovered = c.pollsUntilUncovered;
+        QWidget mainWindow;
+        mainWindow.show();
+        ASSERT_TRUE(test::waitUntil([&] { return mainWindow.isVisible(); }));
+
+        s.startCapture(CaptureAction::fullDisplay, nullptr, c.origin);
+        EXPECT_EQ(mainWindow.isVisible(), c.repainted == nullptr) << "while the capture runs";
+        ASSERT_TRUE(finished());
+        EXPECT_TRUE(mainWindow.isVisible()) << "after it";
+        EXPECT_TRUE(samePixels(s.lastPinSourceImage(), provider.desktop));
+        if (!c.repainted) {
+            EXPECT_TRUE(provider.watchedWindows.isEmpty());
+            EXPECT_FALSE(h->entry("Own windows left out"));
+            continue;
+        }
+        ASSERT_EQ(provider.watchedWindows.size(), 1);
+        EXPECT_TRUE(provider.watchedWindows[0].contains(std::uint32_t(mainWindow.winId())));
+        EXPECT_GE(provider.uncoveringPolls, c.pollsUntilUncovered.value_or(2));
+        const auto left = h->entry("Own windows left out");
+        ASSERT_TRUE(left);
+        EXPECT_EQ(left->metadata.value("repainted"), c.repainted);
+        // The screen is frozen after the wait, not before.
+        const auto& entries = s.debugLogStore().entries();
+        const auto at = [&](const char* message) {
+            return std::find_if(entries.cbegin(), entries.cend(),
+                                [&](const DebugLogEntry& e) { return e.message == QLatin1String(message); });
+        };
+        EXPECT_LT(at("Own windows left out") - entries.cbegin(), at("Frozen screen capture succeeded") - entries.cbegin());
+    }
+}
+
+// Windows hidden for a capture stay hidden while a capture that replaced it runs, and show again
+// when that one ends.
+TEST_F(CaptureFlows, WindowsLeftOutStayHiddenUntilTheCaptureThatReplacedTheirsEnds)
+{
+    AppState& s = build();
+    QWidget mainWindow;
+    mainWindow.show();
+    ASSERT_TRUE(test::waitUntil([&] { return mainWindow.isVisible(); }));
+    s.startCapture(CaptureAction::region, nullptr, CaptureOrigin::ownWindow);
+    ASSERT_TRUE(overlayShown());
+    EXPECT_FALSE(mainWindow.isVisible());
+
+    s.startCapture(CaptureAction::fullDisplay);  // a hot key while the pick waits
+    EXPECT_FALSE(mainWindow.isVisible());
+    ASSERT_TRUE(finished());
+    EXPECT_TRUE(test::waitUntil([&] { return mainWindow.isVisible(); }));
+    EXPECT_EQ(h->fakes.provider->watchedWindows.size(), 1);
+}
+
 TEST_F(CaptureFlows, AWindowCaptureKeepsItsShadowRenderingOutOfThePin)
 {
     coverTheWindowsCorner();
