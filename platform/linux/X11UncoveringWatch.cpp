@@ -372,7 +372,6 @@ bool X11UncoveringWatch::isUncovered()
     // answered after it.
     if (!pinged_) {
         pingWindowsBelow();
-        return false;
     }
     if (!awaitingAnswer_.isEmpty()) {
         return false;
