@@ -1,5 +1,6 @@
 #include "platform/linux/X11ScreenCaptureProvider.h"
 #include "platform/linux/X11UncoveringWatch.h"
+#include "platform/linux/XcbWindowTree.h"
 #include "platform/linux/XcbReply.h"
 
 #include <QGuiApplication>
@@ -260,7 +261,7 @@ struct X11ScreenCaptureProvider::Impl {
         }
         const xcb_screen_t* screen = it.data;
         root = screen->root;
-        pixelFormatSupported = checkPixelFormat(setup, screen);
+        pixelFormatSupported = hasBgrx32Pixels(setup, screen);
 
         const auto present = [&](xcb_extension_t* ext) {
             const xcb_query_extension_reply_t* data = xcb_get_extension_data(c, ext);
@@ -294,27 +295,6 @@ struct X11ScreenCaptureProvider::Impl {
         pool->destroyFree();
         QMutexLocker lock(&pool->mutex);
         pool->c = nullptr;  // images still holding segments detach them on their own
-    }
-
-    bool checkPixelFormat(const xcb_setup_t* setup, const xcb_screen_t* screen) const
-    {
-        bool bpp32 = false;
-        for (auto f = xcb_setup_pixmap_formats_iterator(setup); f.rem; xcb_format_next(&f)) {
-            if (f.data->depth == screen->root_depth) {
-                bpp32 = f.data->bits_per_pixel == 32;
-            }
-        }
-        if (!bpp32 || setup->image_byte_order != XCB_IMAGE_ORDER_LSB_FIRST) {
-            return false;
-        }
-        for (auto d = xcb_screen_allowed_depths_iterator(screen); d.rem; xcb_depth_next(&d)) {
-            for (auto v = xcb_depth_visuals_iterator(d.data); v.rem; xcb_visualtype_next(&v)) {
-                if (v.data->visual_id == screen->root_visual) {
-                    return v.data->red_mask == 0xFF0000 && v.data->green_mask == 0xFF00 && v.data->blue_mask == 0xFF;
-                }
-            }
-        }
-        return false;
     }
 
     xcb_atom_t atom(const QByteArray& name) const
@@ -583,18 +563,7 @@ struct X11ScreenCaptureProvider::Impl {
         return result;
     }
 
-    QList<xcb_window_t> children(xcb_window_t w) const
-    {
-        Reply<xcb_query_tree_reply_t> t(xcb_query_tree_reply(c, xcb_query_tree(c, w), nullptr));
-        QList<xcb_window_t> result;
-        if (t) {
-            const xcb_window_t* ids = xcb_query_tree_children(t.get());
-            for (int i = 0; i < xcb_query_tree_children_length(t.get()); ++i) {
-                result.append(ids[i]);
-            }
-        }
-        return result;
-    }
+    QList<xcb_window_t> children(xcb_window_t w) const { return childrenOf(c, w); }
 
     bool hasProperty(xcb_window_t w, xcb_atom_t property) const
     {
@@ -704,23 +673,7 @@ struct X11ScreenCaptureProvider::Impl {
         return result;
     }
 
-    // The direct child of the root that holds the window (its window-manager frame, or itself).
-    xcb_window_t topLevelOf(xcb_window_t w) const
-    {
-        for (int guard = 0; guard < 64; ++guard) {
-            xcb_generic_error_t* rawError = nullptr;
-            Reply<xcb_query_tree_reply_t> t(xcb_query_tree_reply(c, xcb_query_tree(c, w), &rawError));
-            const XcbError error(rawError);
-            if (!t) {
-                return 0;
-            }
-            if (t->parent == root || t->parent == XCB_WINDOW_NONE) {
-                return w;
-            }
-            w = t->parent;
-        }
-        return 0;
-    }
+    xcb_window_t topLevelOf(xcb_window_t w) const { return tavrinox::topLevelOf(c, root, w); }
 
     bool isViewable(xcb_window_t w) const
     {

@@ -1,10 +1,11 @@
 #include "platform/linux/X11UncoveringWatch.h"
 
+#include "platform/linux/XcbWindowTree.h"
+
 #include <QGuiApplication>
 
 #include <algorithm>
 #include <cstring>
-#include <optional>
 
 namespace tavrinox {
 
@@ -15,6 +16,8 @@ using Reply = XcbReply<T>;
 
 // Compared in tiles: every tile must show something else than the windows did.
 constexpr int kTile = 16;
+// The plane the windows' pixels are marked in.
+constexpr std::uint32_t kBlueLowestBit = 0x1;
 
 QRect rectOf(const xcb_get_geometry_reply_t& g)
 {
@@ -31,59 +34,6 @@ xcb_atom_t internAtom(xcb_connection_t* c, const char* name)
 void roundTrip(xcb_connection_t* c)
 {
     const Reply<xcb_get_input_focus_reply_t> reply(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
-}
-
-// 32-bit pixels in the server's byte order that this code reads as little-endian words, and the
-// plane of blue's least significant bit.
-std::optional<std::uint32_t> lowestBluePlane(xcb_connection_t* c, const xcb_screen_t& screen)
-{
-    const xcb_setup_t* setup = xcb_get_setup(c);
-    bool bpp32 = false;
-    for (auto f = xcb_setup_pixmap_formats_iterator(setup); f.rem; xcb_format_next(&f)) {
-        if (f.data->depth == screen.root_depth) {
-            bpp32 = f.data->bits_per_pixel == 32;
-        }
-    }
-    if (!bpp32 || setup->image_byte_order != XCB_IMAGE_ORDER_LSB_FIRST) {
-        return std::nullopt;
-    }
-    for (auto d = xcb_screen_allowed_depths_iterator(&screen); d.rem; xcb_depth_next(&d)) {
-        for (auto v = xcb_depth_visuals_iterator(d.data); v.rem; xcb_visualtype_next(&v)) {
-            if (v.data->visual_id == screen.root_visual && v.data->_class == XCB_VISUAL_CLASS_TRUE_COLOR
-                && v.data->blue_mask != 0) {
-                return v.data->blue_mask & (~v.data->blue_mask + 1);
-            }
-        }
-    }
-    return std::nullopt;
-}
-
-xcb_window_t topLevelOf(xcb_connection_t* c, xcb_window_t root, xcb_window_t w)
-{
-    for (int guard = 0; guard < 64; ++guard) {
-        Reply<xcb_query_tree_reply_t> t(xcb_query_tree_reply(c, xcb_query_tree(c, w), nullptr));
-        if (!t) {
-            return 0;
-        }
-        if (t->parent == root || t->parent == XCB_WINDOW_NONE) {
-            return w;
-        }
-        w = t->parent;
-    }
-    return 0;
-}
-
-QList<xcb_window_t> childrenOf(xcb_connection_t* c, xcb_window_t w)
-{
-    Reply<xcb_query_tree_reply_t> t(xcb_query_tree_reply(c, xcb_query_tree(c, w), nullptr));
-    QList<xcb_window_t> result;
-    if (t) {
-        const xcb_window_t* ids = xcb_query_tree_children(t.get());
-        for (int i = 0; i < xcb_query_tree_children_length(t.get()); ++i) {
-            result.append(ids[i]);
-        }
-    }
-    return result;
 }
 
 struct Shown {
@@ -129,8 +79,7 @@ std::unique_ptr<X11UncoveringWatch> X11UncoveringWatch::start(const QList<std::u
         return nullptr;
     }
     const xcb_screen_t& screen = *it.data;
-    const std::optional<std::uint32_t> markPlane = lowestBluePlane(c, screen);
-    if (!markPlane) {
+    if (!hasBgrx32Pixels(xcb_get_setup(c), &screen)) {
         return nullptr;
     }
     xcb_window_t root = watch->root_ = screen.root;
@@ -197,7 +146,7 @@ std::unique_ptr<X11UncoveringWatch> X11UncoveringWatch::start(const QList<std::u
         }
         const xcb_gcontext_t gc = xcb_generate_id(c);
         // Through every window drawn over the root, inverting one plane only.
-        const std::uint32_t values[] = {XCB_GX_INVERT, *markPlane, XCB_SUBWINDOW_MODE_INCLUDE_INFERIORS};
+        const std::uint32_t values[] = {XCB_GX_INVERT, kBlueLowestBit, XCB_SUBWINDOW_MODE_INCLUDE_INFERIORS};
         xcb_create_gc(c, gc, root, XCB_GC_FUNCTION | XCB_GC_PLANE_MASK | XCB_GC_SUBWINDOW_MODE, values);
         xcb_set_clip_rectangles(c, XCB_CLIP_ORDERING_UNSORTED, gc, 0, 0, std::uint32_t(clip.size()), clip.constData());
         const QRect b = marked.boundingRect();
