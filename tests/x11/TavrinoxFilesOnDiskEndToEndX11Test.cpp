@@ -241,15 +241,15 @@ TEST(TavrinoxForeignSaveFolder, TheFirstNotificationSaysWhoseFolderItIs)
 
     const QString warning = QStringLiteral("This folder belongs to another user (%1)").arg(foreign.owner());
     QStringList saved;
-    for (int capture = 1; capture <= 2; ++capture) {
-        ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QStringLiteral("10"), QStringLiteral("10")}));
-        ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+super+c")}));
-        ASSERT_TRUE(waitUntil([&] { return monitor.seen().count(QStringLiteral("member=Notify")) == capture; }, 10s,
-                              "the saved notification"))
-            << program.debugLog().toStdString();
-        ASSERT_TRUE(waitUntil([&] { return program.debugLog().count(QStringLiteral("Captured image finalized")) == capture; },
-                              10s, "the capture's report"));
-    }
+    ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QStringLiteral("10"), QStringLiteral("10")}));
+    // Two presses half a second apart, as the hot keys' repeat rule (0.25 s) needs to take both.
+    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+super+c"), QStringLiteral("sleep"),
+                         QStringLiteral("0.5"), QStringLiteral("key"), QStringLiteral("ctrl+super+c")}));
+    ASSERT_TRUE(waitUntil([&] { return monitor.seen().count(QStringLiteral("member=Notify")) == 2; }, 10s,
+                          "both saved notifications"))
+        << program.debugLog().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return program.debugLog().count(QStringLiteral("Captured image finalized")) == 2; }, 10s,
+                          "both captures' reports"));
     monitor.stop();
     const QString seen = monitor.seen();
     const qsizetype second = seen.lastIndexOf(QStringLiteral("member=Notify"));
