@@ -41,57 +41,82 @@ public:
 
     bool isConnected() const { return bus_ && bus_->isConnected(); }
 
+    // AT-SPI roles the tests look for.
+    static constexpr uint checkBoxRole = 7;        // ATSPI_ROLE_CHECK_BOX: a checkable button, a sidebar row
+    static constexpr uint labelRole = 29;          // ATSPI_ROLE_LABEL
+    static constexpr uint pushButtonRole = 43;     // ATSPI_ROLE_PUSH_BUTTON
+    static constexpr uint radioMenuItemRole = 45;  // ATSPI_ROLE_RADIO_MENU_ITEM: a choice of an exclusive menu
+
+    // One element on the screen: its name, role and screen rectangle.
+    struct Element {
+        QString name;
+        uint role = 0;
+        QRect extents;
+    };
+
     // The screen rectangle of the first showing push button named `name` of the process `pid`.
-    std::optional<QRect> button(qint64 pid, const QString& name) const
+    std::optional<QRect> button(qint64 pid, const QString& name) const { return element(pid, name, pushButtonRole); }
+
+    // The screen rectangle of the first showing element named `name` with role `role`.
+    std::optional<QRect> element(qint64 pid, const QString& name, uint role) const
     {
-        if (!isConnected()) {
-            return std::nullopt;
-        }
-        for (const QString& service : bus_->interface()->registeredServiceNames().value()) {
-            if (service.startsWith(QLatin1Char(':')) && bus_->interface()->servicePid(service).value() == uint(pid)) {
-                if (auto found = find(service, QStringLiteral("/org/a11y/atspi/accessible/root"), name, 0)) {
-                    return found;
-                }
+        for (const QString& service : servicesOf(pid)) {
+            if (auto found = find(service, QStringLiteral("/org/a11y/atspi/accessible/root"), name, role, 0)) {
+                return found;
             }
         }
         return std::nullopt;
     }
 
-private:
-    static constexpr uint pushButtonRole = 43;  // ATSPI_ROLE_PUSH_BUTTON
-
-    QDBusMessage call(const QString& service, const QString& path, const QString& interface, const QString& method,
-                      const QVariantList& arguments = {}) const
+    // Every showing element of role `role` that has a name, in tree order.
+    QList<Element> elements(qint64 pid, uint role) const
     {
-        QDBusMessage message = QDBusMessage::createMethodCall(service, path, interface, method);
-        message.setArguments(arguments);
-        return bus_->call(message, QDBus::Block, 5000);
+        QList<Element> found;
+        for (const QString& service : servicesOf(pid)) {
+            collect(service, QStringLiteral("/org/a11y/atspi/accessible/root"), role, 0, found);
+        }
+        return found;
     }
 
-    std::optional<QRect> find(const QString& service, const QString& path, const QString& name, int depth) const
+private:
+    QStringList servicesOf(qint64 pid) const
     {
-        if (depth > 24) {
-            return std::nullopt;
+        QStringList services;
+        if (!isConnected()) {
+            return services;
         }
-        const QDBusMessage nameReply = call(service, path, QStringLiteral("org.freedesktop.DBus.Properties"),
-                                            QStringLiteral("Get"),
-                                            {QStringLiteral("org.a11y.atspi.Accessible"), QStringLiteral("Name")});
-        if (nameReply.type() == QDBusMessage::ReplyMessage && !nameReply.arguments().isEmpty() &&
-            nameReply.arguments().constFirst().value<QDBusVariant>().variant().toString() == name) {
-            const QDBusMessage role =
-                call(service, path, QStringLiteral("org.a11y.atspi.Accessible"), QStringLiteral("GetRole"));
-            if (role.type() == QDBusMessage::ReplyMessage && role.arguments().value(0).toUInt() == pushButtonRole) {
-                if (auto extents = screenExtents(service, path)) {
-                    return extents;
-                }
+        for (const QString& service : bus_->interface()->registeredServiceNames().value()) {
+            if (service.startsWith(QLatin1Char(':')) && bus_->interface()->servicePid(service).value() == uint(pid)) {
+                services.append(service);
             }
         }
+        return services;
+    }
+
+    QString nameOf(const QString& service, const QString& path) const
+    {
+        const QDBusMessage reply = call(service, path, QStringLiteral("org.freedesktop.DBus.Properties"),
+                                        QStringLiteral("Get"),
+                                        {QStringLiteral("org.a11y.atspi.Accessible"), QStringLiteral("Name")});
+        return reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()
+                   ? reply.arguments().constFirst().value<QDBusVariant>().variant().toString()
+                   : QString();
+    }
+
+    uint roleOf(const QString& service, const QString& path) const
+    {
+        const QDBusMessage reply = call(service, path, QStringLiteral("org.a11y.atspi.Accessible"), QStringLiteral("GetRole"));
+        return reply.type() == QDBusMessage::ReplyMessage ? reply.arguments().value(0).toUInt() : 0;
+    }
+
+    QList<QPair<QString, QString>> childrenOf(const QString& service, const QString& path) const
+    {
+        QList<QPair<QString, QString>> references;
         const QDBusMessage children =
             call(service, path, QStringLiteral("org.a11y.atspi.Accessible"), QStringLiteral("GetChildren"));
         if (children.type() != QDBusMessage::ReplyMessage || children.arguments().isEmpty()) {
-            return std::nullopt;
+            return references;
         }
-        QList<QPair<QString, QString>> references;
         const QDBusArgument list = children.arguments().constFirst().value<QDBusArgument>();
         list.beginArray();
         while (!list.atEnd()) {
@@ -103,8 +128,48 @@ private:
             references.append({childService, childPath.path()});
         }
         list.endArray();
-        for (const auto& [childService, childPath] : references) {
-            if (auto found = find(childService, childPath, name, depth + 1)) {
+        return references;
+    }
+
+    void collect(const QString& service, const QString& path, uint role, int depth, QList<Element>& found) const
+    {
+        if (depth > 24) {
+            return;
+        }
+        if (roleOf(service, path) == role) {
+            const QString name = nameOf(service, path);
+            if (!name.isEmpty()) {
+                if (auto extents = screenExtents(service, path)) {
+                    found.append({name, role, *extents});
+                }
+            }
+        }
+        for (const auto& [childService, childPath] : childrenOf(service, path)) {
+            collect(childService, childPath, role, depth + 1, found);
+        }
+    }
+
+    QDBusMessage call(const QString& service, const QString& path, const QString& interface, const QString& method,
+                      const QVariantList& arguments = {}) const
+    {
+        QDBusMessage message = QDBusMessage::createMethodCall(service, path, interface, method);
+        message.setArguments(arguments);
+        return bus_->call(message, QDBus::Block, 5000);
+    }
+
+    std::optional<QRect> find(const QString& service, const QString& path, const QString& name, uint role,
+                              int depth) const
+    {
+        if (depth > 24) {
+            return std::nullopt;
+        }
+        if (nameOf(service, path) == name && roleOf(service, path) == role) {
+            if (auto extents = screenExtents(service, path)) {
+                return extents;
+            }
+        }
+        for (const auto& [childService, childPath] : childrenOf(service, path)) {
+            if (auto found = find(childService, childPath, name, role, depth + 1)) {
                 return found;
             }
         }

@@ -74,7 +74,7 @@ MainWindowAppearanceBridge::AppearanceHostView::AppearanceHostView(AppAppearance
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
     if (parent) {
-        apply(appearancePreference_, window());
+        apply(appearancePreference_, this);
     }
 }
 
@@ -82,7 +82,7 @@ void MainWindowAppearanceBridge::AppearanceHostView::setAppearancePreference(App
 {
     appearancePreference_ = appearance;
     if (parentWidget()) {
-        apply(appearance, window());
+        apply(appearance, this);
     }
 }
 
@@ -91,7 +91,7 @@ bool MainWindowAppearanceBridge::AppearanceHostView::event(QEvent* event)
     const bool handled = QWidget::event(event);
     // Moving into a window (or the window first showing) applies the setting there.
     if ((event->type() == QEvent::ParentChange || event->type() == QEvent::Show) && parentWidget()) {
-        apply(appearancePreference_, window());
+        apply(appearancePreference_, this);
     }
     return handled;
 }
@@ -102,7 +102,17 @@ void MainWindowAppearanceBridge::apply(AppAppearance appearance, QWidget* target
         return;
     }
     QWidget* window = target->window();
-    const QVariant wanted = propertyValue(appearance);
+    // A widget that was a window when it took an appearance of its own and has since been placed
+    // in another window would keep that palette over everything inside it.
+    for (QWidget* w = target; w != window; w = w->parentWidget()) {
+        if (w->property(kAppearancePropertyName).isValid()) {
+            w->setProperty(kAppearancePropertyName, QVariant());
+            w->setPalette(QPalette());
+        }
+    }
+    // The application's palette is where the appearance lives; a window carries one of its own
+    // only while it is told to look otherwise.
+    const QVariant wanted = appearance == ApplicationAppearance::setting() ? QVariant() : propertyValue(appearance);
     const QVariant current = window->property(kAppearancePropertyName);
     if (current.isValid() == wanted.isValid() && (!wanted.isValid() || current.toString() == wanted.toString())) {
         return;
@@ -111,7 +121,7 @@ void MainWindowAppearanceBridge::apply(AppAppearance appearance, QWidget* target
     if (wanted.isValid()) {
         window->setPalette(designedPalette(appearance == AppAppearance::dark ? ColorScheme::dark : ColorScheme::light));
     } else {
-        // An empty palette hands the window back to the desktop's palette.
+        // An empty palette hands the window back to the application's palette.
         window->setPalette(QPalette());
     }
     if (QLayout* layout = window->layout()) {

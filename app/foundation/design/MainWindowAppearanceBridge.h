@@ -1,8 +1,10 @@
 #pragma once
 
-// Carries the appearance setting into the windows. A forced light or dark window carries the
-// choice as a window property (read by every colour role drawn in it) and gets a matching
-// palette, so stock widgets follow too; "system" clears both and the window follows the desktop.
+// Carries the appearance setting into the windows. The appearance lives in the application's
+// palette (ApplicationAppearance), which every window follows. Only a window told to look
+// otherwise than the application carries its choice as a window property (read by every colour
+// role drawn in it) and a matching palette, so stock widgets follow too; the same setting as the
+// application's, or "system", clears both.
 
 #include <QWidget>
 
@@ -39,7 +41,8 @@ public:
     };
 
     // Nothing when `window` is null or already shows `appearance`; otherwise sets it and redraws
-    // and re-lays out the window's content.
+    // and re-lays out the window's content. Widgets between `window` and its window lose an
+    // appearance they took while they were windows themselves.
     static void apply(AppAppearance appearance, QWidget* window);
     // The application (ApplicationAppearance), then every top-level window of it, panels and
     // overlays included.

@@ -42,7 +42,8 @@ void TokenLabel::syncColor()
     if (palette().color(QPalette::WindowText) == wanted && palette().color(QPalette::Text) == wanted) {
         return;
     }
-    QPalette p = palette();
+    // Only the text roles are the label's own; every other role keeps following its window.
+    QPalette p;
     for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
         p.setColor(group, QPalette::WindowText, wanted);
         p.setColor(group, QPalette::Text, wanted);

@@ -112,8 +112,9 @@ void ContentView::syncLanguage()
 void ContentView::applyAppearance()
 {
     const AppAppearance appearance = settings_.appearance();
-    static_cast<MainWindowAppearanceBridge::AppearanceHostView*>(appearanceHost_)->setAppearancePreference(appearance);
+    // The application first: the window then follows it instead of keeping a palette of its own.
     MainWindowAppearanceBridge::applyToAllWindows(appearance);
+    static_cast<MainWindowAppearanceBridge::AppearanceHostView*>(appearanceHost_)->setAppearancePreference(appearance);
 }
 
 void ContentView::showEvent(QShowEvent* event)

@@ -1,13 +1,18 @@
 // The appearance of the whole application: every designed surface paints its token in light,
 // dark and "Follow system" over a light or a dark desktop, windows opened after the appearance
-// was set take it, and the desktop's announced scheme is followed under "Follow system" only.
+// was set take it, a window's texts follow a switch while it shows, and the desktop's announced
+// scheme is followed under "Follow system" only.
 #include "app/foundation/design/ApplicationAppearance.h"
 #include "app/foundation/design/MainWindowAppearanceBridge.h"
 #include "app/foundation/design/TavrinoxColor.h"
 #include "app/foundation/program/PageLinks.h"
 #include "app/foundation/state/AppState.h"
 #include "app/ui/about/AboutInfoSheet.h"
+#include "app/settings/AppSettings.h"
+#include "app/ui/components/DesignedPage.h"
+#include "app/ui/components/ObservingPage.h"
 #include "app/ui/mainwindow/ContentView.h"
+#include "app/ui/mainwindow/MainWindow.h"
 #include "app/ui/mainwindow/MainWindowSidebar.h"
 #include "platform/fake/FakeDesktopAppearance.h"
 #include "platform/fake/InMemoryUserDefaults.h"
@@ -80,6 +85,8 @@ protected:
         for (int i = 0; i < 10; ++i) {
             QCoreApplication::processEvents();
         }
+        // A page rebuilt for the switch hands its old content to deleteLater.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     static QColor token(const DynamicColor& role, ColorScheme scheme) { return role.resolve(scheme); }
@@ -140,6 +147,52 @@ TEST_F(ApplicationAppearanceTest, WindowsOpenedAfterTheAppearanceWasSetTakeIt)
         }
         EXPECT_EQ(sheet.grab().toImage().pixelColor(8, AboutInfoSheet::kHeight / 2),
                   token(TavrinoxColor::pageBackground(), a.expected));
+    }
+}
+
+// The main window as the program shows it, switched while it shows: to dark, to "Follow system"
+// on a light desktop, and the desktop turning dark. The plain texts (the page's title, the About
+// page's name) take the window's text colour, which must be the appearance's of the moment.
+TEST_F(ApplicationAppearanceTest, PlainTextsOfTheMainWindowFollowEveryLiveSwitch)
+{
+    ApplicationAppearance::setDesktopPalette(desktopPalette(ColorScheme::light));
+    fakes = std::make_unique<test::FakeAppServices>(
+        dir.path(), UserDefaults::Values{{QStringLiteral("onboarding.completed.v1"), true},
+                                         {QStringLiteral("general.language.v1"), QStringLiteral("english")},
+                                         {QStringLiteral("general.appearance.v1"), QStringLiteral("light")},
+                                         {QStringLiteral("selectedNavigationSection"), QStringLiteral("about")}});
+    state = std::make_unique<AppState>(fakes->take());
+    FakeDesktopAppearance desktop;
+    // As the program does: the appearance is applied before the window is made.
+    ApplicationAppearanceController controller(*state->services().userDefaults, &desktop);
+    MainWindow window(mainWindowDependencies(*state), {});
+    window.show();
+    settle();
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        ColorScheme expected;
+    };
+    const Step steps[] = {
+        {"opened light", [] {}, ColorScheme::light},
+        {"dark", [&] { state->settings().setAppearance(AppAppearance::dark); }, ColorScheme::dark},
+        {"following a light desktop", [&] { state->settings().setAppearance(AppAppearance::system); }, ColorScheme::light},
+        {"the desktop turns dark", [&] { desktop.announce(DesktopColorSchemePreference::dark); }, ColorScheme::dark},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        settle();
+        const QColor text = token(TavrinoxColor::textPrimary(), step.expected);
+        auto* host = static_cast<ObservingPage*>(window.content()->detailPage());
+        auto* page = dynamic_cast<DesignedPage*>(host->content());
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->titleLabel()->palette().color(QPalette::WindowText), text);
+        for (QLabel* label : window.findChildren<QLabel*>()) {
+            if (label->isVisible() && !label->text().isEmpty() && !label->testAttribute(Qt::WA_SetPalette)) {
+                EXPECT_EQ(label->palette().color(QPalette::WindowText), text) << label->text().toStdString();
+            }
+        }
     }
 }
 

@@ -1,11 +1,13 @@
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPalette>
 #include <QTest>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
+#include "app/foundation/design/ApplicationAppearance.h"
 #include "app/foundation/design/MainWindowAppearanceBridge.h"
 #include "app/foundation/design/TavrinoxButton.h"
 #include "platform/fake/InMemoryUserDefaults.h"
@@ -204,6 +206,29 @@ TEST(MainWindowAppearanceBridge, HostViewAppliesWhenMovedIntoAWindow)
     host->setAppearancePreference(AppAppearance::light);
     EXPECT_EQ(window.property(kAppearancePropertyName).toString(), QStringLiteral("light"));
     EXPECT_EQ(host->appearancePreference(), AppAppearance::light);
+}
+
+// The main window's content is made before the window it goes into, and its host view applies
+// the setting to it while it is a window of its own; placed in the main window it must not keep
+// that palette over everything inside it when the appearance later changes.
+TEST(MainWindowAppearanceBridge, AWidgetPlacedInAWindowGivesUpTheAppearanceItTookAsAWindow)
+{
+    ApplicationAppearance::apply(AppAppearance::light);
+    auto* content = new QWidget;
+    auto* label = new QLabel(QStringLiteral("Title"), content);
+    new MainWindowAppearanceBridge::AppearanceHostView(AppAppearance::dark, content);
+    EXPECT_EQ(content->property(kAppearancePropertyName).toString(), QStringLiteral("dark"));
+    QWidget window;
+    content->setParent(&window);
+    window.show();
+    EXPECT_FALSE(content->property(kAppearancePropertyName).isValid());
+    EXPECT_FALSE(content->testAttribute(Qt::WA_SetPalette));
+    EXPECT_EQ(label->palette().color(QPalette::WindowText), TavrinoxColor::textPrimary().resolve(ColorScheme::dark));
+    // The application switches: the label follows it, nothing inside the window holds it back.
+    MainWindowAppearanceBridge::applyToAllWindows(AppAppearance::light);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(label->palette().color(QPalette::WindowText), TavrinoxColor::textPrimary().resolve(ColorScheme::light));
+    MainWindowAppearanceBridge::applyToAllWindows(AppAppearance::system);
 }
 
 TEST(MainWindowAppearanceBridge, AllWindowsIncludingPanelsChange)

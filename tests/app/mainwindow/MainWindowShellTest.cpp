@@ -1,3 +1,4 @@
+#include "app/foundation/design/ApplicationAppearance.h"
 #include "app/foundation/design/ColorScheme.h"
 #include "app/foundation/program/PageLinks.h"
 #include "app/foundation/settings/SettingsKeys.h"
@@ -167,11 +168,16 @@ TEST_F(MainWindowShell, AppearanceSettingReachesTheWindowsAtOnce)
     build({{QStringLiteral("general.appearance.v1"), QStringLiteral("Dark")}});
     view->show();
     // Another letter case follows the system.
-    EXPECT_FALSE(view->property(kAppearancePropertyName).isValid());
+    EXPECT_EQ(ApplicationAppearance::setting(), AppAppearance::system);
     fakes->defaults->setString(QStringLiteral("general.appearance.v1"), QStringLiteral("dark"));
-    EXPECT_EQ(view->property(kAppearancePropertyName).toString(), QStringLiteral("dark"));
-    fakes->defaults->setString(QStringLiteral("general.appearance.v1"), QStringLiteral("system"));
+    EXPECT_EQ(ApplicationAppearance::setting(), AppAppearance::dark);
+    QCoreApplication::processEvents();  // a window takes a new application palette from a posted event
+    EXPECT_EQ(colorSchemeFor(view.get()), ColorScheme::dark);
+    EXPECT_EQ(view->palette().color(QPalette::WindowText), TavrinoxColor::textPrimary().resolve(ColorScheme::dark));
+    // The window follows the application's appearance rather than carrying one of its own.
     EXPECT_FALSE(view->property(kAppearancePropertyName).isValid());
+    fakes->defaults->setString(QStringLiteral("general.appearance.v1"), QStringLiteral("system"));
+    EXPECT_EQ(ApplicationAppearance::setting(), AppAppearance::system);
 }
 
 TEST(SidebarItems, EverySectionHasItsSymbolAndTitle)
