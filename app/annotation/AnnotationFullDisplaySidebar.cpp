@@ -18,6 +18,7 @@
 
 #include "app/annotation/AnnotationActionPalette.h"
 #include "app/annotation/AnnotationPanelChrome.h"
+#include "app/foundation/design/PaletteRoleBinding.h"
 #include "app/foundation/design/SymbolIcon.h"
 #include "app/foundation/design/TavrinoxBorder.h"
 #include "app/foundation/design/TavrinoxColor.h"
@@ -54,9 +55,7 @@ QFrame* divider(QWidget* parent)
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Plain);
     line->setFixedHeight(1);
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::WindowText, TavrinoxColor::cardBorder().resolve(parent));
-    line->setPalette(palette);
+    bindPaletteRole(line, QPalette::WindowText, TavrinoxColor::cardBorder());
     return line;
 }
 

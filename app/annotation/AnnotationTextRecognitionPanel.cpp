@@ -52,16 +52,13 @@ AnnotationTextRecognitionPanel::AnnotationTextRecognitionPanel(AnnotationEditorM
 
     auto* header = new QHBoxLayout;
     header->setSpacing(8);
-    auto* symbol = new QLabel(this);
-    symbol->setPixmap(QPixmap::fromImage(SymbolIcon::image(QStringLiteral("text.viewfinder"), 13, QFont::Medium,
-                                                           TavrinoxColor::textPrimary().resolve(this),
-                                                           devicePixelRatioF())));
+    symbol_ = new QLabel(this);
     auto* title = new QLabel(annotationTextRecognitionText(Text::title, language), this);
     title->setFont(TavrinoxFont::systemFont(13, QFont::Medium));
     closeButton_ = new AnnotationIconButton(QStringLiteral("xmark"),
                                             annotationTextRecognitionText(Text::closeTooltip, language), this);
     closeButton_->setAccessibleName(annotationTextRecognitionText(Text::closeAccessibilityLabel, language));
-    header->addWidget(symbol);
+    header->addWidget(symbol_);
     header->addWidget(title);
     header->addStretch(1);
     header->addWidget(closeButton_);
@@ -77,13 +74,11 @@ AnnotationTextRecognitionPanel::AnnotationTextRecognitionPanel(AnnotationEditorM
     progress->setRange(0, 0);  // indeterminate
     progress->setTextVisible(false);
     progress->setFixedSize(48, 8);
-    auto* recognizingLabel = new QLabel(annotationTextRecognitionText(Text::recognizing, language), recognizing);
-    recognizingLabel->setFont(TavrinoxFont::systemFont(11));
-    recognizingLabel->setStyleSheet(
-        QStringLiteral("color: %1;").arg(TavrinoxColor::textSecondary().resolve(this).name(QColor::HexArgb)));
+    recognizingLabel_ = new QLabel(annotationTextRecognitionText(Text::recognizing, language), recognizing);
+    recognizingLabel_->setFont(TavrinoxFont::systemFont(11));
     recognizingRow->addStretch(1);
     recognizingRow->addWidget(progress);
-    recognizingRow->addWidget(recognizingLabel);
+    recognizingRow->addWidget(recognizingLabel_);
     recognizingRow->addStretch(1);
     body_->addWidget(recognizing);
 
@@ -92,17 +87,12 @@ AnnotationTextRecognitionPanel::AnnotationTextRecognitionPanel(AnnotationEditorM
     errorLabel_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     errorLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     errorLabel_->setFont(TavrinoxFont::systemFont(11));
-    errorLabel_->setStyleSheet(QStringLiteral("color: %1;").arg(TavrinoxColor::danger().resolve(this).name(QColor::HexArgb)));
     body_->addWidget(errorLabel_);
 
     textArea_ = new QPlainTextEdit(body_);
     textArea_->setFont(TavrinoxFont::monospaced());
-    textArea_->setStyleSheet(QStringLiteral("QPlainTextEdit { background: %1; border: 1px solid %2; border-radius: 8px;"
-                                            " padding: 6px; color: %3; }")
-                                 .arg(TavrinoxColor::hoverFill().resolve(this).name(QColor::HexArgb),
-                                      TavrinoxColor::border().resolve(this).name(QColor::HexArgb),
-                                      TavrinoxColor::textPrimary().resolve(this).name(QColor::HexArgb)));
     body_->addWidget(textArea_);
+    applyColors();
     column->addWidget(body_);
 
     auto* actions = new QHBoxLayout;
@@ -184,6 +174,29 @@ void AnnotationTextRecognitionPanel::sync()
     if (shown == isHidden()) {
         setVisible(shown);
         emit shownChanged(shown);
+    }
+}
+
+void AnnotationTextRecognitionPanel::applyColors()
+{
+    const auto css = [this](const DynamicColor& role) { return role.resolve(this).name(QColor::HexArgb); };
+    symbol_->setPixmap(QPixmap::fromImage(SymbolIcon::image(QStringLiteral("text.viewfinder"), 13, QFont::Medium,
+                                                            TavrinoxColor::textPrimary().resolve(this),
+                                                            devicePixelRatioF())));
+    recognizingLabel_->setStyleSheet(QStringLiteral("color: %1;").arg(css(TavrinoxColor::textSecondary())));
+    errorLabel_->setStyleSheet(QStringLiteral("color: %1;").arg(css(TavrinoxColor::danger())));
+    textArea_->setStyleSheet(QStringLiteral("QPlainTextEdit { background: %1; border: 1px solid %2; border-radius: 8px;"
+                                            " padding: 6px; color: %3; }")
+                                 .arg(css(TavrinoxColor::hoverFill()), css(TavrinoxColor::border()),
+                                      css(TavrinoxColor::textPrimary())));
+}
+
+void AnnotationTextRecognitionPanel::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // A switch of appearance while the editor is open.
+    if (event->type() == QEvent::PaletteChange && textArea_) {
+        applyColors();
     }
 }
 

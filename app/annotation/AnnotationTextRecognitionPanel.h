@@ -57,12 +57,17 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void sync();
+    // The style sheets and the symbol take their colours from the roles as resolved now.
+    void applyColors();
 
     AnnotationEditorModel& model_;
     Pasteboard* pasteboard_ = nullptr;
+    QLabel* symbol_ = nullptr;
+    QLabel* recognizingLabel_ = nullptr;
     QStackedWidget* body_ = nullptr;
     QLabel* errorLabel_ = nullptr;
     QPlainTextEdit* textArea_ = nullptr;

@@ -13,6 +13,7 @@
 #include "app/annotation/AnnotationEditorModel.h"
 #include "app/annotation/AnnotationPanelChrome.h"
 #include "app/annotation/panels/AnnotationPanelTexts.h"
+#include "app/foundation/design/PaletteRoleBinding.h"
 #include "app/foundation/design/SymbolIcon.h"
 #include "app/foundation/design/TavrinoxColor.h"
 #include "app/foundation/design/TavrinoxFont.h"
@@ -54,9 +55,7 @@ QLabel* titleLabel(const QString& text, QWidget* parent)
 
 void setLabelColor(QLabel* label, const DynamicColor& color)
 {
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color.resolve(label));
-    label->setPalette(palette);
+    bindPaletteRole(label, QPalette::WindowText, color);
 }
 
 bool matchesAnySwatch(const QList<AnnotationColorSwatch>& swatches, const RGBAColor& current)

@@ -13,6 +13,7 @@
 #include "app/annotation/AnnotationEditorModel.h"
 #include "app/annotation/panels/AnnotationColorPalette.h"
 #include "app/annotation/panels/AnnotationPanelTexts.h"
+#include "app/foundation/design/PaletteRoleBinding.h"
 #include "app/foundation/design/TavrinoxBorder.h"
 #include "app/foundation/design/TavrinoxColor.h"
 #include "app/foundation/design/TavrinoxFont.h"
@@ -25,13 +26,8 @@ namespace Texts = AnnotationPanelTexts;
 
 void setTextColor(QWidget* widget, const DynamicColor& color)
 {
-    QPalette palette = widget->palette();
-    const QColor resolved = color.resolve(widget);
-    if (palette.color(QPalette::WindowText) != resolved) {
-        palette.setColor(QPalette::WindowText, resolved);
-        palette.setColor(QPalette::Text, resolved);
-        widget->setPalette(palette);
-    }
+    bindPaletteRole(widget, QPalette::WindowText, color);
+    bindPaletteRole(widget, QPalette::Text, color);
 }
 
 // A small "−" or "+" half of the stepper.

@@ -36,9 +36,13 @@ QIcon symbolIcon(const QString& name, const QColor& color)
     return QIcon(pixmap);
 }
 
+// The property naming a control's symbol, drawn again when the appearance changes.
+constexpr char kSymbolProperty[] = "tavrinoxSymbol";
+
 QToolButton* makeButton(QWidget* parent, const QString& symbol, const QString& text, const QString& help)
 {
     auto* button = new QToolButton(parent);
+    button->setProperty(kSymbolProperty, symbol);
     button->setIcon(symbolIcon(symbol, parent->palette().color(QPalette::ButtonText)));
     button->setIconSize(QSize(12, 12));
     button->setToolTip(help);
@@ -136,6 +140,18 @@ void PinnedOverlayView::setAllowsControls(bool allows)
         menuExpanded_ = false;
     }
     updateControls(false);
+}
+
+void PinnedOverlayView::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // The controls' symbols are drawn in the text colour of the appearance in force.
+    if (event->type() == QEvent::PaletteChange && controls_) {
+        for (QToolButton* button : controls_->findChildren<QToolButton*>()) {
+            button->setIcon(symbolIcon(button->property(kSymbolProperty).toString(),
+                                       controls_->palette().color(QPalette::ButtonText)));
+        }
+    }
 }
 
 QMenu* PinnedOverlayView::makeContextMenu(QWidget* parent)

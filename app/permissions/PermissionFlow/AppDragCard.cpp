@@ -161,6 +161,15 @@ void AppDragCard::rebuild()
     hintLabel_->setPalette(palette);
 }
 
+void AppDragCard::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // The hint's colours follow a switch of appearance.
+    if (event->type() == QEvent::PaletteChange && hintLabel_) {
+        rebuild();
+    }
+}
+
 QSize AppDragCard::sizeHint() const
 {
     const QSize hint = QWidget::sizeHint();

@@ -1,5 +1,6 @@
 #include "app/permissions/PermissionFlow/FloatingDropPanel.h"
 
+#include "app/foundation/design/PaletteRoleBinding.h"
 #include "app/foundation/design/TavrinoxColor.h"
 #include "app/permissions/PermissionFlow/PermissionFlowController.h"
 #include "app/permissions/PermissionFlow/PermissionFlowPanelView.h"
@@ -45,9 +46,7 @@ FloatingDropPanel::FloatingDropPanel(PermissionFlowController& controller)
     // Opaque: without a compositing manager a translucent window shows black corners. The
     // window's own colour matches the card, so only the card's outline shows its rounding.
     setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, TavrinoxColor::panelBackground().resolve(this));
-    setPalette(palette);
+    bindPaletteRole(this, QPalette::Window, TavrinoxColor::panelBackground());
     setFocusPolicy(Qt::NoFocus);
     setObjectName(QStringLiteral("tavrinox.permissionFlow.panel"));
     auto* layout = new QVBoxLayout(this);

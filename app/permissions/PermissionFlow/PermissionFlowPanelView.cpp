@@ -9,6 +9,7 @@
 #include "app/permissions/PermissionFlow/PermissionFlowController.h"
 #include "app/permissions/PermissionFlow/PermissionFlowResources.h"
 
+#include <QEvent>
 #include <QEasingCurve>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -215,14 +216,7 @@ void PermissionFlowPanelView::refresh()
         title_->setText(text);
     }
 
-    const qreal ratio = devicePixelRatioF();
-    const QColor primary = TavrinoxColor::textPrimary().resolve(this);
-    QColor secondary = TavrinoxColor::textSecondary().resolve(this);
-    secondary.setAlphaF(0.35 + 0.65 * 0.35);
-    gear_->setIcon(symbolIcon(QStringLiteral("gear"), 15, primary, ratio));
-    gear_->setIconSize(QSize(20, 20));
-    close_->setIcon(symbolIcon(QStringLiteral("xmark.circle.fill"), 18, secondary, ratio));
-    close_->setIconSize(QSize(22, 22));
+    refreshSymbols();
     // A pane the settings do not grant has no list above to point at, and nothing to reopen.
     const bool note = showsGrantNote();
     icon_->setVisible(!note);
@@ -245,6 +239,27 @@ void PermissionFlowPanelView::refresh()
     } else if (card_) {
         delete card_;
         card_ = nullptr;
+    }
+}
+
+void PermissionFlowPanelView::refreshSymbols()
+{
+    const qreal ratio = devicePixelRatioF();
+    const QColor primary = TavrinoxColor::textPrimary().resolve(this);
+    QColor secondary = TavrinoxColor::textSecondary().resolve(this);
+    secondary.setAlphaF(0.35 + 0.65 * 0.35);
+    gear_->setIcon(symbolIcon(QStringLiteral("gear"), 15, primary, ratio));
+    gear_->setIconSize(QSize(20, 20));
+    close_->setIcon(symbolIcon(QStringLiteral("xmark.circle.fill"), 18, secondary, ratio));
+    close_->setIconSize(QSize(22, 22));
+}
+
+void PermissionFlowPanelView::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // The symbols are drawn in the colours of the appearance in force.
+    if (event->type() == QEvent::PaletteChange && close_) {
+        refreshSymbols();
     }
 }
 

@@ -73,9 +73,11 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void refresh();
+    void refreshSymbols();
     std::optional<QString> locale() const;
 
     PermissionFlowController* controller_;

@@ -9,6 +9,7 @@
 
 #include "app/foundation/DebugLogStore.h"
 #include "app/foundation/VersionText.h"
+#include "app/foundation/design/PaletteRoleBinding.h"
 #include "app/foundation/design/TavrinoxButton.h"
 #include "app/foundation/design/TavrinoxColor.h"
 #include "app/foundation/design/TavrinoxFont.h"
@@ -51,9 +52,7 @@ QWidget* logView(const QString& text)
     label->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     label->setWordWrap(true);
     label->setMinimumHeight(126);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, TavrinoxColor::textSecondary().resolve(label));
-    label->setPalette(palette);
+    bindPaletteRole(label, QPalette::WindowText, TavrinoxColor::textSecondary());
 
     auto* scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("recentLogsScroll"));
