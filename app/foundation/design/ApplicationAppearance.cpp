@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "app/foundation/AppSettingsStore.h"
+#include "app/foundation/design/ApplicationStyle.h"
 #include "app/foundation/design/MainWindowAppearanceBridge.h"
 #include "platform/DesktopAppearance.h"
 #include "platform/UserDefaults.h"
@@ -42,6 +43,10 @@ void applyScheme()
     AppearanceState& s = state();
     if (!s.desktopPalette) {
         s.desktopPalette = QGuiApplication::palette();
+    }
+    if (!s.active) {
+        // Before the palette: a change of style may hand the application back its first palette.
+        ApplicationStyle::install();
     }
     s.active = true;
     const QPalette designed = designedPalette(schemeOf(s));

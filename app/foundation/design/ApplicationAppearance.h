@@ -2,7 +2,8 @@
 
 // The appearance of the whole application, set once: the application palette becomes the
 // designed palette of the scheme in force, so every window takes it, also the ones opened later
-// (sheets, alerts, dialogs, menus, panels). Under "system" the scheme is the desktop's: the one it
+// (sheets, alerts, dialogs, menus, panels), and the application style (ApplicationStyle) is
+// installed with the first appearance. Under "system" the scheme is the desktop's: the one it
 // announces (the settings portal), else the one its own palette shows. GUI thread only.
 
 #include <QObject>

@@ -19,15 +19,21 @@ namespace {
 
 constexpr qreal kMenuIconPointSize = 14;
 
-// The item's symbol, drawn in the menu's text colour; none for a name without an icon.
-QIcon menuIcon(const QString& systemImage, const QColor& color)
+// The item's symbol in the menu's text colour, and for a disabled item in its disabled text
+// colour, as the desktop dims its own symbolic icons; none for a name without an icon.
+QIcon menuIcon(const QString& systemImage, const QPalette& palette)
 {
     if (!SymbolIcon::isKnown(systemImage)) {
         return {};
     }
     QIcon icon;
-    for (const qreal ratio : {1.0, 2.0}) {
-        icon.addPixmap(QPixmap::fromImage(SymbolIcon::image(systemImage, kMenuIconPointSize, QFont::Normal, color, ratio)));
+    for (const QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled}) {
+        const QColor color =
+            palette.color(mode == QIcon::Disabled ? QPalette::Disabled : QPalette::Active, QPalette::WindowText);
+        for (const qreal ratio : {1.0, 2.0}) {
+            icon.addPixmap(
+                QPixmap::fromImage(SymbolIcon::image(systemImage, kMenuIconPointSize, QFont::Normal, color, ratio)), mode);
+        }
     }
     return icon;
 }
@@ -90,7 +96,6 @@ void TrayIconController::rebuildMenu()
     if (!menu_) {
         return;
     }
-    const QColor iconColor = menu_->palette().color(QPalette::Active, QPalette::WindowText);
     for (const TrayMenuItem& item : trayMenuItems(state_())) {
         if (item.isSeparator()) {
             continue;
@@ -99,7 +104,7 @@ void TrayIconController::rebuildMenu()
         action->setText(item.title);
         action->setEnabled(item.enabled);
         action->setToolTip(item.toolTip);
-        action->setIcon(menuIcon(item.systemImage, iconColor));
+        action->setIcon(menuIcon(item.systemImage, menu_->palette()));
         action->setShortcut({});
     }
 }
@@ -134,6 +139,11 @@ bool TrayIconController::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == menu_.get() && event->type() == QEvent::ApplicationPaletteChange) {
         refreshIcon();
+    }
+    // An open menu's symbols follow a switch of appearance too (the menu has its new palette by
+    // now); a closed one is rebuilt as it opens.
+    if (watched == menu_.get() && event->type() == QEvent::PaletteChange && menu_->isVisible()) {
+        rebuildMenu();
     }
     return QObject::eventFilter(watched, event);
 }
