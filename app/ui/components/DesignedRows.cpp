@@ -14,6 +14,7 @@
 #include "app/foundation/design/TavrinoxMotion.h"
 #include "app/ui/components/ComponentSupport.h"
 #include "app/ui/components/DesignedIcon.h"
+#include "core/text/PhraseLineBreaks.h"
 
 namespace tavrinox {
 namespace {
@@ -293,7 +294,8 @@ void MenuValueButton::paintEvent(QPaintEvent*)
 DesignedMenuRow::DesignedMenuRow(const QString& title, const QString& detail, const QString& value,
                                  const QString& systemImage, DynamicColor detailColor,
                                  std::function<void(QMenu&)> menuContent, QWidget* parent)
-    : DesignedMenuRow(title, new TokenLabel(detail, TavrinoxFont::caption(), std::move(detailColor)),
+    // A short detail beside the menu: a CJK line breaks between phrases, not inside a word.
+    : DesignedMenuRow(title, new TokenLabel(joinCjkPhrases(detail), TavrinoxFont::caption(), std::move(detailColor)),
                       new MenuValueButton(value, std::move(menuContent)), systemImage, parent)
 {
 }

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QStyleOptionMenuItem>
+#include <QTextLayout>
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include "app/ui/components/DesignedPage.h"
 #include "tests/app/foundation/state/AppStateHarness.h"
 #include "tests/app/ui/PageTestSupport.h"
+#include "core/text/PhraseLineBreaks.h"
 #include "tests/support/QtPrinters.h"
 
 namespace tavrinox {
@@ -179,6 +181,53 @@ TEST_F(GeneralPage, SystemSwitchesShowWhatTheActionsLeaveBehind)
     inPage<QAbstractButton>(*page, "generalRestartSetupButton")->click();
     EXPECT_TRUE(state->isOnboardingPresented());
     EXPECT_TRUE(h->entry(QStringLiteral("Onboarding restarted from General settings")).has_value());
+}
+
+} // namespace
+} // namespace tavrinox
+
+namespace tavrinox {
+namespace {
+
+// The lines a word-wrapped plain label sets its text on, as the label lays them out.
+QStringList wrappedLines(const QLabel& label)
+{
+    const QString text = label.text();
+    QTextLayout layout(text, label.font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QStringList lines;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(label.contentsRect().width());
+        lines << text.mid(line.textStart(), line.textLength()).remove(QChar(kWordJoiner)).trimmed();
+    }
+    layout.endLayout();
+    return lines;
+}
+
+// The engine's short detail beside its picker breaks between phrases in Chinese and Japanese,
+// never inside a word ("多语言支" / "持").
+TEST(GeneralPageEngineRow, TheDetailBreaksBetweenPhrasesInChineseAndJapanese)
+{
+    const std::pair<AppLanguage, QStringList> cases[] = {
+        {AppLanguage::simplifiedChinese, {QStringLiteral("系统 OCR，"), QStringLiteral("多语言支持。")}},
+        {AppLanguage::japanese, {QStringLiteral("システム OCR、"), QStringLiteral("多言語対応。")}},
+    };
+    for (const auto& [language, phrases] : cases) {
+        SCOPED_TRACE(rawValue(language).toStdString());
+        test::AppStateHarness h({{QStringLiteral("general.language.v1"), rawValue(language)}});
+        AppState& state = h.build();
+        DesignedGeneralPage page(state.settings(), generalPageLinks(state));
+        page.resize(471, 700);
+        page.show();
+        test::AppStateHarness::settle();
+        const QLabel* detail = inPage<DesignedMenuRow>(page, "generalEngineRow")->detailLabel();
+        const QStringList lines = wrappedLines(*detail);
+        EXPECT_TRUE(lines == phrases || lines == QStringList{phrases.join(QString())})
+            << lines.join(QLatin1Char('|')).toStdString();
+    }
 }
 
 } // namespace
