@@ -7,7 +7,9 @@
 #include "app/foundation/design/TavrinoxColor.h"
 #include "app/foundation/design/TavrinoxFont.h"
 #include "app/foundation/design/TavrinoxMotion.h"
+#include "app/ui/components/ComponentSupport.h"
 #include "app/ui/mainwindow/SidebarItems.h"
+#include "core/text/PhraseLineBreaks.h"
 
 namespace tavrinox {
 
@@ -17,7 +19,8 @@ constexpr int kPadding = 8;
 constexpr int kSpacing = 8;
 constexpr int kIconBox = 18;
 constexpr qreal kRadius = 8;
-constexpr qreal kMinimumTextScale = 0.78;
+// The title may run into half of the row's trailing padding before it breaks.
+constexpr int kTitleTrailingInset = kPadding / 2;
 
 QColor mix(const QColor& from, const QColor& to, qreal progress)
 {
@@ -29,6 +32,9 @@ QColor mix(const QColor& from, const QColor& to, qreal progress)
 }
 
 const QFont& titleFont() { return TavrinoxFont::rowTitle(); }
+
+// Where the title starts: after the padding, the symbol's box and the spacing.
+constexpr qreal kTitleLeft = kPadding + kIconBox + kSpacing;
 
 } // namespace
 
@@ -53,6 +59,15 @@ void SidebarRow::setSelectedRow(bool selected)
 }
 
 qreal SidebarRow::selectionProgress() const { return selection_->value(); }
+
+QStringList SidebarRow::titleLines() const
+{
+    const qreal width = this->width() - kTitleTrailingInset - kTitleLeft;
+    if (QFontMetricsF(titleFont()).horizontalAdvance(text()) <= width) {
+        return {text()};
+    }
+    return wrapLines(joinCjkPhrases(text()), titleFont(), width, 2);
+}
 
 QSize SidebarRow::sizeHint() const { return {140, kHeight}; }
 
@@ -82,19 +97,18 @@ void SidebarRow::paintEvent(QPaintEvent*)
     const QRectF iconBox(kPadding, (height() - kIconBox) / 2.0, kIconBox, kIconBox);
     SymbolIcon::paint(painter, sectionSystemImage(section_), iconBox, 13, QFont::Normal, iconColor);
 
-    // The title shrinks down to 78 % of its size before it is cut short.
-    const qreal textLeft = iconBox.right() + kSpacing;
-    const qreal available = width() - kPadding - textLeft;
-    QFont font = titleFont();
-    const qreal natural = QFontMetricsF(font).horizontalAdvance(text());
-    if (natural > available && natural > 0) {
-        const qreal scale = std::max(kMinimumTextScale, available / natural);
-        font.setPixelSize(std::max(1, int(font.pixelSize() * scale)));
-    }
+    const qreal available = width() - kTitleTrailingInset - kTitleLeft;
+    const QFont& font = titleFont();
+    const QStringList lines = titleLines();
+    // Two lines share the row's height; they sit closer than the font's own spacing would set them.
+    const qreal step = std::min(QFontMetricsF(font).lineSpacing(), (height() - 2) / 2.0);
     painter.setFont(font);
     painter.setPen(titleColor);
-    const QString shown = QFontMetricsF(font).elidedText(text(), Qt::ElideRight, available);
-    painter.drawText(QRectF(textLeft, 0, available, height()), Qt::AlignVCenter | Qt::AlignLeft, shown);
+    qreal top = (height() - step * lines.size()) / 2;
+    for (const QString& line : lines) {
+        painter.drawText(QRectF(kTitleLeft, top, available, step), Qt::AlignVCenter | Qt::AlignLeft, line);
+        top += step;
+    }
 
     if (hasFocus()) {
         QColor ring = TavrinoxColor::accent().resolve(this);

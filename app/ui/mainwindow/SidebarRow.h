@@ -1,8 +1,9 @@
 #pragma once
 
 // One row of the main window's sidebar: the section's symbol and title in a rounded, fully
-// clickable shape. The selected row is filled and outlined in the accent border; the change of
-// look follows the standard motion.
+// clickable shape. The title keeps its size next to its neighbours: one too long for its line
+// goes on to a second, broken between words. The selected row is filled and outlined in the
+// accent border; the change of look follows the standard motion.
 
 #include <QAbstractButton>
 
@@ -23,6 +24,11 @@ public:
     void setSelectedRow(bool selected);
     // 0 (plain) to 1 (selected look), while the change animates.
     qreal selectionProgress() const;
+
+    // The title's lines as the row draws them at its width, in the title font: one when it fits,
+    // else two broken between words (between phrases in CJK text), the second cut short only when
+    // two cannot hold it.
+    QStringList titleLines() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

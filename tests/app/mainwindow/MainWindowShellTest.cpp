@@ -1,5 +1,6 @@
 #include "app/foundation/design/ApplicationAppearance.h"
 #include "app/foundation/design/ColorScheme.h"
+#include "app/foundation/design/TavrinoxFont.h"
 #include "app/foundation/program/PageLinks.h"
 #include "app/foundation/settings/SettingsKeys.h"
 #include "app/foundation/state/AppState.h"
@@ -14,6 +15,7 @@
 #include "app/ui/mainwindow/SidebarItems.h"
 #include "app/ui/mainwindow/SidebarRow.h"
 #include "app/ui/settings/diagnostics/DesignedDebugPage.h"
+#include "core/text/PhraseLineBreaks.h"
 #include "tests/support/Eventually.h"
 #include "tests/support/FakeAppServices.h"
 #include "tests/support/QtPrinters.h"
@@ -195,3 +197,46 @@ TEST(SidebarItems, EverySectionHasItsSymbolAndTitle)
 }
 
 } // namespace
+
+namespace tavrinox {
+namespace {
+
+// A title too long for its line keeps the size of its neighbours and goes on to a second line,
+// broken between words, in every language; none is cut short.
+TEST(SidebarRow, LongTitlesKeepTheirSizeAndBreakBetweenWords)
+{
+    for (const AppLanguage language : {AppLanguage::english, AppLanguage::simplifiedChinese, AppLanguage::japanese,
+                                       AppLanguage::spanish, AppLanguage::korean}) {
+        SCOPED_TRACE(rawValue(language).toStdString());
+        TavrinoxFont::setInterfaceLanguage(language);
+        MainWindowSidebar sidebar(language, QStringLiteral("1.0.0"));
+        sidebar.resize(MainWindowSidebar::kWidth, ContentView::kSize.height());
+        sidebar.show();
+        QCoreApplication::processEvents();
+        for (const AppNavigationSection section : kAllAppNavigationSections) {
+            SidebarRow* row = sidebar.row(section);
+            const QStringList lines = row->titleLines();
+            const QString shown = lines.join(QLatin1Char(' ')).remove(QChar(kWordJoiner));
+            EXPECT_EQ(shown, row->text()) << lines.join(QLatin1Char('|')).toStdString();
+            EXPECT_LE(lines.size(), 2);
+            EXPECT_FALSE(shown.contains(QChar(0x2026))) << shown.toStdString();
+        }
+    }
+    TavrinoxFont::setInterfaceLanguage(AppLanguage::spanish);
+    MainWindowSidebar es(AppLanguage::spanish, QStringLiteral("1.0.0"));
+    es.resize(MainWindowSidebar::kWidth, ContentView::kSize.height());
+    es.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(es.row(AppNavigationSection::color)->titleLines(),
+              (QStringList{QStringLiteral("Selector de"), QStringLiteral("color")}));
+    TavrinoxFont::setInterfaceLanguage(AppLanguage::japanese);
+    MainWindowSidebar ja(AppLanguage::japanese, QStringLiteral("1.0.0"));
+    ja.resize(MainWindowSidebar::kWidth, ContentView::kSize.height());
+    ja.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ja.row(AppNavigationSection::shortcuts)->titleLines(), QStringList{QStringLiteral("ショートカット")});
+    TavrinoxFont::setInterfaceLanguage(AppLanguage::english);
+}
+
+} // namespace
+} // namespace tavrinox
