@@ -93,8 +93,17 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing, true);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(TavrinoxColor::insetBackground().resolve(this));
+        painter.setBrush(fill().resolve(this));
         painter.drawRoundedRect(QRectF(rect()), 9, 9);
+    }
+
+private:
+    // The inset colour; in dark that is the card's own, so there the strip takes the page's,
+    // which sets it into the card as the inset does in light.
+    static DynamicColor fill()
+    {
+        return TavrinoxColor::dynamic(TavrinoxColor::insetBackground().resolve(ColorScheme::light),
+                                      TavrinoxColor::pageBackground().resolve(ColorScheme::dark));
     }
 };
 

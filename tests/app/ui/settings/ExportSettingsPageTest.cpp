@@ -32,6 +32,7 @@
 #include "tests/support/Eventually.h"
 #include "tests/support/ForeignFolder.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/support/TextContrast.h"
 
 namespace tavrinox {
 namespace {
@@ -402,6 +403,39 @@ TEST(TemplateTokenButton, PaintsAndPressesAsASecondaryButton)
         QTest::mouseRelease(token, Qt::LeftButton, {}, token->rect().center());
         EXPECT_TRUE(test::waitUntil([&] { return token->currentScale() == 1.0; }));
         MainWindowAppearanceBridge::apply(AppAppearance::system, &window);
+    }
+}
+
+} // namespace
+} // namespace tavrinox
+
+namespace tavrinox {
+namespace {
+
+// The strip behind the save tiles is set into its card in either appearance; in dark the inset
+// colour is the card's own, and a strip of that colour vanishes.
+TEST(ExportSettingsPage, TheStripBehindTheSaveTilesShowsOnItsCardInEveryAppearance)
+{
+    for (const AppAppearance appearance : {AppAppearance::light, AppAppearance::dark}) {
+        SCOPED_TRACE(rawValue(appearance).toStdString());
+        test::AppStateHarness h(english({}));
+        AppState& state = h.build();
+        ExportSettingsPage page(state.settings(), exportPageLinks(state), false);
+        page.resize(471, 1400);
+        MainWindowAppearanceBridge::apply(appearance, &page);
+        page.show();
+        settle(page);
+        const ColorScheme scheme = appearance == AppAppearance::dark ? ColorScheme::dark : ColorScheme::light;
+        QWidget* strip = all<ExportInlineSelectionOption>(page.page()).value(0)->parentWidget();
+        ASSERT_NE(strip, nullptr);
+        const QImage image = page.grab().toImage();
+        // Inside the strip's padding above the tiles, and just above the strip on the card.
+        const QPoint inStrip = strip->mapTo(&page, QPoint(strip->width() / 2, 3));
+        const QPoint onCard = strip->mapTo(&page, QPoint(strip->width() / 2, -4));
+        EXPECT_EQ(image.pixelColor(onCard), TavrinoxColor::cardBackground().resolve(scheme));
+        EXPECT_NE(image.pixelColor(inStrip), image.pixelColor(onCard));
+        EXPECT_GT(test::colourContrast(image.pixelColor(inStrip), image.pixelColor(onCard)), 1.05);
+        MainWindowAppearanceBridge::apply(AppAppearance::system, &page);
     }
 }
 
