@@ -1,18 +1,25 @@
-// The page gallery: renders every page of the main window's sections in their main states, the
-// help sheets, alerts and menus, every onboarding step, the tray menu, the scrolling progress
-// panel, the editor with its panels over a capture, the selection overlay with a selection, the
-// colour picker's loupe and a pinned panel, in the five interface languages and four looks
-// (light and dark over a desktop of the other kind, "Follow system" over a light and over a dark
-// desktop), to PNG files. It checks every visible text widget for being cut or overlapping, and
+// The page gallery: renders the main window (menu bar, sidebar and every section's page in its
+// main states) and its menus, the help sheets, alerts and menus, every onboarding step and the
+// completion screen, the permission guidance panel, the tray menu with disabled items, the
+// scrolling progress panel, the editor with its panels over a capture (the text-recognition panel
+// with a text among them), the selection overlay with a selection, the colour picker's loupe and
+// a pinned panel, in the five interface languages and five looks (light and dark over a desktop
+// of the other kind, "Follow system" over a light and over a dark desktop, and a live switch:
+// opened light, then dark, then following a desktop that turns dark), to PNG files, each once its
+// animations have settled. It checks every visible text widget for being cut or overlapping,
+// every text against what is really drawn behind it (disabled menu items for a second shade), and
 // every designed surface for a fill that is not a design colour of the active appearance.
-//   tavrinox_page_gallery [--output DIR] [--check]
+//   tavrinox_page_gallery [--output DIR] [--check] [--language RAW] [--look NAME]
 // Exit status 1 when --check finds either; the findings are printed one per line.
 
+#include <QAbstractAnimation>
 #include <QApplication>
 #include <QDir>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QProgressBar>
 #include <QTimer>
 #include <QStandardPaths>
 #include <QTextStream>
@@ -22,10 +29,12 @@
 
 #include "app/annotation/AnnotationOverlayController.h"
 #include "app/annotation/AnnotationOverlayWindow.h"
+#include "app/annotation/AnnotationTextRecognitionPanel.h"
 #include "app/annotation/panels/StandardAnnotationEditorPanels.h"
 #include "app/capture/scrolling/ScrollingCaptureProgressPanel.h"
 #include "app/capture/selection/ScreenshotOverlayView.h"
 #include "app/color/ColorPickerOverlayView.h"
+#include "app/foundation/design/AccessibilityPreferences.h"
 #include "app/foundation/design/ApplicationAppearance.h"
 #include "app/foundation/program/PageLinks.h"
 #include "app/foundation/shortcuts/ShortcutRecorderView.h"
@@ -34,6 +43,11 @@
 #include "app/output/flows/AnnotationOutputFailureAlert.h"
 #include "app/output/pinned/PinnedOverlayController.h"
 #include "app/output/pinned/PinnedOverlayPanel.h"
+#include "app/permissions/PermissionFlow/FloatingDropPanel.h"
+#include "app/permissions/PermissionFlow/PermissionStatusProviders.h"
+#include "app/permissions/PermissionWorkflowController.h"
+#include "app/permissions/onboarding/OnboardingView.h"
+#include "app/settings/AppSettings.h"
 #include "app/settings/OnboardingStep.h"
 #include "app/ui/NavigationSelection.h"
 #include "app/ui/about/AboutInfoSheet.h"
@@ -41,9 +55,15 @@
 #include "app/ui/components/DesignedRows.h"
 #include "app/ui/components/ShortcutRecordingKeycaps.h"
 #include "app/ui/mainwindow/ContentView.h"
+#include "app/ui/mainwindow/MainWindow.h"
 #include "app/ui/settings/shortcuts/DesignedShortcutsPage.h"
 #include "tests/gallery/DesignColourCheck.h"
+#include "tests/gallery/TextContrastCheck.h"
 #include "tests/gallery/TextFitCheck.h"
+#include "platform/fake/FakePrivacyAccessProbe.h"
+#include "platform/fake/FakeProgramLauncher.h"
+#include "tests/support/ColorSamples.h"
+#include "tests/support/EnvironmentScope.h"
 #include "tests/support/FakeAppServices.h"
 #include "tests/support/TempDir.h"
 
@@ -58,12 +78,40 @@ struct Variant {
     std::function<void(AppState&, QWidget* page)> prepare;
 };
 
+// Lets posted events run and brings every animation with an end to it, so a view is drawn as it
+// rests, not mid-fade. A pulse that runs forever is held at its start, where it rests between
+// beats, so every drawing of the view is the same.
 void settle()
 {
-    for (int i = 0; i < 8; ++i) {
-        QCoreApplication::processEvents();
+    for (int round = 0; round < 8; ++round) {
+        for (int i = 0; i < 4; ++i) {
+            QCoreApplication::processEvents();
+        }
+        // Outside an event loop nothing deletes what was handed to deleteLater.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        bool moved = false;
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            for (QAbstractAnimation* animation : window->findChildren<QAbstractAnimation*>()) {
+                if (animation->state() != QAbstractAnimation::Running) {
+                    continue;
+                }
+                if (animation->loopCount() > 0) {
+                    animation->setCurrentTime(animation->totalDuration());
+                } else {
+                    animation->pause();
+                    animation->setCurrentTime(0);
+                }
+                moved = true;
+            }
+        }
+        if (!moved && round > 0) {
+            return;
+        }
     }
 }
+
+// What the editor's text recognition finds: lines in the scripts of the five languages.
+const QString kRecognizedText = QStringLiteral("Release notes 1.4\n多语言文字识别\n画面のテキスト認識\nReconocimiento de texto\n텍스트 인식");
 
 // A save folder whose path is far wider than any row.
 const QString kLongFolder = QStringLiteral(
@@ -97,9 +145,32 @@ QList<Variant> variantsOf(AppNavigationSection section)
                   {QStringLiteral("export.savePreset.v1"), QStringLiteral("downloads")}},
                  {}}};
     case AppNavigationSection::permissions:
-    case AppNavigationSection::dashboard:
         return {{QStringLiteral("default"), {}, {}},
                 {QStringLiteral("long-folder"), {{QStringLiteral("saveDirectoryPath"), kLongFolder}}, {}}};
+    case AppNavigationSection::dashboard:
+        return {{QStringLiteral("default"), {}, {}},
+                {QStringLiteral("long-folder"), {{QStringLiteral("saveDirectoryPath"), kLongFolder}}, {}},
+                // The status card with a failure and its recovery.
+                {QStringLiteral("status-card"),
+                 {},
+                 [](AppState& state, QWidget*) {
+                     state.setLastStatus(QStringLiteral("Screen capture was refused: the display server gave no image."));
+                     state.setPendingRecoveryAction(AppRecoveryAction::recheckPermissions);
+                 }}};
+    case AppNavigationSection::capture:
+        return {{QStringLiteral("default"), {}, {}},
+                {QStringLiteral("expanded"), {{QStringLiteral("ui.capture.advancedExpanded.v1"), true}}, {}}};
+    case AppNavigationSection::color:
+        return {{QStringLiteral("default"), {}, {}},
+                // A colour picked, with recent ones.
+                {QStringLiteral("picked"),
+                 {},
+                 [](AppState& state, QWidget*) {
+                     const QList<ColorSample> recent{test::sampleOf(94, 106, 210), test::sampleOf(240, 180, 0),
+                                                     test::sampleOf(5, 177, 105), test::sampleOf(207, 32, 47)};
+                     state.setRecentColorSamples(recent);
+                     state.setLastColorSample(recent.constFirst());
+                 }}};
     case AppNavigationSection::debug:
         return {{QStringLiteral("off"), {{QStringLiteral("debug.mode.enabled.v1"), false}}, {}},
                 {QStringLiteral("on"),
@@ -114,9 +185,10 @@ QList<Variant> variantsOf(AppNavigationSection section)
     }
 }
 
-// The look a window is drawn in: the appearance setting and the desktop's palette under it.
-enum class Look { light, dark, systemLight, systemDark };
-constexpr Look kLooks[] = {Look::light, Look::dark, Look::systemLight, Look::systemDark};
+// The look a window is drawn in: the appearance setting and the desktop's palette under it. A
+// live switch opens light and changes while the window shows.
+enum class Look { light, dark, systemLight, systemDark, liveToDark };
+constexpr Look kLooks[] = {Look::light, Look::dark, Look::systemLight, Look::systemDark, Look::liveToDark};
 
 QString nameOf(Look look)
 {
@@ -125,6 +197,7 @@ QString nameOf(Look look)
     case Look::dark: return QStringLiteral("dark");
     case Look::systemLight: return QStringLiteral("system-light");
     case Look::systemDark: return QStringLiteral("system-dark");
+    case Look::liveToDark: return QStringLiteral("light-to-dark");
     }
     return {};
 }
@@ -132,7 +205,8 @@ QString nameOf(Look look)
 QString settingOf(Look look)
 {
     switch (look) {
-    case Look::light: return QStringLiteral("light");
+    case Look::light:
+    case Look::liveToDark: return QStringLiteral("light");
     case Look::dark: return QStringLiteral("dark");
     default: return QStringLiteral("system");
     }
@@ -154,7 +228,8 @@ QPalette desktopPalette(bool dark)
     return palette;
 }
 
-// The desktop under the next window: forced looks sit on a desktop of the other kind.
+// The desktop under the next window: forced looks sit on a desktop of the other kind; a live
+// switch starts on a light one.
 void useDesktop(Look look)
 {
     const bool darkDesktop = look == Look::systemDark || look == Look::light;
@@ -162,6 +237,33 @@ void useDesktop(Look look)
     QApplication::setPalette(desktop);
     ApplicationAppearance::setDesktopPreference(std::nullopt);
     ApplicationAppearance::setDesktopPalette(desktop);
+}
+
+// With a live look, the switches a user makes while the view shows: to dark, to "Follow system"
+// (the desktop still light), and the desktop turning dark. Nothing for the other looks.
+void switchLive(AppSettings& settings, Look look)
+{
+    if (look != Look::liveToDark) {
+        return;
+    }
+    settings.setAppearance(AppAppearance::dark);
+    settle();
+    settings.setAppearance(AppAppearance::system);
+    settle();
+    ApplicationAppearance::setDesktopPreference(ColorScheme::dark);
+    settle();
+}
+
+// With a live look, back to where it starts, light on a light desktop, for the next view of the
+// same session.
+void restartLive(AppSettings& settings, Look look)
+{
+    if (look != Look::liveToDark) {
+        return;
+    }
+    ApplicationAppearance::setDesktopPreference(std::nullopt);
+    settings.setAppearance(AppAppearance::light);
+    settle();
 }
 
 constexpr AppLanguage kLanguages[] = {AppLanguage::english, AppLanguage::simplifiedChinese, AppLanguage::japanese,
@@ -182,11 +284,68 @@ struct Run {
     QStringList findings;
     int images = 0;
 
+    // The colours each view shows when opened in the look a live switch ends in, by the view's
+    // name without its look.
+    QHash<QString, QHash<QRgb, int>> restingColours;
+
     void save(QWidget* widget, const QString& name)
     {
+        const QImage image = widget->grab().toImage();
         if (!outputFolder.isEmpty()) {
-            widget->grab().save(outputFolder + QLatin1Char('/') + name + QStringLiteral(".png"));
+            image.save(outputFolder + QLatin1Char('/') + name + QStringLiteral(".png"));
             ++images;
+        }
+        if (check) {
+            compareWithRestingLook(image, name);
+        }
+    }
+
+    // A view switched live must look as it does when opened in that look: a colour it shows in
+    // many pixels and never shows when opened so was kept from before the switch.
+    void compareWithRestingLook(const QImage& image, const QString& name)
+    {
+        const QString resting = QLatin1Char('-') + nameOf(Look::systemDark);
+        const QString live = QLatin1Char('-') + nameOf(Look::liveToDark);
+        if (name.contains(resting)) {
+            restingColours.insert(QString(name).replace(resting, QString()), colourCounts(image));
+            return;
+        }
+        if (!name.contains(live)) {
+            return;
+        }
+        const auto it = restingColours.constFind(QString(name).replace(live, QString()));
+        if (it == restingColours.cend()) {
+            return;
+        }
+        const QHash<QRgb, int> counts = colourCounts(image);
+        for (auto c = counts.cbegin(); c != counts.cend(); ++c) {
+            if (c.value() >= kKeptColourPixels && !it->contains(c.key())) {
+                findings.append(name + QStringLiteral(": %1 pixels of %2, a colour the view never shows when opened dark")
+                                           .arg(c.value())
+                                           .arg(QColor(c.key()).name()));
+            }
+        }
+    }
+
+    static constexpr int kKeptColourPixels = 12;
+
+    static QHash<QRgb, int> colourCounts(const QImage& image)
+    {
+        const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+        QHash<QRgb, int> counts;
+        for (int y = 0; y < rgb.height(); ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+            for (int x = 0; x < rgb.width(); ++x) {
+                ++counts[line[x] & 0xFFFFFF];
+            }
+        }
+        return counts;
+    }
+
+    void note(const QString& name, const QStringList& found)
+    {
+        for (const QString& finding : found) {
+            findings.append(name + QStringLiteral(": ") + finding);
         }
     }
 
@@ -198,52 +357,78 @@ struct Run {
         for (const TextFitFinding& finding : findCutText(window)) {
             findings.append(name + QStringLiteral(": ") + finding.widget + QStringLiteral(" — ") + finding.reason);
         }
-        for (const QString& finding : findOffDesignColours(window, ApplicationAppearance::colorScheme())) {
-            findings.append(name + QStringLiteral(": ") + finding);
+        note(name, findFaintText(window));
+        note(name, findOffDesignColours(window, ApplicationAppearance::colorScheme()));
+    }
+
+    // The main window with the given settings, as the program shows it; the state and window
+    // live in `session`. `adjust` changes the session's services before the state is made.
+    struct Session {
+        test::TempDir dir;
+        std::unique_ptr<test::FakeAppServices> fakes;
+        std::unique_ptr<AppState> state;
+        std::unique_ptr<MainWindow> window;
+
+        ContentView* view() const { return window->content(); }
+    };
+    static void open(Session& session, UserDefaults::Values values, AppLanguage language, Look look,
+                     const std::function<void(AppServices&)>& adjust = {})
+    {
+        useDesktop(look);
+        values.insert(QStringLiteral("general.language.v1"), rawValue(language));
+        values.insert(QStringLiteral("general.appearance.v1"), settingOf(look));
+        session.fakes = std::make_unique<test::FakeAppServices>(session.dir.path(), values);
+        AppServices services = session.fakes->take();
+        if (adjust) {
+            adjust(services);
         }
+        session.state = std::make_unique<AppState>(std::move(services));
+        session.window = std::make_unique<MainWindow>(mainWindowDependencies(*session.state),
+                                                      [](MainWindowCommand) {});
+        session.window->show();
+        settle();
+    }
+
+    // A page standing in for the screen under an overlay, as it looks in the look the overlay
+    // rests in (after a live switch: opened dark), so a view switched live shows the same screen.
+    static QImage standInScreen(const QString& section, AppLanguage language, Look look)
+    {
+        Session screen;
+        open(screen, {{QStringLiteral("onboarding.completed.v1"), true}, {QStringLiteral("selectedNavigationSection"), section}},
+             language, look == Look::liveToDark ? Look::systemDark : look);
+        return screen.view()->grab().toImage();
     }
 
     void render(AppNavigationSection section, const Variant& variant, AppLanguage language, Look look)
     {
-        test::TempDir dir;
-        useDesktop(look);
+        Session session;
         UserDefaults::Values values = variant.defaults;
-        values.insert(QStringLiteral("general.language.v1"), rawValue(language));
-        values.insert(QStringLiteral("general.appearance.v1"), settingOf(look));
         values.insert(QStringLiteral("onboarding.completed.v1"), true);
         values.insert(QStringLiteral("selectedNavigationSection"), rawValue(section));
-        test::FakeAppServices fakes(dir.path(), values);
-        AppState state(fakes.take());
-        ContentView view(mainWindowDependencies(state));
-        view.show();
-        settle();
+        open(session, values, language, look);
+        MainWindow& window = *session.window;
         if (variant.prepare) {
-            variant.prepare(state, view.detailPage());
+            variant.prepare(*session.state, session.view()->detailPage());
             settle();
         }
+        switchLive(session.state->settings(), look);
         const QString name =
             QStringLiteral("%1-%2-%3-%4").arg(rawValue(section), variant.name, rawValue(language), nameOf(look));
-        if (!outputFolder.isEmpty()) {
-            view.grab().save(outputFolder + QLatin1Char('/') + name + QStringLiteral(".png"));
-            ++images;
-        }
+        save(&window, name);
         // The whole page, unscrolled: as tall as its content.
-        DesignedPage* page = designedPageOf(view.detailPage());
-        QWidget* measured = &view;
+        DesignedPage* page = designedPageOf(session.view()->detailPage());
+        QWidget* measured = &window;
         if (page && page->widget()) {
             QWidget* content = page->widget();
             const int contentHeight = content->hasHeightForWidth() ? content->heightForWidth(page->viewport()->width())
                                                                     : content->sizeHint().height();
             const int height = std::max(page->height(), contentHeight);
             if (height > page->height()) {
-                QWidget* host = view.detailPage();
-                host->setFixedHeight(height);
-                view.setFixedSize(ContentView::kSize.width(), height);
+                session.view()->detailPage()->setFixedHeight(height);
+                session.view()->setFixedSize(ContentView::kSize.width(), height);
+                window.setFixedSize(ContentView::kSize.width(), height + window.menuBar()->height());
                 settle();
-                if (!outputFolder.isEmpty()) {
-                    page->grab().save(outputFolder + QLatin1Char('/') + name + QStringLiteral("-full.png"));
-                    ++images;
-                }
+                save(page, name + QStringLiteral("-full"));
             }
             measured = page;
         }
@@ -251,29 +436,33 @@ struct Run {
             for (const TextFitFinding& finding : findCutText(measured)) {
                 findings.append(name + QStringLiteral(": ") + finding.widget + QStringLiteral(" — ") + finding.reason);
             }
-            for (const QString& finding : findOffDesignColours(&view, ApplicationAppearance::colorScheme())) {
-                findings.append(name + QStringLiteral(": ") + finding);
-            }
+            note(name, findFaintText(&window));
+            note(name, findOffDesignColours(&window, ApplicationAppearance::colorScheme()));
         }
     }
 
-    // The main window's content with the given settings; the state and view live in `session`.
-    struct Session {
-        test::TempDir dir;
-        std::unique_ptr<test::FakeAppServices> fakes;
-        std::unique_ptr<AppState> state;
-        std::unique_ptr<ContentView> view;
-    };
-    static void open(Session& session, UserDefaults::Values values, AppLanguage language, Look look)
+    // Each menu of the main window's menu bar, open.
+    void renderMenuBar(AppLanguage language, Look look)
     {
-        useDesktop(look);
-        values.insert(QStringLiteral("general.language.v1"), rawValue(language));
-        values.insert(QStringLiteral("general.appearance.v1"), settingOf(look));
-        session.fakes = std::make_unique<test::FakeAppServices>(session.dir.path(), values);
-        session.state = std::make_unique<AppState>(session.fakes->take());
-        session.view = std::make_unique<ContentView>(mainWindowDependencies(*session.state));
-        session.view->show();
-        settle();
+        Session session;
+        open(session, {{QStringLiteral("onboarding.completed.v1"), true}}, language, look);
+        switchLive(session.state->settings(), look);
+        MainWindow& window = *session.window;
+        int index = 0;
+        for (QAction* action : window.menuBar()->actions()) {
+            QMenu* menu = action->menu();
+            if (!menu) {
+                continue;
+            }
+            menu->popup(window.mapToGlobal(window.menuBar()->actionGeometry(action).bottomLeft()));
+            settle();
+            const QString name =
+                QStringLiteral("menu-bar-%1-%2-%3").arg(++index).arg(rawValue(language), nameOf(look));
+            save(menu, name);
+            checkWindow(menu, name);
+            menu->hide();
+            settle();
+        }
     }
 
     void renderOnboarding(AppLanguage language, Look look)
@@ -287,21 +476,42 @@ struct Run {
                  language, look);
             session.state->setOnboardingStep(step);
             settle();
+            switchLive(session.state->settings(), look);
             const QString name =
                 QStringLiteral("onboarding-%1-%2-%3").arg(rawValue(step), rawValue(language), nameOf(look));
-            save(session.view.get(), name);
-            checkWindow(session.view.get(), name);
+            save(session.window.get(), name);
+            checkWindow(session.window.get(), name);
         }
+    }
+
+    // The completion screen as it rests: the confetti burst plays for two seconds of wall time
+    // and then draws nothing, which is what the screen shows with reduce motion from the start.
+    void renderOnboardingCompletion(AppLanguage language, Look look)
+    {
+        AccessibilityPreferences::setReduceMotionOverride(true);
+        Session session;
+        open(session,
+             {{QStringLiteral("onboarding.completed.v1"), false},
+              {QStringLiteral("onboarding.step.v1"), rawValue(OnboardingStep::launchAtLogin)}},
+             language, look);
+        session.view()->onboarding()->flow().finishWithoutLaunchAtLogin();
+        settle();
+        switchLive(session.state->settings(), look);
+        const QString name = QStringLiteral("onboarding-completion-%1-%2").arg(rawValue(language), nameOf(look));
+        save(session.window.get(), name);
+        checkWindow(session.window.get(), name);
+        AccessibilityPreferences::setReduceMotionOverride(std::nullopt);
     }
 
     void renderSheets(AppLanguage language, Look look)
     {
-        Session session;
-        open(session, {{QStringLiteral("onboarding.completed.v1"), true}}, language, look);
         for (const AboutInfoTopic topic : kAllAboutInfoTopics) {
-            AboutInfoSheet sheet(topic, session.state->strings(), [] {}, session.view.get());
+            Session session;
+            open(session, {{QStringLiteral("onboarding.completed.v1"), true}}, language, look);
+            AboutInfoSheet sheet(topic, session.state->strings(), [] {}, session.window.get());
             sheet.show();
             settle();
+            switchLive(session.state->settings(), look);
             const QString name = QStringLiteral("sheet-%1-%2-%3").arg(rawValue(topic), rawValue(language), nameOf(look));
             save(&sheet, name);
             checkWindow(&sheet, name);
@@ -316,7 +526,8 @@ struct Run {
              {{QStringLiteral("onboarding.completed.v1"), true},
               {QStringLiteral("selectedNavigationSection"), QStringLiteral("dashboard")}},
              language, look);
-        auto* row = session.view->findChild<DesignedMenuRow*>(QStringLiteral("dashboardCleanupRow"));
+        switchLive(session.state->settings(), look);
+        auto* row = session.window->findChild<DesignedMenuRow*>(QStringLiteral("dashboardCleanupRow"));
         if (!row) {
             findings.append(QStringLiteral("dashboard: no cleanup row"));
             return;
@@ -333,7 +544,7 @@ struct Run {
         });
         row->menuButton()->click();
         settle();
-        auto* box = session.view->findChild<QMessageBox*>(QStringLiteral("dashboardCleanupConfirmation"));
+        auto* box = session.window->findChild<QMessageBox*>(QStringLiteral("dashboardCleanupConfirmation"));
         if (!box) {
             findings.append(QStringLiteral("alert-cleanup-") + suffix + QStringLiteral(": not shown"));
             return;
@@ -352,6 +563,7 @@ struct Run {
         auto task = presentAnnotationOutputFailureAlert(
             std::make_exception_ptr(std::runtime_error("The disk is full.")), session.state->strings(), stop.get_token());
         settle();
+        switchLive(session.state->settings(), look);
         const QString name = QStringLiteral("alert-output-failure-%1-%2").arg(rawValue(language), nameOf(look));
         for (QWidget* window : QApplication::topLevelWidgets()) {
             if (auto* box = qobject_cast<QMessageBox*>(window); box && box->isVisible()) {
@@ -363,36 +575,68 @@ struct Run {
         settle();
     }
 
+    // The tray menu before any capture: the items that need one are disabled.
     void renderTrayMenu(AppLanguage language, Look look)
     {
         Session session;
         open(session, {{QStringLiteral("onboarding.completed.v1"), true}}, language, look);
-        TrayIconController tray([language] { return TrayMenuState{language, true, true}; },
+        TrayIconController tray([language] { return TrayMenuState{language, false, false}; },
                                 [](TrayMenuCommand, std::shared_ptr<const FrozenScreenCapture>) {});
         tray.install();
         QMenu* menu = tray.menu();
+        menu->popup(QPoint(100, 100));
+        settle();
+        switchLive(session.state->settings(), look);
         const QString name = QStringLiteral("tray-menu-%1-%2").arg(rawValue(language), nameOf(look));
-        QTimer::singleShot(0, [&] {
-            save(menu, name);
-            checkWindow(menu, name);
-            menu->close();
+        save(menu, name);
+        checkWindow(menu, name);
+        menu->hide();
+        settle();
+    }
+
+    // The permission guidance panel the status card's recovery opens for screen capture.
+    void renderGuidancePanel(AppLanguage language, Look look)
+    {
+        test::EnvironmentScope desktop("XDG_CURRENT_DESKTOP");
+        qputenv("XDG_CURRENT_DESKTOP", "GNOME");
+        Session session;
+        open(session, {{QStringLiteral("onboarding.completed.v1"), true}}, language, look, [](AppServices& services) {
+            services.programLauncher = std::make_shared<FakeProgramLauncher>();
+            services.privacyAccessProbe = std::make_shared<FakePrivacyAccessProbe>();
         });
-        menu->exec(QPoint(100, 100));
+        session.state->performRecoveryAction(AppRecoveryAction::openScreenRecordingSettings);
+        settle();
+        switchLive(session.state->settings(), look);
+        const QString name = QStringLiteral("guidance-panel-%1-%2").arg(rawValue(language), nameOf(look));
+        bool shown = false;
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (auto* panel = dynamic_cast<FloatingDropPanel*>(window); panel && panel->isVisible()) {
+                save(panel, name);
+                checkWindow(panel, name);
+                shown = true;
+            }
+        }
+        if (!shown) {
+            findings.append(name + QStringLiteral(": the panel did not open"));
+        }
+        if (PermissionWorkflowController* workflow = session.state->permissionWorkflowController()) {
+            static_cast<ScreenRecordingPermissionGuide&>(workflow->screenRecordingGuide()).controller().endGuidance(false);
+        }
+        setPrivacyAccessProbe(nullptr);
         settle();
     }
 
     // The editor over a capture (a page of the gallery stands in for the screen), with the panels
-    // of a region capture beside the selection and the sidebar of a whole-display capture.
+    // of a region capture beside the selection, its text-recognition panel showing a text, and
+    // the sidebar of a whole-display capture.
     void renderEditor(AppLanguage language, Look look)
     {
+        const QImage page = standInScreen(QStringLiteral("dashboard"), language, look);
         Session session;
-        open(session,
-             {{QStringLiteral("onboarding.completed.v1"), true},
-              {QStringLiteral("selectedNavigationSection"), QStringLiteral("dashboard")}},
-             language, look);
-        const QImage page = session.view->grab().toImage();
+        open(session, {{QStringLiteral("onboarding.completed.v1"), true}}, language, look);
         const QRect screenRect(0, 0, 1440, 900);
         for (const QString& source : {QStringLiteral("region"), QStringLiteral("fullDisplay")}) {
+            restartLive(session.state->settings(), look);
             const bool whole = source == QLatin1String("fullDisplay");
             AnnotationOverlayController controller(AnnotationOverlayController::Environment{
                 [screenRect] {
@@ -413,12 +657,21 @@ struct Run {
             request.isSelectionEditable = !whole;
             request.strings = session.state->strings();
             request.image = whole ? page.scaled(1440, 900) : page.scaled(620, 400, Qt::KeepAspectRatioByExpanding);
+            request.onRecognizeText = [](QList<quint32>, Rect) -> QCoro::Task<QString> { co_return kRecognizedText; };
             auto task = controller.edit(request);
             settle();
+            switchLive(session.state->settings(), look);
             const QString name = QStringLiteral("editor-%1-%2-%3").arg(source, rawValue(language), nameOf(look));
             if (AnnotationOverlayWindow* window = controller.windows().value(0)) {
                 save(window, name);
                 checkWindow(window, name);
+                if (auto* panel = window->findChild<AnnotationTextRecognitionPanel*>(); panel && !whole) {
+                    panel->recognize();
+                    settle();
+                    const QString withText = QStringLiteral("editor-text-recognition-%1-%2").arg(rawValue(language), nameOf(look));
+                    save(window, withText);
+                    checkWindow(panel, withText);
+                }
             } else {
                 findings.append(name + QStringLiteral(": the editor did not open"));
             }
@@ -431,12 +684,10 @@ struct Run {
     // a pinned panel, each over a page of the gallery standing in for the screen.
     void renderOverlays(AppLanguage language, Look look)
     {
+        const QImage page =
+            standInScreen(QStringLiteral("general"), language, look).convertToFormat(QImage::Format_RGB32);
         Session session;
-        open(session,
-             {{QStringLiteral("onboarding.completed.v1"), true},
-              {QStringLiteral("selectedNavigationSection"), QStringLiteral("general")}},
-             language, look);
-        const QImage page = session.view->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        open(session, {{QStringLiteral("onboarding.completed.v1"), true}}, language, look);
         const AppStrings strings = session.state->strings();
         const QString suffix = QStringLiteral("%1-%2").arg(rawValue(language), nameOf(look));
         {
@@ -458,6 +709,7 @@ struct Run {
                              Qt::LeftButton, {});
             QCoreApplication::sendEvent(view, &move);
             settle();
+            switchLive(session.state->settings(), look);
             save(&host, QStringLiteral("overlay-selection-") + suffix);
             checkWindow(&host, QStringLiteral("overlay-selection-") + suffix);
         }
@@ -475,9 +727,11 @@ struct Run {
             checkWindow(&picker, QStringLiteral("loupe-") + suffix);
         }
         {
+            restartLive(session.state->settings(), look);
             PinnedOverlayController pins(PinnedOverlayController::Dependencies{});
             pins.showPinnedImage(page.scaled(page.size() / 2), QStringLiteral("Tavrinox"), strings);
             settle();
+            switchLive(session.state->settings(), look);
             for (QWidget* window : QApplication::topLevelWidgets()) {
                 if (auto* panel = dynamic_cast<PinnedOverlayPanel*>(window); panel && panel->isVisible()) {
                     save(panel, QStringLiteral("pinned-panel-") + suffix);
@@ -489,6 +743,7 @@ struct Run {
         }
     }
 
+    // The progress panel of a scrolling capture: as it opens, and with frames joined.
     void renderScrollingProgress(AppLanguage language, Look look)
     {
         Session session;
@@ -496,9 +751,15 @@ struct Run {
         ScrollingCaptureProgressPanel panel(language, false);
         panel.show();
         settle();
+        switchLive(session.state->settings(), look);
         const QString name = QStringLiteral("scrolling-progress-%1-%2").arg(rawValue(language), nameOf(look));
         save(&panel, name);
         checkWindow(&panel, name);
+        panel.progressBar()->setValue(panel.progressBar()->minimum()
+                                      + (panel.progressBar()->maximum() - panel.progressBar()->minimum()) * 2 / 3);
+        settle();
+        save(&panel, name + QStringLiteral("-frames"));
+        checkWindow(&panel, name + QStringLiteral("-frames"));
     }
 };
 
@@ -516,11 +777,17 @@ int main(int argc, char** argv)
     using namespace tavrinox;
     gallery::Run run;
     const QStringList arguments = app.arguments();
+    // --language and --look narrow the run to one of each (raw language value, look name).
+    QString onlyLanguage, onlyLook;
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         if (arguments[i] == QLatin1String("--output") && i + 1 < arguments.size()) {
             run.outputFolder = arguments[++i];
         } else if (arguments[i] == QLatin1String("--check")) {
             run.check = true;
+        } else if (arguments[i] == QLatin1String("--language") && i + 1 < arguments.size()) {
+            onlyLanguage = arguments[++i];
+        } else if (arguments[i] == QLatin1String("--look") && i + 1 < arguments.size()) {
+            onlyLook = arguments[++i];
         }
     }
     if (!run.outputFolder.isEmpty()) {
@@ -528,16 +795,23 @@ int main(int argc, char** argv)
     }
     for (const AppLanguage language : gallery::kLanguages) {
         for (const gallery::Look look : gallery::kLooks) {
+            if ((!onlyLanguage.isEmpty() && onlyLanguage != rawValue(language))
+                || (!onlyLook.isEmpty() && onlyLook != gallery::nameOf(look))) {
+                continue;
+            }
             for (const AppNavigationSection section : kAllAppNavigationSections) {
                 for (const gallery::Variant& variant : gallery::variantsOf(section)) {
                     run.render(section, variant, language, look);
                 }
             }
+            run.renderMenuBar(language, look);
             run.renderOnboarding(language, look);
+            run.renderOnboardingCompletion(language, look);
             run.renderSheets(language, look);
             run.renderCleanupConfirmation(language, look);
             run.renderOutputFailureAlert(language, look);
             run.renderTrayMenu(language, look);
+            run.renderGuidancePanel(language, look);
             run.renderScrollingProgress(language, look);
             run.renderEditor(language, look);
             run.renderOverlays(language, look);

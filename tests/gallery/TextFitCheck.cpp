@@ -15,28 +15,13 @@
 #include "app/ui/components/KeycapPill.h"
 #include "app/ui/components/TavrinoxSymbolButton.h"
 #include "app/ui/settings/export/ExportPageControls.h"
+#include "tests/gallery/TextWidgets.h"
 
 namespace tavrinox::gallery {
 
 namespace {
 
 constexpr qreal kTolerance = 1.0;
-
-QString describe(const QWidget* widget, const QString& text)
-{
-    QString name = QString::fromLatin1(widget->metaObject()->className());
-    if (!widget->objectName().isEmpty()) {
-        name += QLatin1Char('#') + widget->objectName();
-    }
-    return name + QStringLiteral(" \"") + text.left(60) + QLatin1Char('"');
-}
-
-bool isTextWidget(const QWidget* widget)
-{
-    return qobject_cast<const QLabel*>(widget) || qobject_cast<const QAbstractButton*>(widget)
-           || dynamic_cast<const KeycapPill*>(widget) || dynamic_cast<const CrossFadeText*>(widget)
-           || qobject_cast<const QLineEdit*>(widget);
-}
 
 // A word of a wrapped text that is wider than the line it must fit on.
 bool hasOverlongWord(const QString& text, const QFont& font, qreal width)
@@ -160,31 +145,6 @@ std::optional<QString> problemOf(const QWidget* widget)
         }
     }
     return std::nullopt;
-}
-
-QString textOf(const QWidget* widget)
-{
-    if (const auto* label = qobject_cast<const QLabel*>(widget)) {
-        return label->text();
-    }
-    if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) {
-        return button->text();
-    }
-    if (const auto* cap = dynamic_cast<const KeycapPill*>(widget)) {
-        return cap->title();
-    }
-    if (const auto* fade = dynamic_cast<const CrossFadeText*>(widget)) {
-        return fade->text();
-    }
-    if (const auto* edit = qobject_cast<const QLineEdit*>(widget)) {
-        return edit->text();
-    }
-    return {};
-}
-
-bool isShown(const QWidget* widget, const QWidget* root)
-{
-    return widget->isVisibleTo(root) && widget->width() > 0 && widget->height() > 0;
 }
 
 } // namespace
