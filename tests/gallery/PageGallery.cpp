@@ -66,6 +66,7 @@
 #include "tests/support/EnvironmentScope.h"
 #include "tests/support/FakeAppServices.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TextContrast.h"
 
 namespace tavrinox::gallery {
 
@@ -307,7 +308,7 @@ struct Run {
         const QString resting = QLatin1Char('-') + nameOf(Look::systemDark);
         const QString live = QLatin1Char('-') + nameOf(Look::liveToDark);
         if (name.contains(resting)) {
-            restingColours.insert(QString(name).replace(resting, QString()), colourCounts(image));
+            restingColours.insert(QString(name).replace(resting, QString()), test::colourCounts(image));
             return;
         }
         if (!name.contains(live)) {
@@ -317,7 +318,7 @@ struct Run {
         if (it == restingColours.cend()) {
             return;
         }
-        const QHash<QRgb, int> counts = colourCounts(image);
+        const QHash<QRgb, int> counts = test::colourCounts(image);
         for (auto c = counts.cbegin(); c != counts.cend(); ++c) {
             if (c.value() >= kKeptColourPixels && !it->contains(c.key())) {
                 findings.append(name + QStringLiteral(": %1 pixels of %2, a colour the view never shows when opened dark")
@@ -328,19 +329,6 @@ struct Run {
     }
 
     static constexpr int kKeptColourPixels = 12;
-
-    static QHash<QRgb, int> colourCounts(const QImage& image)
-    {
-        const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
-        QHash<QRgb, int> counts;
-        for (int y = 0; y < rgb.height(); ++y) {
-            const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
-            for (int x = 0; x < rgb.width(); ++x) {
-                ++counts[line[x] & 0xFFFFFF];
-            }
-        }
-        return counts;
-    }
 
     void note(const QString& name, const QStringList& found)
     {

@@ -31,7 +31,39 @@ bool differs(QRgb a, QRgb b)
         || std::abs(qBlue(a) - qBlue(b)) > kUnchanged;
 }
 
+// Runs `glyph` for each pixel the glyphs changed: its colour with them and without.
+template <typename Glyph>
+void forEachGlyphPixel(const QImage& withText, const QImage& withoutText, Glyph glyph)
+{
+    const QImage with = withText.convertToFormat(QImage::Format_RGB32);
+    const QImage without = withoutText.convertToFormat(QImage::Format_RGB32);
+    const int width = std::min(with.width(), without.width());
+    const int height = std::min(with.height(), without.height());
+    for (int y = 0; y < height; ++y) {
+        const auto* a = reinterpret_cast<const QRgb*>(with.constScanLine(y));
+        const auto* b = reinterpret_cast<const QRgb*>(without.constScanLine(y));
+        for (int x = 0; x < width; ++x) {
+            if (differs(a[x], b[x])) {
+                glyph(a[x], b[x]);
+            }
+        }
+    }
+}
+
 } // namespace
+
+QHash<QRgb, int> colourCounts(const QImage& image)
+{
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < rgb.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        for (int x = 0; x < rgb.width(); ++x) {
+            ++counts[line[x] & 0xFFFFFF];
+        }
+    }
+    return counts;
+}
 
 double colourContrast(const QColor& a, const QColor& b)
 {
@@ -40,33 +72,16 @@ double colourContrast(const QColor& a, const QColor& b)
 
 double drawnTextContrast(const QImage& withText, const QImage& withoutText)
 {
-    const QImage with = withText.convertToFormat(QImage::Format_RGB32);
-    const QImage without = withoutText.convertToFormat(QImage::Format_RGB32);
     double best = 1;
-    const int width = std::min(with.width(), without.width());
-    const int height = std::min(with.height(), without.height());
-    for (int y = 0; y < height; ++y) {
-        const auto* a = reinterpret_cast<const QRgb*>(with.constScanLine(y));
-        const auto* b = reinterpret_cast<const QRgb*>(without.constScanLine(y));
-        for (int x = 0; x < width; ++x) {
-            if (differs(a[x], b[x])) {
-                best = std::max(best, contrastRatio(luminance(a[x]), luminance(b[x])));
-            }
-        }
-    }
+    forEachGlyphPixel(withText, withoutText, [&](QRgb text, QRgb behind) {
+        best = std::max(best, contrastRatio(luminance(text), luminance(behind)));
+    });
     return best;
 }
 
 double apparentTextContrast(const QImage& area)
 {
-    const QImage image = area.convertToFormat(QImage::Format_RGB32);
-    QHash<QRgb, int> counts;
-    for (int y = 0; y < image.height(); ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            ++counts[line[x] & 0xFFFFFF];
-        }
-    }
+    const QHash<QRgb, int> counts = colourCounts(area);
     if (counts.isEmpty()) {
         return 1;
     }
@@ -80,38 +95,27 @@ double apparentTextContrast(const QImage& area)
 
 int pixelsOffInk(const QImage& withText, const QImage& withoutText, const QColor& ink)
 {
-    const QImage with = withText.convertToFormat(QImage::Format_RGB32);
-    const QImage without = withoutText.convertToFormat(QImage::Format_RGB32);
     const double inkChannels[3] = {double(ink.red()), double(ink.green()), double(ink.blue())};
     int off = 0;
-    const int width = std::min(with.width(), without.width());
-    const int height = std::min(with.height(), without.height());
-    for (int y = 0; y < height; ++y) {
-        const auto* a = reinterpret_cast<const QRgb*>(with.constScanLine(y));
-        const auto* b = reinterpret_cast<const QRgb*>(without.constScanLine(y));
-        for (int x = 0; x < width; ++x) {
-            if (!differs(a[x], b[x])) {
-                continue;
-            }
-            const double pixel[3] = {double(qRed(a[x])), double(qGreen(a[x])), double(qBlue(a[x]))};
-            const double back[3] = {double(qRed(b[x])), double(qGreen(b[x])), double(qBlue(b[x]))};
-            // The nearest blend background + t (ink - background), t in [0, 1].
-            double along = 0;
-            double length = 0;
-            for (int c = 0; c < 3; ++c) {
-                along += (pixel[c] - back[c]) * (inkChannels[c] - back[c]);
-                length += (inkChannels[c] - back[c]) * (inkChannels[c] - back[c]);
-            }
-            const double t = length > 0 ? std::clamp(along / length, 0.0, 1.0) : 0.0;
-            double distance = 0;
-            for (int c = 0; c < 3; ++c) {
-                distance = std::max(distance, std::abs(pixel[c] - (back[c] + t * (inkChannels[c] - back[c]))));
-            }
-            if (distance > kBlendTolerance) {
-                ++off;
-            }
+    forEachGlyphPixel(withText, withoutText, [&](QRgb text, QRgb behind) {
+        const double pixel[3] = {double(qRed(text)), double(qGreen(text)), double(qBlue(text))};
+        const double back[3] = {double(qRed(behind)), double(qGreen(behind)), double(qBlue(behind))};
+        // The nearest blend background + t (ink - background), t in [0, 1].
+        double along = 0;
+        double length = 0;
+        for (int c = 0; c < 3; ++c) {
+            along += (pixel[c] - back[c]) * (inkChannels[c] - back[c]);
+            length += (inkChannels[c] - back[c]) * (inkChannels[c] - back[c]);
         }
-    }
+        const double t = length > 0 ? std::clamp(along / length, 0.0, 1.0) : 0.0;
+        double distance = 0;
+        for (int c = 0; c < 3; ++c) {
+            distance = std::max(distance, std::abs(pixel[c] - (back[c] + t * (inkChannels[c] - back[c]))));
+        }
+        if (distance > kBlendTolerance) {
+            ++off;
+        }
+    });
     return off;
 }
 

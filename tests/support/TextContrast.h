@@ -5,6 +5,7 @@
 // takes a stale or inherited colour is caught wherever it is drawn.
 
 #include <QColor>
+#include <QHash>
 #include <QImage>
 
 #include <functional>
@@ -16,6 +17,9 @@ namespace tavrinox::test {
 // Below this a text no longer reads as text. The design's faintest texts, the tertiary captions
 // of the light appearance, measure about 2.1; a text left in the other appearance's colour 1.1.
 inline constexpr double kMinimumTextContrast = 1.6;
+
+// How many pixels of each colour (opaque RGB) the image has.
+QHash<QRgb, int> colourCounts(const QImage& image);
 
 // The contrast ratio of two opaque colours (alpha is ignored).
 double colourContrast(const QColor& a, const QColor& b);

@@ -205,36 +205,36 @@ namespace {
 // broken between words, in every language; none is cut short.
 TEST(SidebarRow, LongTitlesKeepTheirSizeAndBreakBetweenWords)
 {
+    // The sidebar of one language at its size, its fonts those of the language.
+    const auto shown = [](AppLanguage language) {
+        TavrinoxFont::setInterfaceLanguage(language);
+        auto sidebar = std::make_unique<MainWindowSidebar>(language, QStringLiteral("1.0.0"));
+        sidebar->resize(MainWindowSidebar::kWidth, ContentView::kSize.height());
+        sidebar->show();
+        QCoreApplication::processEvents();
+        return sidebar;
+    };
     for (const AppLanguage language : {AppLanguage::english, AppLanguage::simplifiedChinese, AppLanguage::japanese,
                                        AppLanguage::spanish, AppLanguage::korean}) {
         SCOPED_TRACE(rawValue(language).toStdString());
-        TavrinoxFont::setInterfaceLanguage(language);
-        MainWindowSidebar sidebar(language, QStringLiteral("1.0.0"));
-        sidebar.resize(MainWindowSidebar::kWidth, ContentView::kSize.height());
-        sidebar.show();
-        QCoreApplication::processEvents();
+        const auto sidebar = shown(language);
         for (const AppNavigationSection section : kAllAppNavigationSections) {
-            SidebarRow* row = sidebar.row(section);
+            SidebarRow* row = sidebar->row(section);
             const QStringList lines = row->titleLines();
-            const QString shown = lines.join(QLatin1Char(' ')).remove(QChar(kWordJoiner));
-            EXPECT_EQ(shown, row->text()) << lines.join(QLatin1Char('|')).toStdString();
+            const QString drawn = lines.join(QLatin1Char(' ')).remove(QChar(kWordJoiner));
+            EXPECT_EQ(drawn, row->text()) << lines.join(QLatin1Char('|')).toStdString();
             EXPECT_LE(lines.size(), 2);
-            EXPECT_FALSE(shown.contains(QChar(0x2026))) << shown.toStdString();
+            EXPECT_FALSE(drawn.contains(QChar(0x2026))) << drawn.toStdString();
+        }
+        if (language == AppLanguage::spanish) {
+            EXPECT_EQ(sidebar->row(AppNavigationSection::color)->titleLines(),
+                      (QStringList{QStringLiteral("Selector de"), QStringLiteral("color")}));
+        }
+        if (language == AppLanguage::japanese) {
+            EXPECT_EQ(sidebar->row(AppNavigationSection::shortcuts)->titleLines(),
+                      QStringList{QStringLiteral("ショートカット")});
         }
     }
-    TavrinoxFont::setInterfaceLanguage(AppLanguage::spanish);
-    MainWindowSidebar es(AppLanguage::spanish, QStringLiteral("1.0.0"));
-    es.resize(MainWindowSidebar::kWidth, ContentView::kSize.height());
-    es.show();
-    QCoreApplication::processEvents();
-    EXPECT_EQ(es.row(AppNavigationSection::color)->titleLines(),
-              (QStringList{QStringLiteral("Selector de"), QStringLiteral("color")}));
-    TavrinoxFont::setInterfaceLanguage(AppLanguage::japanese);
-    MainWindowSidebar ja(AppLanguage::japanese, QStringLiteral("1.0.0"));
-    ja.resize(MainWindowSidebar::kWidth, ContentView::kSize.height());
-    ja.show();
-    QCoreApplication::processEvents();
-    EXPECT_EQ(ja.row(AppNavigationSection::shortcuts)->titleLines(), QStringList{QStringLiteral("ショートカット")});
     TavrinoxFont::setInterfaceLanguage(AppLanguage::english);
 }
 

@@ -334,16 +334,27 @@ TEST(ExportSettingsPage, LegacyDeviceFrameIsCarriedOverOnlyWhileTheNewKeyIsAbsen
 namespace tavrinox {
 namespace {
 
-TEST(ExportSettingsPage, TheFileNameFieldIsAsTallAndRoundedAsTheButtonsBesideIt)
-{
-    for (const AppAppearance appearance : {AppAppearance::light, AppAppearance::dark}) {
-        test::AppStateHarness h(english({}));
-        AppState& state = h.build();
-        ExportSettingsPage page(state.settings(), exportPageLinks(state), false);
+// The page on its own, drawn in one appearance for the life of the value.
+struct PageIn {
+    explicit PageIn(AppAppearance appearance)
+    {
         page.resize(471, 1400);
         MainWindowAppearanceBridge::apply(appearance, &page);
         page.show();
         settle(page);
+    }
+    ~PageIn() { MainWindowAppearanceBridge::apply(AppAppearance::system, &page); }
+
+    test::AppStateHarness h{english({})};
+    AppState& state = h.build();
+    ExportSettingsPage page{state.settings(), exportPageLinks(state), false};
+};
+
+TEST(ExportSettingsPage, TheFileNameFieldIsAsTallAndRoundedAsTheButtonsBesideIt)
+{
+    for (const AppAppearance appearance : {AppAppearance::light, AppAppearance::dark}) {
+        PageIn shown(appearance);
+        ExportSettingsPage& page = shown.page;
         const ColorScheme scheme = appearance == AppAppearance::dark ? ColorScheme::dark : ColorScheme::light;
         QLineEdit* field = child<QLineEdit>(page, "filenameTemplate");
         EXPECT_EQ(field->height(), child<QAbstractButton>(page, "resetFilenameTemplate")->height());
@@ -365,7 +376,6 @@ TEST(ExportSettingsPage, TheFileNameFieldIsAsTallAndRoundedAsTheButtonsBesideIt)
             << drawn.name().toStdString() << " " << edge.name().toStdString();
         EXPECT_EQ(image.pixelColor(image.width() - 4, middle), TavrinoxColor::insetBackground().resolve(scheme));
         EXPECT_NE(image.pixelColor(0, 0), TavrinoxColor::controlBorder().resolve(scheme));
-        MainWindowAppearanceBridge::apply(AppAppearance::system, &page);
     }
 }
 
@@ -406,25 +416,14 @@ TEST(TemplateTokenButton, PaintsAndPressesAsASecondaryButton)
     }
 }
 
-} // namespace
-} // namespace tavrinox
-
-namespace tavrinox {
-namespace {
-
 // The strip behind the save tiles is set into its card in either appearance; in dark the inset
 // colour is the card's own, and a strip of that colour vanishes.
 TEST(ExportSettingsPage, TheStripBehindTheSaveTilesShowsOnItsCardInEveryAppearance)
 {
     for (const AppAppearance appearance : {AppAppearance::light, AppAppearance::dark}) {
         SCOPED_TRACE(rawValue(appearance).toStdString());
-        test::AppStateHarness h(english({}));
-        AppState& state = h.build();
-        ExportSettingsPage page(state.settings(), exportPageLinks(state), false);
-        page.resize(471, 1400);
-        MainWindowAppearanceBridge::apply(appearance, &page);
-        page.show();
-        settle(page);
+        PageIn shown(appearance);
+        ExportSettingsPage& page = shown.page;
         const ColorScheme scheme = appearance == AppAppearance::dark ? ColorScheme::dark : ColorScheme::light;
         QWidget* strip = all<ExportInlineSelectionOption>(page.page()).value(0)->parentWidget();
         ASSERT_NE(strip, nullptr);
@@ -435,7 +434,6 @@ TEST(ExportSettingsPage, TheStripBehindTheSaveTilesShowsOnItsCardInEveryAppearan
         EXPECT_EQ(image.pixelColor(onCard), TavrinoxColor::cardBackground().resolve(scheme));
         EXPECT_NE(image.pixelColor(inStrip), image.pixelColor(onCard));
         EXPECT_GT(test::colourContrast(image.pixelColor(inStrip), image.pixelColor(onCard)), 1.05);
-        MainWindowAppearanceBridge::apply(AppAppearance::system, &page);
     }
 }
 
