@@ -7,10 +7,11 @@
 // of the other kind, "Follow system" over a light and over a dark desktop, and a live switch:
 // opened light, then dark, then following a desktop that turns dark), to PNG files, each once its
 // animations have settled. It checks every visible text widget for being cut or overlapping,
-// every text against what is really drawn behind it (disabled menu items for a second shade), and
+// every text against what is really drawn behind it (disabled menu items for a second shade),
+// every view switched live for a colour it never shows when opened in the look it ends in, and
 // every designed surface for a fill that is not a design colour of the active appearance.
 //   tavrinox_page_gallery [--output DIR] [--check] [--language RAW] [--look NAME]
-// Exit status 1 when --check finds either; the findings are printed one per line.
+// Exit status 1 when --check finds anything; the findings are printed one per line.
 
 #include <QAbstractAnimation>
 #include <QApplication>
@@ -57,11 +58,11 @@
 #include "app/ui/mainwindow/ContentView.h"
 #include "app/ui/mainwindow/MainWindow.h"
 #include "app/ui/settings/shortcuts/DesignedShortcutsPage.h"
+#include "platform/fake/FakePrivacyAccessProbe.h"
+#include "platform/fake/FakeProgramLauncher.h"
 #include "tests/gallery/DesignColourCheck.h"
 #include "tests/gallery/TextContrastCheck.h"
 #include "tests/gallery/TextFitCheck.h"
-#include "platform/fake/FakePrivacyAccessProbe.h"
-#include "platform/fake/FakeProgramLauncher.h"
 #include "tests/support/ColorSamples.h"
 #include "tests/support/EnvironmentScope.h"
 #include "tests/support/FakeAppServices.h"
