@@ -639,7 +639,7 @@ struct Run {
                         w->hide();
                     }
                 },
-                nullptr, standardAnnotationEditorPanels(nullptr)});
+                nullptr, standardAnnotationEditorPanels(session.fakes->pasteboard)});
             AnnotationEditRequest request;
             request.selectionRect = whole ? Rect(0, 0, 1440, 900) : Rect(420, 250, 620, 400);
             request.sourceName = source;
