@@ -238,5 +238,53 @@ TEST(SidebarRow, LongTitlesKeepTheirSizeAndBreakBetweenWords)
     TavrinoxFont::setInterfaceLanguage(AppLanguage::english);
 }
 
+// Where a row's title is inked, read from the drawn row: everything right of its symbol that
+// differs clearly from the row's own fill.
+QRect titleInk(SidebarRow& row)
+{
+    constexpr int kPastTheSymbol = 30;  // the symbol's box ends at 26 px, the title starts at 34
+    const QImage image = row.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QColor fill = image.pixelColor(image.width() - 1, image.height() / 2);
+    QRect ink;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = kPastTheSymbol; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (std::abs(c.red() - fill.red()) + std::abs(c.green() - fill.green()) + std::abs(c.blue() - fill.blue()) > 90) {
+                ink |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    return ink;
+}
+
+// Read from the pixels: a title drawn on one line is as wide as the title font sets it (a
+// shrunk one is narrower); a long one takes two lines instead.
+TEST(SidebarRow, TitlesAreDrawnAtTheTitleSize)
+{
+    for (const AppLanguage language : {AppLanguage::english, AppLanguage::simplifiedChinese, AppLanguage::japanese,
+                                       AppLanguage::spanish, AppLanguage::korean}) {
+        SCOPED_TRACE(rawValue(language).toStdString());
+        TavrinoxFont::setInterfaceLanguage(language);
+        MainWindowSidebar sidebar(language, QStringLiteral("1.0.0"));
+        sidebar.resize(MainWindowSidebar::kWidth, ContentView::kSize.height());
+        sidebar.show();
+        QCoreApplication::processEvents();
+        const QFontMetricsF metrics(TavrinoxFont::rowTitle());
+        for (const AppNavigationSection section : kAllAppNavigationSections) {
+            SidebarRow& row = *sidebar.row(section);
+            SCOPED_TRACE(row.text().toStdString());
+            const QRect ink = titleInk(row);
+            ASSERT_FALSE(ink.isEmpty());
+            if (ink.height() <= metrics.height()) {
+                EXPECT_GE(ink.width(), metrics.horizontalAdvance(row.text()) - 4);
+            }
+        }
+        if (language == AppLanguage::spanish) {
+            EXPECT_GT(titleInk(*sidebar.row(AppNavigationSection::color)).height(), metrics.height());
+        }
+    }
+    TavrinoxFont::setInterfaceLanguage(AppLanguage::english);
+}
+
 } // namespace
 } // namespace tavrinox
