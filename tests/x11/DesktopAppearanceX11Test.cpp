@@ -241,6 +241,8 @@ TEST(DesktopAppearanceX11, EveryTextOfEveryPageStaysReadableThroughLiveSwitches)
         }
     };
 
+    everyPageReads("light");
+
     choose(2);
     ASSERT_TRUE(waitUntil([&] { return (seen = pageColour()) == dark; }, 5s, "the dark page"));
     everyPageReads("dark");
