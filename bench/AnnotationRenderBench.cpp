@@ -107,7 +107,7 @@ void BM_Render200Annotations(benchmark::State& state)
     const std::vector<ScreenshotAnnotation> annotations = scene(state.range(0) != 0);
     const AnnotationRenderer renderer;
     for (auto _ : state) {
-        QImage out = renderer.render(image, annotations);
+        QImage out = renderer.render(image, {annotations, 1});
         benchmark::DoNotOptimize(out.constBits());
     }
     state.SetLabel(state.range(0) ? "10 distinct smear block sizes" : "one smear block size");
@@ -127,7 +127,7 @@ BENCHMARK(BM_PresentationCardRender)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 void BM_PresentationCardPng(benchmark::State& state)
 {
-    const QImage annotated = AnnotationRenderer().render(capture(), scene(false));
+    const QImage annotated = AnnotationRenderer().render(capture(), {scene(false), 1});
     const TransparentImageRenderer renderer;
     const QImage card = renderer.render(annotated, ScreenshotStyle::presentationCard);
     qint64 bytes = 0;

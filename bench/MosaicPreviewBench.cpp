@@ -1,6 +1,6 @@
-// The editor's mosaic layer on a 3840 x 2160 frozen screen: the time from a new smear mosaic to
-// its pixelated preview on screen (stroke drawn, copy made off the GUI thread, repaint), and the
-// frame time while the selection is dragged with three mosaics in it (target under 8 ms). Each
+// The editor's mosaics on a 3840 x 2160 frozen screen: the time from a new smear mosaic to its
+// pixelated preview on screen (stroke drawn, released, repainted), and the frame time while the
+// selection is dragged with three mosaics in it (target under 8 ms). Each
 // frame is one pointer movement handled by the model plus the repaint it caused. Prints median
 // and p99 and the machine's load average.
 //
@@ -62,7 +62,9 @@ struct Editor : QObject {
             QApplication::processEvents();
         }
     }
-    void stroke(Point from, Point to, double width)
+    // Draws a smear stroke; `releasedAt` gets the time of the release, in ms since `clock` began.
+    void stroke(Point from, Point to, double width, std::vector<double>* releasedAt = nullptr,
+                const QElapsedTimer* clock = nullptr)
     {
         model.setInteractionMode(AnnotationInteractionMode::annotate);
         model.setSelectedTool(AnnotationTool::mosaic);
@@ -71,6 +73,9 @@ struct Editor : QObject {
         model.pointerPressed(from);
         for (int i = 1; i <= 20; ++i) {
             model.pointerMoved({from.x + (to.x - from.x) * i / 20, from.y + (to.y - from.y) * i / 20});
+        }
+        if (releasedAt) {
+            releasedAt->push_back(clock ? double(clock->nsecsElapsed()) / 1e6 : 0);
         }
         model.pointerReleased(to);
     }
@@ -100,21 +105,17 @@ int main(int argc, char** argv)
     const QImage snapshot = bench::screenshotLike(kWidth, kHeight);
     const QString loadBefore = loadAverage();
 
-    // A new mosaic to its pixelated preview: each run a new editor, so the copy is made afresh.
+    // A new mosaic to its pixelated preview: each run a new editor, so nothing is pixelated yet.
     std::vector<double> toPreview;
-    std::vector<double> toCopy;  // the part of it until the pixelated copy is ready
+    std::vector<double> afterRelease;  // the part of it from the pointer's release
     for (int run = 0; run < runs; ++run) {
         Editor editor(snapshot);
         QElapsedTimer timer;
         timer.start();
-        editor.stroke({1000, 900}, {1900, 1100}, 30);
-        const AnnotationMosaicSurface& surface = editor.canvas.mosaicSurface();
-        while (!surface.pixelatedSources().contains(30)) {
-            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-        }
-        toCopy.push_back(double(timer.nsecsElapsed()) / 1e6);
+        editor.stroke({1000, 900}, {1900, 1100}, 30, &afterRelease, &timer);
         editor.repaint();
         toPreview.push_back(double(timer.nsecsElapsed()) / 1e6);
+        afterRelease.back() = double(timer.nsecsElapsed()) / 1e6 - afterRelease.back();
     }
 
     // Dragging the selection with three mosaics in it (two strokes of two sizes and a block).
@@ -125,10 +126,7 @@ int main(int argc, char** argv)
     editor.model.pointerPressed({1500, 1400});
     editor.model.pointerMoved({1800, 1550});
     editor.model.pointerReleased({1800, 1550});
-    const AnnotationMosaicSurface& surface = editor.canvas.mosaicSurface();
-    while (surface.isPreparing() || surface.pixelatedSources().size() < 2) {
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-    }
+    editor.repaint();
     const auto dragFrames = [&editor] {
         std::vector<double> frames;
         for (int run = 0; run < 2; ++run) {
@@ -160,7 +158,8 @@ int main(int argc, char** argv)
     std::printf("3840x2160 frozen screen, mosaic layer\n");
     std::printf("new smear mosaic to pixelated preview: median %.1f ms, p99 %.1f ms (%d runs; target <= 33)\n",
                 preview.median, preview.p99, runs);
-    std::printf("  of which until the pixelated copy is ready: median %.1f ms\n", summarise(toCopy).median);
+    std::printf("  of which from the release to the pixelated mosaic on screen: median %.1f ms\n",
+                summarise(afterRelease).median);
     const Summary plain = summarise(plainFrames);
     std::printf("selection drag with 3 mosaics: median %.2f ms, p99 %.2f ms per frame (%zu frames; target <= 8)\n",
                 frame.median, frame.p99, frames.size());

@@ -14,9 +14,7 @@
 
 #include "app/annotation/AnnotationOverlayChrome.h"
 #include "app/foundation/design/TavrinoxColor.h"
-#include "core/annotation/AnnotationCanvasPainter.h"
-#include "core/annotation/AnnotationRenderer.h"
-#include "core/annotation/MosaicPreview.h"
+#include "core/image/Bitmap.h"
 
 namespace tavrinox {
 
@@ -25,16 +23,11 @@ namespace {
 using Change = AnnotationEditorChange;
 using Option = AnnotationOverlayPresentationOption;
 
+// The backing store's own format, which the renderer draws into in place.
+constexpr QImage::Format kCanvasFormat = QImage::Format_ARGB32_Premultiplied;
+
 QRectF toQ(const Rect& r) { return {r.origin.x, r.origin.y, r.size.width, r.size.height}; }
 Point toPoint(QPointF p) { return {p.x(), p.y()}; }
-
-bool sameMapping(const std::optional<AnnotationViewMapping>& a, const std::optional<AnnotationViewMapping>& b)
-{
-    if (a.has_value() != b.has_value()) {
-        return false;
-    }
-    return !a || (a->display == b->display && a->imageSize == b->imageSize);
-}
 
 // The editor's four-arrow move pointer, white under black.
 QCursor makeSelectionMoveCursor()
@@ -86,9 +79,8 @@ QCursor AnnotationCanvasWidget::cursorFor(AnnotationPointerShape shape)
     return Qt::ArrowCursor;
 }
 
-AnnotationCanvasWidget::AnnotationCanvasWidget(AnnotationEditorModel& model, QWidget* parent,
-                                               MosaicPreviewWorker* mosaicWorker)
-    : QWidget(parent), model_(model), mosaicSurface_(mosaicWorker ? *mosaicWorker : MosaicPreviewWorker::shared())
+AnnotationCanvasWidget::AnnotationCanvasWidget(AnnotationEditorModel& model, QWidget* parent)
+    : QWidget(parent), model_(model)
 {
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
@@ -102,16 +94,6 @@ AnnotationCanvasWidget::AnnotationCanvasWidget(AnnotationEditorModel& model, QWi
     textField_->installEventFilter(this);
     connect(textField_, &QLineEdit::textEdited, this, [this](const QString& text) { model_.setTextEntryText(text); });
     connect(&model_, &AnnotationEditorModel::changed, this, &AnnotationCanvasWidget::onModelChanged);
-    connect(&mosaicSurface_, &AnnotationMosaicSurface::needsDisplay, this, [this](const Rect& imageRect) {
-        if (const std::optional<AnnotationViewMapping> mapping = model_.mapping()) {
-            update(toQ(mapping->viewRect(imageRect)).toAlignedRect().adjusted(-2, -2, 2, 2));
-        }
-    });
-    connect(&mosaicSurface_, &AnnotationMosaicSurface::needsFullDisplay, this, [this] {
-        if (const std::optional<AnnotationViewMapping> mapping = model_.mapping()) {
-            update(toQ(mapping->display).toAlignedRect().adjusted(-1, -1, 1, 1));
-        }
-    });
     invalidateAll();
 }
 
@@ -130,11 +112,9 @@ void AnnotationCanvasWidget::invalidateAll()
 {
     rebuildBase();
     lastSelection_ = model_.localSelection();
-    drawn_.clear();
-    layerPaints_ = false;
-    layerMapping_.reset();
-    layer_ = QImage();
-    syncAnnotationLayer();
+    pictureSourceKey_ = 0;
+    pictureSource_ = QRect();
+    syncPicture();
     syncTextField();
     update();
 }
@@ -162,232 +142,209 @@ void AnnotationCanvasWidget::rebuildBase()
     }
 }
 
-// The capture and the veil with its cut-out follow the selection, so they are drawn live,
-// clipped to the area being repainted.
-void AnnotationCanvasWidget::drawSelectionBackdrop(QPainter& painter)
-{
-    const AnnotationEditorInputs& in = model_.inputs();
-    const std::optional<Rect> selection = model_.localSelection();
-    std::optional<SelectionOverlayEdgeModel> edges;
-    if (selection) {
-        edges.emplace(*selection, SelectionOverlayEdgeModel::regionCornerRadius, 1);
-    }
-    if (in.presentation.testFlag(Option::capturePreview) && !in.image.isNull() && edges) {
-        painter.save();
-        painter.setRenderHint(QPainter::Antialiasing, true);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-        QPainterPath clip;
-        clip.addRoundedRect(toQ(edges->rect), edges->cornerRadius, edges->cornerRadius);
-        painter.setClipPath(clip, Qt::IntersectClip);
-        const qreal scale = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-        const QRectF target = toQ(edges->rect);
-        if (isFrameAtScale(in.image.size(), target.size(), scale)) {
-            // The capture's own pixels on the device's, from the pixel its cut began at.
-            QImage exact = in.image;
-            exact.setDevicePixelRatio(scale);
-            const QPoint origin = devicePixelAt(target.topLeft(), scale);
-            painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-            painter.drawImage(QPointF(origin) / scale, exact);
-        } else {
-            painter.drawImage(target, in.image);
-        }
-        painter.restore();
-    }
-    if (in.presentation.testFlag(Option::dimming) && in.sourceName != QLatin1String("window")) {
-        AnnotationOverlayChrome::drawDimmingMask(painter, QSizeF(size()), edges, in.image.isNull() ? 0 : 2);
-    }
-}
-
 // What changes on screen when the selection moves from `from` to `to`: the band around each
 // frame (outline, accent, rounded veil corners, handles), each badge, and the area that changed
-// sides between veiled and clear. The inside and outside of both stay as they were.
+// sides between veiled and clear. The inside and outside of both stay as they were, unless the
+// picture shows there: it moves with the selection.
 QRegion AnnotationCanvasWidget::selectionChangeRegion(const std::optional<Rect>& from, const std::optional<Rect>& to) const
 {
     if (!from || !to) {
         return QRegion(rect());
     }
     constexpr int band = 12;
+    const Size pixels = model_.imagePixelSize();
     QRegion region;
     for (const Rect& r : {*from, *to}) {
         const QRect outer = toQ(r).toAlignedRect().adjusted(-band, -band, band, band);
         const QRect inner = toQ(r).toAlignedRect().adjusted(band, band, -band, -band);
         region += QRegion(outer).subtracted(inner.isValid() ? QRegion(inner) : QRegion());
         const SelectionOverlayEdgeModel edges(r, SelectionOverlayEdgeModel::regionCornerRadius, 1);
-        region += AnnotationOverlayChrome::selectionFrameBounds(edges).toAlignedRect();
+        region += AnnotationOverlayChrome::selectionFrameBounds(edges, pixels).toAlignedRect();
     }
     region += QRegion(toQ(*from).toAlignedRect()).xored(QRegion(toQ(*to).toAlignedRect()));
-    // A capture shown in the selection moves with it: repaint both whole. Mosaics move with it
-    // too: repaint where they were and where they are.
-    const bool captureMoves = !model_.inputs().image.isNull() &&
-                              model_.inputs().presentation.testFlag(Option::capturePreview);
-    if (captureMoves) {
+    if (showsPicture()) {
         region += QRegion(toQ(*from).toAlignedRect().adjusted(-band, -band, band, band));
         region += QRegion(toQ(*to).toAlignedRect().adjusted(-band, -band, band, band));
-    } else if (mosaicSurface_.hasMosaics()) {
-        region += mosaicViewBounds(*from);
-        region += mosaicViewBounds(*to);
     }
     return region;
 }
 
-// Where the mosaics lie in view points with the selection at `selection`.
-QRegion AnnotationCanvasWidget::mosaicViewBounds(const Rect& selection) const
+// The capture the annotations are drawn over: the editor's image, or else the part of this
+// screen's frozen image under the selection, which a region capture will hold.
+QImage AnnotationCanvasWidget::pictureCapture(QRect* pixels)
 {
     const AnnotationEditorInputs& in = model_.inputs();
-    const Rect screen = in.screenFrame.standardized();
-    Size pixels{double(in.image.width()), double(in.image.height())};
-    if (in.image.isNull() && !in.screenSnapshot.isNull() && screen.width() > 0 && screen.height() > 0) {
-        pixels = {std::max(1.0, selection.width() * in.screenSnapshot.width() / screen.width()),
-                  std::max(1.0, selection.height() * in.screenSnapshot.height() / screen.height())};
+    const std::optional<QRect> region = in.image.isNull() ? model_.regionPixels() : std::optional(in.image.rect());
+    *pixels = region.value_or(QRect());
+    if (!region) {
+        return {};
     }
-    if (!(pixels.width > 0) || !(pixels.height > 0)) {
-        return QRegion(toQ(selection).toAlignedRect());
+    if (captureBitmap_.isNull()) {
+        captureBitmap_ = (in.image.isNull() ? in.screenSnapshot : in.image).convertToFormat(kCanvasFormat);
     }
-    const AnnotationViewMapping mapping{selection, pixels};
-    QRegion region;
-    for (const ScreenshotAnnotation& a : mosaicSurface_.annotations()) {
-        region += toQ(mapping.viewRect(MosaicPreview::bounds(a))).toAlignedRect().adjusted(-2, -2, 2, 2);
-    }
-    return region;
+    return *region == captureBitmap_.rect() ? captureBitmap_ : bitmapPart(captureBitmap_, *region);
 }
 
-// The source of the mosaic layer: the capture, or else this screen's whole frozen image, which
-// is pixelated once and shown under the selection wherever it moves.
-QRectF AnnotationCanvasWidget::mosaicSourceTarget() const
+void AnnotationCanvasWidget::syncPicture()
 {
     const AnnotationEditorInputs& in = model_.inputs();
-    if (!in.image.isNull()) {
-        const std::optional<AnnotationViewMapping> mapping = model_.mapping();
-        return mapping ? toQ(mapping->display) : QRectF();
+    const std::optional<AnnotationViewMapping> mapping = model_.mapping();
+    // A region shows its frozen pixels until something is drawn on them.
+    const bool needed = mapping && (!in.image.isNull() || !model_.annotations().isEmpty() || model_.draft());
+    QRect pixels;
+    const QImage capture = needed ? pictureCapture(&pixels) : QImage();
+    const qint64 key = in.image.isNull() ? in.screenSnapshot.cacheKey() : in.image.cacheKey();
+    const double scale = mapping ? mapping->pixelsPerPoint() : 1;
+    if (pixels != pictureSource_ || key != pictureSourceKey_ || scale != picture_.pixelsPerPoint() ||
+        capture.isNull() != picture_.isNull()) {
+        const QRect before = showsPicture() ? viewRectOf(picture_.capture().rect()) : QRect();
+        picture_.setCapture(capture, scale);
+        pictureSource_ = pixels;
+        pictureSourceKey_ = key;
+        update(before.united(showsPicture() ? viewRectOf(picture_.capture().rect()) : QRect()));
     }
-    return in.screenSnapshot.isNull() ? QRectF() : QRectF(QPointF(0, 0), QSizeF(size()));
-}
-
-void AnnotationCanvasWidget::syncMosaicSurface()
-{
-    const AnnotationEditorInputs& in = model_.inputs();
-    std::vector<ScreenshotAnnotation> mosaics;
-    if (in.presentation.testFlag(Option::annotationCanvas) && model_.mapping()) {
+    std::vector<AnnotatedPicture::Keyed> shown;
+    if (mapping && in.presentation.testFlag(Option::annotationCanvas)) {
+        const std::optional<QUuid> hidden = model_.textEntry().editingAnnotationID;
         for (const EditableAnnotation& a : model_.annotations()) {
-            if (a.value.tool == AnnotationTool::mosaic) {
-                mosaics.push_back(a.value);
+            if (!hidden || a.id != *hidden) {
+                shown.emplace_back(a.id, a.value);
             }
         }
-        if (model_.draft() && model_.draft()->tool == AnnotationTool::mosaic) {
-            mosaics.push_back(*model_.draft());
-        }
     }
-    mosaicSurface_.update(in.image.isNull() ? in.screenSnapshot : in.image, std::move(mosaics));
+    updatePicturePixels(picture_.update(shown));
+    syncDraft();
 }
 
-void AnnotationCanvasWidget::syncAnnotationLayer()
-{
-    const std::optional<AnnotationViewMapping> mapping = model_.mapping();
-    const bool shows = model_.inputs().presentation.testFlag(Option::annotationCanvas);
-    if (!mapping || !shows) {
-        drawn_.clear();
-        layerPaints_ = false;
-        layer_ = QImage();
-        layerMapping_ = mapping;
-        syncMosaicSurface();
-        return;
-    }
-    const bool full = layer_.isNull() || !sameMapping(mapping, layerMapping_);
-    // Mosaics live in the mosaic layer: they never need this layer cleared or repainted.
-    const auto paintsHere = [](const QHash<QUuid, Drawn>& drawn) {
-        return std::any_of(drawn.cbegin(), drawn.cend(),
-                           [](const Drawn& d) { return d.value.tool != AnnotationTool::mosaic; });
-    };
-    const bool hadDrawn = paintsHere(drawn_);
-    if (full) {
-        if (layer_.isNull()) {
-            layer_ = newLayer();
-        } else if (hadDrawn) {
-            layer_.fill(Qt::transparent);
-        }
-        drawn_.clear();
-        layerMapping_ = mapping;
-    }
-    const std::optional<QUuid> hidden = model_.textEntry().editingAnnotationID;
-    QRectF damage;
-    QHash<QUuid, Drawn> next;
-    for (const EditableAnnotation& a : model_.annotations()) {
-        if (hidden && a.id == *hidden) {
-            continue;
-        }
-        const auto old = drawn_.constFind(a.id);
-        if (old != drawn_.constEnd() && old->value == a.value) {
-            next.insert(a.id, *old);
-            continue;
-        }
-        Drawn entry{a.value, AnnotationCanvasPainter::paintedBounds(a.value, *mapping).value_or(QRectF())};
-        if (old != drawn_.constEnd()) {
-            damage = damage.united(old->bounds);
-        }
-        damage = damage.united(entry.bounds);
-        next.insert(a.id, std::move(entry));
-    }
-    for (auto it = drawn_.constBegin(); it != drawn_.constEnd(); ++it) {
-        if (!next.contains(it.key())) {
-            damage = damage.united(it->bounds);
-        }
-    }
-    drawn_ = std::move(next);
-    layerPaints_ = paintsHere(drawn_);
-    if (full) {
-        const bool drawsHere = paintsHere(drawn_);
-        if (drawsHere) {
-            repaintLayer(QRectF(QPointF(0, 0), QSizeF(size())));
-        }
-        if (hadDrawn || drawsHere) {
-            update();  // everything drawn moved with the selection
-        }
-        syncMosaicSurface();
-        return;
-    }
-    if (!damage.isEmpty()) {
-        repaintLayer(damage);
-        update(damage.toAlignedRect().adjusted(-1, -1, 1, 1));
-    }
-    syncMosaicSurface();
-}
-
-void AnnotationCanvasWidget::repaintLayer(const QRectF& area)
-{
-    if (layer_.isNull() || !layerMapping_) {
-        return;
-    }
-    const QRect clip = area.toAlignedRect().adjusted(-1, -1, 1, 1).intersected(rect());
-    QPainter painter(&layer_);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.fillRect(clip, Qt::transparent);
-    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    painter.setClipRect(clip);
-    for (const EditableAnnotation& a : model_.annotations()) {
-        const auto entry = drawn_.constFind(a.id);
-        if (entry == drawn_.constEnd() || a.value.tool == AnnotationTool::mosaic || !entry->bounds.intersects(clip)) {
-            continue;
-        }
-        AnnotationCanvasPainter::drawAnnotation(painter, a.value, *layerMapping_);
-    }
-}
-
-QRectF AnnotationCanvasWidget::draftBounds() const
+void AnnotationCanvasWidget::syncDraft()
 {
     const std::optional<ScreenshotAnnotation>& draft = model_.draft();
-    const std::optional<AnnotationViewMapping> mapping = model_.mapping();
-    if (!draft || !mapping) {
+    draft_.reset();
+    if (draft && model_.inputs().presentation.testFlag(Option::annotationCanvas) && !picture_.isNull()) {
+        draft_ = picture_.withDraft(*draft);
+    }
+    const QRect view = draft_ ? viewRectOf(draft_->area) : QRect();
+    update(lastDraftView_.united(view));
+    lastDraftView_ = view;
+}
+
+std::optional<AnnotationCanvasWidget::Placement> AnnotationCanvasWidget::placement() const
+{
+    if (picture_.isNull()) {
+        return std::nullopt;
+    }
+    const AnnotationEditorInputs& in = model_.inputs();
+    const qreal dpr = devicePixelRatioF();
+    const QSize size = picture_.capture().size();
+    if (!in.image.isNull()) {
+        const std::optional<AnnotationViewMapping> mapping = model_.mapping();
+        if (!mapping) {
+            return std::nullopt;
+        }
+        const QRectF display = toQ(mapping->display);
+        if (isFrameAtScale(size, display.size(), dpr)) {
+            const QPoint origin = devicePixelAt(display.topLeft(), dpr);
+            return Placement{QRectF(QPointF(origin) / dpr, QSizeF(size) / dpr), origin};
+        }
+        return Placement{display, std::nullopt};
+    }
+    if (isFrameAtScale(in.screenSnapshot.size(), QSizeF(this->size()), dpr)) {
+        return Placement{QRectF(QPointF(pictureSource_.topLeft()) / dpr, QSizeF(size) / dpr), pictureSource_.topLeft()};
+    }
+    // The frozen screen is shown scaled over the view; so is its part.
+    const double sx = width() / double(std::max(1, in.screenSnapshot.width()));
+    const double sy = height() / double(std::max(1, in.screenSnapshot.height()));
+    return Placement{QRectF(pictureSource_.x() * sx, pictureSource_.y() * sy, pictureSource_.width() * sx,
+                            pictureSource_.height() * sy),
+                     std::nullopt};
+}
+
+// The view points over some pixels of the picture, widened to whole points.
+QRect AnnotationCanvasWidget::viewRectOf(const QRect& picturePixels) const
+{
+    const std::optional<Placement> at = placement();
+    if (!at || picturePixels.isEmpty()) {
         return {};
     }
-    if (draft->tool != AnnotationTool::mosaic) {
-        return AnnotationCanvasPainter::paintedBounds(*draft, *mapping).value_or(QRectF());
+    const QSize size = picture_.capture().size();
+    const double sx = at->view.width() / std::max(1, size.width());
+    const double sy = at->view.height() / std::max(1, size.height());
+    return QRectF(at->view.x() + picturePixels.x() * sx, at->view.y() + picturePixels.y() * sy,
+                  picturePixels.width() * sx, picturePixels.height() * sy)
+        .toAlignedRect()
+        .adjusted(-1, -1, 1, 1);
+}
+
+void AnnotationCanvasWidget::updatePicturePixels(const QRegion& picturePixels)
+{
+    for (const QRect& r : picturePixels) {
+        update(viewRectOf(r));
     }
-    const std::optional<Rect> bounds = AnnotationEditGeometry::editingBounds(*draft);
-    if (!bounds) {
-        return {};
+}
+
+// The picture shows over the frozen screen as the capture's preview, or where annotations
+// changed the frozen pixels of a region.
+bool AnnotationCanvasWidget::showsPicture() const
+{
+    if (picture_.isNull()) {
+        return false;
     }
-    const double grow = AnnotationRenderer::mosaicBrushWidth(draft->style.lineWidth);
-    return toQ(mapping->viewRect(bounds->insetBy(-grow, -grow))).adjusted(-2, -2, 2, 2);
+    const AnnotationEditorInputs& in = model_.inputs();
+    return in.image.isNull() ? picture_.isAnnotated() : in.presentation.testFlag(Option::capturePreview);
+}
+
+void AnnotationCanvasWidget::drawPicture(QPainter& painter, const QRegion& region)
+{
+    if (!showsPicture()) {
+        return;
+    }
+    const std::optional<Rect> selection = model_.localSelection();
+    if (!model_.inputs().image.isNull() && selection) {
+        // The capture's preview keeps the selection's rounded corners.
+        const SelectionOverlayEdgeModel edges(*selection, SelectionOverlayEdgeModel::regionCornerRadius, 1);
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        QPainterPath clip;
+        clip.addRoundedRect(toQ(edges.rect), edges.cornerRadius, edges.cornerRadius);
+        painter.setClipPath(clip, Qt::IntersectClip);
+        drawPart(painter, picture_.image(), picture_.capture().rect(), region);
+        painter.restore();
+        return;
+    }
+    drawPart(painter, picture_.image(), picture_.capture().rect(), region);
+}
+
+// Paints `pixels`, which hold `picturePixels` of the picture, where they lie on the canvas.
+void AnnotationCanvasWidget::drawPart(QPainter& painter, const QImage& pixels, const QRect& picturePixels,
+                                      const QRegion& region)
+{
+    const std::optional<Placement> at = placement();
+    if (!at || pixels.isNull()) {
+        return;
+    }
+    if (at->devicePixels) {
+        // Pixel for pixel, only where the region needs them.
+        const qreal dpr = devicePixelRatioF();
+        const QRect onDevice = picturePixels.translated(*at->devicePixels);
+        for (const QRect& r : region) {
+            const QRect device = QRectF(QPointF(r.topLeft()) * dpr, QSizeF(r.size()) * dpr).toAlignedRect() & onDevice;
+            if (!device.isEmpty()) {
+                painter.drawImage(QRectF(QPointF(device.topLeft()) / dpr, QSizeF(device.size()) / dpr), pixels,
+                                  QRectF(device.translated(-onDevice.topLeft())));
+            }
+        }
+        return;
+    }
+    const QSize size = picture_.capture().size();
+    const double sx = at->view.width() / std::max(1, size.width());
+    const double sy = at->view.height() / std::max(1, size.height());
+    painter.save();
+    painter.setClipRegion(region, Qt::IntersectClip);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    painter.drawImage(QRectF(at->view.x() + picturePixels.x() * sx, at->view.y() + picturePixels.y() * sy,
+                             picturePixels.width() * sx, picturePixels.height() * sy),
+                      pixels);
+    painter.restore();
 }
 
 QRectF AnnotationCanvasWidget::chromeBounds() const
@@ -402,27 +359,19 @@ QRectF AnnotationCanvasWidget::brushBounds() const
     if (!at) {
         return {};
     }
-    const double half = AnnotationCanvasPainter::brushCursorDiameter(model_.effectiveLineWidth()) / 2 + 3;
+    const double half = AnnotationOverlayChrome::brushCursorDiameter(model_.effectiveLineWidth()) / 2 + 3;
     return {at->x - half, at->y - half, 2 * half, 2 * half};
 }
 
 void AnnotationCanvasWidget::onModelChanged(AnnotationEditorChanges changes)
 {
     if (changes.testFlag(Change::selectionFrame)) {
-        syncAnnotationLayer();
+        syncPicture();
         const std::optional<Rect> selection = model_.localSelection();
         update(selectionChangeRegion(lastSelection_, selection));
         lastSelection_ = selection;
-    } else if (changes & (Change::document | Change::textEntry)) {
-        syncAnnotationLayer();
-    }
-    if (changes & (Change::draft | Change::selectionFrame)) {
-        if (changes.testFlag(Change::draft)) {
-            syncMosaicSurface();
-        }
-        const QRectF bounds = draftBounds();
-        update(lastDraftBounds_.united(bounds).toAlignedRect());
-        lastDraftBounds_ = bounds;
+    } else if (changes & (Change::document | Change::textEntry | Change::draft)) {
+        syncPicture();
     }
     if (changes & (Change::selection | Change::document | Change::selectionFrame)) {
         const QRectF bounds = chromeBounds();
@@ -477,73 +426,57 @@ void AnnotationCanvasWidget::syncTextField()
     }
 }
 
-void AnnotationCanvasWidget::drawMosaics(QPainter& painter)
-{
-    const std::optional<AnnotationViewMapping> mapping = model_.mapping();
-    if (!mosaicSurface_.hasMosaics() || !mapping || !(mapping->imageSize.width > 0) || !(mapping->imageSize.height > 0)) {
-        return;
-    }
-    const Rect& d = mapping->display;
-    const QTransform imageToView(d.width() / mapping->imageSize.width, 0, 0, -d.height() / mapping->imageSize.height,
-                                 d.minX(), d.minY() + d.height());
-    painter.save();
-    painter.setClipRect(toQ(d), Qt::IntersectClip);
-    mosaicSurface_.draw(painter, imageToView, mosaicSourceTarget());
-    painter.restore();
-}
-
-void AnnotationCanvasWidget::drawDraft(QPainter& painter)
-{
-    const std::optional<ScreenshotAnnotation>& draft = model_.draft();
-    const std::optional<AnnotationViewMapping> mapping = model_.mapping();
-    if (!draft || !mapping) {
-        return;
-    }
-    if (draft->tool != AnnotationTool::mosaic) {  // a mosaic draft is the mosaic layer's
-        AnnotationCanvasPainter::drawAnnotation(painter, *draft, *mapping);
-    }
-}
-
 void AnnotationCanvasWidget::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     const QRegion region = event->region();
     painter.setClipRegion(region);
-    // Layers are copied only where the region needs them, not over its bounding rectangle.
-    const auto blit = [&](const QImage& image) {
-        for (const QRect& r : region) {
-            drawDevicePixels(painter, image, r, image.devicePixelRatio());
-        }
-    };
-    blit(base_);
-    drawSelectionBackdrop(painter);
-    if (model_.localSelection()) {
-        if (!layer_.isNull() && layerPaints_) {
-            blit(layer_);
-        }
-        if (model_.inputs().presentation.testFlag(Option::annotationCanvas)) {
-            drawMosaics(painter);
-            drawDraft(painter);
-        }
-        const std::optional<Rect> selection = model_.localSelection();
-        if (model_.inputs().presentation.testFlag(Option::selectionFrame)) {
-            const SelectionOverlayEdgeModel edges(*selection, SelectionOverlayEdgeModel::regionCornerRadius, 1);
-            AnnotationOverlayChrome::drawSelectionFrame(
-                painter, edges,
-                model_.inputs().isSelectionEditable &&
-                    model_.interactionMode() == AnnotationInteractionMode::adjustSelection);
-        }
-        if (model_.inputs().presentation.testFlag(Option::interaction)) {
-            if (const std::optional<Rect> outline = model_.selectionOutlineRect()) {
-                AnnotationOverlayChrome::drawAnnotationOutline(painter, *outline, model_.selectionHandles(),
-                                                               TavrinoxColor::accent().resolve(this));
+    // The frozen screen is copied only where the region needs it, not over its bounding rectangle.
+    for (const QRect& r : region) {
+        drawDevicePixels(painter, base_, r, base_.devicePixelRatio());
+    }
+    const AnnotationEditorInputs& in = model_.inputs();
+    const std::optional<Rect> selection = model_.localSelection();
+    if (selection) {
+        // Where the draft's part covers the picture pixel for pixel, the picture is not drawn first.
+        QRegion underDraft;
+        if (draft_) {
+            if (const std::optional<Placement> at = placement(); at && at->devicePixels) {
+                const qreal dpr = devicePixelRatioF();
+                const QRectF device(QPointF(draft_->area.topLeft() + *at->devicePixels) / dpr, QSizeF(draft_->area.size()) / dpr);
+                underDraft = QRect(QPoint(int(std::ceil(device.left())), int(std::ceil(device.top()))),
+                                   QPoint(int(std::floor(device.right())) - 1, int(std::floor(device.bottom())) - 1));
             }
-            const std::optional<Point> brush = model_.brushCursorLocation();
-            if (brush && model_.interactionMode() == AnnotationInteractionMode::annotate && model_.isFreehandTool() &&
-                selection->contains(*brush)) {
-                AnnotationCanvasPainter::drawBrushCursor(painter, QPointF(brush->x, brush->y),
-                                                         model_.effectiveLineWidth());
-            }
+        }
+        drawPicture(painter, region - underDraft);
+        if (draft_) {
+            drawPart(painter, draft_->pixels, draft_->area, region);
+        }
+    }
+    std::optional<SelectionOverlayEdgeModel> edges;
+    if (selection) {
+        edges.emplace(*selection, SelectionOverlayEdgeModel::regionCornerRadius, 1);
+    }
+    if (in.presentation.testFlag(Option::dimming) && in.sourceName != QLatin1String("window")) {
+        AnnotationOverlayChrome::drawDimmingMask(painter, QSizeF(size()), edges, in.image.isNull() ? 0 : 2);
+    }
+    if (!edges) {
+        return;
+    }
+    if (in.presentation.testFlag(Option::selectionFrame)) {
+        AnnotationOverlayChrome::drawSelectionFrame(
+            painter, *edges, model_.imagePixelSize(),
+            in.isSelectionEditable && model_.interactionMode() == AnnotationInteractionMode::adjustSelection);
+    }
+    if (in.presentation.testFlag(Option::interaction)) {
+        if (const std::optional<Rect> outline = model_.selectionOutlineRect()) {
+            AnnotationOverlayChrome::drawAnnotationOutline(painter, *outline, model_.selectionHandles(),
+                                                           TavrinoxColor::accent().resolve(this));
+        }
+        const std::optional<Point> brush = model_.brushCursorLocation();
+        if (brush && model_.interactionMode() == AnnotationInteractionMode::annotate && model_.isFreehandTool() &&
+            selection->contains(*brush)) {
+            AnnotationOverlayChrome::drawBrushCursor(painter, QPointF(brush->x, brush->y), model_.effectiveLineWidth());
         }
     }
 }

@@ -1,36 +1,33 @@
 #pragma once
 
-#include <QHash>
 #include <QImage>
-#include <QPointer>
 #include <QWidget>
 
 #include <optional>
 
 #include "app/annotation/AnnotationEditorModel.h"
-#include "app/annotation/AnnotationMosaicSurface.h"
+#include "core/annotation/AnnotatedPicture.h"
 
 class QLineEdit;
 
 namespace tavrinox {
 
-// One screen's editor surface: paints the frozen screen, the dimming, the capture, the
-// annotations, the draft and the chrome from the model, and forwards pointer and key events
-// to it. Committed annotations live in a cached layer at device resolution that is repainted
-// only where the document changed; mosaics come from the mosaic layer above it, which
-// pixelates the source once per block size off the GUI thread; the draft and the chrome are
-// drawn live, and only the rectangles they touched are repainted.
+// One screen's editor surface: paints the frozen screen, the capture with its annotations, the
+// draft, the dimming and the chrome from the model, and forwards pointer and key events to it.
+// The capture and its annotations are one picture (AnnotatedPicture) in the capture's own
+// pixels, drawn by the renderer the outputs use, so the canvas shows what Copy, Save and Pin
+// will hold; it is redrawn only where the document changed, and the draft is laid over the part
+// it touches. The chrome is drawn live, and only the rectangles it touched are repainted.
 class AnnotationCanvasWidget : public QWidget {
     Q_OBJECT
 public:
-    // `mosaicWorker` defaults to the shared worker.
-    explicit AnnotationCanvasWidget(AnnotationEditorModel& model, QWidget* parent = nullptr,
-                                    MosaicPreviewWorker* mosaicWorker = nullptr);
+    explicit AnnotationCanvasWidget(AnnotationEditorModel& model, QWidget* parent = nullptr);
     ~AnnotationCanvasWidget() override;
 
     AnnotationEditorModel& model() { return model_; }
     QLineEdit* textField() const { return textField_; }
-    const AnnotationMosaicSurface& mosaicSurface() const { return mosaicSurface_; }
+    // The capture with its annotations as the canvas shows it; null before the capture is known.
+    const QImage& picture() const { return picture_.image(); }
     // The cursor for a pointer shape; the move cursor is drawn once and kept.
     static QCursor cursorFor(AnnotationPointerShape shape);
 
@@ -46,39 +43,42 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    struct Drawn {
-        ScreenshotAnnotation value;
-        QRectF bounds;
+    // Where the picture lies on the canvas: pixel for pixel from a device pixel, or scaled over
+    // a rectangle of view points.
+    struct Placement {
+        QRectF view;  // view points
+        std::optional<QPoint> devicePixels;  // the picture's top-left device pixel when not scaled
     };
 
     void onModelChanged(AnnotationEditorChanges changes);
     void invalidateAll();
     void rebuildBase();
-    void drawSelectionBackdrop(QPainter& painter);
     QRegion selectionChangeRegion(const std::optional<Rect>& from, const std::optional<Rect>& to) const;
-    void syncAnnotationLayer();
-    void repaintLayer(const QRectF& area);
-    void syncMosaicSurface();
-    QRectF mosaicSourceTarget() const;
-    QRegion mosaicViewBounds(const Rect& selection) const;
+    void syncPicture();
+    void syncDraft();
+    QImage pictureCapture(QRect* pixels);
+    std::optional<Placement> placement() const;
+    QRect viewRectOf(const QRect& picturePixels) const;
+    void updatePicturePixels(const QRegion& picturePixels);
+    bool showsPicture() const;
+    void drawPicture(QPainter& painter, const QRegion& region);
+    void drawPart(QPainter& painter, const QImage& pixels, const QRect& picturePixels, const QRegion& region);
     void syncTextField();
-    QRectF draftBounds() const;
     QRectF chromeBounds() const;
     QRectF brushBounds() const;
-    void drawDraft(QPainter& painter);
-    void drawMosaics(QPainter& painter);
     QImage newLayer() const;
 
     AnnotationEditorModel& model_;
     QLineEdit* textField_ = nullptr;
     QImage base_;     // frozen screen (and the full veil of a window capture)
-    QImage layer_;    // committed annotations except mosaics
-    AnnotationMosaicSurface mosaicSurface_;
-    QHash<QUuid, Drawn> drawn_;
-    // Whether the layer holds anything: mosaics alone leave it clear, and a clear layer is not blended.
-    bool layerPaints_ = false;
-    std::optional<AnnotationViewMapping> layerMapping_;
-    QRectF lastDraftBounds_;
+    // The capture, or else the frozen screen, in the backing store's format (which the renderer
+    // draws into too), so the picture is shown without converting; made when first needed.
+    QImage captureBitmap_;
+    AnnotatedPicture picture_;
+    QRect pictureSource_;  // the pixels of the frozen screen a region picture shows
+    qint64 pictureSourceKey_ = 0;
+    std::optional<AnnotatedPicture::Part> draft_;
+    QRect lastDraftView_;
     QRectF lastChromeBounds_;
     QRectF lastBrushBounds_;
     std::optional<Rect> lastSelection_;

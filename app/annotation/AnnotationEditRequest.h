@@ -5,7 +5,7 @@
 
 #include "app/capture/FrozenScreenCapture.h"
 #include "app/foundation/localization/AppStrings.h"
-#include "core/annotation/ScreenshotAnnotation.h"
+#include "core/annotation/AnnotationDrawing.h"
 #include "core/color/ColorModel.h"
 #include "core/geometry/Geometry.h"
 
@@ -20,10 +20,10 @@
 
 namespace tavrinox {
 
-// How an editor session finished, with the annotations in drawing order and the final
+// How an editor session finished, with the annotations as the editor drew them and the final
 // selection in window-system coordinates.
 struct AnnotationOverlayOutput {
-    std::vector<ScreenshotAnnotation> annotations;
+    AnnotationDrawing drawing;
     Rect selectionRect;
     friend bool operator==(const AnnotationOverlayOutput&, const AnnotationOverlayOutput&) = default;
 };

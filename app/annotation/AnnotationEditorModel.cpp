@@ -1,13 +1,12 @@
 #include "app/annotation/AnnotationEditorModel.h"
 
-#include "app/capture/DevicePixels.h"
-
 #include <QGuiApplication>
 #include <QStyleHints>
 
 #include <algorithm>
 #include <cmath>
 
+#include "app/capture/FrozenScreenCapture.h"
 #include "app/capture/ScreenCaptureKitCaptureError.h"
 #include "core/annotation/AnnotationDraftBuilder.h"
 #include "core/color/ColorSampleConversion.h"
@@ -128,6 +127,20 @@ std::optional<Rect> AnnotationEditorModel::localSelection() const
     return SelectionCoordinateMapper::localRect(inputs_.selectionRect, inputs_.screenFrame);
 }
 
+std::optional<QRect> AnnotationEditorModel::regionPixels() const
+{
+    const std::optional<Rect> selection = localSelection();
+    const Rect screen = inputs_.screenFrame.standardized();
+    if (!inputs_.image.isNull() || inputs_.screenSnapshot.isNull() || !selection ||
+        !Rect(0, 0, screen.width(), screen.height()).contains(*selection)) {
+        return std::nullopt;
+    }
+    const QRect pixels = frozenPixelRect(
+        *selection, frozenPixelsPerPoint(inputs_.screenSnapshot.size(), screen.size, inputs_.backingScaleFactor),
+        inputs_.screenSnapshot.size());
+    return pixels.isEmpty() ? std::nullopt : std::optional<QRect>(pixels);
+}
+
 Size AnnotationEditorModel::imagePixelSize() const
 {
     if (!inputs_.image.isNull()) {
@@ -137,16 +150,13 @@ Size AnnotationEditorModel::imagePixelSize() const
     if (!selection) {
         return {0, 0};
     }
-    const Rect screen = inputs_.screenFrame.standardized();
-    if (isFrameAtScale(inputs_.screenSnapshot.size(), QSizeF(screen.width(), screen.height()),
-                       inputs_.backingScaleFactor)) {
-        // A frame rounded to whole points is off by a fraction of a pixel: the screen's own scale holds.
-        return {std::max(1.0, selection->width() * inputs_.backingScaleFactor),
-                std::max(1.0, selection->height() * inputs_.backingScaleFactor)};
+    if (const std::optional<QRect> pixels = regionPixels()) {
+        return {double(pixels->width()), double(pixels->height())};
     }
+    const Rect screen = inputs_.screenFrame.standardized();
     if (!inputs_.screenSnapshot.isNull() && screen.width() > 0 && screen.height() > 0) {
-        return {std::max(1.0, selection->width() * inputs_.screenSnapshot.width() / screen.width()),
-                std::max(1.0, selection->height() * inputs_.screenSnapshot.height() / screen.height())};
+        const auto [sx, sy] = frozenPixelsPerPoint(inputs_.screenSnapshot.size(), screen.size, inputs_.backingScaleFactor);
+        return {std::max(1.0, selection->width() * sx), std::max(1.0, selection->height() * sy)};
     }
     const double s = inputs_.backingScaleFactor > 1 ? inputs_.backingScaleFactor : 1;
     return {std::max(1.0, selection->width() * s), std::max(1.0, selection->height() * s)};
@@ -1240,7 +1250,7 @@ void AnnotationEditorModel::finish(Output output)
     const AnnotationEditorCallbacks::Output& callback =
         output == Output::copy ? callbacks_.onCopy : output == Output::save ? callbacks_.onSave : callbacks_.onPin;
     if (callback) {
-        callback(screenshotAnnotations(), global);
+        callback(AnnotationDrawing{screenshotAnnotations(), mapping()->pixelsPerPoint()}, global);
     }
 }
 

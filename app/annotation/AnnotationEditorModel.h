@@ -18,6 +18,7 @@
 #include "app/annotation/AnnotationOverlayKeyboardCoordinator.h"
 #include "app/annotation/AnnotationOverlayTypes.h"
 #include "app/foundation/localization/AppStrings.h"
+#include "core/annotation/AnnotationDrawing.h"
 #include "core/annotation/AnnotationEditGeometry.h"
 #include "core/annotation/AnnotationTextEntry.h"
 #include "core/geometry/SelectionFrameAdjustment.h"
@@ -46,7 +47,7 @@ struct AnnotationEditorInputs {
 };
 
 struct AnnotationEditorCallbacks {
-    using Output = std::function<void(const std::vector<ScreenshotAnnotation>&, const Rect& globalSelection)>;
+    using Output = std::function<void(const AnnotationDrawing&, const Rect& globalSelection)>;
     Output onCopy;
     Output onSave;
     Output onPin;
@@ -101,6 +102,11 @@ public:
     const AnnotationEditorInputs& inputs() const { return inputs_; }
     Size viewSize() const { return inputs_.screenFrame.standardized().size; }
     std::optional<Rect> localSelection() const;
+    // The pixels of this screen's frozen image that a region capture of the selection holds
+    // (device pixels, y down); none when the editor was given its image, or the selection runs
+    // off this screen.
+    std::optional<QRect> regionPixels() const;
+    // The size of the image the annotations are drawn on, in pixels.
     Size imagePixelSize() const;
     // The mapping for the current selection; none without a local selection.
     std::optional<AnnotationViewMapping> mapping() const;

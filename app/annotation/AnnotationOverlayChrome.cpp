@@ -52,10 +52,10 @@ void strokeRoundedRect(QPainter& painter, const QRectF& r, double radius, const 
     painter.strokePath(corners, QPen(color, width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
 }
 
-QRectF badgeRect(const Rect& selection)
+QRectF badgeRect(const Rect& selection, Size imagePixels)
 {
     const QFontMetricsF metrics(badgeFont());
-    const QString text = AnnotationOverlayChrome::sizeBadgeText(selection);
+    const QString text = AnnotationOverlayChrome::sizeBadgeText(imagePixels);
     const QPointF origin = AnnotationOverlayChrome::sizeBadgeOrigin(selection);
     return {origin, QSizeF(metrics.horizontalAdvance(text) + 2 * kBadgePaddingX, metrics.height() + 2 * kBadgePaddingY)};
 }
@@ -107,9 +107,10 @@ void AnnotationOverlayChrome::drawDimmingMask(QPainter& painter, QSizeF size,
     painter.restore();
 }
 
-QString AnnotationOverlayChrome::sizeBadgeText(const Rect& s)
+QString AnnotationOverlayChrome::sizeBadgeText(Size imagePixels)
 {
-    return QStringLiteral("%1 x %2").arg(qint64(std::trunc(s.width()))).arg(qint64(std::trunc(s.height())));
+    const auto whole = [](double v) { return std::isfinite(v) ? qint64(std::trunc(std::fabs(v))) : qint64(0); };
+    return QStringLiteral("%1 x %2").arg(whole(imagePixels.width)).arg(whole(imagePixels.height));
 }
 
 QPointF AnnotationOverlayChrome::sizeBadgeOrigin(const Rect& s)
@@ -130,7 +131,7 @@ std::vector<QRectF> AnnotationOverlayChrome::selectionHandleRects(const Rect& r)
 }
 
 void AnnotationOverlayChrome::drawSelectionFrame(QPainter& painter, const SelectionOverlayEdgeModel& edges,
-                                                 bool showsHandles)
+                                                 Size imagePixels, bool showsHandles)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
@@ -138,13 +139,13 @@ void AnnotationOverlayChrome::drawSelectionFrame(QPainter& painter, const Select
     strokeRoundedRect(painter, toQ(edges.rect), edges.cornerRadius, srgb(1, 1, 1, 0.96), 2);
     strokeRoundedRect(painter, toQ(edges.accentStrokeRect()), edges.accentCornerRadius(), srgb(0, 0, 0, 0.82), 1);
 
-    const QRectF badge = badgeRect(edges.rect);
+    const QRectF badge = badgeRect(edges.rect, imagePixels);
     QPainterPath badgePath;
     badgePath.addRoundedRect(badge, 6, 6);
     painter.fillPath(badgePath, srgb(0, 0, 0, 0.74));
     painter.setFont(badgeFont());
     painter.setPen(srgb(1, 1, 1, 0.96));
-    painter.drawText(badge, Qt::AlignCenter, sizeBadgeText(edges.rect));
+    painter.drawText(badge, Qt::AlignCenter, sizeBadgeText(imagePixels));
 
     if (showsHandles) {
         for (const QRectF& handle : selectionHandleRects(edges.rect)) {
@@ -157,9 +158,11 @@ void AnnotationOverlayChrome::drawSelectionFrame(QPainter& painter, const Select
     painter.restore();
 }
 
-QRectF AnnotationOverlayChrome::selectionFrameBounds(const SelectionOverlayEdgeModel& edges)
+QRectF AnnotationOverlayChrome::selectionFrameBounds(const SelectionOverlayEdgeModel& edges, Size imagePixels)
 {
-    return toQ(edges.accentStrokeRect()).adjusted(-6, -6, 6, 6).united(badgeRect(edges.rect).adjusted(-1, -1, 1, 1));
+    return toQ(edges.accentStrokeRect())
+        .adjusted(-6, -6, 6, 6)
+        .united(badgeRect(edges.rect, imagePixels).adjusted(-1, -1, 1, 1));
 }
 
 void AnnotationOverlayChrome::drawAnnotationOutline(QPainter& painter, const Rect& outline,
@@ -193,6 +196,20 @@ QRectF AnnotationOverlayChrome::annotationOutlineBounds(const Rect& outline,
         bounds = bounds.united(QRectF(position.x - 7, position.y - 7, 14, 14));
     }
     return bounds;
+}
+
+void AnnotationOverlayChrome::drawBrushCursor(QPainter& painter, QPointF centre, double effectiveLineWidth)
+{
+    const double d = brushCursorDiameter(effectiveLineWidth);
+    const QRectF ring(centre.x() - d / 2, centre.y() - d / 2, d, d);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(srgb(1, 1, 1, 0.96), 3));
+    painter.drawEllipse(ring);
+    painter.setPen(QPen(srgb(0, 0, 0, 0.68), 1));
+    painter.drawEllipse(ring);
+    painter.restore();
 }
 
 } // namespace tavrinox

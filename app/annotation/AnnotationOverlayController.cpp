@@ -193,9 +193,9 @@ std::unique_ptr<AnnotationEditorModel> AnnotationOverlayController::makeModel(co
 
     QPointer<AnnotationOverlayController> self(this);
     const auto output = [self, sessionID](Result::Kind kind) {
-        return [self, sessionID, kind](const std::vector<ScreenshotAnnotation>& annotations, const Rect& rect) {
+        return [self, sessionID, kind](const AnnotationDrawing& drawing, const Rect& rect) {
             if (self) {
-                self->finish(sessionID, Result{kind, {annotations, rect}});
+                self->finish(sessionID, Result{kind, {drawing, rect}});
             }
         };
     };

@@ -33,15 +33,32 @@ Rect desktopUnionFrame(const QList<WindowSystemScreen>& screens)
     return result;
 }
 
-std::pair<double, double> FrozenScreenSnapshot::pixelsPerPoint() const
+std::pair<double, double> frozenPixelsPerPoint(QSize image, Size frame, double backingScaleFactor)
 {
-    const Rect c = captureFrame.standardized();
-    const double w = std::max<double>(1, c.width());
-    const double h = std::max<double>(1, c.height());
-    if (isFrameAtScale(image.size(), QSizeF(w, h), backingScaleFactor)) {
+    const double w = std::max<double>(1, frame.width);
+    const double h = std::max<double>(1, frame.height);
+    if (isFrameAtScale(image, QSizeF(w, h), backingScaleFactor)) {
         return {backingScaleFactor, backingScaleFactor};
     }
     return {image.width() / w, image.height() / h};
+}
+
+QRect frozenPixelRect(const Rect& points, std::pair<double, double> pixelsPerPoint, QSize image)
+{
+    const auto [sx, sy] = pixelsPerPoint;
+    const Rect pixels = Rect(points.minX() * sx, points.minY() * sy, points.width() * sx, points.height() * sy)
+                            .integral()
+                            .intersection(Rect(0, 0, image.width(), image.height()));
+    if (pixels.isNull() || pixels.isEmpty()) {
+        return {};
+    }
+    const Rect whole = pixels.integral();
+    return QRect(int(whole.minX()), int(whole.minY()), int(whole.width()), int(whole.height()));
+}
+
+std::pair<double, double> FrozenScreenSnapshot::pixelsPerPoint() const
+{
+    return frozenPixelsPerPoint(image.size(), captureFrame.standardized().size, backingScaleFactor);
 }
 
 QImage FrozenScreenCapture::croppedImage(const Rect& selection, const Rect& desktopFrame) const
@@ -54,7 +71,7 @@ QImage FrozenScreenCapture::croppedImage(const Rect& selection, const Rect& desk
     // Only the snapshot with the largest share is copied from; a cut of a whole snapshot shares
     // its pixels (a full-display capture needs no second frame).
     const QImage* bestSource = nullptr;
-    Rect bestCrop;
+    QRect bestCrop;
     double bestWeight = 0;
     for (const FrozenScreenSnapshot& snapshot : snapshots) {
         const Rect c = snapshot.captureFrame.standardized();
@@ -62,32 +79,22 @@ QImage FrozenScreenCapture::croppedImage(const Rect& selection, const Rect& desk
         if (inter.isNull() || !(inter.size.width > 0) || !(inter.size.height > 0)) {
             continue;
         }
-        const double imageWidth = snapshot.image.width();
-        const double imageHeight = snapshot.image.height();
-        const auto [sx, sy] = snapshot.pixelsPerPoint();
-        const Rect pixels = Rect((inter.minX() - c.minX()) * sx, (inter.minY() - c.minY()) * sy, inter.width() * sx,
-                                 inter.height() * sy)
-                                .integral()
-                                .intersection(Rect(0, 0, imageWidth, imageHeight));
-        if (pixels.isEmpty()) {
+        const QRect pixels = frozenPixelRect(inter.offsetBy(-c.minX(), -c.minY()), snapshot.pixelsPerPoint(),
+                                             snapshot.image.size());
+        if (pixels.isEmpty() || snapshot.image.isNull()) {
             continue;
         }
-        const Rect crop = pixels.integral();
-        if (snapshot.image.isNull()) {
-            continue;
-        }
-        const double weight = crop.width() * crop.height();
+        const double weight = double(pixels.width()) * double(pixels.height());
         if (!bestSource || weight > bestWeight) {
             bestSource = &snapshot.image;
-            bestCrop = crop;
+            bestCrop = pixels;
             bestWeight = weight;
         }
     }
     if (!bestSource) {
         throw FrozenScreenCaptureError(FrozenScreenCaptureError::Code::cannotCropSelection);
     }
-    const QRect crop(int(bestCrop.minX()), int(bestCrop.minY()), int(bestCrop.width()), int(bestCrop.height()));
-    const QImage best = crop == bestSource->rect() ? *bestSource : bestSource->copy(crop);
+    const QImage best = bestCrop == bestSource->rect() ? *bestSource : bestSource->copy(bestCrop);
     if (best.isNull()) {
         throw FrozenScreenCaptureError(FrozenScreenCaptureError::Code::cannotCropSelection);
     }

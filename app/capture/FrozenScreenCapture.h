@@ -70,6 +70,15 @@ struct FrozenScreenCapture {
     std::optional<FrozenScreenSnapshot> snapshot(std::optional<std::uint32_t> displayID) const;
 };
 
+// Image pixels per point of a frozen frame of `frame` points held in `image`: the screen's own
+// scale when the image is the frame at that scale (up to the rounding of a fractional one),
+// else the ratio of the two sizes.
+std::pair<double, double> frozenPixelsPerPoint(QSize image, Size frame, double backingScaleFactor);
+// The pixels of a frozen image under `points` (measured from its frame's top-left corner):
+// scaled, rounded outward to whole pixels and cut to the image. What a region capture of those
+// points holds, and what the editor draws its annotations over.
+QRect frozenPixelRect(const Rect& points, std::pair<double, double> pixelsPerPoint, QSize image);
+
 // The union of the screens' frames; the null rectangle for no screens.
 Rect desktopUnionFrame(const QList<WindowSystemScreen>& screens);
 

@@ -162,7 +162,7 @@ std::optional<QByteArray> CaptureOutputPipeline::defaultTIFFData(const QImage& i
 }
 
 QCoro::Task<CaptureOutputPipeline::Rendered> CaptureOutputPipeline::render(QImage image,
-                                                                           std::vector<ScreenshotAnnotation> annotations,
+                                                                           AnnotationDrawing annotations,
                                                                            QString source, ScreenshotStyle style)
 {
     const AnnotationRenderer annotator = annotationRenderer;
@@ -181,7 +181,7 @@ QCoro::Task<CaptureOutputPipeline::Rendered> CaptureOutputPipeline::render(QImag
     co_return rendered;
 }
 
-QCoro::Task<CaptureSaveOutput> CaptureOutputPipeline::save(QImage image, std::vector<ScreenshotAnnotation> annotations,
+QCoro::Task<CaptureSaveOutput> CaptureOutputPipeline::save(QImage image, AnnotationDrawing annotations,
                                                            QString source, ScreenshotStyle style, QString saveDirectory,
                                                            ExportPreferences preferences,
                                                            CaptureSessionCheck sessionCheck)
@@ -301,7 +301,7 @@ QCoro::Task<std::optional<QString>> CaptureOutputPipeline::copyWith(std::shared_
 }
 
 QCoro::Task<CaptureFinalizeOutput> CaptureOutputPipeline::finalize(QImage image,
-                                                                   std::vector<ScreenshotAnnotation> annotations,
+                                                                   AnnotationDrawing annotations,
                                                                    QString source, ScreenshotStyle style,
                                                                    QString saveDirectory, ExportPreferences preferences,
                                                                    CaptureSessionCheck sessionCheck)

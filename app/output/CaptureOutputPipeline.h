@@ -21,7 +21,7 @@
 #include "app/output/ImageExportService.h"
 #include "app/output/SaveInProgress.h"
 #include "core/annotation/AnnotationRenderer.h"
-#include "core/annotation/ScreenshotAnnotation.h"
+#include "core/annotation/AnnotationDrawing.h"
 #include "core/error/TypedError.h"
 #include "core/style/ScreenshotStyle.h"
 #include "platform/FileSystemCalls.h"
@@ -86,7 +86,7 @@ public:
                           Pasteboard& pasteboard, Environment environment);
 
     // Renders, encodes and commits a new file; never replaces an existing one.
-    QCoro::Task<CaptureSaveOutput> save(QImage image, std::vector<ScreenshotAnnotation> annotations, QString source,
+    QCoro::Task<CaptureSaveOutput> save(QImage image, AnnotationDrawing annotations, QString source,
                                         ScreenshotStyle style, QString saveDirectory, ExportPreferences preferences,
                                         CaptureSessionCheck sessionCheck);
 
@@ -103,7 +103,7 @@ public:
 
     // Renders once, then copies and/or saves as the preferences say. A later failure does not
     // undo an earlier step.
-    QCoro::Task<CaptureFinalizeOutput> finalize(QImage image, std::vector<ScreenshotAnnotation> annotations,
+    QCoro::Task<CaptureFinalizeOutput> finalize(QImage image, AnnotationDrawing annotations,
                                                 QString source, ScreenshotStyle style, QString saveDirectory,
                                                 ExportPreferences preferences, CaptureSessionCheck sessionCheck);
 
@@ -138,7 +138,7 @@ private:
         QImage pinImage;
         QImage styledImage;
     };
-    QCoro::Task<Rendered> render(QImage image, std::vector<ScreenshotAnnotation> annotations, QString source,
+    QCoro::Task<Rendered> render(QImage image, AnnotationDrawing annotations, QString source,
                                  ScreenshotStyle style);
     // `png`: the PNG the clipboard made of the same image, if any; a PNG save writes its bytes
     // instead of encoding the image again.

@@ -132,6 +132,12 @@ double AnnotationViewMapping::hitTolerance() const
     return width > 1 ? std::max(4.0, 8 * imageSize.width / width) : std::max(4.0, 8 * imageSize.width);
 }
 
+double AnnotationViewMapping::pixelsPerPoint() const
+{
+    const double ratio = imageSize.width / display.width();
+    return std::isfinite(ratio) && ratio > 0 ? ratio : 1;
+}
+
 std::optional<Rect> AnnotationEditGeometry::editingBounds(const ScreenshotAnnotation& a)
 {
     const AnnotationGeometry& g = a.geometry;

@@ -42,6 +42,8 @@ struct AnnotationViewMapping {
     Rect viewRect(const Rect& imageRect) const;
     // 8 view points in image pixels, never below 4 pixels.
     double hitTolerance() const;
+    // Image pixels per view point across the display; 1 for an empty display.
+    double pixelsPerPoint() const;
 };
 
 struct AnnotationEditGeometry {

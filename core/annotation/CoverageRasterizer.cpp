@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace tavrinox {
 
@@ -11,7 +12,11 @@ constexpr int kSubRows = 16;
 constexpr int kBandRows = 16;
 // 256 MB of crossings; only paths of tens of thousands of edges spanning a band get there.
 constexpr std::size_t kMaxBandCrossings = std::size_t(1) << 24;
-constexpr double kSubRowWeight = 1.0 / kSubRows;
+// Coverage is summed in whole units, one sub-row's full pixel being kSubRowUnit: the sum then
+// does not depend on the order of its terms, so a pixel's coverage is the same however the
+// clip cuts the path.
+constexpr int kSubRowUnit = 4096;
+constexpr int kFullCoverage = kSubRows * kSubRowUnit;
 
 struct Edge {
     double x0, y0, x1, y1;
@@ -23,18 +28,112 @@ struct Crossing {
     int winding;
 };
 
+// What one sub-row's span adds to a row: at pixel x, `partial` to that pixel alone and `run`
+// to it and every pixel after it.
+struct Event {
+    int x;
+    std::int32_t run;
+    std::int32_t partial;
+};
+
+std::int32_t units(double pixels) { return std::int32_t(std::lround(pixels * kSubRowUnit)); }
+
+// A span from xa to xb, in pixels from the row's left edge. Exact: a whole number of pixels is
+// taken off a coordinate not below it.
+void addSpan(std::vector<Event>& events, double xa, double xb)
+{
+    if (xb <= xa) {
+        return;
+    }
+    const int ia = int(xa);
+    const int ib = int(xb);
+    if (ia == ib) {
+        events.push_back({ia, 0, units(xb - xa)});
+        return;
+    }
+    events.push_back({ia, 0, units(ia + 1 - xa)});
+    events.push_back({ia + 1, kSubRowUnit, 0});
+    events.push_back({ib, -kSubRowUnit, units(xb - ib)});
+}
+
+quint8 alphaOf(std::int32_t coverage)
+{
+    const std::int32_t c = std::clamp(coverage, 0, kFullCoverage);
+    return quint8((c * 255 + kFullCoverage / 2) / kFullCoverage);
+}
+
+// Turns one row's events into runs of equal coverage, in picture pixels.
+void addRuns(std::vector<CoverageMask::Run>& runs, std::vector<Event>& events, int left, int width)
+{
+    std::sort(events.begin(), events.end(), [](const Event& a, const Event& b) { return a.x < b.x; });
+    const std::size_t rowStart = runs.size();
+    const auto addRun = [&](int x, int length, quint8 alpha) {
+        if (alpha == 0 || length <= 0) {
+            return;
+        }
+        if (runs.size() > rowStart && runs.back().alpha == alpha && runs.back().x + runs.back().length == left + x) {
+            runs.back().length += length;
+        } else {
+            runs.push_back({left + x, length, alpha});
+        }
+    };
+    std::int32_t running = 0;
+    int next = 0;  // the first pixel not yet given its coverage
+    for (std::size_t i = 0; i < events.size();) {
+        const int x = events[i].x;
+        std::int32_t partial = 0;
+        std::int32_t run = 0;
+        for (; i < events.size() && events[i].x == x; ++i) {
+            partial += events[i].partial;
+            run += events[i].run;
+        }
+        if (x >= width) {
+            break;
+        }
+        addRun(next, x - next, alphaOf(running));
+        running += run;
+        addRun(x, 1, alphaOf(running + partial));
+        next = x + 1;
+    }
+    addRun(next, width - next, alphaOf(running));
+}
+
 } // namespace
 
-CoverageMask rasterizeNonZero(const QPainterPath& path, const QRect& clip)
+quint8 CoverageMask::at(int x, int y) const
+{
+    if (!area.contains(x, y)) {
+        return 0;
+    }
+    const std::size_t row = std::size_t(y - area.top());
+    for (std::size_t i = rows[row]; i < rows[row + 1]; ++i) {
+        if (x >= runs[i].x && x < runs[i].x + runs[i].length) {
+            return runs[i].alpha;
+        }
+    }
+    return 0;
+}
+
+CoverageMask rasterizeNonZero(const QPainterPath& path, const QRect& clip, QPointF offset)
+{
+    return rasterizeNonZero(path.toSubpathPolygons(), clip, offset);
+}
+
+CoverageMask rasterizeNonZero(const QList<QPolygonF>& outline, const QRect& clip, QPointF offset)
 {
     CoverageMask mask;
     std::vector<Edge> edges;
     double minX = HUGE_VAL, minY = HUGE_VAL, maxX = -HUGE_VAL, maxY = -HUGE_VAL;
-    for (const QPolygonF& polygon : path.toSubpathPolygons()) {
+    // An edge wholly above or below the clip, or right of it, changes no pixel in it: the spans
+    // it would end are cut at the clip's right edge anyway.
+    const double clipTop = clip.top();
+    const double clipBottom = clip.top() + clip.height();
+    const double clipRight = clip.left() + clip.width();
+    for (const QPolygonF& polygon : outline) {
         const qsizetype n = polygon.size();
         for (qsizetype i = 0; i < n; ++i) {
-            const QPointF a = polygon.at(i);
-            const QPointF b = polygon.at((i + 1) % n);  // subpaths close for filling
+            const QPointF a = polygon.at(i) + offset;
+            const QPointF b = polygon.at((i + 1) % n) + offset;  // subpaths close for filling
             if (!std::isfinite(a.x()) || !std::isfinite(a.y()) || !std::isfinite(b.x()) || !std::isfinite(b.y())) {
                 return mask;
             }
@@ -42,7 +141,8 @@ CoverageMask rasterizeNonZero(const QPainterPath& path, const QRect& clip)
             maxX = std::max({maxX, a.x(), b.x()});
             minY = std::min({minY, a.y(), b.y()});
             maxY = std::max({maxY, a.y(), b.y()});
-            if (a.y() == b.y()) {
+            if (a.y() == b.y() || std::max(a.y(), b.y()) <= clipTop || std::min(a.y(), b.y()) >= clipBottom ||
+                std::min(a.x(), b.x()) >= clipRight) {
                 continue;
             }
             edges.push_back(a.y() < b.y() ? Edge{a.x(), a.y(), b.x(), b.y(), 1} : Edge{b.x(), b.y(), a.x(), a.y(), -1});
@@ -63,12 +163,11 @@ CoverageMask rasterizeNonZero(const QPainterPath& path, const QRect& clip)
     const int width = mask.area.width();
     const int top = mask.area.top();
     const int height = mask.area.height();
-    mask.alpha.assign(std::size_t(width) * std::size_t(height), 0);
+    mask.rows.reserve(std::size_t(height) + 1);
 
     // Rows are handled in bands so the crossings held at once stay bounded however long and
     // tangled the path is. Within a band, crossings are bucketed by sub-row in two passes.
-    std::vector<float> partial(std::size_t(width) + 1);
-    std::vector<float> runs(std::size_t(width) + 1);
+    std::vector<Event> events;
     std::vector<std::size_t> start;
     std::vector<std::size_t> fill;
     std::vector<Crossing> crossings;
@@ -109,9 +208,7 @@ CoverageMask rasterizeNonZero(const QPainterPath& path, const QRect& clip)
         }
 
         for (int bandRow = 0; bandRow < bandRows; ++bandRow) {
-            const int row = bandTop + bandRow;
-            std::fill(partial.begin(), partial.end(), 0.0f);
-            std::fill(runs.begin(), runs.end(), 0.0f);
+            events.clear();
             for (int sub = 0; sub < kSubRows; ++sub) {
                 const int k = bandRow * kSubRows + sub;
                 Crossing* first = crossings.data() + start[std::size_t(k)];
@@ -125,33 +222,19 @@ CoverageMask rasterizeNonZero(const QPainterPath& path, const QRect& clip)
                     if (before == 0 && winding != 0) {
                         spanStart = c->x;
                     } else if (before != 0 && winding == 0) {
-                        const double xa = std::clamp(spanStart, double(left), right) - left;
-                        const double xb = std::clamp(c->x, double(left), right) - left;
-                        if (xb <= xa) {
-                            continue;
-                        }
-                        const int ia = int(xa);
-                        const int ib = int(xb);
-                        if (ia == ib) {
-                            partial[std::size_t(ia)] += float((xb - xa) * kSubRowWeight);
-                            continue;
-                        }
-                        partial[std::size_t(ia)] += float((ia + 1 - xa) * kSubRowWeight);
-                        runs[std::size_t(ia) + 1] += float(kSubRowWeight);
-                        runs[std::size_t(ib)] -= float(kSubRowWeight);
-                        partial[std::size_t(ib)] += float((xb - ib) * kSubRowWeight);
+                        addSpan(events, std::clamp(spanStart, double(left), right) - left,
+                                std::clamp(c->x, double(left), right) - left);
                     }
                 }
+                if (winding != 0) {  // its end lies right of the clip
+                    addSpan(events, std::clamp(spanStart, double(left), right) - left, right - left);
+                }
             }
-            quint8* out = mask.alpha.data() + std::size_t(row) * std::size_t(width);
-            float running = 0;
-            for (int x = 0; x < width; ++x) {
-                running += runs[std::size_t(x)];
-                const float coverage = std::min(1.0f, running + partial[std::size_t(x)]);
-                out[x] = quint8(std::max(0.0f, coverage) * 255 + 0.5f);
-            }
+            mask.rows.push_back(mask.runs.size());
+            addRuns(mask.runs, events, left, width);
         }
     }
+    mask.rows.push_back(mask.runs.size());
     return mask;
 }
 

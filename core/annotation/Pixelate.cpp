@@ -31,7 +31,10 @@ void blockIndexes(int length, double blockSize, std::vector<int>& index, std::ve
 
 } // namespace
 
-PixelationGrid::PixelationGrid(const QImage& source, double blockSize) : source_(asBitmap(source))
+// Only pixels are read, channel by channel: a source in a drawable format is shared, never
+// copied, and its pixels come back in its own format.
+PixelationGrid::PixelationGrid(const QImage& source, double blockSize)
+    : source_(isAnnotationDrawable(source.format()) ? source : source.convertToFormat(kBitmapFormat))
 {
     if (source_.isNull() || !(blockSize >= 1) || !std::isfinite(blockSize)) {
         return;
@@ -84,6 +87,15 @@ void PixelationGrid::prepare(const QRect& wanted)
             done_[block] = 1;
         }
     }
+}
+
+PixelationGrid* Pixelations::grid(double blockSide)
+{
+    auto it = grids_.find(blockSide);
+    if (it == grids_.end()) {
+        it = grids_.try_emplace(blockSide, source_, blockSide).first;
+    }
+    return it->second.isValid() ? &it->second : nullptr;
 }
 
 QImage pixelate(const QImage& image, double blockSize)

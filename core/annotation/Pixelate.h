@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QRect>
 
+#include <map>
 #include <vector>
 
 namespace tavrinox {
@@ -39,6 +40,22 @@ private:
     std::vector<quint32> colours_;
     // One byte per block (not packed bits), so that neighbouring blocks are set independently.
     std::vector<quint8> done_;
+};
+
+// The pixelated forms of one source, one grid per block side, kept from draw to draw so that each
+// block is averaged once however often it is drawn.
+class Pixelations {
+public:
+    // The source (in a format isAnnotationDrawable takes) must stay unchanged while it is pixelated.
+    explicit Pixelations(QImage source) : source_(std::move(source)) {}
+
+    const QImage& source() const { return source_; }
+    // The grid of blocks of that side; null when none can be made.
+    PixelationGrid* grid(double blockSide);
+
+private:
+    QImage source_;
+    std::map<double, PixelationGrid> grids_;
 };
 
 // The whole image pixelated with square blocks of the given side (at least 1). A null image for

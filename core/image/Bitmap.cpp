@@ -36,6 +36,18 @@ QImage asBitmap(const QImage& image)
     return result;
 }
 
+QImage bitmapPart(const QImage& bitmap, const QRect& part)
+{
+    if (bitmap.isNull() || bitmap.depth() != 32 || part.isEmpty() || !bitmap.rect().contains(part)) {
+        return {};
+    }
+    auto* whole = new QImage(bitmap);
+    const uchar* first = whole->constBits() + part.top() * whole->bytesPerLine() + std::ptrdiff_t(part.left()) * 4;
+    QImage shared(first, part.width(), part.height(), whole->bytesPerLine(), whole->format(),
+                  [](void* owner) { delete static_cast<QImage*>(owner); }, whole);
+    return shared;
+}
+
 void useBottomLeftOrigin(QPainter& painter, int canvasHeight)
 {
     painter.translate(0, canvasHeight);

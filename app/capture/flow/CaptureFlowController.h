@@ -37,7 +37,7 @@
 #include "app/output/CaptureAction.h"
 #include "app/output/CaptureOutputPipeline.h"
 #include "app/output/ExportPreferences.h"
-#include "core/annotation/ScreenshotAnnotation.h"
+#include "core/annotation/AnnotationDrawing.h"
 #include "core/color/ColorModel.h"
 #include "core/geometry/Geometry.h"
 #include "core/style/ScreenshotStyle.h"
@@ -220,7 +220,7 @@ public:
     // Renders, copies and reports; `sessionID` (when given) must still be active, or in its
     // output stage, at the end. `capturePlace`: where the capture was taken (window-system
     // coordinates), for a later pin.
-    QCoro::Task<> copyCapture(QImage image, std::vector<ScreenshotAnnotation> annotations, QString sourceName,
+    QCoro::Task<> copyCapture(QImage image, AnnotationDrawing annotations, QString sourceName,
                               ExportPreferences preferences, QString logMessage, std::optional<QUuid> sessionID,
                               CaptureSessionCheck sessionCheck, std::stop_token stopToken,
                               std::optional<Rect> capturePlace);
@@ -235,7 +235,7 @@ public:
     QCoro::Task<> handleAnnotationResult(AnnotationOverlayResult result, std::shared_ptr<EditingContext> context,
                                          CaptureSessionCheck sessionCheck, std::stop_token stopToken);
     // Copies and saves by the export settings, then reports.
-    QCoro::Task<> finalizeCapture(QImage image, std::vector<ScreenshotAnnotation> annotations, QString sourceName,
+    QCoro::Task<> finalizeCapture(QImage image, AnnotationDrawing annotations, QString sourceName,
                                   ExportPreferences preferences, QUuid sessionID, CaptureSessionCheck sessionCheck,
                                   std::optional<Rect> capturePlace);
     static QCoro::Task<> runScrollingCaptureFlow(QPointer<CaptureFlowController> self, QUuid sessionID,

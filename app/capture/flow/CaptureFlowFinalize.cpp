@@ -22,7 +22,7 @@ namespace {
 QString flag(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
 } // namespace
 
-QCoro::Task<> CaptureFlowController::finalizeCapture(QImage image, std::vector<ScreenshotAnnotation> annotations,
+QCoro::Task<> CaptureFlowController::finalizeCapture(QImage image, AnnotationDrawing drawing,
                                         QString sourceName, ExportPreferences preferences, QUuid sessionID,
                                         CaptureSessionCheck sessionCheck, std::optional<Rect> capturePlace)
 {
@@ -31,9 +31,9 @@ QCoro::Task<> CaptureFlowController::finalizeCapture(QImage image, std::vector<S
         environment_.clearPendingPermission();
         environment_.clearPendingRecoveryAction();
     }
-    const qsizetype annotationCount = qsizetype(annotations.size());
+    const qsizetype annotationCount = qsizetype(drawing.annotations.size());
     QCoro::Task<CaptureFinalizeOutput> finalizing = captureOutputPipeline_().finalize(
-        std::move(image), std::move(annotations), sourceName, environment_.style(), environment_.saveDirectory(), preferences, sessionCheck);
+        std::move(image), std::move(drawing), sourceName, environment_.style(), environment_.saveDirectory(), preferences, sessionCheck);
     const CaptureFinalizeOutput output = co_await finalizing;
     if (!self) {
         throw TaskCancelledError();

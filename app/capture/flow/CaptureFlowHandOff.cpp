@@ -40,7 +40,7 @@ QString imageSide(int pixels) { return QString::number(pixels); }
 
 } // namespace
 
-QCoro::Task<> CaptureFlowController::copyCapture(QImage image, std::vector<ScreenshotAnnotation> annotations, QString sourceName,
+QCoro::Task<> CaptureFlowController::copyCapture(QImage image, AnnotationDrawing drawing, QString sourceName,
                                     ExportPreferences preferences, QString logMessage, std::optional<QUuid> sessionID,
                                     CaptureSessionCheck sessionCheck, std::stop_token stopToken,
                                     std::optional<Rect> capturePlace)
@@ -65,7 +65,7 @@ QCoro::Task<> CaptureFlowController::copyCapture(QImage image, std::vector<Scree
     const ScreenshotStyle style = CaptureOutputPipeline::effectiveStyle(sourceName, environment_.style());
 
     QCoro::Task<QImage> annotating = runUserInitiatedWork(
-        stopToken, [renderer = pipeline.annotationRenderer, image, annotations] { return renderer.render(image, annotations); });
+        stopToken, [renderer = pipeline.annotationRenderer, image, drawing] { return renderer.render(image, drawing); });
     const QImage annotated = co_await annotating;
     ensureResumable(self, stopToken);
     QCoro::Task<QImage> styling = runUserInitiatedWork(
@@ -90,7 +90,7 @@ QCoro::Task<> CaptureFlowController::copyCapture(QImage image, std::vector<Scree
     playCompletionSound();
     log(DebugLogLevel::info, logMessage,
         {{QStringLiteral("source"), sourceName},
-         {QStringLiteral("annotations"), QString::number(annotations.size())},
+         {QStringLiteral("annotations"), QString::number(drawing.annotations.size())},
          {QStringLiteral("imageWidth"), imageSide(styled.width())},
          {QStringLiteral("imageHeight"), imageSide(styled.height())},
          {QStringLiteral("previewPath"), previewURL.value_or(QStringLiteral("unavailable"))}});
@@ -230,7 +230,7 @@ handleAnnotationResult(result, context, sessionCheck, stopToken);
             throw TaskCancelledError();
         }
         ensureResumable(self, stopToken);
-        annotations = result.output.annotations;
+        annotations = result.output.drawing.annotations;
         selectionRect = result.output.selectionRect;
     }
 }
@@ -294,18 +294,18 @@ QCoro::Task<> CaptureFlowController::handleAnnotationResult(AnnotationOverlayRes
     beginCaptureOutput(sessionID, sourceName);
 
     QImage output = base;
-    std::vector<ScreenshotAnnotation> toDraw = result.output.annotations;
+    AnnotationDrawing toDraw = result.output.drawing;
     QImage keepForPinning;
     if (result.kind != AnnotationOverlayResult::Kind::pin && !isFinalImage) {
         QCoro::Task<std::pair<QImage, QImage>> rendering =
-            runUserInitiatedWork(stopToken, [base, annotations = result.output.annotations, backingScaleFactor] {
-                return renderAnnotatedWindowCapture(base, annotations, backingScaleFactor);
+            runUserInitiatedWork(stopToken, [base, drawing = result.output.drawing, backingScaleFactor] {
+                return renderAnnotatedWindowCapture(base, drawing, backingScaleFactor);
             });
         std::pair<QImage, QImage> rendered = co_await rendering;
         ensureResumable(self, stopToken);
         output = std::move(rendered.first);
         keepForPinning = std::move(rendered.second);
-        toDraw.clear();
+        toDraw = {};
     }
     sessionCheck();
 
@@ -342,7 +342,7 @@ QCoro::Task<> CaptureFlowController::handleAnnotationResult(AnnotationOverlayRes
         }
         playCompletionSound();
         log(DebugLogLevel::info, QStringLiteral("Annotated capture saved"),
-            {{QStringLiteral("annotations"), QString::number(result.output.annotations.size())},
+            {{QStringLiteral("annotations"), QString::number(result.output.drawing.annotations.size())},
              {QStringLiteral("path"), saved.url},
              {QStringLiteral("imageWidth"), imageSide(saved.image.width())},
              {QStringLiteral("imageHeight"), imageSide(saved.image.height())}});
@@ -357,7 +357,7 @@ QCoro::Task<> CaptureFlowController::handleAnnotationResult(AnnotationOverlayRes
         }
         QCoro::Task<QImage> annotating =
             runUserInitiatedWork(stopToken, [renderer = captureOutputPipeline_().annotationRenderer, base,
-                                             annotations = result.output.annotations] { return renderer.render(base, annotations); });
+                                             drawing = result.output.drawing] { return renderer.render(base, drawing); });
         const QImage rendered = co_await annotating;
         ensureResumable(self, stopToken);
         sessionCheck();
@@ -377,7 +377,7 @@ QCoro::Task<> CaptureFlowController::handleAnnotationResult(AnnotationOverlayRes
         }
         playCompletionSound();
         log(DebugLogLevel::info, QStringLiteral("Annotated capture pinned"),
-            {{QStringLiteral("annotations"), QString::number(result.output.annotations.size())},
+            {{QStringLiteral("annotations"), QString::number(result.output.drawing.annotations.size())},
              {QStringLiteral("imageWidth"), imageSide(rendered.width())},
              {QStringLiteral("imageHeight"), imageSide(rendered.height())}});
         co_return;

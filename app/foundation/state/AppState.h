@@ -344,7 +344,7 @@ public:
     QCoro::Task<> runFullDisplayCaptureFlow(QUuid sessionID, std::stop_token stopToken);
     QCoro::Task<> runAnnotationEditor(QString sourceName, RegionSelection selection, FrozenScreenCapture frozenCapture,
                                       QUuid sessionID, std::stop_token stopToken);
-    QCoro::Task<> copyCapture(QImage image, std::vector<ScreenshotAnnotation> annotations, QString sourceName,
+    QCoro::Task<> copyCapture(QImage image, AnnotationDrawing annotations, QString sourceName,
                               ExportPreferences preferences, QString logMessage, std::optional<QUuid> sessionID,
                               CaptureSessionCheck sessionCheck, std::stop_token stopToken,
                               std::optional<Rect> capturePlace);
@@ -354,7 +354,7 @@ public:
                                        CaptureSessionCheck sessionCheck, std::stop_token stopToken);
     QCoro::Task<> handleAnnotationResult(AnnotationOverlayResult result, std::shared_ptr<CaptureEditingContext> context,
                                          CaptureSessionCheck sessionCheck, std::stop_token stopToken);
-    QCoro::Task<> finalizeCapture(QImage image, std::vector<ScreenshotAnnotation> annotations, QString sourceName,
+    QCoro::Task<> finalizeCapture(QImage image, AnnotationDrawing annotations, QString sourceName,
                                   ExportPreferences preferences, QUuid sessionID, CaptureSessionCheck sessionCheck,
                                   std::optional<Rect> capturePlace);
     void notifySavedCapture(const QString& file);

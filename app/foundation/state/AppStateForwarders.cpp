@@ -88,7 +88,7 @@ QCoro::Task<> AppState::runAnnotationEditor(QString sourceName, RegionSelection 
                                              sessionID, std::move(stopToken));
 }
 
-QCoro::Task<> AppState::copyCapture(QImage image, std::vector<ScreenshotAnnotation> annotations, QString sourceName,
+QCoro::Task<> AppState::copyCapture(QImage image, AnnotationDrawing annotations, QString sourceName,
                                     ExportPreferences preferences, QString logMessage, std::optional<QUuid> sessionID,
                                     CaptureSessionCheck sessionCheck, std::stop_token stopToken,
                                     std::optional<Rect> capturePlace)
@@ -118,7 +118,7 @@ QCoro::Task<> AppState::handleAnnotationResult(AnnotationOverlayResult result,
                                                 std::move(stopToken));
 }
 
-QCoro::Task<> AppState::finalizeCapture(QImage image, std::vector<ScreenshotAnnotation> annotations,
+QCoro::Task<> AppState::finalizeCapture(QImage image, AnnotationDrawing annotations,
                                         QString sourceName, ExportPreferences preferences, QUuid sessionID,
                                         CaptureSessionCheck sessionCheck, std::optional<Rect> capturePlace)
 {

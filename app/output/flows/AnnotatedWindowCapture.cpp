@@ -6,7 +6,7 @@
 namespace tavrinox {
 
 std::pair<QImage, QImage> renderAnnotatedWindowCapture(const QImage& image,
-                                                       const std::vector<ScreenshotAnnotation>& annotations,
+                                                       const AnnotationDrawing& annotations,
                                                        double backingScaleFactor)
 {
     QImage annotated = AnnotationRenderer().render(image, annotations);

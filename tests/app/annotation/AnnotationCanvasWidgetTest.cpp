@@ -197,8 +197,6 @@ TEST(AnnotationCanvasWidget, RendersAScriptedSessionForAPerson)
     canvas.m().setSelectedTool(AnnotationTool::arrow);
     canvas.send(QEvent::MouseButtonPress, {110, 140}, Qt::LeftButton);
     canvas.send(QEvent::MouseMove, {160, 120}, Qt::LeftButton);  // a draft left on screen
-    // The mosaic shows solid until its pixelated copy arrives from the worker.
-    ASSERT_TRUE(test::waitUntil([&] { return !canvas.widget.mosaicSurface().isPreparing(); }));
     const QString dir = qEnvironmentVariable("TAVRINOX_GALLERY_DIR");
     if (!dir.isEmpty()) {
         canvas.picture().save(QDir(dir).filePath(QStringLiteral("annotation-canvas-drawing.png")));

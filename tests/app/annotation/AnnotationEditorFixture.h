@@ -39,7 +39,7 @@ private:
 
 struct EditorFixture {
     struct Outputs {
-        std::vector<std::vector<ScreenshotAnnotation>> copies;
+        std::vector<AnnotationDrawing> copies;
         std::vector<Rect> rects;
         int cancels = 0;
         std::vector<ColorSample> committed;
@@ -67,7 +67,7 @@ struct EditorFixture {
     {
         AnnotationEditorCallbacks callbacks;
         auto out = outputs;
-        callbacks.onCopy = [out](const std::vector<ScreenshotAnnotation>& a, const Rect& r) {
+        callbacks.onCopy = [out](const AnnotationDrawing& a, const Rect& r) {
             out->copies.push_back(a);
             out->rects.push_back(r);
         };

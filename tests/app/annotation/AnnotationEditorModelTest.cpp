@@ -526,8 +526,20 @@ TEST(AnnotationEditorOutput, FinishHandsOverTheGlobalSelectionAndOpenText)
     f.keyboard->post(AnnotationOverlayKeyCommand::of(AnnotationOverlayKeyCommand::Kind::copy));
     ASSERT_EQ(f.outputs->copies.size(), 1u);
     EXPECT_EQ(f.outputs->rects[0], Rect(100, 650, 300, 200));
-    ASSERT_EQ(f.outputs->copies[0].size(), 1u);
-    EXPECT_EQ(f.outputs->copies[0][0].text, QStringLiteral("kept"));
+    ASSERT_EQ(f.outputs->copies[0].annotations.size(), 1u);
+    EXPECT_EQ(f.outputs->copies[0].annotations[0].text, QStringLiteral("kept"));
+    EXPECT_EQ(f.outputs->copies[0].pixelsPerPoint, 1);
+
+    // The annotations go with the capture's pixels per point of the editor, which their widths
+    // are drawn at: a region frozen at scale 2 holds two pixels per point.
+    AnnotationEditorInputs scaled = inputs;
+    scaled.backingScaleFactor = 2;
+    scaled.screenSnapshot = QImage(2880, 1800, QImage::Format_ARGB32_Premultiplied);
+    EditorFixture h(scaled);
+    EXPECT_EQ(h.m().imagePixelSize(), (Size{600, 400}));
+    h.m().finish(AnnotationEditorModel::Output::copy);
+    ASSERT_EQ(h.outputs->copies.size(), 1u);
+    EXPECT_EQ(h.outputs->copies[0].pixelsPerPoint, 2);
 
     AnnotationEditorInputs elsewhere = inputs;
     elsewhere.selectionRect = Rect(5000, 5000, 10, 10);

@@ -140,7 +140,7 @@ TEST(AnnotationOverlayController, OnlyThePrimaryScreenTakesInputAndTheCapture)
     const AnnotationOverlayResult result = awaitTask(std::move(task));
     EXPECT_EQ(result.kind, AnnotationOverlayResult::Kind::copy);
     EXPECT_EQ(result.output.selectionRect, Rect(400, 100, 120, 50));  // the part on its screen
-    EXPECT_EQ(result.output.annotations.size(), 1u);
+    EXPECT_EQ(result.output.drawing.annotations.size(), 1u);
     EXPECT_TRUE(c.controller.windows().isEmpty());
     EXPECT_FALSE(c.controller.activeSourceName());
     EXPECT_EQ(c.dismissals, 1);

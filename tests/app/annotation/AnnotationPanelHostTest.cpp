@@ -145,8 +145,8 @@ TEST(AnnotationActionPalette, SavePinAndCopyFinishWithTheOpenTextAndCancelDropsI
         }
         const AnnotationOverlayResult result = awaitTask(std::move(task));
         EXPECT_EQ(result.kind, *c.kind);
-        ASSERT_EQ(result.output.annotations.size(), 1u);
-        EXPECT_EQ(result.output.annotations[0].text, QStringLiteral("note"));
+        ASSERT_EQ(result.output.drawing.annotations.size(), 1u);
+        EXPECT_EQ(result.output.drawing.annotations[0].text, QStringLiteral("note"));
         EXPECT_EQ(result.output.selectionRect, kSelection);
         EXPECT_TRUE(editor.controller.windows().isEmpty());
     }

@@ -1,4 +1,3 @@
-#include "core/annotation/AnnotationCanvasPainter.h"
 #include "core/annotation/AnnotationNumberAppearance.h"
 #include "core/annotation/AnnotationRenderer.h"
 #include "core/annotation/Pixelate.h"
@@ -6,8 +5,6 @@
 #include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
-
-#include <QPainter>
 
 #include <cmath>
 #include <limits>
@@ -48,9 +45,9 @@ AnnotationStyle style(RGBAColor stroke, RGBAColor fill, double lineWidth, double
     return AnnotationStyle::make(stroke, fill, lineWidth, opacity, 24, kNone, 0, AnnotationMosaicMode::block);
 }
 
-QImage render(const QImage& image, const std::vector<ScreenshotAnnotation>& annotations)
+QImage render(const QImage& image, const std::vector<ScreenshotAnnotation>& annotations, double pixelsPerPoint = 1)
 {
-    return AnnotationRenderer().render(image, annotations);
+    return AnnotationRenderer().render(image, {annotations, pixelsPerPoint});
 }
 
 } // namespace
@@ -67,23 +64,30 @@ TEST(AnnotationRenderer, EmptyListReturnsTheVeryInputAndInputIsKept)
     EXPECT_EQ(out.format(), kBitmapFormat);
     EXPECT_EQ(image.pixel(5, 5), qRgb(255, 255, 255));
     EXPECT_EQ(out.pixel(5, 5), qRgb(255, 0, 0));
-    EXPECT_THROW(AnnotationRenderer().render(QImage(), {ScreenshotAnnotation::number(1, {0, 0}, style(kRed, kRed, 1))}),
-                 AnnotationRendererError);
+    EXPECT_THROW(render(QImage(), {ScreenshotAnnotation::number(1, {0, 0}, style(kRed, kRed, 1))}), AnnotationRendererError);
 }
 
-TEST(AnnotationRenderer, RectangleOutlineStaysInside)
+// Strokes are centred on the shape's edge and rectangles have corners rounded by 4 points; the
+// widths are points, drawn at the capture's pixels per point.
+TEST(AnnotationRenderer, RectangleStrokeIsCentredWithRoundedCornersInPoints)
 {
-    const QImage out =
-        render(filled(50, 50, Qt::white), {ScreenshotAnnotation::rectangle(Rect(10, 10, 20, 20), style(kRed, kNone, 4))});
-    struct Case { int x, y; QRgb color; };
-    const QRgb red = qRgb(255, 0, 0);
-    const QRgb white = qRgb(255, 255, 255);
+    struct Case { double scale; int x, y; bool red; };
     const Case cases[] = {
-        {9, 20, white}, {10, 20, red}, {13, 20, red}, {14, 20, white}, {25, 20, white}, {26, 20, red}, {29, 20, red},
-        {30, 20, white}, {20, 9, white}, {20, 10, red}, {20, 29, red}, {20, 30, white}, {10, 12, red}, {29, 27, red},
+        // A width of 4 points at scale 1: 4 pixels centred on x = 10 and x = 30.
+        {1, 7, 20, false}, {1, 8, 20, true}, {1, 11, 20, true}, {1, 12, 20, false}, {1, 27, 20, false},
+        {1, 28, 20, true}, {1, 31, 20, true}, {1, 32, 20, false}, {1, 20, 8, true}, {1, 20, 31, true},
+        {1, 20, 32, false},
+        // The outer corner is rounded off.
+        {1, 8, 8, false}, {1, 31, 31, false},
+        // At scale 2 the same 4 points are 8 pixels.
+        {2, 5, 20, false}, {2, 6, 20, true}, {2, 13, 20, true}, {2, 14, 20, false}, {2, 33, 20, true},
+        {2, 34, 20, false},
     };
+    const ScreenshotAnnotation square = ScreenshotAnnotation::rectangle(Rect(10, 10, 20, 20), style(kRed, kNone, 4));
     for (const Case& c : cases) {
-        EXPECT_EQ(at(out, c.x, c.y), c.color) << c.x << "," << c.y;
+        const QImage out = render(filled(50, 50, Qt::white), {square}, c.scale);
+        EXPECT_EQ(at(out, c.x, c.y), c.red ? qRgb(255, 0, 0) : qRgb(255, 255, 255))
+            << c.x << "," << c.y << " at scale " << c.scale;
     }
 }
 
@@ -93,15 +97,17 @@ TEST(AnnotationRenderer, FillsAndOpacity)
     const Rect r(5, 5, 20, 10);
     // Nothing visible: no pixel changes.
     EXPECT_EQ(render(blank, {ScreenshotAnnotation::rectangle(r, style(kRed, kNone, 0))}), blank);
-    // Fill alpha 0.12 at opacity 0.5 covers the area at alpha 0.06.
+    // Fill alpha 0.12 at opacity 0.5 covers the area at alpha 0.06; no outline at width 0.
     const QImage translucent =
-        render(blank, {ScreenshotAnnotation::highlight(r, style(kNone, RGBAColor{0, 0, 0, 0.12}, 0, 0.5))});
+        render(blank, {ScreenshotAnnotation::highlight(r, style(kRed, RGBAColor{0, 0, 0, 0.12}, 0, 0.5))});
     EXPECT_NEAR(qAlpha(at(translucent, 10, 10)), 0.06 * 255, 1);
+    EXPECT_NEAR(qAlpha(at(translucent, 5, 10)), 0.06 * 255, 1);
     EXPECT_EQ(qAlpha(at(translucent, 4, 10)), 0);
     EXPECT_EQ(qAlpha(at(translucent, 25, 10)), 0);
-    // An ellipse fills the inscribed ellipse only.
-    const QImage ellipse = render(blank, {ScreenshotAnnotation::ellipse(Rect(0, 0, 40, 20), style(kNone, kBlue, 0))});
+    // An ellipse fills the inscribed ellipse, and is outlined a point wide even at width 0.
+    const QImage ellipse = render(blank, {ScreenshotAnnotation::ellipse(Rect(0, 0, 40, 20), style(kRed, kBlue, 0))});
     EXPECT_EQ(at(ellipse, 20, 10), qRgb(0, 0, 255));
+    EXPECT_GT(qRed(at(ellipse, 20, 19)), 100);
     EXPECT_EQ(qAlpha(at(ellipse, 1, 1)), 0);
     EXPECT_EQ(qAlpha(at(ellipse, 20, 25)), 0);
 }
@@ -115,17 +121,16 @@ TEST(AnnotationRenderer, ArrowHeads)
         std::vector<std::pair<Point, QRgb>> expected;  // pixel -> colour (0 for untouched)
     };
     const QRgb red = qRgb(255, 0, 0);
-    const QRgb blue = qRgb(0, 0, 255);
     const Case cases[] = {
-        // No shaft at width 0; a head of length 10 in the stroke colour.
-        {{10, 50}, {60, 50}, style(kRed, kNone, 0), {{{57, 50}, red}, {{52, 50}, red}, {{48, 50}, 0}, {{30, 50}, 0}}},
-        // Width 5: head length 20; a visible fill colours the head.
-        {{10, 50}, {60, 50}, style(kRed, kBlue, 5),
-         {{{57, 50}, blue}, {{48, 54}, blue}, {{44, 50}, blue}, {{30, 50}, red}, {{30, 54}, 0}}},
+        // Width 2: a shaft 2 wide and a head 12 long, in the stroke colour whatever the fill.
+        {{10, 50}, {60, 50}, style(kRed, kBlue, 2),
+         {{{57, 50}, red}, {{50, 53}, red}, {{45, 50}, red}, {{45, 53}, 0}, {{30, 49}, red}, {{30, 51}, 0}}},
+        // Width 5: head length 20.
+        {{10, 50}, {60, 50}, style(kRed, kNone, 5), {{{42, 53}, red}, {{35, 53}, 0}, {{30, 50}, red}}},
         // Start equal to end: no head.
-        {{50, 50}, {50, 50}, style(kRed, kBlue, 0), {{{49, 50}, 0}, {{45, 50}, 0}}},
+        {{50, 50}, {50, 50}, style(kRed, kBlue, 2), {{{49, 50}, 0}, {{45, 50}, 0}}},
         // Pointing down: the head opens upwards from the end point.
-        {{50, 90}, {50, 20}, style(kRed, kNone, 0), {{{50, 22}, red}, {{50, 28}, red}, {{50, 35}, 0}}},
+        {{50, 90}, {50, 20}, style(kRed, kNone, 2), {{{50, 24}, red}, {{52, 28}, red}, {{54, 35}, 0}}},
     };
     for (const Case& c : cases) {
         const QImage out = render(blank, {ScreenshotAnnotation::arrow(c.start, c.end, c.style)});
@@ -138,17 +143,19 @@ TEST(AnnotationRenderer, ArrowHeads)
 TEST(AnnotationRenderer, BrushDotsAndLines)
 {
     const QImage blank = makeBitmap(40, 40);
-    // A dot of radius max(1, width / 2) centred on the point (20, 20), a pixel corner.
-    // A path that never moves (a tap recorded twice) is a dot too.
-    struct Case { double lineWidth; int inkedPixel; int minAlpha; int clearPixel; std::size_t points; };
-    const Case cases[] = {{1, 20, 150, 22, 1}, {8, 22, 255, 24, 1}, {8, 22, 255, 24, 2}, {8, 22, 255, 24, 3}};
+    // A tap that never moves is a dot as wide as the stroke, centred on the point (20, 20), a
+    // pixel corner: its radius is width / 2 points.
+    struct Case { double lineWidth; double scale; int inkedPixel; int minAlpha; int clearPixel; std::size_t points; };
+    const Case cases[] = {{2, 1, 20, 180, 22, 1}, {8, 1, 22, 255, 24, 1}, {8, 1, 22, 255, 24, 2},
+                          {8, 1, 22, 255, 24, 3}, {8, 2, 26, 255, 28, 1}};
     for (const Case& c : cases) {
         const std::vector<Point> tap(c.points, Point{20, 20});
-        const QImage out = render(blank, {ScreenshotAnnotation::brush(tap, style(kRed, kNone, c.lineWidth))});
-        EXPECT_GE(qAlpha(at(out, c.inkedPixel, 20)), c.minAlpha) << c.lineWidth;
-        EXPECT_GE(qAlpha(at(out, 20, 39 - c.inkedPixel)), c.minAlpha) << c.lineWidth;
-        EXPECT_EQ(qAlpha(at(out, c.clearPixel, 20)), 0) << c.lineWidth;
-        EXPECT_EQ(qAlpha(at(out, 20, c.clearPixel)), 0) << c.lineWidth;
+        const QImage out = render(blank, {ScreenshotAnnotation::brush(tap, style(kRed, kNone, c.lineWidth))}, c.scale);
+        SCOPED_TRACE(testing::Message() << c.lineWidth << " at scale " << c.scale);
+        EXPECT_GE(qAlpha(at(out, c.inkedPixel, 20)), c.minAlpha);
+        EXPECT_GE(qAlpha(at(out, 20, 39 - c.inkedPixel)), c.minAlpha);
+        EXPECT_EQ(qAlpha(at(out, c.clearPixel, 20)), 0);
+        EXPECT_EQ(qAlpha(at(out, 20, c.clearPixel)), 0);
     }
     const QImage line = render(blank, {ScreenshotAnnotation::brush({{5, 5}, {35, 5}, {35, 35}}, style(kRed, kNone, 2))});
     EXPECT_EQ(at(line, 20, 5), qRgb(255, 0, 0));
@@ -156,23 +163,23 @@ TEST(AnnotationRenderer, BrushDotsAndLines)
     EXPECT_EQ(qAlpha(at(line, 20, 20)), 0);
 }
 
-TEST(AnnotationRenderer, BlockMosaicIsOpaqueAndUnderOtherMarks)
+// Mosaics lie over every other annotation, as the editor shows them, whatever their place in
+// the list; a block mosaic is an opaque redaction.
+TEST(AnnotationRenderer, BlockMosaicIsOpaqueAndOverOtherMarks)
 {
     const QImage image = filled(60, 40, Qt::white);
     AnnotationStyle cover = AnnotationStyle::mosaic;
     cover.opacity = 0.3;  // not applied to a cover block
     const ScreenshotAnnotation text = ScreenshotAnnotation::makeText("HHH", {5, 35}, style(kRed, kNone, 0));
     const ScreenshotAnnotation mosaic = ScreenshotAnnotation::mosaic(Rect(0, 0, 60, 40), cover);
-    const QImage out = render(image, {text, mosaic});
-    int red = 0;
-    for (int y = 0; y < out.height(); ++y) {
-        for (int x = 0; x < out.width(); ++x) {
-            const QRgb p = out.pixel(x, y);
-            red += qRed(p) > 200;
-            ASSERT_TRUE(qGreen(p) == 0 && qBlue(p) == 0) << x << "," << y;  // red over black, no white left
+    for (const auto& list : {std::vector{text, mosaic}, std::vector{mosaic, text}}) {
+        const QImage out = render(image, list);
+        for (int y = 0; y < out.height(); ++y) {
+            for (int x = 0; x < out.width(); ++x) {
+                ASSERT_EQ(out.pixel(x, y), qRgb(0, 0, 0)) << x << "," << y;
+            }
         }
     }
-    EXPECT_GT(red, 20);
     // Fill transparent: the cover takes the stroke colour.
     const QImage strokeCover = render(image, {ScreenshotAnnotation::mosaic(Rect(-5, -5, 20, 20), style(kBlue, kNone, 1))});
     EXPECT_EQ(at(strokeCover, 0, 0), qRgb(0, 0, 255));
@@ -207,28 +214,37 @@ TEST(AnnotationRenderer, MosaicsOutsideTheImageDrawNothing)
     EXPECT_EQ(render(image, outside), image);
 }
 
-TEST(AnnotationRenderer, SmearBlockSizeAndPathWidth)
+// A smear's brush and blocks are points: the line width at least 10 wide, blocks of 12 to 64,
+// each times the capture's pixels per point.
+TEST(AnnotationRenderer, SmearBlockSizeAndPathWidthInPoints)
 {
-    struct Case { double lineWidth; double block; int halfPath; };
-    const Case cases[] = {{30, 30, 15}, {4, 12, 5}, {100, 64, 50}};
+    struct Case { double lineWidth; double scale; double blockPixels; int halfPath; };
+    const Case cases[] = {{30, 1, 30, 15}, {4, 1, 12, 5}, {100, 1, 64, 50}, {30, 2, 60, 30}, {4, 2, 24, 10}};
     const QImage image = gradient(300, 300);
     for (const Case& c : cases) {
-        EXPECT_EQ(AnnotationRenderer::mosaicBlockSize(c.lineWidth), c.block);
-        EXPECT_EQ(AnnotationRenderer::mosaicBrushWidth(c.lineWidth), 2 * c.halfPath);
+        SCOPED_TRACE(testing::Message() << c.lineWidth << " at scale " << c.scale);
         AnnotationStyle smear = AnnotationStyle::mosaic;
         smear.mosaicMode = AnnotationMosaicMode::smear;
         smear.lineWidth = c.lineWidth;
-        const QImage out = render(image, {ScreenshotAnnotation{AnnotationTool::mosaic,
-                                                               AnnotationGeometry::points({{20, 150}, {280, 150}}), smear, {}}});
-        const QImage expected = pixelate(image, c.block);
+        const QImage out = render(image,
+                                  {ScreenshotAnnotation{AnnotationTool::mosaic,
+                                                        AnnotationGeometry::points({{20, 150}, {280, 150}}), smear, {}}},
+                                  c.scale);
+        const QImage expected = pixelate(image, c.blockPixels);
         // Along the path the output is the pixelated capture; just outside it, the capture.
         for (int x = 60; x < 240; ++x) {
-            ASSERT_EQ(at(out, x, 150), at(expected, x, 150)) << c.lineWidth << " x " << x;
-            ASSERT_EQ(at(out, x, 150 + c.halfPath - 2), at(expected, x, 150 + c.halfPath - 2)) << c.lineWidth;
-            ASSERT_EQ(at(out, x, 150 + c.halfPath + 1), at(image, x, 150 + c.halfPath + 1)) << c.lineWidth;
-            ASSERT_EQ(at(out, x, 150 - c.halfPath - 2), at(image, x, 150 - c.halfPath - 2)) << c.lineWidth;
+            ASSERT_EQ(at(out, x, 150), at(expected, x, 150)) << " x " << x;
+            ASSERT_EQ(at(out, x, 150 + c.halfPath - 2), at(expected, x, 150 + c.halfPath - 2));
+            ASSERT_EQ(at(out, x, 150 + c.halfPath + 1), at(image, x, 150 + c.halfPath + 1));
+            ASSERT_EQ(at(out, x, 150 - c.halfPath - 2), at(image, x, 150 - c.halfPath - 2));
         }
     }
+    struct Block { double lineWidth; int points; };
+    for (const Block& b : {Block{12.4, 12}, Block{12.5, 13}, Block{40.5, 41}, Block{100, 64}, Block{3, 12}}) {
+        EXPECT_EQ(AnnotationPaint::mosaicBlockSize(b.lineWidth), b.points) << b.lineWidth;
+    }
+    EXPECT_EQ(AnnotationPaint::mosaicBrushWidth(4), 10);
+    EXPECT_EQ(AnnotationPaint::mosaicBrushWidth(30), 30);
     // A smear path that never moves pixelates a disc of the brush width.
     AnnotationStyle smear = AnnotationStyle::mosaic;
     smear.mosaicMode = AnnotationMosaicMode::smear;
@@ -293,10 +309,6 @@ TEST(AnnotationRenderer, TextHangsFromItsAnchor)
     EXPECT_GE(left, 20);
     EXPECT_LE(left, 24);
 
-    EXPECT_NEAR(AnnotationRenderer::textStrokeWidthPercent(2, 24), -8.3333333, 1e-6);
-    EXPECT_EQ(AnnotationRenderer::textStrokeWidthPercent(0.01, 24), -0.1);
-    EXPECT_EQ(AnnotationRenderer::textStrokeWidthPercent(0.024, 24), -0.1);
-
     // The text preset's light outline surrounds the dark glyphs.
     AnnotationStyle large = AnnotationStyle::text;
     large.fontSize = 60;
@@ -312,10 +324,10 @@ TEST(AnnotationRenderer, TextHangsFromItsAnchor)
     EXPECT_GT(light, 20);
     EXPECT_GT(dark, 20);
 
-    // The outline rings the glyphs without eating into them: at the preset's size every pixel
-    // the bare glyphs cover fully keeps the text colour.
+    // The outline rings the glyphs without eating into them: every pixel the bare glyphs cover
+    // fully keeps the text colour.
     AnnotationStyle bare = AnnotationStyle::text;
-    bare.textOutlineWidth = 0;
+    bare.textOutline.alpha = 0;
     const ScreenshotAnnotation word = ScreenshotAnnotation::makeText("Hello", {20, 90}, AnnotationStyle::text);
     ScreenshotAnnotation bareWord = word;
     bareWord.style = bare;
@@ -332,53 +344,25 @@ TEST(AnnotationRenderer, TextHangsFromItsAnchor)
     }
     EXPECT_GT(body, 20);
     EXPECT_EQ(eaten, 0);
+    EXPECT_NE(ringed, plain);
 }
 
-// A saved text looks as the editor's canvas showed it: the same weight, so it lays about the same
-// amount of ink into about the same box (a regular face against the canvas's semibold lays a
-// good deal less and ends short).
-TEST(AnnotationRenderer, TextHasTheWeightTheCanvasShows)
+// Text is never smaller than 10 points: at scale 2 a font size of 16 is drawn 20 pixels high,
+// as a font size of 20 is at scale 1; above the floor the font size is the capture's pixels.
+TEST(AnnotationRenderer, TextSizeFloorIsInPoints)
 {
-    constexpr int w = 720, h = 140;
-    const Size size{double(w), double(h)};
-    const QColor white(255, 255, 255);
-    for (const double fontSize : {18.0, 48.0}) {
-        SCOPED_TRACE(fontSize);
-        AnnotationStyle s = style(RGBAColor{0, 0, 0, 1}, kNone, 0);
+    const QImage blank = makeBitmap(240, 80);
+    const auto text = [](double fontSize) {
+        AnnotationStyle s = style(kRed, kNone, 0);
         s.fontSize = fontSize;
-        const ScreenshotAnnotation text = ScreenshotAnnotation::makeText("Quarterly WM report", {20, 120}, s);
-        const QImage saved = render(filled(w, h, white), {text});
-        QImage canvas = filled(w, h, white);
-        {
-            QPainter painter(&canvas);
-            AnnotationCanvasPainter::drawAnnotation(painter, text, AnnotationViewMapping{Rect(0, 0, w, h), size});
-        }
-        struct Ink {
-            double amount = 0;
-            QRect box;
-        };
-        const auto inkOf = [&](const QImage& image) {
-            Ink ink;
-            for (int y = 0; y < h; ++y) {
-                for (int x = 0; x < w; ++x) {
-                    const int darkness = 255 - qGreen(image.pixel(x, y));
-                    ink.amount += darkness / 255.0;
-                    if (darkness > 128) {
-                        ink.box |= QRect(x, y, 1, 1);
-                    }
-                }
-            }
-            return ink;
-        };
-        const Ink file = inkOf(saved);
-        const Ink shown = inkOf(canvas);
-        ASSERT_GT(shown.amount, 0);
-        EXPECT_NEAR(file.amount / shown.amount, 1.0, 0.1);
-        EXPECT_NEAR(file.box.left(), shown.box.left(), 2);
-        EXPECT_NEAR(file.box.right(), shown.box.right(), std::max(3.0, fontSize / 8));
-        EXPECT_NEAR(file.box.top(), shown.box.top(), 2);
-        EXPECT_NEAR(file.box.bottom(), shown.box.bottom(), 2);
-    }
+        return ScreenshotAnnotation::makeText("Floor", {10, 70}, s);
+    };
+    EXPECT_EQ(render(blank, {text(16)}, 2), render(blank, {text(20)}, 1));
+    EXPECT_EQ(render(blank, {text(30)}, 2), render(blank, {text(30)}, 1));
+    EXPECT_NE(render(blank, {text(16)}, 1), render(blank, {text(20)}, 1));
+    EXPECT_DOUBLE_EQ(AnnotationPaint::textPixelSize(8, 1), 10);
+    EXPECT_DOUBLE_EQ(AnnotationPaint::textPixelSize(8, 1.5), 15);
+    EXPECT_DOUBLE_EQ(AnnotationPaint::textPixelSize(24, 2), 24);
 }
 
 TEST(AnnotationRenderer, NumberedMarkers)
@@ -386,7 +370,7 @@ TEST(AnnotationRenderer, NumberedMarkers)
     struct Metrics { double fontSize, disc, label; };
     const Metrics metrics[] = {{10, 22, 10.12}, {40, 58, 26.68}, {1, 22, 10.12}};
     for (const Metrics& m : metrics) {
-        const auto got = AnnotationRenderer::numberMarkerMetrics(m.fontSize);
+        const auto got = AnnotationPaint::numberMarkerMetrics(m.fontSize);
         EXPECT_DOUBLE_EQ(got.discDiameter, m.disc);
         EXPECT_DOUBLE_EQ(got.labelFontSize, m.label);
     }
@@ -414,6 +398,8 @@ TEST(AnnotationRenderer, NumberedMarkers)
         ASSERT_GT(n, 30);
         EXPECT_NEAR(sx / n, 50, 2);
         EXPECT_NEAR(sy / n, 50, 2);
+        // Markers are sized in the capture's pixels, whatever its pixels per point.
+        EXPECT_EQ(render(makeBitmap(100, 100), {ScreenshotAnnotation::number(8, {50, 50}, s)}, 2), out);
     }
 }
 
@@ -481,7 +467,7 @@ TEST(AnnotationRenderer, ConcurrentRendersAgree)
     for (std::size_t i = 0; i < results.size(); ++i) {
         threads.emplace_back([&, i] {
             for (int k = 0; k < 5; ++k) {
-                results[i] = AnnotationRenderer().render(image, list);
+                results[i] = render(image, list);
             }
         });
     }

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QPainterPathStroker>
+#include <QRandomGenerator>
+
+#include <cmath>
+
 using namespace tavrinox;
 
 namespace {
@@ -69,4 +74,33 @@ TEST(CoverageRasterizer, ClipsAndRejects)
     EXPECT_TRUE(rasterizeNonZero(tangled, QRect(0, 0, 10, 16)).isEmpty());
     const CoverageMask flat = rasterizeNonZero(line, clip);
     EXPECT_TRUE(flat.isEmpty() || flat.at(4, 1) == 0);
+}
+
+// A pixel's coverage is the same whichever clip cuts the path, so that a part of a picture
+// redrawn in place holds the pixels of the whole.
+TEST(CoverageRasterizer, CoverageDoesNotDependOnTheClip)
+{
+    QPainterPath ellipse;
+    ellipse.addEllipse(QPointF(61.37, 47.91), 53.13, 31.77);
+    QPainterPath wave(QPointF(3.3, 70.1));
+    for (int i = 1; i < 60; ++i) {
+        wave.lineTo(3.3 + i * 2.07, 70.1 + 25 * std::sin(i * 0.37));
+    }
+    QPainterPathStroker stroker;
+    stroker.setWidth(7.3);
+    const QPainterPath paths[] = {ellipse, stroker.createStroke(wave), stroker.createStroke(ellipse)};
+    QRandomGenerator random(7);
+    for (const QPainterPath& path : paths) {
+        const CoverageMask whole = rasterizeNonZero(path, QRect(0, 0, 200, 200));
+        ASSERT_FALSE(whole.isEmpty());
+        for (int i = 0; i < 200; ++i) {
+            const QRect clip(random.bounded(130), random.bounded(130), 1 + random.bounded(70), 1 + random.bounded(70));
+            const CoverageMask part = rasterizeNonZero(path, clip);
+            for (int y = part.area.top(); y <= part.area.bottom(); ++y) {
+                for (int x = part.area.left(); x <= part.area.right(); ++x) {
+                    ASSERT_EQ(part.at(x, y), whole.area.contains(x, y) ? whole.at(x, y) : 0) << x << "," << y;
+                }
+            }
+        }
+    }
 }

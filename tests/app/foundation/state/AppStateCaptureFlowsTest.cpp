@@ -890,8 +890,8 @@ TEST_F(CaptureFlows, TheEditorReopensAfterAFailedOutputWithTheAnnotationsKept)
         auto editor = std::make_shared<ScriptedEditor>();
         const ScreenshotAnnotation arrow = ScreenshotAnnotation::rectangle(Rect(5, 5, 20, 20), AnnotationStyle{});
         const Rect edited(20, 30, 120, 80);
-        editor->answers.push_back(AnnotationOverlayResult{AnnotationOverlayResult::Kind::save, {{arrow}, edited}});
-        editor->answers.push_back(AnnotationOverlayResult{AnnotationOverlayResult::Kind::copy, {{arrow}, edited}});
+        editor->answers.push_back(AnnotationOverlayResult{AnnotationOverlayResult::Kind::save, {{{arrow}, 1}, edited}});
+        editor->answers.push_back(AnnotationOverlayResult{AnnotationOverlayResult::Kind::copy, {{{arrow}, 1}, edited}});
         integrations.editor = editor;
         int alerts = 0;
         integrations.outputFailureAlert = [&](const std::exception_ptr&, const AppStrings&) -> QCoro::Task<bool> {
