@@ -66,7 +66,7 @@ AnnotationPanelHost::AnnotationPanelHost(AnnotationEditorModel& model, QWidget* 
             AnnotationPanelChrome::addShadow(sidebar_);
             connect(sidebar_, &AnnotationFullDisplaySidebar::dragChanged, this, [this](QPointF translation) {
                 const Rect c = this->container();
-                const double h = Placement::fullDisplaySidebarHeight(sidePanelHeight(), c.height());
+                const double h = Placement::fullDisplaySidebarHeight(annotationTallestSidePanelHeight, c.height());
                 if (!sidebarDragStartCenter_) {
                     sidebarDragStartCenter_ = Placement::fullDisplaySidebarCenter(sidebarCenter_, h, c);
                 }
@@ -184,19 +184,21 @@ void AnnotationPanelHost::layOut()
     const Rect c = container();
     const std::optional<Rect>& adjustmentStart = model_.selectionAdjustmentStartRect();
     const bool ocrVisible = model_.isOCRPanelVisible();
-    const double h = sidePanelHeight();
+    const double tallest = annotationTallestSidePanelHeight;
 
     placePanel(Kind::tools, in.presentation.testFlag(Option::toolPalette) && !ocrVisible,
-               Size{Placement::toolPaletteWidth, h},
-               Placement::toolPaletteCenter(*selection, h, c, adjustmentStart,
-                                            in.presentation.testFlag(Option::actionBar)));
+               Size{Placement::toolPaletteWidth, tallest},
+               Placement::toolPaletteCenter(*selection, tallest, c, adjustmentStart,
+                                            in.presentation.testFlag(Option::actionBar)),
+               sidePanelHeight());
     placePanel(Kind::actions, in.presentation.testFlag(Option::actionBar), Placement::actionBarSize(c.width()),
                Placement::actionBarCenter(*selection, c, adjustmentStart));
     placePanel(Kind::ocr, in.presentation.testFlag(Option::textRecognitionPanel) && ocrVisible,
                Placement::textRecognitionPanelSize, Placement::textRecognitionPanelCenter(*selection, c));
 }
 
-void AnnotationPanelHost::placePanel(Kind kind, bool visible, Size size, Point defaultCenter)
+void AnnotationPanelHost::placePanel(Kind kind, bool visible, Size size, Point defaultCenter,
+                                     std::optional<double> shownHeight)
 {
     AnnotationMovablePanel* p = panels_[index(kind)];
     if (!p) {
@@ -207,9 +209,15 @@ void AnnotationPanelHost::placePanel(Kind kind, bool visible, Size size, Point d
         return;
     }
     const AnnotationEditorInputs& in = model_.inputs();
-    const Placement::Placed placed = Placement::repositionablePanel(size, defaultCenter, centers_[index(kind)],
-                                                                    container(), in.enablesPanelRepositioning);
+    Placement::Placed placed = Placement::repositionablePanel(size, defaultCenter, centers_[index(kind)], container(),
+                                                              in.enablesPanelRepositioning);
     contentCenters_[index(kind)] = placed.contentCenter();
+    placedSizes_[index(kind)] = size;
+    if (shownHeight) {
+        const double cut = size.height - *shownHeight;
+        placed.content.size.height -= cut;
+        placed.stack.size.height -= cut;
+    }
     p->place(aligned(placed.stack), aligned(placed.content));
     p->setHandleVisible(in.showsPanelDragHandles && (hovered_ == kind || activeDrag_ == kind));
     if (!p->isVisible()) {
@@ -221,12 +229,14 @@ void AnnotationPanelHost::placePanel(Kind kind, bool visible, Size size, Point d
 void AnnotationPanelHost::placeSidebar()
 {
     const Rect c = container();
+    // Placed by its tallest, like the tool palette: its top, with the tools, stays put.
+    const double tallest = Placement::fullDisplaySidebarHeight(annotationTallestSidePanelHeight, c.height());
     const double h = Placement::fullDisplaySidebarHeight(sidePanelHeight(), c.height());
-    const Point centre = Placement::fullDisplaySidebarCenter(sidebarCenter_, h, c);
+    const Point centre = Placement::fullDisplaySidebarCenter(sidebarCenter_, tallest, c);
     if (!sidebarCenter_) {
         sidebarCenter_ = centre;  // its first showing fixes where it starts
     }
-    sidebar_->setGeometry(aligned(Rect(centre.x - Placement::sidebarWidth / 2, centre.y - h / 2,
+    sidebar_->setGeometry(aligned(Rect(centre.x - Placement::sidebarWidth / 2, centre.y - tallest / 2,
                                        Placement::sidebarWidth, h)));
     if (!sidebar_->isVisible()) {
         sidebar_->show();
@@ -259,10 +269,8 @@ void AnnotationPanelHost::updatePanelDrag(QPointF translation, Kind kind)
         }
         dragStartCenters_[i] = contentCenters_[i];
     }
-    AnnotationMovablePanel* p = panels_[i];
-    const QSize content = p && p->content() ? p->content()->size() : QSize();
     centers_[i] = Placement::draggedPanelCenter(*dragStartCenters_[i], Point{translation.x(), translation.y()},
-                                                Size{double(content.width()), double(content.height())}, container());
+                                                placedSizes_[i], container());
     layOut();
 }
 

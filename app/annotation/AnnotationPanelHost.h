@@ -48,7 +48,9 @@ private:
     void updatePanelHover(bool inside, AnnotationOverlayPanelKind kind);
     void updatePanelDrag(QPointF translation, AnnotationOverlayPanelKind kind);
     void endPanelDrag(AnnotationOverlayPanelKind kind);
-    void placePanel(AnnotationOverlayPanelKind kind, bool visible, Size size, Point defaultCenter);
+    // Places a panel as though `size`; shown `shownHeight` tall from that frame's top edge.
+    void placePanel(AnnotationOverlayPanelKind kind, bool visible, Size size, Point defaultCenter,
+                    std::optional<double> shownHeight = std::nullopt);
     void placeSidebar();
     Rect container() const;
 
@@ -59,6 +61,7 @@ private:
     std::array<std::optional<Point>, 3> centers_;
     std::array<std::optional<Point>, 3> dragStartCenters_;
     std::array<std::optional<Point>, 3> contentCenters_;  // as last placed
+    std::array<Size, 3> placedSizes_{};  // the sizes the panels are placed by
     std::optional<AnnotationOverlayPanelKind> hovered_;
     std::optional<AnnotationOverlayPanelKind> activeDrag_;
     std::optional<Point> sidebarCenter_;

@@ -2,10 +2,13 @@
 // its output, the panels sit where their placement puts them and move by their handles, a panel
 // nobody built is left out, and a whole-display capture gets the sidebar instead.
 #include "app/annotation/AnnotationActionPalette.h"
+#include "app/annotation/AnnotationButtonStyles.h"
 #include "app/annotation/AnnotationFullDisplaySidebar.h"
 #include "app/annotation/AnnotationOverlayController.h"
 #include "app/annotation/AnnotationPanelHost.h"
 #include "app/annotation/AnnotationSidePanelHeight.h"
+#include "app/annotation/panels/AnnotationToolPalette.h"
+#include "app/annotation/panels/StandardAnnotationEditorPanels.h"
 #include "core/layout/AnnotationPanelPlacement.h"
 #include "tests/support/AwaitTask.h"
 #include "tests/support/Eventually.h"
@@ -224,15 +227,16 @@ TEST(AnnotationPanelHost, PanelsSitBesideTheSelectionAndAMissingOneIsLeftOut)
     EXPECT_EQ(contentGeometry(actions), aligned(Rect(barCenter.x - 204, barCenter.y - 22, 408, 44)));
     EXPECT_EQ(contentGeometry(actions), QRect(492, 608, 408, 44));
 
-    // The palette in adjust mode is 164 high, left of the selection; a tool makes it 508 high.
+    // The palette sits left of the selection where its tallest form (530) would, top edge first:
+    // 164 high in adjust mode, 508 with a tool's style panel.
     AnnotationMovablePanel* tools = host->panel(Kind::tools);
     ASSERT_NE(tools, nullptr);
     EXPECT_TRUE(tools->isVisible());
-    EXPECT_EQ(contentGeometry(tools).size(), QSize(226, 164));
+    const Point toolsCenter = Placement::toolPaletteCenter(kLocalSelection, 530, view, std::nullopt, true);
+    EXPECT_EQ(contentGeometry(tools), aligned(Rect(toolsCenter.x - 113, toolsCenter.y - 265, 226, 164)));
     editor.window()->model().setSelectedTool(AnnotationTool::arrow);
     editor.window()->model().setInteractionMode(AnnotationInteractionMode::annotate);
-    const Point toolsCenter = Placement::toolPaletteCenter(kLocalSelection, 508, view, std::nullopt, true);
-    EXPECT_EQ(contentGeometry(tools), aligned(Rect(toolsCenter.x - 113, toolsCenter.y - 254, 226, 508)));
+    EXPECT_EQ(contentGeometry(tools), aligned(Rect(toolsCenter.x - 113, toolsCenter.y - 265, 226, 508)));
     EXPECT_FALSE(contentGeometry(tools).intersects(contentGeometry(actions).adjusted(-7, -7, 7, 7)));
 
     // Moving the selection brings the panels along.
@@ -344,17 +348,18 @@ TEST(AnnotationPanelHost, AWholeDisplayCaptureGetsTheDraggableSidebar)
     EXPECT_EQ(host->panel(Kind::actions), nullptr);
     EXPECT_NE(sidebar->tools(), nullptr);
     EXPECT_EQ(host->actionPalette()->form(), AnnotationActionPalette::Form::sidebarRow);
-    // Rectangle tool: side panel 508, so 568 high; 44 points from the left, centred.
+    // Rectangle tool: side panel 508, so 568 high; 44 points from the left, centred. The mosaic's
+    // shorter panel keeps its top where it was.
     EXPECT_EQ(sidebar->geometry(), QRect(44, 450 - 284, 236, 568));
     EXPECT_EQ(host->fullDisplaySidebarCenter(), (Point{162, 450}));
     editor.window()->model().setSelectedTool(AnnotationTool::mosaic);
-    EXPECT_EQ(sidebar->geometry(), QRect(44, 450 - 216, 236, 432));
+    EXPECT_EQ(sidebar->geometry(), QRect(44, 450 - 284, 236, 432));
 
     // Under 8 points the sidebar stays; beyond, it follows and is kept 44 points inside.
     drag(sidebar, QPoint(100, 10), {QPoint(5, 0)});
-    EXPECT_EQ(sidebar->geometry().topLeft(), QPoint(44, 450 - 216));
+    EXPECT_EQ(sidebar->geometry().topLeft(), QPoint(44, 450 - 284));
     drag(sidebar, QPoint(100, 10), {QPoint(10, 0), QPoint(300, 40)});
-    EXPECT_EQ(sidebar->geometry().topLeft(), QPoint(344, 450 - 216 + 40));
+    EXPECT_EQ(sidebar->geometry().topLeft(), QPoint(344, 450 - 284 + 40));
     drag(sidebar, QPoint(100, 10), {QPoint(-20, 0), QPoint(-2000, 0)});
     EXPECT_EQ(sidebar->geometry().left(), 44);
 
@@ -368,6 +373,54 @@ TEST(AnnotationPanelHost, AWholeDisplayCaptureGetsTheDraggableSidebar)
     const AnnotationOverlayResult result = awaitTask(std::move(task));
     EXPECT_EQ(result.kind, AnnotationOverlayResult::Kind::save);
     EXPECT_EQ(result.output.selectionRect, Rect(0, 0, 1440, 900));
+}
+
+// The user's case: a tool whose style panel is taller or shorter than the last one's leaves every
+// tool where it was, so the next click on the same place picks the same tool, in the palette
+// beside a selection and in the whole-display sidebar alike.
+TEST(AnnotationPanelHost, EveryToolStaysPutWhenAStylePanelOpensOrCloses)
+{
+    for (const QString source : {QStringLiteral("region"), QStringLiteral("fullDisplay")}) {
+        SCOPED_TRACE(source.toStdString());
+        Editor editor(standardAnnotationEditorPanels(nullptr));
+        QCoro::Task<AnnotationOverlayResult> task = editor.open(source);
+        ASSERT_NE(editor.window(), nullptr);
+        AnnotationEditorModel& model = editor.window()->model();
+        const QList<AnnotationToolPaletteSections*> palettes =
+            editor.window()->findChildren<AnnotationToolPaletteSections*>();
+        ASSERT_EQ(palettes.size(), 1);
+        const auto toolsOnScreen = [&] {
+            QApplication::processEvents();
+            QList<QRect> rects;
+            for (const AnnotationIconButton* button : palettes.first()->toolButtons()) {
+                rects.append(QRect(button->mapTo(editor.window(), QPoint(0, 0)), button->size()));
+            }
+            return rects;
+        };
+        const QList<QRect> first = toolsOnScreen();
+        ASSERT_FALSE(first.isEmpty());
+        struct Step {
+            const char* name;
+            std::function<void()> act;
+        };
+        const Step steps[] = {
+            {"highlight", [&] { model.selectTool(AnnotationTool::highlight); }},
+            {"smear", [&] { model.selectTool(AnnotationTool::mosaic); model.setSelectedMosaicMode(AnnotationMosaicMode::smear); }},
+            {"blocks", [&] { model.setSelectedMosaicMode(AnnotationMosaicMode::block); }},
+            {"text", [&] { model.selectTool(AnnotationTool::text); }},
+            {"number", [&] { model.selectTool(AnnotationTool::number); }},
+            {"arrow", [&] { model.selectTool(AnnotationTool::arrow); }},
+            {"eraser", [&] { model.setInteractionMode(AnnotationInteractionMode::deleteAnnotations); }},
+            {"selecting", [&] { model.setInteractionMode(AnnotationInteractionMode::selectAnnotations); }},
+            {"adjusting", [&] { model.setInteractionMode(AnnotationInteractionMode::adjustSelection); }},
+        };
+        for (const Step& step : steps) {
+            step.act();
+            EXPECT_EQ(toolsOnScreen(), first) << "after " << step.name;
+        }
+        editor.controller.sessions().cancelActiveSession();
+        EXPECT_THROW(awaitTask(std::move(task)), Cancelled);
+    }
 }
 
 TEST(AnnotationPanelHost, SidePanelHeightFollowsTheModeAndTool)
