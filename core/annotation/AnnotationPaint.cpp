@@ -1,13 +1,16 @@
 #include "core/annotation/AnnotationPaint.h"
 
+#include <QCache>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QPainterPath>
 #include <QPainterPathStroker>
+#include <QMutex>
 #include <QStringList>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "core/annotation/AnnotationNumberAppearance.h"
 
@@ -62,28 +65,77 @@ QFont referenceFont(QFont::Weight weight)
     return font;
 }
 
+// A text laid out at the reference size: its outlines, each line's baseline origin at (0, its
+// baseline), y down, the first baseline one ascent below 0.
+struct ReferenceText {
+    QPainterPath glyphs;
+    double firstLineWidth = 0;
+    double ascent = 0;
+    double descent = 0;
+};
+
+// The reference layouts of texts, kept for the process. Qt's font engines share one FreeType
+// face between sizes and weights, and a glyph outline taken again later can come out a 64th of
+// a pixel apart: the outputs reuse the outlines the editor's canvas took, so that text on the
+// canvas and in the file is the same to the last level. Bounded by the outlines' elements.
+class ReferenceTexts {
+public:
+    static ReferenceText of(QFont::Weight weight, const QString& text)
+    {
+        static ReferenceTexts cache;
+        const QString key = QString::number(int(weight)) + QLatin1Char('\x1f') + text;
+        QMutexLocker lock(&cache.mutex_);
+        if (const ReferenceText* kept = cache.texts_.object(key)) {
+            return *kept;
+        }
+        auto made = std::make_unique<ReferenceText>(layOut(weight, text));
+        const ReferenceText result = *made;
+        const qsizetype cost = std::max<qsizetype>(1, made->glyphs.elementCount());
+        if (cost <= kMaxElements / 4) {
+            cache.texts_.insert(key, made.release(), cost);
+        }
+        return result;
+    }
+
+private:
+    static constexpr qsizetype kMaxElements = qsizetype(1) << 20;  // about 24 MB of outlines
+
+    static ReferenceText layOut(QFont::Weight weight, const QString& text)
+    {
+        const QFont font = referenceFont(weight);
+        const QFontMetricsF metrics(font);
+        ReferenceText laid;
+        laid.ascent = metrics.ascent();
+        laid.descent = metrics.descent();
+        const QStringList lines = text.split(QLatin1Char('\n'));
+        laid.firstLineWidth = metrics.horizontalAdvance(lines.constFirst());
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            laid.glyphs.addText(0, metrics.ascent() + double(i) * metrics.lineSpacing(), font, lines[i]);
+        }
+        return laid;
+    }
+
+    QMutex mutex_;
+    QCache<QString, ReferenceText> texts_{kMaxElements};
+};
+
 // Lines of text at a pixel size: outlines with each line's baseline origin at (origin.x, its
-// baseline), y down, the first baseline one ascent below origin.y. Outlines are scaled before they are filled,
-// so curves are flattened at the final size.
+// baseline), y down, the first baseline one ascent below origin.y. Outlines are scaled before
+// they are filled, so curves are flattened at the final size.
 struct TextBlock {
     QPainterPath glyphs;
     double firstLineWidth = 0;
     double ascent = 0;
     double descent = 0;
 
-    TextBlock(const QFont& font, const QString& text, double size, QPointF origin)
+    TextBlock(QFont::Weight weight, const QString& text, double size, QPointF origin)
     {
         const double scale = size / kReferenceFontPixels;
-        const QFontMetricsF metrics(font);
-        ascent = metrics.ascent() * scale;
-        descent = metrics.descent() * scale;
-        const QStringList lines = text.split(QLatin1Char('\n'));
-        firstLineWidth = metrics.horizontalAdvance(lines.constFirst()) * scale;
-        QPainterPath reference;
-        for (qsizetype i = 0; i < lines.size(); ++i) {
-            reference.addText(0, metrics.ascent() + double(i) * metrics.lineSpacing(), font, lines[i]);
-        }
-        glyphs = QTransform(scale, 0, 0, scale, origin.x(), origin.y()).map(reference);
+        const ReferenceText reference = ReferenceTexts::of(weight, text);
+        ascent = reference.ascent * scale;
+        descent = reference.descent * scale;
+        firstLineWidth = reference.firstLineWidth * scale;
+        glyphs = QTransform(scale, 0, 0, scale, origin.x(), origin.y()).map(reference.glyphs);
     }
 };
 
@@ -255,7 +307,7 @@ private:
             return;
         }
         const QList<QPolygonF> glyphs =
-            TextBlock(referenceFont(QFont::DemiBold), *a.text, size, at(*point)).glyphs.toSubpathPolygons();
+            TextBlock(QFont::DemiBold, *a.text, size, at(*point)).glyphs.toSubpathPolygons();
         if (s.textOutline.alpha > 0) {
             const QColor outline = colorWithAlpha(s.textOutline, s.textOutline.alpha * s.opacity);
             const double d = kTextOutlineOffset * p_;
@@ -283,7 +335,7 @@ private:
             return;
         }
         // Centred on the disc by its advance and by the line's ascent and descent.
-        const TextBlock label(referenceFont(QFont::Bold), *a.text, metrics.labelFontSize, QPointF());
+        const TextBlock label(QFont::Bold, *a.text, metrics.labelFontSize, QPointF());
         const QPointF origin(centre.x() - label.firstLineWidth / 2, centre.y() - (label.ascent + label.descent) / 2);
         add(label.glyphs.toSubpathPolygons(), colorWithAlpha(AnnotationNumberAppearance::foreground(s.fill), s.opacity),
             origin);

@@ -9,8 +9,11 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QTest>
 
+#include "app/annotation/AnnotationOverlayChrome.h"
+#include "core/annotation/AnnotationRenderer.h"
 #include "core/color/ColorSampler.h"
 
 using namespace tavrinox;
@@ -259,3 +262,167 @@ TEST(AnnotationCanvasWidget, SurvivesHugeDocumentsAndTinyCaptures)
     }
 }
 
+
+namespace {
+
+// A frozen screen whose every pixel differs from its neighbours, so that a shift, a resampling or
+// a pixelation of the wrong pixels shows.
+QImage distinctScreen(int w, int h)
+{
+    QImage screen(w, h, QImage::Format_RGBA8888_Premultiplied);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            screen.setPixelColor(x, y, QColor((x * 37 + y * 11) & 0xff, (y * 29 + x * 5) & 0xff, (x * 13 + y * 17) & 0xff));
+        }
+    }
+    return screen;
+}
+
+// The pixels that differ between two images of one size, and where the first one is.
+std::string differences(const QImage& got, const QImage& expected)
+{
+    if (got.size() != expected.size()) {
+        return "sizes differ";
+    }
+    const QImage a = got.convertToFormat(QImage::Format_ARGB32);
+    const QImage b = expected.convertToFormat(QImage::Format_ARGB32);
+    int count = 0;
+    QPoint first;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            if (a.pixel(x, y) != b.pixel(x, y) && count++ == 0) {
+                first = QPoint(x, y);
+            }
+        }
+    }
+    return count == 0 ? std::string()
+                      : std::to_string(count) + " differ, first at " + std::to_string(first.x()) + "," +
+                            std::to_string(first.y());
+}
+
+// Draws one annotation of every tool, in red, with sizes other than the defaults.
+void drawEveryTool(Canvas& canvas)
+{
+    AnnotationEditorModel& m = canvas.m();
+    const auto drawWith = [&](AnnotationTool tool, double width, QPointF from, QPointF to) {
+        m.selectTool(tool);
+        m.setLineWidth(width);
+        canvas.drag(from, to);
+        m.commitPendingClick();
+    };
+    drawWith(AnnotationTool::rectangle, 5, {110, 58}, {160, 90});
+    drawWith(AnnotationTool::ellipse, 3, {170, 58}, {220, 95});
+    drawWith(AnnotationTool::line, 7, {230, 60}, {290, 80});
+    drawWith(AnnotationTool::arrow, 4, {290, 140}, {235, 100});
+    drawWith(AnnotationTool::brush, 9, {110, 140}, {150, 110});
+    drawWith(AnnotationTool::highlight, 12, {120, 95}, {200, 120});
+    drawWith(AnnotationTool::number, 1, {205, 130}, {205, 130});
+    m.selectTool(AnnotationTool::mosaic);
+    m.setSelectedMosaicMode(AnnotationMosaicMode::smear);
+    m.setLineWidth(30);
+    canvas.drag({150, 70}, {270, 75});
+    m.setSelectedTool(AnnotationTool::text);
+    canvas.drag({160, 100}, {160, 100});
+    QApplication::processEvents();
+    QTest::keyClicks(canvas.widget.textField(), QStringLiteral("Shown"));
+    canvas.key(Qt::Key_Return, {}, canvas.widget.textField());
+}
+
+} // namespace
+
+// What the canvas shows of the capture is what Copy, Save and Pin hold: the selected pixels of the
+// frozen screen with every annotation drawn in by the outputs' renderer, and a draft laid over
+// them as it will lie once drawn.
+TEST(AnnotationCanvasWidget, ShowsExactlyWhatTheOutputsHold)
+{
+    AnnotationEditorInputs inputs = regionInputs();
+    inputs.screenSnapshot = distinctScreen(400, 300);
+    Canvas canvas(inputs);
+    drawEveryTool(canvas);
+    ASSERT_EQ(canvas.m().annotations().size(), 9);
+    const QRect selection(100, 50, 200, 100);  // view points, one pixel each here
+    const QImage capture = inputs.screenSnapshot.copy(selection);
+
+    canvas.m().finish(AnnotationEditorModel::Output::copy);
+    ASSERT_EQ(canvas.fixture.outputs->copies.size(), 1u);
+    const AnnotationDrawing handed = canvas.fixture.outputs->copies[0];
+    EXPECT_EQ(handed.pixelsPerPoint, 1);
+    const QImage output = AnnotationRenderer().render(capture, handed);
+    EXPECT_EQ(differences(canvas.widget.picture(), output), "");
+    // On screen, inside the selection's frame (which a user cannot hide), the same pixels.
+    const QRect inside = selection.adjusted(8, 8, -8, -8);
+    EXPECT_EQ(differences(canvas.picture().copy(inside), output.copy(inside.translated(-selection.topLeft()))), "");
+
+    // A draft on its way shows as it will lie: under the mosaic it crosses.
+    canvas.m().selectTool(AnnotationTool::rectangle);
+    canvas.send(QEvent::MouseButtonPress, {140, 62}, Qt::LeftButton);
+    canvas.send(QEvent::MouseMove, {280, 138}, Qt::LeftButton);
+    ASSERT_TRUE(canvas.m().draft());
+    AnnotationDrawing withDraft = handed;
+    withDraft.annotations.push_back(*canvas.m().draft());
+    const QImage drafted = AnnotationRenderer().render(capture, withDraft);
+    EXPECT_EQ(differences(canvas.picture().copy(inside), drafted.copy(inside.translated(-selection.topLeft()))), "");
+}
+
+// A smear at the selection's edge pixelates the capture alone, on the capture's own grid: what
+// lies outside the selection (a window's title bar above it) tints none of its blocks.
+TEST(AnnotationCanvasWidget, AMosaicAtTheSelectionsEdgeTakesOnlyTheCapturesPixels)
+{
+    AnnotationEditorInputs inputs = regionInputs();
+    inputs.screenSnapshot = QImage(400, 300, QImage::Format_RGBA8888_Premultiplied);
+    inputs.screenSnapshot.fill(QColor(128, 128, 128));
+    for (int y = 30; y < 50; ++y) {  // the title bar right above the selection
+        for (int x = 0; x < 400; ++x) {
+            inputs.screenSnapshot.setPixelColor(x, y, QColor(230, 20, 20));
+        }
+    }
+    Canvas canvas(inputs);
+    canvas.m().selectTool(AnnotationTool::mosaic);
+    canvas.m().setSelectedMosaicMode(AnnotationMosaicMode::smear);
+    canvas.m().setLineWidth(30);
+    canvas.drag({110, 52}, {290, 52});
+    ASSERT_EQ(canvas.m().annotations().size(), 1);
+    const QImage shown = canvas.picture();
+    for (int y = 51; y < 75; ++y) {
+        for (int x = 108; x < 292; ++x) {
+            const QColor c = shown.pixelColor(x, y);
+            ASSERT_EQ(c.red(), c.green()) << "a tinted block at " << x << "," << y;
+        }
+    }
+}
+
+// The size badge reads the image's own pixels, also where the editor shows the image smaller (a
+// scrolled page) or rounds the view (the image one pixel shorter than the view's points).
+TEST(AnnotationCanvasWidget, TheSizeBadgeReadsTheImagesPixels)
+{
+    struct Case {
+        QSize image;
+        Rect selection;  // window-system coordinates on a 1000 x 1100 screen
+        Size expected;
+    } cases[] = {{{850, 1980}, Rect(300, 100, 402, 936), {850, 1980}}, {{850, 780}, Rect(60, 100, 850, 781), {850, 780}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.image.height());
+        AnnotationEditorInputs inputs = EditorFixture::defaultInputs();
+        inputs.screenFrame = Rect(0, 0, 1000, 1100);
+        inputs.selectionRect = c.selection;
+        inputs.image = QImage(c.image, QImage::Format_ARGB32_Premultiplied);
+        inputs.image.fill(Qt::white);
+        Canvas canvas(inputs);
+        const Rect local = *canvas.m().localSelection();
+        ASSERT_GT(local.minY(), 36);  // the badge above the selection
+
+        // The badge as the chrome draws it with the image's size, over the same veil.
+        QImage expected(canvas.widget.size(), QImage::Format_ARGB32_Premultiplied);
+        expected.fill(Qt::black);
+        {
+            QPainter painter(&expected);
+            const SelectionOverlayEdgeModel edges(local, SelectionOverlayEdgeModel::regionCornerRadius, 1);
+            AnnotationOverlayChrome::drawDimmingMask(painter, QSizeF(expected.size()), edges, 2);
+            AnnotationOverlayChrome::drawSelectionFrame(painter, edges, c.expected, false);
+        }
+        const QRect badge = QRectF(local.minX(), local.minY() - 34, 160, 28).toAlignedRect();
+        EXPECT_EQ(differences(canvas.picture().copy(badge), expected.copy(badge)), "");
+        EXPECT_EQ(AnnotationOverlayChrome::sizeBadgeText(canvas.m().imagePixelSize()),
+                  QStringLiteral("%1 x %2").arg(c.expected.width).arg(c.expected.height));
+    }
+}

@@ -18,6 +18,7 @@
 #include "app/output/CaptureStatusTexts.h"
 #include "app/output/pinned/PinnedOverlayController.h"
 #include "app/output/pinned/PinnedOverlayPanel.h"
+#include "core/annotation/AnnotationRenderer.h"
 #include "core/color/ColorSampler.h"
 #include "core/layout/PinnedPanelGeometry.h"
 #include "core/shortcuts/KeyCode.h"
@@ -57,6 +58,8 @@ class ScriptedEditor final : public CaptureEditor {
 public:
     QList<AnnotationEditRequest> requests;
     std::deque<AnnotationOverlayResult> answers;
+    // Answers a request from what it asks for, once the answers above have run out.
+    std::function<AnnotationOverlayResult(const AnnotationEditRequest&)> respond;
     int closes = 0;
 
     QCoro::Task<AnnotationOverlayResult> edit(AnnotationEditRequest request) override
@@ -68,6 +71,10 @@ public:
         if (!answers.empty()) {
             AnnotationOverlayResult answer = answers.front();
             answers.pop_front();
+            co_return answer;
+        }
+        if (respond) {
+            AnnotationOverlayResult answer = respond(request);
             co_return answer;
         }
         auto session = std::make_shared<Session>();
@@ -924,6 +931,52 @@ TEST_F(CaptureFlows, TheEditorReopensAfterAFailedOutputWithTheAnnotationsKept)
             EXPECT_EQ(count("Operation cancelled by user"), 1);
         }
         EXPECT_TRUE(overlay().windows().isEmpty());
+    }
+}
+
+// The editor's annotations reach the clipboard, the file and the pin drawn at the pixels per
+// point the editor drew them at: a 4-point stroke over a capture of two pixels per point is 8
+// pixels wide in each, as the outputs' one drawing gives it.
+TEST_F(CaptureFlows, TheEditorsScaleReachesEveryOutput)
+{
+    const ScreenshotAnnotation square =
+        ScreenshotAnnotation::rectangle(Rect(10, 10, 60, 30), AnnotationStyle::make({1, 0, 0, 1}, {}, 4, 1, 18, {}, 2,
+                                                                                  AnnotationMosaicMode::block));
+    const AnnotationDrawing drawing{{square}, 2};
+    for (const AnnotationOverlayResult::Kind kind :
+         {AnnotationOverlayResult::Kind::copy, AnnotationOverlayResult::Kind::save, AnnotationOverlayResult::Kind::pin}) {
+        SCOPED_TRACE(int(kind));
+        fresh();
+        auto editor = std::make_shared<ScriptedEditor>();
+        editor->respond = [&](const AnnotationEditRequest& request) {
+            return AnnotationOverlayResult{kind, {drawing, request.selectionRect}};
+        };
+        integrations.editor = editor;
+        QImage pinned;
+        integrations.showPinnedImage = [&](const QImage& image, const QString&, const std::optional<Rect>&) {
+            pinned = image;
+        };
+        AppState& s = build();
+        s.startCapture(CaptureAction::region);
+        ASSERT_TRUE(overlayShown());
+        drag(QPoint(40, 30), QPoint(140, 90));
+        ASSERT_TRUE(finished());
+
+        const QImage expected = AnnotationRenderer().render(h->fakes.provider->desktop.copy(40, 30, 100, 60), drawing);
+        ASSERT_FALSE(samePixels(expected, AnnotationRenderer().render(expected, {{square}, 1})));
+        EXPECT_TRUE(samePixels(s.lastPinSourceImage(), expected));
+        switch (kind) {
+        case AnnotationOverlayResult::Kind::copy:
+            EXPECT_TRUE(samePixels(QImage::fromData(h->fakes.pasteboard->read(Pasteboard::pngType()), "PNG"), expected));
+            break;
+        case AnnotationOverlayResult::Kind::save:
+            ASSERT_EQ(savedFiles().size(), 1);
+            EXPECT_TRUE(samePixels(QImage(QDir(h->state->saveDirectory()).filePath(savedFiles().first())), expected));
+            break;
+        case AnnotationOverlayResult::Kind::pin:
+            EXPECT_TRUE(samePixels(pinned, expected));
+            break;
+        }
     }
 }
 
