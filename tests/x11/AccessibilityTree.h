@@ -46,6 +46,7 @@ public:
     static constexpr uint labelRole = 29;          // ATSPI_ROLE_LABEL
     static constexpr uint pushButtonRole = 43;     // ATSPI_ROLE_PUSH_BUTTON
     static constexpr uint radioMenuItemRole = 45;  // ATSPI_ROLE_RADIO_MENU_ITEM: a choice of an exclusive menu
+    static constexpr uint sliderRole = 51;         // ATSPI_ROLE_SLIDER
 
     // One element on the screen: its name, role and screen rectangle.
     struct Element {
@@ -57,12 +58,38 @@ public:
     // The screen rectangle of the first showing push button named `name` of the process `pid`.
     std::optional<QRect> button(qint64 pid, const QString& name) const { return element(pid, name, pushButtonRole); }
 
-    // The screen rectangle of the first showing element named `name` with role `role`.
-    std::optional<QRect> element(qint64 pid, const QString& name, uint role) const
+    // The screen rectangle of the first showing element named `name` with role `role`, or of any
+    // role.
+    std::optional<QRect> element(qint64 pid, const QString& name, std::optional<uint> role) const
     {
         for (const QString& service : servicesOf(pid)) {
             if (auto found = find(service, QStringLiteral("/org/a11y/atspi/accessible/root"), name, role, 0)) {
                 return found;
+            }
+        }
+        return std::nullopt;
+    }
+
+    // The value of the first showing slider named `name` of the process `pid`, with its range.
+    struct Value {
+        double current = 0;
+        double minimum = 0;
+        double maximum = 0;
+    };
+    std::optional<Value> sliderValue(qint64 pid, const QString& name) const
+    {
+        for (const QString& service : servicesOf(pid)) {
+            QString path;
+            if (find(service, QStringLiteral("/org/a11y/atspi/accessible/root"), name, sliderRole, 0, &path)) {
+                const auto property = [&](const char* which) {
+                    const QDBusMessage reply =
+                        call(service, path, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"),
+                             {QStringLiteral("org.a11y.atspi.Value"), QString::fromLatin1(which)});
+                    return reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()
+                               ? reply.arguments().constFirst().value<QDBusVariant>().variant().toDouble()
+                               : 0.0;
+                };
+                return Value{property("CurrentValue"), property("MinimumValue"), property("MaximumValue")};
             }
         }
         return std::nullopt;
@@ -157,19 +184,22 @@ private:
         return bus_->call(message, QDBus::Block, 5000);
     }
 
-    std::optional<QRect> find(const QString& service, const QString& path, const QString& name, uint role,
-                              int depth) const
+    std::optional<QRect> find(const QString& service, const QString& path, const QString& name,
+                              std::optional<uint> role, int depth, QString* foundPath = nullptr) const
     {
         if (depth > 24) {
             return std::nullopt;
         }
-        if (nameOf(service, path) == name && roleOf(service, path) == role) {
+        if (nameOf(service, path) == name && (!role || roleOf(service, path) == *role)) {
             if (auto extents = screenExtents(service, path)) {
+                if (foundPath) {
+                    *foundPath = path;
+                }
                 return extents;
             }
         }
         for (const auto& [childService, childPath] : childrenOf(service, path)) {
-            if (auto found = find(childService, childPath, name, role, depth + 1)) {
+            if (auto found = find(childService, childPath, name, role, depth + 1, foundPath)) {
                 return found;
             }
         }
