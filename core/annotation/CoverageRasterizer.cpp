@@ -62,10 +62,13 @@ quint8 alphaOf(std::int32_t coverage)
     return quint8((c * 255 + kFullCoverage / 2) / kFullCoverage);
 }
 
-// Turns one row's events into runs of equal coverage, in picture pixels.
-void addRuns(std::vector<CoverageMask::Run>& runs, std::vector<Event>& events, int left, int width)
+// Turns one row's events into runs of equal coverage, in picture pixels. Where the row holds
+// many events for its width (text, brush strokes) they are summed per pixel instead of sorted,
+// which is the same sum and far cheaper; a long thin outline keeps the sort, so it costs its
+// events, not its width.
+void addRuns(std::vector<CoverageMask::Run>& runs, std::vector<Event>& events, int left, int width,
+             std::vector<Event>& perPixel)
 {
-    std::sort(events.begin(), events.end(), [](const Event& a, const Event& b) { return a.x < b.x; });
     const std::size_t rowStart = runs.size();
     const auto addRun = [&](int x, int length, quint8 alpha) {
         if (alpha == 0 || length <= 0) {
@@ -77,6 +80,22 @@ void addRuns(std::vector<CoverageMask::Run>& runs, std::vector<Event>& events, i
             runs.push_back({left + x, length, alpha});
         }
     };
+    if (events.size() * 16 >= std::size_t(width)) {
+        perPixel.assign(std::size_t(width), Event{0, 0, 0});
+        for (const Event& e : events) {
+            if (e.x < width) {
+                perPixel[std::size_t(e.x)].run += e.run;
+                perPixel[std::size_t(e.x)].partial += e.partial;
+            }
+        }
+        std::int32_t running = 0;
+        for (int x = 0; x < width; ++x) {
+            running += perPixel[std::size_t(x)].run;
+            addRun(x, 1, alphaOf(running + perPixel[std::size_t(x)].partial));
+        }
+        return;
+    }
+    std::sort(events.begin(), events.end(), [](const Event& a, const Event& b) { return a.x < b.x; });
     std::int32_t running = 0;
     int next = 0;  // the first pixel not yet given its coverage
     for (std::size_t i = 0; i < events.size();) {
@@ -168,6 +187,7 @@ CoverageMask rasterizeNonZero(const QList<QPolygonF>& outline, const QRect& clip
     // Rows are handled in bands so the crossings held at once stay bounded however long and
     // tangled the path is. Within a band, crossings are bucketed by sub-row in two passes.
     std::vector<Event> events;
+    std::vector<Event> perPixel;
     std::vector<std::size_t> start;
     std::vector<std::size_t> fill;
     std::vector<Crossing> crossings;
@@ -231,7 +251,7 @@ CoverageMask rasterizeNonZero(const QList<QPolygonF>& outline, const QRect& clip
                 }
             }
             mask.rows.push_back(mask.runs.size());
-            addRuns(mask.runs, events, left, width);
+            addRuns(mask.runs, events, left, width, perPixel);
         }
     }
     mask.rows.push_back(mask.runs.size());

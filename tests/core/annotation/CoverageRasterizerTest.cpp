@@ -88,13 +88,24 @@ TEST(CoverageRasterizer, CoverageDoesNotDependOnTheClip)
     }
     QPainterPathStroker stroker;
     stroker.setWidth(7.3);
-    const QPainterPath paths[] = {ellipse, stroker.createStroke(wave), stroker.createStroke(ellipse)};
+    // A thin outline across a wide picture, whose rows hold few crossings for their width, and
+    // the same cut by narrow clips, whose rows hold many.
+    QPainterPath wide;
+    wide.addEllipse(QPointF(1900.4, 100.3), 1880.7, 90.2);
+    const struct {
+        QPainterPath path;
+        QSize picture;
+    } cases[] = {{ellipse, {200, 200}},
+                 {stroker.createStroke(wave), {200, 200}},
+                 {stroker.createStroke(ellipse), {200, 200}},
+                 {stroker.createStroke(wide), {3840, 200}}};
     QRandomGenerator random(7);
-    for (const QPainterPath& path : paths) {
-        const CoverageMask whole = rasterizeNonZero(path, QRect(0, 0, 200, 200));
+    for (const auto& [path, picture] : cases) {
+        const CoverageMask whole = rasterizeNonZero(path, QRect(QPoint(0, 0), picture));
         ASSERT_FALSE(whole.isEmpty());
         for (int i = 0; i < 200; ++i) {
-            const QRect clip(random.bounded(130), random.bounded(130), 1 + random.bounded(70), 1 + random.bounded(70));
+            const QRect clip(random.bounded(picture.width() - 70), random.bounded(picture.height() - 70),
+                             1 + random.bounded(70), 1 + random.bounded(70));
             const CoverageMask part = rasterizeNonZero(path, clip);
             for (int y = part.area.top(); y <= part.area.bottom(); ++y) {
                 for (int x = part.area.left(); x <= part.area.right(); ++x) {
