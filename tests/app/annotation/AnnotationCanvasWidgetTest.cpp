@@ -1,6 +1,7 @@
 #include "app/annotation/AnnotationCanvasWidget.h"
 #include "tests/app/annotation/AnnotationEditorFixture.h"
 #include "tests/support/Eventually.h"
+#include "tests/support/ImageDifference.h"
 #include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -278,27 +279,6 @@ QImage distinctScreen(int w, int h)
     return screen;
 }
 
-// The pixels that differ between two images of one size, and where the first one is.
-std::string differences(const QImage& got, const QImage& expected)
-{
-    if (got.size() != expected.size()) {
-        return "sizes differ";
-    }
-    const QImage a = got.convertToFormat(QImage::Format_ARGB32);
-    const QImage b = expected.convertToFormat(QImage::Format_ARGB32);
-    int count = 0;
-    QPoint first;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            if (a.pixel(x, y) != b.pixel(x, y) && count++ == 0) {
-                first = QPoint(x, y);
-            }
-        }
-    }
-    return count == 0 ? std::string()
-                      : std::to_string(count) + " differ, first at " + std::to_string(first.x()) + "," +
-                            std::to_string(first.y());
-}
 
 // Draws one annotation of every tool, in red, with sizes other than the defaults.
 void drawEveryTool(Canvas& canvas)
@@ -348,10 +328,10 @@ TEST(AnnotationCanvasWidget, ShowsExactlyWhatTheOutputsHold)
     const AnnotationDrawing handed = canvas.fixture.outputs->copies[0];
     EXPECT_EQ(handed.pixelsPerPoint, 1);
     const QImage output = AnnotationRenderer().render(capture, handed);
-    EXPECT_EQ(differences(canvas.widget.picture(), output), "");
+    EXPECT_EQ(test::imageDifference(canvas.widget.picture(), output), "");
     // On screen, inside the selection's frame (which a user cannot hide), the same pixels.
     const QRect inside = selection.adjusted(8, 8, -8, -8);
-    EXPECT_EQ(differences(canvas.picture().copy(inside), output.copy(inside.translated(-selection.topLeft()))), "");
+    EXPECT_EQ(test::imageDifference(canvas.picture().copy(inside), output.copy(inside.translated(-selection.topLeft()))), "");
 
     // A draft on its way shows as it will lie: under the mosaic it crosses.
     canvas.m().selectTool(AnnotationTool::rectangle);
@@ -361,7 +341,7 @@ TEST(AnnotationCanvasWidget, ShowsExactlyWhatTheOutputsHold)
     AnnotationDrawing withDraft = handed;
     withDraft.annotations.push_back(*canvas.m().draft());
     const QImage drafted = AnnotationRenderer().render(capture, withDraft);
-    EXPECT_EQ(differences(canvas.picture().copy(inside), drafted.copy(inside.translated(-selection.topLeft()))), "");
+    EXPECT_EQ(test::imageDifference(canvas.picture().copy(inside), drafted.copy(inside.translated(-selection.topLeft()))), "");
 }
 
 // A smear at the selection's edge pixelates the capture alone, on the capture's own grid: what
@@ -421,7 +401,7 @@ TEST(AnnotationCanvasWidget, TheSizeBadgeReadsTheImagesPixels)
             AnnotationOverlayChrome::drawSelectionFrame(painter, edges, c.expected, false);
         }
         const QRect badge = QRectF(local.minX(), local.minY() - 34, 160, 28).toAlignedRect();
-        EXPECT_EQ(differences(canvas.picture().copy(badge), expected.copy(badge)), "");
+        EXPECT_EQ(test::imageDifference(canvas.picture().copy(badge), expected.copy(badge)), "");
         EXPECT_EQ(AnnotationOverlayChrome::sizeBadgeText(canvas.m().imagePixelSize()),
                   QStringLiteral("%1 x %2").arg(c.expected.width).arg(c.expected.height));
     }

@@ -2,6 +2,7 @@
 #include "core/annotation/AnnotationEditGeometry.h"
 #include "core/annotation/AnnotationRenderer.h"
 #include "core/image/Bitmap.h"
+#include "tests/support/ImageDifference.h"
 
 #include <gtest/gtest.h>
 
@@ -22,25 +23,6 @@ QImage pattern(int w, int h)
     return source;
 }
 
-// The number of pixels that differ, and where the first one is.
-std::string difference(const QImage& got, const QImage& expected)
-{
-    if (got.size() != expected.size()) {
-        return "sizes differ";
-    }
-    int differing = 0;
-    QPoint first(-1, -1);
-    for (int y = 0; y < got.height(); ++y) {
-        for (int x = 0; x < got.width(); ++x) {
-            if (got.pixel(x, y) != expected.pixel(x, y) && differing++ == 0) {
-                first = QPoint(x, y);
-            }
-        }
-    }
-    return differing == 0 ? std::string()
-                          : std::to_string(differing) + " pixels differ, first at " + std::to_string(first.x()) + "," +
-                                std::to_string(first.y());
-}
 
 // Every tool, with a smear that crosses the others and a second mosaic of another block size.
 std::vector<ScreenshotAnnotation> everyTool()
@@ -84,7 +66,7 @@ TEST(AnnotationRendererDraw, APartDrawnInPlaceEqualsTheSameCropOfAFullRender)
         for (const QRect part : {QRect(37, 21, 150, 90), QRect(0, 0, 1, 1), QRect(101, 3, 7, 150)}) {
             QImage target = source.copy(part);
             AnnotationRenderer::draw(target, part.topLeft(), order, pixelations);
-            EXPECT_EQ(difference(target, full.copy(part)), "") << "part at " << part.x() << "," << part.y();
+            EXPECT_EQ(test::imageDifference(target, full.copy(part)), "") << "part at " << part.x() << "," << part.y();
         }
         // The wrong pixel format is refused rather than drawn with swapped channels.
         QImage wrong(10, 10, QImage::Format_ARGB32_Premultiplied);
@@ -127,14 +109,14 @@ TEST(AnnotatedPicture, EveryEditLeavesExactlyAWholeRender)
                 values.push_back(value);
             }
             const QImage whole = AnnotationRenderer().render(source, {values, scale});
-            ASSERT_EQ(difference(picture.image(), whole), "") << "after step " << step << " of kind " << kind;
+            ASSERT_EQ(test::imageDifference(picture.image(), whole), "") << "after step " << step << " of kind " << kind;
 
             const ScreenshotAnnotation& draft = tools[std::size_t(step) % tools.size()];
             values.push_back(draft);
             const QImage withDraft = AnnotationRenderer().render(source, {values, scale});
             const std::optional<AnnotatedPicture::Part> part = picture.withDraft(draft);
             ASSERT_TRUE(part);
-            ASSERT_EQ(difference(part->pixels, withDraft.copy(part->area)), "") << "draft at step " << step;
+            ASSERT_EQ(test::imageDifference(part->pixels, withDraft.copy(part->area)), "") << "draft at step " << step;
         }
         // The same capture moved keeps its annotations; another size starts over.
         picture.setCapture(pattern(240, 160).copy(), scale);
