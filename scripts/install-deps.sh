@@ -13,6 +13,7 @@ packages=(
   tesseract-ocr-kor fonts-wqy-microhei fonts-noto-cjk
   xvfb xauth x11-utils x11-xserver-utils x11-apps xcompmgr xdotool xclip imagemagick
   openbox trayer dunst dbus-daemon dbus-bin dbus-x11 xterm at-spi2-core
+  util-linux  # setpriv: run as root, the tests of what a file's mode refuses run as an ordinary user
 )
 
 # npm only fetches pinned packages (scripts/fetch-*.sh); any node install that brings npm will do.

@@ -2,6 +2,7 @@
 
 #include "platform/fake/FaultInjectingFileSystemCalls.h"
 
+#include "tests/support/OrdinaryUser.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TempDir.h"
 
@@ -110,6 +111,9 @@ TEST_F(FreedesktopTrashTest, ASymbolicLinkIsTrashedItselfNotItsTarget)
 
 TEST_F(FreedesktopTrashTest, FailuresAreTypedAndLeaveNoInfoBehind)
 {
+    if (test::rerunAsOrdinaryUser()) {
+        return;
+    }
     FreedesktopTrash trash(trashPath());
     try {
         trash.trashItem(dir.file(QStringLiteral("missing.png")));
@@ -127,20 +131,18 @@ TEST_F(FreedesktopTrashTest, FailuresAreTypedAndLeaveNoInfoBehind)
     EXPECT_THROW(blocked.trashItem(dir.file(QStringLiteral("save/b.png"))), TrashError);
     EXPECT_TRUE(QFileInfo::exists(dir.file(QStringLiteral("save/b.png"))));
 
-    if (::geteuid() != 0) {
-        // A folder that may not be changed: the move fails and the info file is removed again.
-        const QString locked = dir.file(QStringLiteral("locked"));
-        writeFile(locked + QStringLiteral("/c.png"));
-        QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner);
-        try {
-            trash.trashItem(locked + QStringLiteral("/c.png"));
-            ADD_FAILURE() << "no error";
-        } catch (const TrashError& e) {
-            EXPECT_EQ(e.code(), TrashError::Code::permissionDenied);
-        }
-        QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        EXPECT_TRUE(QDir(trashPath() + QStringLiteral("/info")).isEmpty());
+    // A folder that may not be changed: the move fails and the info file is removed again.
+    const QString locked = dir.file(QStringLiteral("locked"));
+    writeFile(locked + QStringLiteral("/c.png"));
+    QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner);
+    try {
+        trash.trashItem(locked + QStringLiteral("/c.png"));
+        ADD_FAILURE() << "no error";
+    } catch (const TrashError& e) {
+        EXPECT_EQ(e.code(), TrashError::Code::permissionDenied);
     }
+    QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_TRUE(QDir(trashPath() + QStringLiteral("/info")).isEmpty());
 }
 
 TEST_F(FreedesktopTrashTest, InjectedFaultsOfTheMoveAndTheInfoFileAreTypedAndLeaveNothingBehind)

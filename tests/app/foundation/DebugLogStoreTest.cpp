@@ -1,6 +1,7 @@
 #include "app/foundation/DebugLogStore.h"
 #include "platform/fake/InMemoryUserDefaults.h"
 #include "platform/linux/JsonFileUserDefaults.h"
+#include "tests/support/OrdinaryUser.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TempDir.h"
 
@@ -439,8 +440,8 @@ TEST(DebugLogStore, AwkwardMetadataKeepsTheFileValidUtf8)
 
 TEST(DebugLogStore, ReadOnlyFolderStillFillsMemory)
 {
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "root writes into read-only folders";
+    if (test::rerunAsOrdinaryUser()) {
+        return;
     }
     TempDir dir;
     const QString folder = dir.file("Tavrinox");

@@ -2,6 +2,7 @@
 #include "app/output/StagedImageExport.h"
 #include "app/output/CaptureOutputPipeline.h"
 #include "platform/fake/FaultInjectingFileSystemCalls.h"
+#include "tests/support/OrdinaryUser.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TempDir.h"
 
@@ -280,8 +281,8 @@ TEST(StagedImageExport, UnusableSaveFolders)
 
 TEST(StagedImageExport, ReadOnlyFolderFailsCleanly)
 {
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "root writes into read-only folders; the injected EACCES case covers this";
+    if (test::rerunAsOrdinaryUser()) {
+        return;
     }
     TempDir dir;
     QDir().mkpath(dir.file("ro"));

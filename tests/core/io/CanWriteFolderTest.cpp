@@ -1,5 +1,6 @@
 // Whether captures can be saved into a folder, from the file system's own answer.
 #include "core/io/PosixFile.h"
+#include "tests/support/OrdinaryUser.h"
 #include "tests/support/TempDir.h"
 
 #include <QDir>
@@ -15,6 +16,9 @@ namespace {
 
 TEST(CanWriteFolder, ExistingOrCreatableFoldersOnly)
 {
+    if (test::rerunAsOrdinaryUser()) {
+        return;
+    }
     test::TempDir dir;
     QFile file(dir.file("file"));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -35,13 +39,10 @@ TEST(CanWriteFolder, ExistingOrCreatableFoldersOnly)
     for (const Case& c : cases) {
         EXPECT_EQ(canWriteFolder(c.path), c.writable) << c.name;
     }
-    // Permissions are not checked for root, who may write anywhere.
-    if (::geteuid() != 0) {
-        ASSERT_EQ(::chmod(QFile::encodeName(dir.file("folder")).constData(), 0500), 0);
-        EXPECT_FALSE(canWriteFolder(dir.file("folder")));
-        EXPECT_FALSE(canWriteFolder(dir.file("folder/new")));
-        ::chmod(QFile::encodeName(dir.file("folder")).constData(), 0700);
-    }
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.file("folder")).constData(), 0500), 0);
+    EXPECT_FALSE(canWriteFolder(dir.file("folder")));
+    EXPECT_FALSE(canWriteFolder(dir.file("folder/new")));
+    ::chmod(QFile::encodeName(dir.file("folder")).constData(), 0700);
 }
 
 } // namespace

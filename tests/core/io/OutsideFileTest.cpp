@@ -1,5 +1,6 @@
 #include "core/io/OutsideFile.h"
 #include "core/io/PosixFile.h"
+#include "tests/support/OrdinaryUser.h"
 #include "tests/support/OutsideFileTraps.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TempDir.h"
@@ -82,8 +83,8 @@ TEST(OutsideFile, ReadsOnlyRegularFilesWithinTheBoundAndNeverBlocks)
 
 TEST(OutsideFile, UnreadableFilesAreNotMissing)
 {
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "root reads any file";
+    if (test::rerunAsOrdinaryUser()) {
+        return;
     }
     TempDir dir;
     writeFile(dir.file("secret"), "x");
