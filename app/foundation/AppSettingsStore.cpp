@@ -34,10 +34,7 @@ void AppSettingsStore::resetOnboarding() const
 
 bool AppSettingsStore::launchAtLoginSilently() const
 {
-    if (!defaults_->contains(Keys::launchAtLoginSilent)) {
-        return true;
-    }
-    return defaults_->boolForKey(Keys::launchAtLoginSilent);
+    return storedBool(*defaults_, Keys::launchAtLoginSilent).value_or(true);
 }
 
 void AppSettingsStore::setLaunchAtLoginSilently(bool silently) const
@@ -140,7 +137,11 @@ void AppSettingsStore::saveColorState(const PersistedColorState& state) const
 
 std::optional<int> AppSettingsStore::captureDelay() const
 {
-    const QString text = defaults_->stringForKey(Keys::captureDelay).value_or(QStringLiteral("none"));
+    return captureDelayFromText(storedString(*defaults_, Keys::captureDelay).value_or(QStringLiteral("none")));
+}
+
+std::optional<int> AppSettingsStore::captureDelayFromText(const QString& text)
+{
     // Whole decimal numbers only: no spaces, no fraction, at most one sign.
     static const QRegularExpression wholeNumber(QStringLiteral("^[+-]?[0-9]+$"));
     if (!wholeNumber.match(text).hasMatch()) {

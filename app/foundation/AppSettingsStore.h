@@ -53,8 +53,10 @@ public:
     void saveColorState(const PersistedColorState& state) const;
 
     // Seconds to wait before a capture: a whole number from 0 to 60 (optionally signed "+"),
-    // anything else ("none", negative, larger, not a number) means no delay.
+    // anything else ("none", negative, larger, not a number, not a text) means no delay.
     std::optional<int> captureDelay() const;
+    // The delay a stored text stands for; none for "none" and for any text that is no delay.
+    static std::optional<int> captureDelayFromText(const QString& text);
 
     static constexpr int kMaximumCaptureDelay = 60;
 

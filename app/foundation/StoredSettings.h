@@ -1,11 +1,11 @@
 #pragma once
 
-// The rule for reading a setting the program writes itself: a value stored with another type than
-// the program writes (a text "false" where a Boolean belongs, a number where a text belongs) is
-// not used, and the caller's default applies, so every reader of a key (the capture flows and
-// the pages alike) agrees on its value. AppState names each such value once in the start-up log.
-// Only the quiet login start and the capture delay are defined to read through the store's own
-// conversions (boolForKey, stringForKey).
+// The one rule for reading a stored setting: a value stored with another type than the program
+// writes under its key (a text "false" where a Boolean belongs, a number where a text belongs) is
+// not used, and the key's default applies, so every reader of a key (the capture flows and the
+// pages alike) agrees on its value. No key reads through the store's own conversions
+// (boolForKey, stringForKey). Such a value stays stored as it is; AppState names it once in the
+// start-up log (unusableStoredSettings, app/settings).
 
 #include <QString>
 

@@ -74,7 +74,7 @@ void AppSettings::keyChanged(const QString& key)
 
 AppLanguage AppSettings::language() const
 {
-    return appLanguageFromRawValue(defaults().stringForKey(Keys::language).value_or(QString()))
+    return appLanguageFromRawValue(storedString(defaults(), Keys::language).value_or(QString()))
         .value_or(AppLanguage::system);
 }
 void AppSettings::setLanguage(AppLanguage language) { store_.saveLanguage(language); }
@@ -120,7 +120,7 @@ void AppSettings::setOnboardingCompleted(bool completed)
 
 OnboardingStep AppSettings::onboardingStep() const
 {
-    return onboardingStepFromRawValue(defaults().stringForKey(Keys::onboardingStep).value_or(QString()))
+    return onboardingStepFromRawValue(storedString(defaults(), Keys::onboardingStep).value_or(QString()))
         .value_or(OnboardingStep::permissions);
 }
 void AppSettings::setOnboardingStep(OnboardingStep step) { defaults().setString(Keys::onboardingStep, rawValue(step)); }
@@ -223,7 +223,7 @@ ExportPreferences AppSettings::exportPreferences(bool isSandboxed)
 
 std::optional<QString> AppSettings::selectedNavigationSection() const
 {
-    return defaults().stringForKey(Keys::selectedNavigationSection);
+    return storedString(defaults(), Keys::selectedNavigationSection);
 }
 void AppSettings::setSelectedNavigationSection(const QString& section)
 {

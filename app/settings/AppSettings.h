@@ -2,9 +2,8 @@
 
 // The user's settings as typed values: one getter, one setter and one change signal per stored
 // key, over the user defaults. The getters apply each key's read rule (a value stored with
-// another type reads as the default, as StoredSettings.h says; the capture delay and the quiet
-// login start read through the store's conversions); the setters write the type the program has
-// always written. A change signal fires after every write of its key, whoever wrote it (another
+// another type reads as the default, as StoredSettings.h says); the setters write the type the
+// program has always written. A change signal fires after every write of its key, whoever wrote it (another
 // page, the tray, a test writing the defaults directly). GUI thread.
 
 #include <QObject>

@@ -86,6 +86,15 @@ std::vector<std::pair<QString, const ShortcutMap*>> migrationSources()
 
 } // namespace
 
+QStringList ShortcutStore::storageKeys()
+{
+    QStringList keys{defaultStorageKey};
+    for (const auto& [key, oldDefaults] : migrationSources()) {
+        keys.append(key);
+    }
+    return keys;
+}
+
 ShortcutStore::ShortcutStore(std::unique_ptr<ShortcutStorage> userDefaults, QString storageKey, ShortcutMap defaults)
     : userDefaults_(std::move(userDefaults)), storageKey_(std::move(storageKey)), defaults_(std::move(defaults))
 {

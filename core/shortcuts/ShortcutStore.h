@@ -17,6 +17,8 @@ class ShortcutStore {
 public:
     static const QString defaultStorageKey;  // "com.orvimbelt.brevolin.shortcuts.v4"
     static const QString legacyStorageKey;   // "com.orvimbelt.plavis.shortcuts.v1"
+    // Every key the store reads: its own and those it migrates from.
+    static QStringList storageKeys();
     // region, window, fullDisplay, colorPicker, scrolling, openMainWindow, openRecentCapture
     static const QStringList& supportedActionIDs();
     // The four capture shortcuts with Control + Command.

@@ -7,6 +7,7 @@
 #include <QVariant>
 
 #include "app/foundation/AppSettingsStore.h"
+#include "app/foundation/StoredSettings.h"
 #include "app/foundation/design/ApplicationAppearance.h"
 #include "app/foundation/design/TavrinoxColor.h"
 #include "platform/UserDefaults.h"
@@ -31,11 +32,8 @@ QVariant propertyValue(AppAppearance appearance)
 
 AppAppearance loadAppAppearance(const UserDefaults& defaults)
 {
-    const auto raw = defaults.stringForKey(AppSettingsKeys::appearance);
-    if (!raw) {
-        return AppAppearance::system;
-    }
-    return appAppearanceFromRawValue(*raw).value_or(AppAppearance::system);
+    return appAppearanceFromRawValue(storedString(defaults, AppSettingsKeys::appearance).value_or(QString()))
+        .value_or(AppAppearance::system);
 }
 
 QPalette designedPalette(ColorScheme scheme)

@@ -1,7 +1,7 @@
 #include "app/foundation/state/AppState.h"
 #include "app/settings/AppSettings.h"
+#include "app/settings/UnusableStoredSettings.h"
 #include "app/foundation/AppAppearance.h"
-#include "app/foundation/StoredSettings.h"
 
 #include "core/io/PosixFile.h"
 
@@ -75,85 +75,6 @@ void completeServices(AppServices& services)
         services.permissionService =
             std::make_unique<SystemPermissionService>(services.screenCaptureAccess, services.screenCaptureProvider);
     }
-}
-
-// Stored settings that cannot be used as they are: of another type than the program writes, or a
-// text that names no known case. Each one falls back to its default wherever it is read
-// (StoredSettings.h), and is named once in the start-up log.
-QStringList unusableStoredSettings(const UserDefaults& defaults)
-{
-    enum class Kind { boolean, number, text, data };
-    struct Expected {
-        QString key;
-        Kind kind;
-        std::function<bool(const QString&)> known;
-    };
-    const auto knownCase = [](auto fromRawValue) {
-        return [fromRawValue](const QString& raw) { return fromRawValue(raw).has_value(); };
-    };
-    namespace Export = ExportPreferenceKeys;
-    const Expected expected[] = {
-        {AppSettingsKeys::language, Kind::text, knownCase(appLanguageFromRawValue)},
-        {AppSettingsKeys::appearance, Kind::text, knownCase(appAppearanceFromRawValue)},
-        {AppSettingsKeys::onboardingStep, Kind::text, knownCase(onboardingStepFromRawValue)},
-        {AppSettingsKeys::onboardingCompleted, Kind::boolean, {}},
-        {AppSettingsKeys::onboardingPermissionRestartPending, Kind::boolean, {}},
-        {AppSettingsKeys::showsDockIcon, Kind::boolean, {}},
-        {AppSettingsKeys::launchAtLoginSilent, Kind::boolean, {}},
-        {AppSettingsKeys::debugModeEnabled, Kind::boolean, {}},
-        {AppSettingsKeys::screenshotStyle, Kind::data, {}},
-        {AppSettingsKeys::colorState, Kind::data, {}},
-        {AppSettingsKeys::saveDirectoryPath, Kind::text, {}},
-        {AppSettingsKeys::saveDirectoryBookmark, Kind::data, {}},
-        {SettingsKeys::defaultCaptureMethod, Kind::text, knownCase(captureActionFromRawValue)},
-        {SettingsKeys::completionSound, Kind::boolean, {}},
-        {Export::savePreset, Kind::text, knownCase(exportSavePresetFromRawValue)},
-        {Export::filenameTemplate, Kind::text, {}},
-        {Export::format, Kind::text, knownCase(exportFileFormatFromRawValue)},
-        {Export::pngDefaultMigration, Kind::boolean, {}},
-        {Export::jpgQuality, Kind::number, {}},
-        {Export::copyToClipboard, Kind::boolean, {}},
-        {Export::saveToLocal, Kind::boolean, {}},
-        {Export::openAnnotation, Kind::boolean, {}},
-        {Export::showNotification, Kind::boolean, {}},
-        {Export::deviceFrame, Kind::text, knownCase(exportDeviceFrameFromRawValue)},
-        {Export::legacyMacFrame, Kind::boolean, {}},
-        {Export::includeCursor, Kind::boolean, {}},
-        {Export::excludePinnedImages, Kind::boolean, {}},
-        {Export::quickRegionCapture, Kind::boolean, {}},
-        {Export::windowShadow, Kind::boolean, {}},
-        {Export::textRecognitionEngine, Kind::text, knownCase(textRecognitionEngineFromRawValue)},
-        {SettingsKeys::captureAdvancedExpanded, Kind::boolean, {}},
-        {SettingsKeys::dashboardAdvancedExpanded, Kind::boolean, {}},
-        {SettingsKeys::exportAdvancedExpanded, Kind::boolean, {}},
-    };
-    QStringList unusable;
-    for (const Expected& e : expected) {
-        if (!defaults.contains(e.key)) {
-            continue;
-        }
-        bool usable = false;
-        switch (e.kind) {
-        case Kind::boolean:
-            usable = storedBool(defaults, e.key).has_value();
-            break;
-        case Kind::number:
-            usable = storedNumber(defaults, e.key).has_value();
-            break;
-        case Kind::text: {
-            const std::optional<QString> text = storedString(defaults, e.key);
-            usable = text && (!e.known || e.known(*text));
-            break;
-        }
-        case Kind::data:
-            usable = defaults.dataForKey(e.key).has_value();
-            break;
-        }
-        if (!usable) {
-            unusable.append(e.key);
-        }
-    }
-    return unusable;
 }
 
 } // namespace

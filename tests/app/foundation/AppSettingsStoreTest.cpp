@@ -60,8 +60,14 @@ TEST(AppSettingsStore, SilentLaunchFlag)
         bool expected;
     };
     const Case cases[] = {
-        {std::nullopt, true}, {true, true},         {false, false},        {qint64(0), false},
-        {qint64(1), true},    {QString("no"), false}, {QString("YES"), true}, {QByteArray("1"), false},
+        {std::nullopt, true},
+        {true, true},
+        {false, false},
+        // Another type than a Boolean is not used: the default, on.
+        {qint64(0), true},
+        {QString("no"), true},
+        {QString("false"), true},
+        {QByteArray("0"), true},
     };
     for (const Case& c : cases) {
         InMemoryUserDefaults defaults;
@@ -97,9 +103,10 @@ TEST(AppSettingsStore, CaptureDelayAcceptsOnlySmallWholeSeconds)
         {"61", std::nullopt},
         {"99999999999999999999999", std::nullopt},
         {"9223372036854775807", std::nullopt},
-        {qint64(5), 5},  // a number stored by another writer reads through its text
-        {qint64(-5), std::nullopt},
-        {true, 1},  // the defaults' text reading of a flag is "1"
+        // Another type than a text is not used, not even a number: no delay.
+        {qint64(5), std::nullopt},
+        {3.0, std::nullopt},
+        {true, std::nullopt},
         {QByteArray("3"), std::nullopt},
     };
     for (const Case& c : cases) {

@@ -141,6 +141,25 @@ TEST(AppSettings, ChoicesReadTheirRawValuesAndStoreThemExactly)
 
 // A write by key from anywhere (another part of the program, a hand-edited file read anew)
 // announces the change of its setting and of no other.
+// Texts are read only from stored texts: a number or a Boolean is not taken for its text ("5" for
+// a delay, "1" for a delay of one second, "7" for a section).
+TEST(AppSettings, TextsReadOnlyStoredTexts)
+{
+    InMemoryUserDefaults defaults({{Keys::captureDelay, qint64(5)},
+                                   {Keys::selectedNavigationSection, qint64(7)},
+                                   {Keys::language, qint64(1)},
+                                   {Keys::appearance, true},
+                                   {Keys::launchAtLoginSilent, QStringLiteral("false")}});
+    AppSettings settings(defaults);
+    EXPECT_EQ(settings.captureDelay(), std::nullopt);
+    EXPECT_EQ(settings.selectedNavigationSection(), std::nullopt);
+    EXPECT_EQ(settings.language(), AppLanguage::system);
+    EXPECT_EQ(settings.appearance(), AppAppearance::system);
+    EXPECT_TRUE(settings.launchAtLoginSilently());
+    defaults.setValue(Keys::captureDelay, true);
+    EXPECT_EQ(settings.captureDelay(), std::nullopt);
+}
+
 TEST(AppSettings, AnyWriteOfAKeyAnnouncesItsSettingOnly)
 {
     InMemoryUserDefaults defaults;

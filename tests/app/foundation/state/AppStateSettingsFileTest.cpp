@@ -5,12 +5,14 @@
 #include "app/output/ExportPreferences.h"
 #include "app/output/flows/CompletionSound.h"
 #include "app/settings/AppSettings.h"
+#include "app/ui/NavigationSelection.h"
 #include "app/ui/settings/export/ExportSettingsValues.h"
 #include "core/shortcuts/ShortcutStore.h"
 #include "platform/linux/JsonFileUserDefaults.h"
 #include "program/ProgramAppServices.h"
 #include "tests/app/foundation/state/AppStateHarness.h"
 #include "tests/support/EnvironmentScope.h"
+#include "tests/support/OrdinaryUser.h"
 #include "tests/support/QtPrinters.h"
 
 #include <QDir>
@@ -196,15 +198,17 @@ TEST(AppStateSettingsFile, WrongTypesAndHugeValuesFallBackAndStayStored)
 // and the user is told.
 TEST(AppStateSettingsFile, AFileThatCannotBeReadIsLeftInPlaceAndNotWrittenOver)
 {
+    if (test::rerunAsOrdinaryUser()) {
+        return;
+    }
     struct Case {
         const char* name;
-        bool needsOrdinaryUser;
         std::function<void(const QString& path)> make;
     };
     const Case cases[] = {
-        {"a link that leads to itself", false,
+        {"a link that leads to itself",
          [](const QString& path) { ASSERT_EQ(::symlink("defaults.json", QFile::encodeName(path).constData()), 0); }},
-        {"a file without read permission", true,
+        {"a file without read permission",
          [](const QString& path) {
              {
                  JsonFileUserDefaults file(path);
@@ -215,9 +219,6 @@ TEST(AppStateSettingsFile, AFileThatCannotBeReadIsLeftInPlaceAndNotWrittenOver)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.needsOrdinaryUser && ::geteuid() == 0) {
-            continue;  // root reads it anyway
-        }
         ProgramStart program;
         c.make(program.settingsPath());
         struct stat before {};
@@ -298,11 +299,15 @@ TEST(AppStateSettingsFile, WronglyTypedSettingsAreLoggedAndReadAsTheirDefaultEve
         file.setInteger("general.completionSound.v1", 1);
         file.setString("debug.mode.enabled.v1", "yes");
         file.setInteger("export.filenameTemplate.v1", 7);
+        file.setBool("capture.delay.v1", true);
+        file.setInteger("selectedNavigationSection", 7);
+        file.setString("launchAtLogin.silent.v1", "false");
     }
     const std::unique_ptr<AppState> state = program.start();
     for (const char* key : {"export.openAnnotation.v1", "capture.quickRegionCapture.v1", "export.format.v1",
                             "export.jpgQuality.v1", "general.completionSound.v1", "debug.mode.enabled.v1",
-                            "export.filenameTemplate.v1"}) {
+                            "export.filenameTemplate.v1", "capture.delay.v1", "selectedNavigationSection",
+                            "launchAtLogin.silent.v1"}) {
         EXPECT_TRUE(std::any_of(program.warnings.cbegin(), program.warnings.cend(), [&](const QString& w) {
             return w.contains("the stored setting") && w.contains(QLatin1String(key));
         })) << key;
@@ -321,4 +326,7 @@ TEST(AppStateSettingsFile, WronglyTypedSettingsAreLoggedAndReadAsTheirDefaultEve
     const ExportPageSettings page = ExportPageSettings::load(state->settings());
     EXPECT_TRUE(page.openAnnotation);
     EXPECT_EQ(page.storedCompressionQuality, 0.9);
+    EXPECT_EQ(state->settings().captureDelay(), std::nullopt);  // not a delay of "1" second
+    EXPECT_EQ(NavigationSelection(state->settings()).selectedSectionID(), QStringLiteral("dashboard"));
+    EXPECT_TRUE(state->settings().launchAtLoginSilently());
 }
