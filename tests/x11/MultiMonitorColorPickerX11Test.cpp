@@ -13,34 +13,14 @@
 #include "tests/x11/SelectionOverlayX11Support.h"
 #include "tests/x11/X11CaptureSupport.h"
 
-#include <QEventLoop>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
 namespace tavrinox {
 namespace {
-
-// We own the clipboard, so the event loop must run while xclip asks us for it.
-QByteArray readClipboardText()
-{
-    QProcess xclip;
-    QEventLoop loop;
-    QObject::connect(&xclip, &QProcess::finished, &loop, &QEventLoop::quit);
-    QObject::connect(&xclip, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
-    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
-    xclip.start(QStringLiteral("xclip"), {"-selection", "clipboard", "-o"});
-    loop.exec();
-    if (xclip.state() != QProcess::NotRunning) {
-        xclip.kill();
-        xclip.waitForFinished(1000);
-        return {};
-    }
-    return xclip.readAllStandardOutput();
-}
 
 class MultiMonitorColorPickerX11 : public ::testing::Test {
 protected:
@@ -134,7 +114,7 @@ TEST_F(MultiMonitorColorPickerX11, PickedColoursOfEveryMonitorReachTheClipboard)
             return !state->recentColorSamples().isEmpty()
                    && state->recentColorSamples().first().color.hexString() == hex;
         })) << c.name << " expected " << hex.toStdString();
-        EXPECT_EQ(readClipboardText(), hex.toLatin1()) << c.name;
+        EXPECT_EQ(test::readClipboardWithXclip(QStringLiteral("UTF8_STRING")), hex.toLatin1()) << c.name;
         EXPECT_EQ(state->appSettingsStore().loadColorState()->selectedSample->color.hexString(), hex) << c.name;
         EXPECT_TRUE(state->colorPickerOverlayController().windows().isEmpty()) << c.name;
     }

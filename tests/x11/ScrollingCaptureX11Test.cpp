@@ -299,14 +299,34 @@ TEST_F(ScrollingCaptureX11, ClosingTheScrolledWindowEndsWithAClearError)
     ScrollingCaptureService service(ScrollingCaptureConfiguration{}, makeScrollingFrameGrabber(capture),
                                     [](std::chrono::nanoseconds d, std::stop_token t) { return cancellableSleep(d, t); });
     auto control = std::make_shared<ScrollingCaptureControl>();
-    QTimer::singleShot(400, &area, [] { wheelDown(1); });
-    QTimer::singleShot(1200, &area, [this] { area.close(); });
-    // Safety net: the capture must end on its own long before this.
-    QTimer::singleShot(15000, &area, [control] { control->isFinishRequested = true; });
+    // One scroll once the first frame is taken; the window closes once that scroll is joined, so
+    // the frames after it show what lay behind the window. The pace is the capture's own.
+    int frames = 0;
+    int joined = 0;
+    const auto progress = [&](int frameCount, int joinedHeight, int, ScrollingCaptureProgressPhase) {
+        frames = frameCount;
+        joined = joinedHeight;
+    };
+    const int shown = int(kViewportHeight * area.devicePixelRatioF());
+    bool scrolled = false;
+    QTimer pace;
+    QObject::connect(&pace, &QTimer::timeout, &area, [&] {
+        if (!scrolled && frames >= 1) {
+            scrolled = true;
+            wheelDown(1);
+        } else if (scrolled && joined > shown && area.isVisible()) {
+            area.close();
+        }
+    });
+    pace.start(20);
     std::stop_source stop;
+    QCoro::Task<ScrollingCaptureResult> capturing = service.capture(region, {}, control, progress, stop.get_token());
+    const bool ended = test::waitUntil([&] { return capturing.isReady(); }, std::chrono::seconds(60));
+    EXPECT_TRUE(ended) << "the capture went on " << frames << " frames after the window closed";
+    EXPECT_FALSE(area.isVisible()) << "the scroll was never joined: " << joined << " rows";
+    control->isFinishRequested = true;
     try {
-        const ScrollingCaptureResult result =
-            test::awaitTask(service.capture(region, {}, control, {}, stop.get_token()));
+        const ScrollingCaptureResult result = test::awaitTask(std::move(capturing));
         ADD_FAILURE() << "joined " << result.frameCount << " frames after the window closed";
     } catch (const ScrollingCaptureServiceError& error) {
         EXPECT_EQ(error.code(), ScrollingCaptureServiceError::Code::couldNotAlignFrames);

@@ -4,8 +4,6 @@
 // connection of the test's own), and windows with known pixels.
 
 #include <QColor>
-#include <QEventLoop>
-#include <QTimer>
 #include <QDebug>
 #include <QImage>
 #include <QPainter>
@@ -134,13 +132,9 @@ inline bool showAt(QWidget& w, const QRect& geometry)
 inline QByteArray readClipboardWithXclip(const QString& target)
 {
     QProcess xclip;
-    QEventLoop loop;
-    QObject::connect(&xclip, &QProcess::finished, &loop, &QEventLoop::quit);
-    QObject::connect(&xclip, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
-    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
     xclip.start(QStringLiteral("xclip"), {"-selection", "clipboard", "-t", target, "-o"});
-    loop.exec();
-    if (xclip.state() != QProcess::NotRunning) {
+    if (!waitUntil([&] { return xclip.state() == QProcess::NotRunning; }, std::chrono::seconds(10))) {
+        ADD_FAILURE() << "xclip did not end within 10 s";
         xclip.kill();
         xclip.waitForFinished(1000);
         return {};
@@ -152,6 +146,5 @@ inline QByteArray readClipboardWithXclip(const QString& target)
     }
     return xclip.readAllStandardOutput();
 }
-
 
 } // namespace tavrinox::test
