@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 #include <sys/stat.h>
@@ -176,12 +177,23 @@ TEST(UserDefaults, ObserversAddedDuringANotificationHearOnlyLaterChanges)
     EXPECT_EQ(late, QStringList({"b"}));
 }
 
+// The store lets go of its observers when it goes; an observation left over from it then ends
+// nothing, not even the observer of a later store in the same place with the same number.
 TEST(UserDefaults, AnObservationMayOutliveItsStore)
 {
-    UserDefaults::Observation observation;
-    {
-        InMemoryUserDefaults d;
-        observation = d.observe([](const QString&) {});
-    }
-    observation.reset();  // nothing left to remove from
+    const auto heard = std::make_shared<int>(0);
+    std::optional<InMemoryUserDefaults> store(std::in_place);
+    UserDefaults::Observation stale = store->observe([heard](const QString&) { ++*heard; });
+    store->setBool("k", true);
+    store.reset();
+    EXPECT_EQ(heard.use_count(), 1) << "the observer outlived its store";
+
+    store.emplace();
+    int laterHeard = 0;
+    const UserDefaults::Observation later = store->observe([&](const QString&) { ++laterHeard; });
+    stale.reset();
+    stale.reset();
+    store->setBool("k", false);
+    EXPECT_EQ(laterHeard, 1);
+    EXPECT_EQ(*heard, 1);
 }
