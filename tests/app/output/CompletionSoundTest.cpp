@@ -2,7 +2,12 @@
 
 #include "platform/fake/InMemoryUserDefaults.h"
 #include "tests/support/EnvironmentScope.h"
+#include "tests/support/TempDir.h"
 
+#include <QDataStream>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -69,6 +74,60 @@ TEST(CompletionSound, SystemBackendRingsTheBellWithoutWaitingWhenNoSoundCanPlay)
     EXPECT_EQ(std::pair(played, bells), std::pair(1, 1));
     sound.play();
     EXPECT_EQ(std::pair(played, bells), std::pair(2, 2));
+}
+
+// A short silent sound: 16-bit mono PCM in a WAV file.
+QByteArray silentWav()
+{
+    const quint32 samples = 800;
+    QByteArray wav;
+    QDataStream out(&wav, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out.writeRawData("RIFF", 4);
+    out << quint32(36 + samples * 2);
+    out.writeRawData("WAVEfmt ", 8);
+    out << quint32(16) << quint16(1) << quint16(1) << quint32(8000) << quint32(16000) << quint16(2) << quint16(16);
+    out.writeRawData("data", 4);
+    out << quint32(samples * 2);
+    wav.append(QByteArray(int(samples * 2), '\0'));
+    return wav;
+}
+
+// The real backend on a sound device (ALSA's null device stands in for one): the theme's
+// "screen-capture" sound plays at every capture, the one still playing starting again, and the
+// bell stays silent.
+TEST(CompletionSound, SystemBackendPlaysTheThemesSoundOnADevice)
+{
+    test::TempDir dir;
+    const auto write = [&](const QString& name, const QByteArray& bytes) {
+        QDir().mkpath(QFileInfo(dir.file(name)).path());
+        QFile file(dir.file(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    };
+    write(QStringLiteral("asound.conf"), "pcm.!default { type null }\n");
+    write(QStringLiteral("data/sounds/screen-capture.wav"), silentWav());
+    test::EnvironmentScope driver("CANBERRA_DRIVER"), alsa("ALSA_CONFIG_PATH"), dataHome("XDG_DATA_HOME"),
+        dataDirs("XDG_DATA_DIRS"), cache("XDG_CACHE_HOME");
+    qputenv("CANBERRA_DRIVER", "alsa");
+    qputenv("ALSA_CONFIG_PATH", QFile::encodeName(dir.file(QStringLiteral("asound.conf"))));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(dir.file(QStringLiteral("data"))));
+    qputenv("XDG_DATA_DIRS", QFile::encodeName(dir.file(QStringLiteral("data"))));
+    // Where libcanberra remembers the sounds it found.
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(dir.file(QStringLiteral("cache"))));
+    int played = 0;
+    int bells = 0;
+    CompletionSound::Backend backend = CompletionSound::systemBackend([&] { ++bells; });
+    const auto playEvent = backend.playEvent;
+    backend.playEvent = [&, playEvent](const char* eventId, const char* volume) {
+        const bool ok = playEvent(eventId, volume);
+        played += ok;
+        return ok;
+    };
+    CompletionSound sound(std::move(backend));
+    sound.play();
+    sound.play();
+    EXPECT_EQ(std::pair(played, bells), std::pair(2, 0));
 }
 
 } // namespace
