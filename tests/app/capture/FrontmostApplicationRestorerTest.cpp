@@ -2,9 +2,9 @@
 #include "app/foundation/concurrency/TaskCancellation.h"
 #include "platform/fake/FakeApplicationWorkspace.h"
 #include "tests/support/AwaitTask.h"
+#include "tests/support/Eventually.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -86,13 +86,13 @@ TEST_F(FrontmostApplicationRestorerTest, RestoreOutcomes)
             ws.terminatedProcesses.insert(editor.processIdentifier);
         }
         FrontmostApplicationRestorer r(ws);
-        QElapsedTimer clock;
-        clock.start();
-        EXPECT_EQ(test::awaitTask(r.restore(c.application, c.attempts, 5ms)), c.expected) << c.name;
-        EXPECT_EQ(ws.activations.size(), c.activations) << c.name;
+        QCoro::Task<bool> restoring = r.restore(c.application, c.attempts, 5ms);
         if (c.attempts == 0) {
-            EXPECT_LT(clock.elapsed(), 5) << c.name;
+            // Answered within the call: no pause, not even one turn of the event loop.
+            EXPECT_TRUE(restoring.isReady()) << c.name;
         }
+        EXPECT_EQ(test::awaitTask(std::move(restoring)), c.expected) << c.name;
+        EXPECT_EQ(ws.activations.size(), c.activations) << c.name;
     }
 }
 
@@ -113,12 +113,13 @@ TEST_F(FrontmostApplicationRestorerTest, CancellationEndsTheWait)
     before.request_stop();
     EXPECT_THROW(test::awaitTask(restorer.restore(editor, 3, 1ms, before.get_token())), TaskCancelledError);
 
+    // Stopped during the first pause of an hour: the pause itself is cut short.
     std::stop_source during;
-    QTimer::singleShot(20, [&] { during.request_stop(); });
-    QElapsedTimer clock;
-    clock.start();
-    EXPECT_THROW(test::awaitTask(restorer.restore(editor, 40, 1s, during.get_token())), TaskCancelledError);
-    EXPECT_LT(clock.elapsed(), 900);  // the sleep itself was cut short
+    QCoro::Task<bool> restoring = restorer.restore(editor, 40, 1h, during.get_token());
+    ASSERT_FALSE(restoring.isReady());
+    during.request_stop();
+    ASSERT_TRUE(test::waitUntil([&] { return restoring.isReady(); })) << "the pause went on after the stop";
+    EXPECT_THROW(test::awaitTask(std::move(restoring)), TaskCancelledError);
 }
 
 } // namespace
