@@ -64,15 +64,40 @@ TEST(SystemSettingsDestination, EmptyAndAbsentAnchorsGiveTheSameAddressButDiffer
     EXPECT_EQ(SystemSettingsDestination::make(QStringLiteral("pane"), QStringLiteral("x")).anchor, QStringLiteral("x"));
 }
 
+// A vocabulary lists each of its cases once, in declaration order, with a raw text of its own
+// that reads back as that case; any other spelling reads as none.
+template <typename Anchor>
+void expectCompleteVocabulary(const char* name)
+{
+    SCOPED_TRACE(name);
+    const auto cases = anchorCases<Anchor>();
+    ASSERT_FALSE(cases.empty());
+    QSet<QString> texts;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const auto& [anchor, raw] = cases[i];
+        const QString text = QString::fromUtf8(raw);
+        EXPECT_EQ(int(anchor), int(i)) << "a case missing or out of order before " << raw;
+        EXPECT_FALSE(text.isEmpty());
+        EXPECT_FALSE(texts.contains(text)) << raw << " twice";
+        texts.insert(text);
+        EXPECT_EQ(rawValue(anchor), text);
+        EXPECT_EQ(anchorFromRawValue<Anchor>(text), anchor);
+        EXPECT_EQ(anchorFromRawValue<Anchor>(text + QLatin1Char(' ')), std::nullopt);
+        if (text.toUpper() != text) {
+            EXPECT_EQ(anchorFromRawValue<Anchor>(text.toUpper()), std::nullopt) << raw;
+        }
+    }
+}
+
 TEST(SystemSettingsDestination, AnchorVocabulariesListEveryCaseAndRejectUnknownTexts)
 {
-    EXPECT_EQ(anchorCases<DisplaySettingsAnchor>().size(), 10u);
-    EXPECT_EQ(anchorCases<LoginItemsSettingsAnchor>().size(), 1u);
-    EXPECT_EQ(anchorCases<LoginItemsExtensionPointIdentifier>().size(), 10u);
-    EXPECT_EQ(anchorCases<WiFiSettingsAnchor>().size(), 4u);
-    EXPECT_EQ(anchorCases<VPNSettingsAnchor>().size(), 2u);
-    EXPECT_EQ(anchorCases<AccessibilitySettingsAnchor>().size(), 29u);
-    EXPECT_EQ(anchorCases<PrivacySecurityAnchor>().size(), 34u);
+    expectCompleteVocabulary<DisplaySettingsAnchor>("display");
+    expectCompleteVocabulary<LoginItemsSettingsAnchor>("login items");
+    expectCompleteVocabulary<LoginItemsExtensionPointIdentifier>("extension points");
+    expectCompleteVocabulary<WiFiSettingsAnchor>("Wi-Fi");
+    expectCompleteVocabulary<VPNSettingsAnchor>("VPN");
+    expectCompleteVocabulary<AccessibilitySettingsAnchor>("accessibility");
+    expectCompleteVocabulary<PrivacySecurityAnchor>("privacy");
     EXPECT_EQ(anchorFromRawValue<VPNSettingsAnchor>(QStringLiteral("VPN on Demand")), VPNSettingsAnchor::vpnOnDemand);
     EXPECT_EQ(anchorFromRawValue<PrivacySecurityAnchor>(QStringLiteral("privacy_screencapture")), std::nullopt);
     EXPECT_EQ(rawValue(LoginItemsExtensionPointIdentifier::legacyDockTiles),
