@@ -57,7 +57,9 @@ TEST(CaptureFlowX11, DraggedRegionLandsInTheSaveFolderAndOnTheClipboard)
     ASSERT_EQ(files.size(), 1) << app.lastStatus().toStdString();
     EXPECT_EQ(app.lastStatus(), "Saved " + files.first());
     const QImage saved(QDir(saveFolder).filePath(files.first()));
-    // The overlay is gone: the screen shows the pattern again, read by another client.
+    // The overlay is gone and the pattern has repainted what it covered (until then the overlay's
+    // last frame stays where it was): the screen, read by another client.
+    ASSERT_TRUE(test::waitUntilPainted(pattern)) << "the pattern back on the screen";
     const QImage screen = test::readRootPixels().copy(350, 250, 200, 100);
     ASSERT_EQ(saved.size(), QSize(200, 100));
     EXPECT_EQ(test::differingPixels(saved, screen), 0);
