@@ -124,6 +124,11 @@ AnnotationOverlayController::~AnnotationOverlayController()
 {
     closeWindows(false);
     sessions_.cancelActiveSession();
+    // Windows still waiting for their deferred deletion would wait for an event loop that may
+    // never run again (the program ending): they go with the controller that made them.
+    for (const QPointer<AnnotationOverlayWindow>& window : std::as_const(closingWindows_)) {
+        delete window.data();
+    }
 }
 
 QList<AnnotationOverlayScreen> AnnotationOverlayController::qtScreens()
@@ -331,9 +336,11 @@ void AnnotationOverlayController::closeWindows(bool animated)
         widgets.append(window);
     }
     environment_.dismiss(widgets, animated);
+    closingWindows_.removeIf([](const QPointer<AnnotationOverlayWindow>& window) { return window.isNull(); });
     for (AnnotationOverlayWindow* window : taken) {
         // After the fade, if any: the dismissal closes them first.
         QTimer::singleShot(kOverlayDismissFadeMilliseconds * 3, window, &QObject::deleteLater);
+        closingWindows_.append(window);
     }
 }
 

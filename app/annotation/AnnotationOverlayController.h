@@ -126,6 +126,8 @@ private:
 
     Environment environment_;
     QList<QPointer<AnnotationOverlayWindow>> windows_;
+    // Closed windows until their deferred deletion.
+    QList<QPointer<AnnotationOverlayWindow>> closingWindows_;
     std::optional<QString> activeSourceName_;
     OverlaySessionRegistry sessions_;
     std::unique_ptr<OverlayEscapeKeyMonitor> escapeKeyMonitor_;

@@ -2,6 +2,8 @@
 #include "tests/support/AwaitTask.h"
 #include "tests/support/GeometryPrinters.h"
 
+#include <QPointer>
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -178,6 +180,26 @@ TEST(AnnotationOverlayController, ClosingFromOutsideKeepsTheSessionWaiting)
     EXPECT_TRUE(c.controller.sessions().activeSession());
     c.controller.sessions().cancelActiveSession();
     EXPECT_THROW(awaitTask(std::move(task)), Cancelled);
+}
+
+// The windows of an editor that closed wait for their deletion a little (the dismissal's fade);
+// a controller that goes meanwhile, as at the program's end, takes them with it.
+TEST(AnnotationOverlayController, ClosedWindowsGoWithTheController)
+{
+    QList<QPointer<AnnotationOverlayWindow>> windows;
+    {
+        Controller c;
+        QCoro::Task<AnnotationOverlayResult> task = c.controller.edit(request(Rect(10, 10, 100, 100)));
+        for (AnnotationOverlayWindow* window : c.controller.windows()) {
+            windows.append(window);
+        }
+        ASSERT_EQ(windows.size(), 2);
+        c.controller.sessions().cancelActiveSession();
+        EXPECT_THROW(awaitTask(std::move(task)), Cancelled);
+    }
+    for (const QPointer<AnnotationOverlayWindow>& window : windows) {
+        EXPECT_TRUE(window.isNull());
+    }
 }
 
 TEST(AnnotationOverlayController, ARemovedMonitorEndsTheSessionAsACancellation)
