@@ -416,7 +416,7 @@ TEST_F(CaptureFlows, ACaptureFromAMenuStartsFromTheScreenFrozenAsTheMenuOpened)
         SCOPED_TRACE(c.name);
         fresh();
         if (c.delay) {
-            h->fakes.defaults->setInteger("capture.delay.v1", *c.delay);
+            h->fakes.defaults->setString("capture.delay.v1", QString::number(*c.delay));
         }
         AppState& s = build();
         std::shared_ptr<const FrozenScreenCapture> beforeMenu;
