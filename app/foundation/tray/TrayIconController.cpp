@@ -48,7 +48,13 @@ TrayIconController::TrayIconController(StateProvider state, CommandHandler handl
 
 TrayIconController::~TrayIconController()
 {
-    // The tray icon refers to the menu; it goes first.
+    // The platform's copy of each item (the panel's menu over D-Bus, with its text and icon) is
+    // freed only as its action leaves the menu, not with the menu: the actions leave first.
+    if (menu_) {
+        menu_->clear();
+        actions_.clear();
+    }
+    // The tray icon refers to the menu; it goes before it.
     delete trayIcon_;
 }
 
