@@ -1,18 +1,25 @@
-// The real program timed from outside, at the X server: from the region key press to the overlay's
-// veil on screen (first after a silent start, then warm), and from the full-display key press to
-// the PNG in the save folder (first after start, then warm). Each first figure comes from a fresh
-// program started 3 s before the key press (the tray up, as after a login); medians beside the
-// targets.
+// The real program timed from outside, at the X server, the way a user meets it: from the region
+// key press to the overlay's veil on screen, and from the full-display key press to the PNG in
+// the save folder, each for the first capture after a silent start (the tray up 3 s, as after a
+// login), warm (0.3-0.4 s after the previous capture, within the 2 s idle window after which the
+// program gives its capture buffers back), and 5 s and 60 s after the last capture. Beside each
+// capture, the longest the program's GUI thread went without serving its events, from the key
+// press until the capture is over, and the longest the X server itself kept a client waiting
+// (bench/GuiThreadStallProbe.h). Medians beside the targets, with the load.
 //   scripts/with-x11-session.sh -- build/bench/FirstCaptureAndSaveBenchmark
 //   scripts/with-x11-session.sh --geometry 3840x2160x24 -- build/bench/FirstCaptureAndSaveBenchmark
-// Option: --runs N (program starts per figure, 5 by default).
+// Options: --runs N (program starts per figure, 3 by default); --no-long-idle (leaves out the
+// 60 s figures, which take most of the time).
 #include <QCoreApplication>
 
+#include <array>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "app/output/ExportPreferences.h"
+#include "bench/GuiThreadStallProbe.h"
 #include "bench/ProgramDriver.h"
 
 namespace {
@@ -23,6 +30,15 @@ using namespace tavrinox::bench;
 constexpr int kWarmPerRun = 4;
 constexpr auto kAfterStart = 3s;
 
+// When a capture comes, as a user meets it.
+enum Moment { First, AfterFiveSeconds, AfterAMinute, Warm, kMoments };
+constexpr const char* kMomentNames[kMoments] = {"first", "after_5s", "after_60s", "warm"};
+
+struct Samples {
+    std::vector<double> ms, stallMs, serverStallMs;
+};
+using Series = std::array<Samples, kMoments>;
+
 QVariantMap settings()
 {
     return {{ExportPreferenceKeys::saveToLocal, true},     {ExportPreferenceKeys::copyToClipboard, false},
@@ -31,7 +47,7 @@ QVariantMap settings()
 }
 
 // Key press to the veil at a point away from the pointer; Escape closes the overlay again.
-std::optional<double> overlayMs(Xdotool& xdotool, const RootScreen& screen)
+std::optional<double> overlayMs(ProgramUnderTest&, Xdotool& xdotool, const RootScreen& screen)
 {
     const int x = screen.width() / 8;
     const int y = screen.height() / 2;
@@ -46,12 +62,11 @@ std::optional<double> overlayMs(Xdotool& xdotool, const RootScreen& screen)
     if (!pollUntil([&] { return screen.pixel(x, y).value_or(~0u) == rest; }, 10s)) {
         return std::nullopt;
     }
-    std::this_thread::sleep_for(300ms);  // outside the hot key's repeat window
     return ms;
 }
 
 // Key press to one more PNG in the save folder (it appears under its name only when complete).
-std::optional<double> saveMs(ProgramUnderTest& program, Xdotool& xdotool)
+std::optional<double> saveMs(ProgramUnderTest& program, Xdotool& xdotool, const RootScreen&)
 {
     const int before = program.savedFiles();
     const int finalized = program.logCount("Captured image finalized");
@@ -62,15 +77,71 @@ std::optional<double> saveMs(ProgramUnderTest& program, Xdotool& xdotool)
     }
     const double ms = millisecondsSince(pressed);
     pollUntil([&] { return program.logCount("Captured image finalized") > finalized; }, 5s, 5ms);
-    std::this_thread::sleep_for(400ms);
     return ms;
 }
 
-void report(const char* name, const RootScreen& screen, const std::vector<double>& samples, const char* target)
+using CaptureOnce = std::function<std::optional<double>(ProgramUnderTest&, Xdotool&, const RootScreen&)>;
+
+// One fresh program: the first capture after start, warm ones, then one 5 s and one 60 s after
+// the last. False when a capture never came.
+bool measure(const CaptureOnce& capture, Xdotool& xdotool, const RootScreen& screen, bool longIdle, Series& series)
 {
-    std::printf("FirstCaptureAndSave/%s/%dx%d median %.1f ms (min %.1f, max %.1f, n %zu; target %s)\n", name,
-                screen.width(), screen.height(), median(samples), *std::min_element(samples.begin(), samples.end()),
-                *std::max_element(samples.begin(), samples.end()), samples.size(), target);
+    ProgramUnderTest program(settings());
+    if (!program.start()) {
+        std::fprintf(stderr, "the program did not start\n");
+        return false;
+    }
+    std::this_thread::sleep_for(kAfterStart);
+    GuiThreadStallProbe probe(program.pid());
+    GuiThreadStallProbe server(0);
+    const auto once = [&](Moment moment) {
+        probe.begin();
+        server.begin();
+        const auto ms = capture(program, xdotool, screen);
+        if (ms) {
+            series[moment].ms.push_back(*ms);
+            series[moment].stallMs.push_back(probe.longestMs());
+            series[moment].serverStallMs.push_back(server.longestMs());
+        }
+        return ms.has_value();
+    };
+    if (!once(First)) {
+        return false;
+    }
+    for (int i = 0; i < kWarmPerRun; ++i) {
+        std::this_thread::sleep_for(300ms);  // outside the hot key's repeat window
+        if (!once(Warm)) {
+            return false;
+        }
+    }
+    std::this_thread::sleep_for(5s);
+    if (!once(AfterFiveSeconds)) {
+        return false;
+    }
+    if (longIdle) {
+        std::this_thread::sleep_for(60s);
+        if (!once(AfterAMinute)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void report(const char* name, const RootScreen& screen, const Series& series, const char* afterIdleTarget,
+            const char* warmTarget)
+{
+    for (int moment = 0; moment < kMoments; ++moment) {
+        const Samples& s = series[moment];
+        if (s.ms.empty()) {
+            continue;
+        }
+        std::printf("FirstCaptureAndSave/%s/%s/%dx%d median %.1f ms (min %.1f, max %.1f, n %zu; target %s); "
+                    "longest GUI-thread stall median %.1f ms (max %.1f; target <= 50; X server alone median %.1f)\n",
+                    name, kMomentNames[moment], screen.width(), screen.height(), median(s.ms),
+                    *std::min_element(s.ms.begin(), s.ms.end()), *std::max_element(s.ms.begin(), s.ms.end()),
+                    s.ms.size(), moment == Warm ? warmTarget : afterIdleTarget, median(s.stallMs),
+                    *std::max_element(s.stallMs.begin(), s.stallMs.end()), median(s.serverStallMs));
+    }
 }
 
 } // namespace
@@ -78,10 +149,13 @@ void report(const char* name, const RootScreen& screen, const std::vector<double
 int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
-    int runs = 5;
+    int runs = 3;
+    bool longIdle = true;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--runs") && i + 1 < argc) {
             runs = std::max(1, std::atoi(argv[++i]));
+        } else if (!std::strcmp(argv[i], "--no-long-idle")) {
+            longIdle = false;
         }
     }
     RootScreen screen;
@@ -92,54 +166,24 @@ int main(int argc, char** argv)
     }
     QProcess::execute(QStringLiteral("xsetroot"), {QStringLiteral("-solid"), QStringLiteral("#5a7fa6")});
     xdotool.moveTo(screen.width() / 2, screen.height() / 2);
-    std::vector<double> firstOverlay, warmOverlay, firstSave, warmSave;
+    const QString loadBefore = loadAverage();
+    Series overlays, saves;
     for (int run = 0; run < runs; ++run) {
-        {
-            ProgramUnderTest program(settings());
-            if (!program.start()) {
-                std::fprintf(stderr, "the program did not start\n");
-                return 1;
-            }
-            std::this_thread::sleep_for(kAfterStart);
-            const auto first = overlayMs(xdotool, screen);
-            if (!first) {
-                std::fprintf(stderr, "the overlay did not show\n");
-                return 1;
-            }
-            firstOverlay.push_back(*first);
-            for (int i = 0; i < kWarmPerRun; ++i) {
-                if (const auto warm = overlayMs(xdotool, screen)) {
-                    warmOverlay.push_back(*warm);
-                }
-            }
+        if (!measure(overlayMs, xdotool, screen, longIdle, overlays)) {
+            std::fprintf(stderr, "the overlay did not show\n");
+            return 1;
         }
-        {
-            ProgramUnderTest program(settings());
-            if (!program.start()) {
-                std::fprintf(stderr, "the program did not start\n");
-                return 1;
-            }
-            std::this_thread::sleep_for(kAfterStart);
-            const auto first = saveMs(program, xdotool);
-            if (!first) {
-                std::fprintf(stderr, "the full-display capture was not saved\n");
-                return 1;
-            }
-            firstSave.push_back(*first);
-            for (int i = 0; i < kWarmPerRun; ++i) {
-                if (const auto warm = saveMs(program, xdotool)) {
-                    warmSave.push_back(*warm);
-                }
-            }
+        if (!measure(saveMs, xdotool, screen, longIdle, saves)) {
+            std::fprintf(stderr, "the full-display capture was not saved\n");
+            return 1;
         }
-        std::printf("run %d: first overlay %.1f ms, first save %.1f ms\n", run + 1, firstOverlay.back(),
-                    firstSave.back());
+        std::printf("run %d: first overlay %.1f ms, first save %.1f ms (load %s)\n", run + 1,
+                    overlays[First].ms.back(), saves[First].ms.back(), qPrintable(loadAverage()));
         std::fflush(stdout);
     }
     const bool large = screen.width() * screen.height() > 1920 * 1080;
-    report("first_overlay_ms", screen, firstOverlay, "<= 150");
-    report("warm_overlay_ms", screen, warmOverlay, "<= 50");
-    report("first_save_ms", screen, firstSave, large ? "<= 300 (2x warm)" : "<= 200 (2x warm)");
-    report("warm_save_ms", screen, warmSave, large ? "<= 150" : "<= 100");
+    report("overlay_ms", screen, overlays, large ? "<= 150" : "<= 60", "<= 50");
+    report("save_ms", screen, saves, large ? "<= 250" : "<= 200 (2x warm)", large ? "<= 150" : "<= 100");
+    std::printf("load average before: %s, after: %s\n", qPrintable(loadBefore), qPrintable(loadAverage()));
     return 0;
 }

@@ -1,8 +1,10 @@
 // Tavrinox beside Flameshot on the same X11 desktop in one run, timed from outside both programs:
 // each tool runs as a fresh daemon with fresh settings, then, in turn,
 //   - resident memory 5 s after its start,
-//   - key to overlay painted: the first after start, then warm (median),
-//   - full-display key to a complete PNG in the save folder (median),
+//   - key to overlay painted: the first after start, then warm (0.4 s after the previous one ended),
+//   - full-display key to a complete PNG in the save folder, warm,
+//   - both again 5 s and 60 s after the last capture (Tavrinox gives its capture buffers back
+//     2 s after a capture, so these are what a user taking a capture now and then meets),
 //   - resident memory after 10 region captures (overlay shown, then Escape) and 10 full-display
 //     captures, 2 s after the last.
 // A key is Tavrinox's hot key sent with xdotool, timed from xdotool's exit (it has sent the key
@@ -11,7 +13,8 @@
 // the overlay differs from the white backdrop this program lays over the desktop, read from the X
 // server. Rounds alternate the tools; the figures are medians over rounds, with the ratio
 // Flameshot / Tavrinox. Run it through bench/side-by-side.sh (both screen sizes), or:
-//   scripts/with-x11-session.sh --geometry 3840x2160x24 -- build/bench/SideBySideBench [rounds]
+//   scripts/with-x11-session.sh --geometry 3840x2160x24 -- build/bench/SideBySideBench [rounds] [--no-long-idle]
+// (--no-long-idle leaves out the 60 s figures, which take most of the time).
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -24,6 +27,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -276,7 +280,8 @@ Tool flameshotTool(const QString& program)
 }
 
 struct Figures {
-    std::vector<double> rssAtRest, firstOverlay, warmOverlay, fullDisplaySave, rssAfterCaptures;
+    std::vector<double> rssAtRest, firstOverlay, warmOverlay, overlayAfterFive, overlayAfterAMinute, fullDisplaySave,
+        saveAfterFive, saveAfterAMinute, rssAfterCaptures;
 };
 
 // A complete PNG ends with its IEND chunk.
@@ -323,7 +328,7 @@ std::optional<double> fullDisplayOnce(const Tool& tool, const QString& folder)
     return ms;
 }
 
-bool runTool(const Screen& screen, const Tool& tool, Figures& figures)
+bool runTool(const Screen& screen, const Tool& tool, bool longIdle, Figures& figures)
 {
     QTemporaryDir home;
     const QString folder = home.filePath(QStringLiteral("Captures"));
@@ -347,7 +352,7 @@ bool runTool(const Screen& screen, const Tool& tool, Figures& figures)
         std::this_thread::sleep_until(started + 5s);
         figures.rssAtRest.push_back(residentMebibytes(daemon.processId()));
         int regions = 0;
-        int saves = 0;
+        int savesDone = 0;
         for (int i = 0; ok && i <= kWarmOverlays; ++i, ++regions) {
             const std::optional<double> ms = overlayOnce(screen, tool);
             ok = ms.has_value();
@@ -358,7 +363,7 @@ bool runTool(const Screen& screen, const Tool& tool, Figures& figures)
             }
         }
         std::vector<double> saved;
-        for (int i = 0; ok && i < kFullDisplaySaves; ++i, ++saves) {
+        for (int i = 0; ok && i < kFullDisplaySaves; ++i, ++savesDone) {
             const std::optional<double> ms = fullDisplayOnce(tool, folder);
             ok = ms.has_value();
             if (ok) {
@@ -370,10 +375,35 @@ bool runTool(const Screen& screen, const Tool& tool, Figures& figures)
         if (ok) {
             figures.fullDisplaySave.push_back(median(saved));
         }
+        // After idle: each capture waits for the idle time after the one before.
+        const auto afterIdle = [&](std::chrono::seconds idle, std::vector<double>& overlays, std::vector<double>& saves) {
+            std::this_thread::sleep_for(idle);
+            const std::optional<double> overlay = ok ? overlayOnce(screen, tool) : std::nullopt;
+            if (overlay) {
+                overlays.push_back(*overlay);
+                ++regions;
+                std::this_thread::sleep_for(idle);
+            }
+            const std::optional<double> save = overlay ? fullDisplayOnce(tool, folder) : std::nullopt;
+            if (save) {
+                saves.push_back(*save);
+                ++savesDone;
+            }
+            ok = overlay && save;
+            if (!ok) {
+                std::fprintf(stderr, "%s: a capture after idle did not come\n", qPrintable(tool.name));
+            }
+        };
+        if (ok) {
+            afterIdle(5s, figures.overlayAfterFive, figures.saveAfterFive);
+        }
+        if (ok && longIdle) {
+            afterIdle(60s, figures.overlayAfterAMinute, figures.saveAfterAMinute);
+        }
         for (; ok && regions < kCapturesForMemory; ++regions) {
             ok = overlayOnce(screen, tool).has_value();
         }
-        for (; ok && saves < kCapturesForMemory; ++saves) {
+        for (; ok && savesDone < kCapturesForMemory; ++savesDone) {
             ok = fullDisplayOnce(tool, folder).has_value();
         }
         if (ok) {
@@ -396,7 +426,15 @@ bool runTool(const Screen& screen, const Tool& tool, Figures& figures)
 int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
-    const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 3;
+    int rounds = 3;
+    bool longIdle = true;
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--no-long-idle")) {
+            longIdle = false;
+        } else {
+            rounds = std::max(1, atoi(argv[i]));
+        }
+    }
     const QString flameshotProgram = QStandardPaths::findExecutable(QStringLiteral("flameshot"));
     if (flameshotProgram.isEmpty()) {
         std::printf("SideBySide: flameshot is not installed (Debian: apt-get install flameshot); nothing to compare\n");
@@ -412,7 +450,7 @@ int main(int argc, char** argv)
     std::map<QString, Figures> figures;
     for (int round = 0; round < rounds; ++round) {
         for (const Tool& tool : tools) {
-            if (!runTool(screen, tool, figures[tool.name])) {
+            if (!runTool(screen, tool, longIdle, figures[tool.name])) {
                 return 1;
             }
         }
@@ -424,15 +462,23 @@ int main(int argc, char** argv)
         const char* target;
     };
     const Row rows[] = {
-        {"resident memory 5 s after start (MiB)", &Figures::rssAtRest, "<= Flameshot's"},
-        {"key to overlay painted, first after start (ms)", &Figures::firstOverlay, "<= 150"},
-        {"key to overlay painted, warm (ms)", &Figures::warmOverlay, "<= 50"},
-        {"full-display key to PNG on disk (ms)", &Figures::fullDisplaySave, "<= 100 (1080p), 150 (4K)"},
+        {"resident memory 5 s after start (MiB)", &Figures::rssAtRest, "<= Flameshot's + 5"},
+        {"key to overlay painted, first after start (ms)", &Figures::firstOverlay, "<= 60 (1080p), 150 (4K); 3x"},
+        {"key to overlay painted, 5 s after a capture (ms)", &Figures::overlayAfterFive, "<= 60 (1080p), 150 (4K); 3x"},
+        {"key to overlay painted, 60 s after a capture (ms)", &Figures::overlayAfterAMinute,
+         "<= 60 (1080p), 150 (4K); 3x"},
+        {"key to overlay painted, warm (ms)", &Figures::warmOverlay, "<= 50; 3x"},
+        {"full-display key to PNG, 5 s after a capture (ms)", &Figures::saveAfterFive, "<= 250 (4K); 3x"},
+        {"full-display key to PNG, 60 s after a capture (ms)", &Figures::saveAfterAMinute, "<= 250 (4K); 3x"},
+        {"full-display key to PNG on disk, warm (ms)", &Figures::fullDisplaySave, "<= 100 (1080p), 150 (4K); 3x"},
         {"resident memory after 10 + 10 captures (MiB)", &Figures::rssAfterCaptures, "<= rest + 10"},
     };
     std::printf("SideBySide %dx%d, %d rounds, medians\n", screen.width(), screen.height(), rounds);
     std::printf("%-48s %10s %10s %8s   %s\n", "figure", "Tavrinox", "Flameshot", "ratio", "target");
     for (const Row& row : rows) {
+        if ((figures[QStringLiteral("Tavrinox")].*row.values).empty()) {
+            continue;
+        }
         const double ours = median(figures[QStringLiteral("Tavrinox")].*row.values);
         const double theirs = median(figures[QStringLiteral("Flameshot")].*row.values);
         std::printf("%-48s %10.1f %10.1f %7.1fx   %s\n", row.label, ours, theirs, ours > 0 ? theirs / ours : 0.0,
