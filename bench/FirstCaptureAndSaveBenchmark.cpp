@@ -5,7 +5,9 @@
 // program gives its capture buffers back), and 5 s and 60 s after the last capture. Beside each
 // capture, the longest the program's GUI thread went without serving its events, from the key
 // press until the capture is over, and the longest the X server itself kept a client waiting
-// (bench/GuiThreadStallProbe.h). Medians beside the targets, with the load.
+// (bench/GuiThreadStallProbe.h), and the processor time of the program and of the X server from the
+// key press to the end of the capture (the means, since the kernel counts in 10 ms ticks).
+// Medians beside the targets, with the load.
 //   scripts/with-x11-session.sh -- build/bench/FirstCaptureAndSaveBenchmark
 //   scripts/with-x11-session.sh --geometry 3840x2160x24 -- build/bench/FirstCaptureAndSaveBenchmark
 // Options: --runs N (program starts per figure, 3 by default); --no-long-idle (leaves out the
@@ -16,6 +18,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <numeric>
 #include <vector>
 
 #include "app/output/ExportPreferences.h"
@@ -35,7 +38,7 @@ enum Moment { First, AfterFiveSeconds, AfterAMinute, Warm, kMoments };
 constexpr const char* kMomentNames[kMoments] = {"first", "after_5s", "after_60s", "warm"};
 
 struct Samples {
-    std::vector<double> ms, stallMs, serverStallMs;
+    std::vector<double> ms, stallMs, serverStallMs, cpuMs, serverCpuMs;
 };
 using Series = std::array<Samples, kMoments>;
 
@@ -94,11 +97,15 @@ bool measure(const CaptureOnce& capture, Xdotool& xdotool, const RootScreen& scr
     std::this_thread::sleep_for(kAfterStart);
     GuiThreadStallProbe probe(program.pid());
     GuiThreadStallProbe server(0);
+    const qint64 xServer = testSessionXServerPid();
     const auto once = [&](Moment moment) {
         probe.begin();
         server.begin();
+        const double cpuBefore = cpuMilliseconds(program.pid()), serverCpuBefore = cpuMilliseconds(xServer);
         const auto ms = capture(program, xdotool, screen);
         if (ms) {
+            series[moment].cpuMs.push_back(cpuMilliseconds(program.pid()) - cpuBefore);
+            series[moment].serverCpuMs.push_back(cpuMilliseconds(xServer) - serverCpuBefore);
             series[moment].ms.push_back(*ms);
             series[moment].stallMs.push_back(probe.longestMs());
             series[moment].serverStallMs.push_back(server.longestMs());
@@ -127,6 +134,11 @@ bool measure(const CaptureOnce& capture, Xdotool& xdotool, const RootScreen& scr
     return true;
 }
 
+double mean(const std::vector<double>& values)
+{
+    return values.empty() ? -1 : std::accumulate(values.begin(), values.end(), 0.0) / double(values.size());
+}
+
 void report(const char* name, const RootScreen& screen, const Series& series, const char* afterIdleTarget,
             const char* warmTarget)
 {
@@ -141,6 +153,9 @@ void report(const char* name, const RootScreen& screen, const Series& series, co
                     *std::min_element(s.ms.begin(), s.ms.end()), *std::max_element(s.ms.begin(), s.ms.end()),
                     s.ms.size(), moment == Warm ? warmTarget : afterIdleTarget, median(s.stallMs),
                     *std::max_element(s.stallMs.begin(), s.stallMs.end()), median(s.serverStallMs));
+        std::printf("FirstCaptureAndSave/%s/%s/%dx%d processor time per capture: program mean %.0f ms, X server mean "
+                    "%.0f ms\n",
+                    name, kMomentNames[moment], screen.width(), screen.height(), mean(s.cpuMs), mean(s.serverCpuMs));
     }
 }
 

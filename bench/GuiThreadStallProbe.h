@@ -42,16 +42,27 @@ public:
             target_ = xcb_generate_id(c_);
             xcb_create_window(c_, 0, target_, root_, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY, screen->root_visual, 0,
                               nullptr);
-        } else {
-            target_ = findWindow(root_, std::uint32_t(pid), 3);
+        }
+        // The toolkit answers by sending the ping to the root for its structure listeners.
+        const std::uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+        xcb_change_window_attributes(c_, root_, XCB_CW_EVENT_MASK, &mask);
+        xcb_flush(c_);
+        if (pid != 0) {
+            // The toolkit leaves pings to some of its hidden windows unanswered: the first window
+            // that answers is the one pinged.
+            std::vector<xcb_window_t> candidates;
+            findWindows(root_, std::uint32_t(pid), 3, candidates);
+            for (xcb_window_t w : candidates) {
+                target_ = w;
+                if (ping(++serial_, Clock::now() + std::chrono::seconds(1))) {
+                    break;
+                }
+                target_ = 0;
+            }
         }
         if (!target_) {
             return;
         }
-        // The toolkit answers by sending the ping back to the root for its structure listeners.
-        const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
-        xcb_change_window_attributes(c_, root_, XCB_CW_EVENT_MASK, &mask);
-        xcb_flush(c_);
         thread_ = std::thread([this] { run(); });
     }
     ~GuiThreadStallProbe()
@@ -113,51 +124,50 @@ private:
         return has;
     }
 
-    // A window of the process that takes pings: the toolkit's hidden reused panels count too.
-    xcb_window_t findWindow(xcb_window_t parent, std::uint32_t pid, int depth)
+    // The windows of the process that take pings, a few levels down (window managers frame them).
+    void findWindows(xcb_window_t parent, std::uint32_t pid, int depth, std::vector<xcb_window_t>& found)
     {
         xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c_, xcb_query_tree(c_, parent), nullptr);
         if (!tree) {
-            return 0;
+            return;
         }
         std::vector<xcb_window_t> children(xcb_query_tree_children(tree),
                                            xcb_query_tree_children(tree) + xcb_query_tree_children_length(tree));
         std::free(tree);
         for (xcb_window_t w : children) {
             if (listHas(w, pidAtom_, XCB_ATOM_CARDINAL, pid) && listHas(w, protocols_, XCB_ATOM_ATOM, ping_)) {
-                return w;
+                found.push_back(w);
+            } else if (depth > 1) {
+                findWindows(w, pid, depth - 1, found);
             }
         }
-        for (xcb_window_t w : children) {
-            if (depth > 1) {
-                if (const xcb_window_t found = findWindow(w, pid, depth - 1)) {
-                    return found;
-                }
-            }
-        }
-        return 0;
+    }
+
+    // Sends one ping and waits for its answer until the deadline; false without one.
+    bool ping(std::uint32_t serial, Clock::time_point deadline)
+    {
+        xcb_client_message_event_t event{};
+        event.response_type = XCB_CLIENT_MESSAGE;
+        event.format = 32;
+        event.window = target_;
+        event.type = protocols_;
+        event.data.data32[0] = ping_;
+        event.data.data32[1] = serial;  // stands in for the timestamp; echoed back
+        event.data.data32[2] = target_;
+        xcb_send_event(c_, 0, target_, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
+        xcb_flush(c_);
+        return awaitAnswer(serial, deadline);
     }
 
     void run()
     {
-        std::uint32_t serial = 0;
         while (running_) {
-            xcb_client_message_event_t event{};
-            event.response_type = XCB_CLIENT_MESSAGE;
-            event.format = 32;
-            event.window = target_;
-            event.type = protocols_;
-            event.data.data32[0] = ping_;
-            event.data.data32[1] = ++serial;  // stands in for the timestamp; echoed back
-            event.data.data32[2] = target_;
             {
                 std::lock_guard lock(mutex_);
                 sent_ = Clock::now();
                 outstanding_ = true;
             }
-            xcb_send_event(c_, 0, target_, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
-            xcb_flush(c_);
-            if (!awaitAnswer(serial)) {
+            if (!ping(++serial_, Clock::time_point::max())) {
                 return;
             }
             {
@@ -171,11 +181,12 @@ private:
         }
     }
 
-    // False when the probe must stop (asked to, or the connection or window is gone).
-    bool awaitAnswer(std::uint32_t serial)
+    // False when the probe must stop (asked to, or the connection or window is gone) or the
+    // deadline passed.
+    bool awaitAnswer(std::uint32_t serial, Clock::time_point deadline)
     {
         pollfd fd{xcb_get_file_descriptor(c_), POLLIN, 0};
-        while (running_) {
+        while (running_ && Clock::now() < deadline) {
             while (xcb_generic_event_t* e = xcb_poll_for_event(c_)) {
                 const std::uint8_t type = e->response_type & 0x7f;
                 bool answered = false;
@@ -203,6 +214,7 @@ private:
     xcb_window_t root_ = 0;
     xcb_window_t target_ = 0;
     xcb_atom_t protocols_ = 0, ping_ = 0, pidAtom_ = 0;
+    std::uint32_t serial_ = 0;
     std::atomic<bool> running_ = true;
     std::thread thread_;
     std::mutex mutex_;

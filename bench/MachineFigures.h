@@ -1,10 +1,12 @@
 #pragma once
 
 // Figures every benchmark prints beside its own: the machine's load, a process's resident
-// memory, and the median of a series.
+// memory and processor time, and the median of a series.
 
 #include <QFile>
 #include <QString>
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <vector>
@@ -31,6 +33,24 @@ inline double residentMebibytes(qint64 pid)
         }
     }
     return -1;
+}
+
+// Processor time a process has used so far, all its threads (ended ones too) and both user and
+// system time, in ms (the kernel counts it in clock ticks, 10 ms here); -1 where it cannot be read.
+inline double cpuMilliseconds(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (pid <= 0 || !stat.open(QIODevice::ReadOnly)) {
+        return -1;
+    }
+    // The name (field 2) may hold spaces: fields are counted after its closing parenthesis.
+    const QByteArray text = stat.readAll();
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13) {
+        return -1;
+    }
+    const double ticks = fields[11].toDouble() + fields[12].toDouble();  // utime, stime
+    return ticks * 1000.0 / double(sysconf(_SC_CLK_TCK));
 }
 
 // The median; -1 for an empty series, which no figure can be.

@@ -113,6 +113,21 @@ private:
     int height_ = 0;
 };
 
+// The test session's X server (scripts/x11-session.sh): the Xvfb whose output goes to the log in
+// the session's folder; 0 outside such a session.
+inline qint64 testSessionXServerPid()
+{
+    const QString log = qEnvironmentVariable("XDG_RUNTIME_DIR") + QStringLiteral("/xvfb.log");
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool number = false;
+        const qint64 pid = entry.toLongLong(&number);
+        if (number && QFile::symLinkTarget(QStringLiteral("/proc/%1/fd/1").arg(pid)) == log) {
+            return pid;
+        }
+    }
+    return 0;
+}
+
 // Resident memory of a process summed by kind of mapping (heap, other anonymous memory, shared
 // memory, files), from /proc/<pid>/smaps: where the memory is held.
 inline std::string residentByMapping(qint64 pid)
