@@ -2,6 +2,7 @@
 #include "platform/linux/X11UncoveringWatch.h"
 #include "platform/linux/XcbWindowTree.h"
 #include "platform/linux/XcbReply.h"
+#include "core/memory/MappedBuffer.h"
 
 #include <QGuiApplication>
 #include <QHash>
@@ -29,6 +30,8 @@
 #include <vector>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
+#include <memory>
 
 namespace tavrinox {
 
@@ -113,16 +116,20 @@ QRect toQRect(const Rect& r)
 
 namespace {
 
+// A buffer a grab lands in: a shared-memory segment the server writes into, or private memory
+// the pixels are copied into as they come over the connection.
 struct Segment {
     std::uint32_t id = 0;
     int shmid = -1;
     std::uint8_t* address = nullptr;
     std::size_t size = 0;
+    std::shared_ptr<MappedBuffer> privateMemory;  // set for private memory
+
+    bool isShared() const { return !privateMemory; }
 };
 
-// Shared-memory segments the server writes grabs into. A grab's image keeps its segment until
-// the image is dropped, so the pixels are converted in place and never copied; the pool
-// outlives the provider while such images exist.
+// The buffers grabs land in. A grab's image keeps its buffer until the image is dropped, so the
+// pixels are never copied again; the pool outlives the provider while such images exist.
 struct SegmentPool {
     // Enough for the next freeze of a usual desktop, without holding much memory at rest.
     static constexpr std::size_t kKeptFreeBytes = std::size_t(64) << 20;
@@ -132,12 +139,13 @@ struct SegmentPool {
     QList<Segment> free;
     std::size_t freeBytes = 0;
 
-    std::optional<Segment> take(std::size_t size)
+    std::optional<Segment> take(std::size_t size, bool shared)
     {
         QMutexLocker lock(&mutex);
         qsizetype best = -1;
         for (qsizetype i = 0; i < free.size(); ++i) {
-            if (free[i].size >= size && (best < 0 || free[i].size < free[best].size)) {
+            if (free[i].isShared() == shared && free[i].size >= size &&
+                (best < 0 || free[i].size < free[best].size)) {
                 best = i;
             }
         }
@@ -178,6 +186,9 @@ struct SegmentPool {
     // With the mutex held.
     void destroy(const Segment& segment)
     {
+        if (!segment.isShared()) {
+            return;  // the mapping goes with the last copy of the segment
+        }
         if (c && !xcb_connection_has_error(c)) {
             xcb_shm_detach(c, segment.id);
             xcb_flush(c);
@@ -199,30 +210,6 @@ void returnSegment(void* info)
 }
 
 void freeReply(void* reply) { std::free(reply); }
-
-// Converts rows in place (or between buffers) on a few threads: the work is bound by memory
-// bandwidth, and a 4K frame is 33 MB.
-void convertImage(const std::uint32_t* src, std::uint32_t* dst, int width, int height, bool keepAlpha)
-{
-    const std::size_t count = std::size_t(width) * std::size_t(height);
-    const int bands = count >= (std::size_t(1) << 22) ? std::clamp(QThread::idealThreadCount(), 1, 4) : 1;
-    const int rowsPerBand = (height + bands - 1) / bands;
-    const auto band = [&](int first, int last) {
-        const std::size_t offset = std::size_t(first) * std::size_t(width);
-        convertPixels(src + offset, dst + offset, std::size_t(last - first) * std::size_t(width), keepAlpha);
-    };
-    std::vector<std::thread> helpers;
-    for (int b = 1; b < bands; ++b) {
-        const int first = b * rowsPerBand, last = std::min(height, first + rowsPerBand);
-        if (first < last) {
-            helpers.emplace_back(band, first, last);
-        }
-    }
-    band(0, std::min(height, rowsPerBand));
-    for (std::thread& t : helpers) {
-        t.join();
-    }
-}
 
 } // namespace
 
@@ -426,7 +413,7 @@ struct X11ScreenCaptureProvider::Impl {
 
     Segment acquireSegment(std::size_t size)
     {
-        if (const auto reused = pool->take(size)) {
+        if (const auto reused = pool->take(size, true)) {
             return *reused;
         }
         Segment s;
@@ -452,10 +439,90 @@ struct X11ScreenCaptureProvider::Impl {
         return s;
     }
 
-    // One rectangle of a drawable as an image that owns the buffer the server wrote into.
+    // Grabs from this size on come in bands into private memory. A fresh shared segment of a
+    // whole 4K screen cost the server and then us a page fault per 4 KiB page (360-510 ms, with
+    // the server blocked for every client); shared memory gets no huge pages here, private memory
+    // does, and the bands are converted while the server sends the next ones (60-270 ms). Smaller
+    // grabs (the loupe, scrolling frames) keep to shared memory, where a reused segment is fastest.
+    static constexpr std::size_t kBandedGrabBytes = std::size_t(4) << 20;
+    static constexpr int kBandBytes = 1 << 20;
+    static constexpr int kBandsInFlight = 4;
+
+    Segment acquirePrivateMemory(std::size_t size)
+    {
+        if (const auto reused = pool->take(size, false)) {
+            return *reused;
+        }
+        auto memory = std::make_shared<MappedBuffer>(size);
+        if (memory->isNull()) {
+            fail(QStringLiteral("The capture is too large."));
+        }
+        Segment s;
+        s.address = memory->data();
+        s.size = size;
+        s.privateMemory = std::move(memory);
+        return s;
+    }
+
+    // A large rectangle read in bands of rows, converted into private memory as they arrive.
+    QImage readInBands(xcb_drawable_t drawable, const QRect& src, bool keepAlpha)
+    {
+        const std::size_t rowBytes = std::size_t(src.width()) * 4;
+        const Segment segment = acquirePrivateMemory(rowBytes * std::size_t(src.height()));
+        auto giveBack = qScopeGuard([&] { pool->give(segment); });
+        const int bandRows = std::max(1, int(kBandBytes / rowBytes));
+        std::deque<std::pair<int, xcb_get_image_cookie_t>> inFlight;
+        int nextRow = 0;
+        const auto request = [&] {
+            const int rows = std::min(bandRows, src.height() - nextRow);
+            inFlight.emplace_back(nextRow, xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, drawable, std::int16_t(src.x()),
+                                                         std::int16_t(src.y() + nextRow), std::uint16_t(src.width()),
+                                                         std::uint16_t(rows), ~0u));
+            nextRow += rows;
+        };
+        while (nextRow < src.height() && inFlight.size() < kBandsInFlight) {
+            request();
+        }
+        xcb_flush(c);
+        while (!inFlight.empty()) {
+            const auto [firstRow, cookie] = inFlight.front();
+            inFlight.pop_front();
+            xcb_generic_error_t* rawError = nullptr;
+            Reply<xcb_get_image_reply_t> r(xcb_get_image_reply(c, cookie, &rawError));
+            const XcbError error(rawError);
+            if (!r) {
+                for (const auto& pending : inFlight) {
+                    xcb_discard_reply(c, pending.second.sequence);
+                }
+                failWithXError(error, QStringLiteral("read the screen"));
+            }
+            if (nextRow < src.height()) {
+                request();  // the server works on it while this band is converted
+                xcb_flush(c);
+            }
+            const int rows = std::min(bandRows, src.height() - firstRow);
+            if (std::size_t(xcb_get_image_data_length(r.get())) < rowBytes * std::size_t(rows)) {
+                for (const auto& pending : inFlight) {
+                    xcb_discard_reply(c, pending.second.sequence);
+                }
+                fail(QStringLiteral("The X server returned an incomplete image."));
+            }
+            convertPixels(reinterpret_cast<const std::uint32_t*>(xcb_get_image_data(r.get())),
+                          reinterpret_cast<std::uint32_t*>(segment.address + rowBytes * std::size_t(firstRow)),
+                          std::size_t(src.width()) * std::size_t(rows), keepAlpha);
+        }
+        giveBack.dismiss();
+        return QImage(segment.address, src.width(), src.height(), qsizetype(rowBytes), kFormat, returnSegment,
+                      new SegmentLease{pool, segment});
+    }
+
+    // One rectangle of a drawable as an image that owns the buffer the pixels landed in.
     QImage read(xcb_drawable_t drawable, const QRect& src, bool keepAlpha)
     {
         const std::size_t count = std::size_t(src.width()) * std::size_t(src.height());
+        if (count * 4 >= kBandedGrabBytes) {
+            return readInBands(drawable, src, keepAlpha);
+        }
         if (shm) {
             const Segment segment = acquireSegment(count * 4);
             if (segment.address) {
@@ -472,7 +539,7 @@ struct X11ScreenCaptureProvider::Impl {
                     failWithXError(error, QStringLiteral("read the screen"));
                 }
                 auto* pixels = reinterpret_cast<std::uint32_t*>(segment.address);
-                convertImage(pixels, pixels, src.width(), src.height(), keepAlpha);
+                convertPixels(pixels, pixels, count, keepAlpha);
                 return QImage(segment.address, src.width(), src.height(), src.width() * 4, kFormat, returnSegment,
                               new SegmentLease{pool, segment});
             }
@@ -492,7 +559,7 @@ struct X11ScreenCaptureProvider::Impl {
             fail(QStringLiteral("The X server returned an incomplete image."));
         }
         auto* pixels = reinterpret_cast<std::uint32_t*>(xcb_get_image_data(r.get()));
-        convertImage(pixels, pixels, src.width(), src.height(), keepAlpha);
+        convertPixels(pixels, pixels, count, keepAlpha);
         return QImage(reinterpret_cast<uchar*>(pixels), src.width(), src.height(), src.width() * 4, kFormat, freeReply,
                       r.release());
     }
@@ -871,7 +938,7 @@ QList<WindowSystemScreen> X11ScreenCaptureProvider::screens()
 
 void X11ScreenCaptureProvider::releaseIdleMemory() { d->pool->destroyFree(); }
 
-std::size_t X11ScreenCaptureProvider::keptSharedMemoryBytes() const { return d->pool->keptBytes(); }
+std::size_t X11ScreenCaptureProvider::keptGrabBytes() const { return d->pool->keptBytes(); }
 
 std::optional<std::uint32_t> X11ScreenCaptureProvider::displayID(const QScreen& screen)
 {

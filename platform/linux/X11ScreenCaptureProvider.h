@@ -47,8 +47,8 @@ public:
     std::optional<QPointF> pointerPosition() override;
     void releaseIdleMemory() override;
     std::unique_ptr<UncoveringWatch> watchUncovering(const QList<std::uint32_t>& windowIDs) override;
-    // Shared memory kept for the next grab, not held by any image.
-    std::size_t keptSharedMemoryBytes() const;
+    // Memory kept for the next grab, not held by any image.
+    std::size_t keptGrabBytes() const;
 
     X11DesktopLayout desktopLayout();
     bool usesSharedMemory() const;

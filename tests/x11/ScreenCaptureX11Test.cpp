@@ -60,6 +60,21 @@ TEST_F(ScreenCaptureX11, RegionMatchesTheScreenPixelForPixel)
     EXPECT_EQ(viaDisplay.pixelColor(10 + 295, 10 + 195), QColor(20, 20, 20));
 }
 
+// Large grabs come in bands of rows, small ones in one piece: both match the screen at odd
+// positions and sizes, the last band shorter than the others included.
+TEST_F(ScreenCaptureX11, LargeAndSmallRegionsMatchTheScreenAtOddPlaces)
+{
+    const QImage root = test::readRootPixels();
+    ASSERT_FALSE(root.isNull());
+    for (const QRect& area : {QRect(3, 5, 1917, 1075), QRect(1, 1, 1500, 999), QRect(97, 113, 313, 211)}) {
+        SCOPED_TRACE(area.width());
+        const QImage image = service.captureRegionSync(Rect(area.x(), area.y(), area.width(), area.height()), {},
+                                                       false, std::nullopt);
+        EXPECT_EQ(image.size(), area.size());
+        EXPECT_EQ(test::differingPixels(image, root.copy(area)), 0);
+    }
+}
+
 TEST_F(ScreenCaptureX11, WholeDisplayMatchesWithAndWithoutSharedMemory)
 {
     const QImage expected = test::readRootPixels();

@@ -107,7 +107,7 @@ TEST_F(SelectionOverlayX11, ClickWithoutDragCancelsAndASecondPickReusesThePanel)
 }
 
 // Once the program is idle, a finished pick keeps no pixels: the hidden panel's backing store and
-// the grab's shared memory are given back, and the next pick, on the same panel, still shows the
+// the grab's memory are given back, and the next pick, on the same panel, still shows the
 // frozen screen pixel for pixel.
 TEST_F(SelectionOverlayX11, AnIdleReleaseLeavesNoPixelsAndTheNextPickShowsTheFrozenScreen)
 {
@@ -120,7 +120,7 @@ TEST_F(SelectionOverlayX11, AnIdleReleaseLeavesNoPixelsAndTheNextPickShowsTheFro
         ASSERT_TRUE(test::xdotool(QStringLiteral("key Escape")));
         ASSERT_TRUE(test::waitUntil([&] { return first.done(); }));
     }
-    ASSERT_TRUE(test::waitUntil([&] { return provider->keptSharedMemoryBytes() > 0; }))
+    ASSERT_TRUE(test::waitUntil([&] { return provider->keptGrabBytes() > 0; }))
         << "the grab's buffer is kept for the next grab while captures follow each other";
     ScreenshotOverlayWindow* panel = nullptr;
     for (QWidget* widget : QApplication::topLevelWidgets()) {
@@ -135,7 +135,7 @@ TEST_F(SelectionOverlayX11, AnIdleReleaseLeavesNoPixelsAndTheNextPickShowsTheFro
     controller.releaseIdleMemory();
     provider->releaseIdleMemory();
     EXPECT_FALSE(panel->holdsPixels());
-    EXPECT_EQ(provider->keptSharedMemoryBytes(), 0u);
+    EXPECT_EQ(provider->keptGrabBytes(), 0u);
 
     // The hidden panel's last frame stays on the screen until the pattern has repainted what the
     // unmap uncovered; a freeze before that would photograph the dimmed frame.

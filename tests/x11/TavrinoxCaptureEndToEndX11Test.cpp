@@ -422,22 +422,39 @@ TEST_F(TavrinoxCaptureEndToEndTest, FullDisplayHotKeySavesThePrimaryMonitor)
     EXPECT_EQ(saved.size(), primary);
 }
 
-// Shared-memory segments the program has attached (the capture layer's grab buffers, Qt's window
-// buffers), as its memory map lists them; -1 when the map cannot be read.
-qsizetype attachedSharedMemorySegments(qint64 pid)
+// Buffers of the program that can hold a whole frame: shared-memory segments it has attached (the
+// capture layer's grab buffers, Qt's window buffers) and unnamed private mappings with at least a
+// frame's bytes resident (large grabs land in those), as its memory map lists them; -1 when the map
+// cannot be read.
+qsizetype frameBuffers(qint64 pid, qint64 frameBytes)
 {
-    QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
-    if (!maps.open(QIODevice::ReadOnly)) {
+    QFile smaps(QStringLiteral("/proc/%1/smaps").arg(pid));
+    if (!smaps.open(QIODevice::ReadOnly)) {
         return -1;
     }
-    return maps.readAll().count("/SYSV");
+    qsizetype count = 0;
+    bool unnamed = false;
+    for (const QByteArray& line : smaps.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() >= 5 && fields[0].contains('-') && !fields[0].endsWith(':')) {
+            const QByteArray name = fields.size() > 5 ? fields[5] : QByteArray();
+            count += name.startsWith("/SYSV") ? 1 : 0;
+            unnamed = name.isEmpty();
+        } else if (unnamed && fields.size() >= 2 && fields[0] == "Rss:" && fields[1].toLongLong() * 1024 >= frameBytes) {
+            ++count;
+        }
+    }
+    return count;
 }
 
-// Each full-display capture gives its frame's shared memory back once the program is idle. A
-// frame let go just after the idle release (by the job that compacts the recent capture) used to
-// stay attached until the next capture.
-TEST_F(TavrinoxCaptureEndToEndTest, EachFullDisplayCaptureGivesItsSharedMemoryBackOnceIdle)
+// Each full-display capture gives its frame's memory back once the program is idle. A frame let
+// go just after the idle release (by the job that compacts the recent capture) used to stay until
+// the next capture.
+TEST_F(TavrinoxCaptureEndToEndTest, EachFullDisplayCaptureGivesItsMemoryBackOnceIdle)
 {
+    const QSize primary = QGuiApplication::primaryScreen()->geometry().size() *
+                          QGuiApplication::primaryScreen()->devicePixelRatio();
+    const qint64 frameBytes = qint64(primary.width()) * primary.height() * 4;
     ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QStringLiteral("10"), QStringLiteral("10")}));
     for (int capture = 1; capture <= 6; ++capture) {
         SCOPED_TRACE(capture);
@@ -445,9 +462,9 @@ TEST_F(TavrinoxCaptureEndToEndTest, EachFullDisplayCaptureGivesItsSharedMemoryBa
         ASSERT_TRUE(waitUntil(
             [&] { return program.debugLog().count(QStringLiteral("Captured image finalized")) == capture; }, 10s,
             "the capture to be saved"));
-        EXPECT_TRUE(waitUntil([&] { return attachedSharedMemorySegments(program.pid()) == 0; }, 6s,
-                              "the shared memory to be given back"))
-            << attachedSharedMemorySegments(program.pid()) << " segments attached";
+        EXPECT_TRUE(waitUntil([&] { return frameBuffers(program.pid(), frameBytes) == 0; }, 6s,
+                              "the frame's memory to be given back"))
+            << frameBuffers(program.pid(), frameBytes) << " buffers of a frame's size held";
     }
 }
 
