@@ -442,8 +442,8 @@ struct X11ScreenCaptureProvider::Impl {
     // Grabs from this size on come in bands into private memory. A fresh shared segment of a
     // whole 4K screen cost the server and then us a page fault per 4 KiB page (360-510 ms, with
     // the server blocked for every client); shared memory gets no huge pages here, private memory
-    // does, and the bands are converted while the server sends the next ones (60-270 ms). Smaller
-    // grabs (the loupe, scrolling frames) keep to shared memory, where a reused segment is fastest.
+    // does, and the bands are converted while the server writes the next ones. Smaller grabs (the
+    // loupe, scrolling frames) land in one shared segment, converted in place.
     static constexpr std::size_t kBandedGrabBytes = std::size_t(4) << 20;
     static constexpr int kBandBytes = 1 << 20;
     static constexpr int kBandsInFlight = 4;
@@ -464,52 +464,83 @@ struct X11ScreenCaptureProvider::Impl {
         return s;
     }
 
-    // A large rectangle read in bands of rows, converted into private memory as they arrive.
+    // A large rectangle read in bands of rows, converted into private memory as they arrive. The
+    // bands land in a small shared segment of a few slots, each sent again once converted; without
+    // shared memory they come over the connection.
     QImage readInBands(xcb_drawable_t drawable, const QRect& src, bool keepAlpha)
     {
         const std::size_t rowBytes = std::size_t(src.width()) * 4;
         const Segment segment = acquirePrivateMemory(rowBytes * std::size_t(src.height()));
         auto giveBack = qScopeGuard([&] { pool->give(segment); });
         const int bandRows = std::max(1, int(kBandBytes / rowBytes));
-        std::deque<std::pair<int, xcb_get_image_cookie_t>> inFlight;
+        const std::size_t slotBytes = rowBytes * std::size_t(bandRows);
+        const Segment landing = shm ? acquireSegment(slotBytes * kBandsInFlight) : Segment{};
+        auto giveLandingBack = qScopeGuard([&] {
+            if (landing.address) {
+                pool->give(landing);
+            }
+        });
+        struct Band {
+            int firstRow;
+            int slot;
+            unsigned int sequence;
+        };
+        std::deque<Band> inFlight;
         int nextRow = 0;
-        const auto request = [&] {
+        const auto request = [&](int slot) {
             const int rows = std::min(bandRows, src.height() - nextRow);
-            inFlight.emplace_back(nextRow, xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, drawable, std::int16_t(src.x()),
-                                                         std::int16_t(src.y() + nextRow), std::uint16_t(src.width()),
-                                                         std::uint16_t(rows), ~0u));
+            const auto x = std::int16_t(src.x()), y = std::int16_t(src.y() + nextRow);
+            const auto w = std::uint16_t(src.width()), h = std::uint16_t(rows);
+            const unsigned int sequence =
+                landing.address ? xcb_shm_get_image(c, drawable, x, y, w, h, ~0u, XCB_IMAGE_FORMAT_Z_PIXMAP, landing.id,
+                                                  std::uint32_t(slotBytes * std::size_t(slot)))
+                                    .sequence
+                              : xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, drawable, x, y, w, h, ~0u).sequence;
+            inFlight.push_back(Band{nextRow, slot, sequence});
             nextRow += rows;
         };
-        while (nextRow < src.height() && inFlight.size() < kBandsInFlight) {
-            request();
+        const auto abandon = [&] {
+            for (const Band& pending : inFlight) {
+                xcb_discard_reply(c, pending.sequence);
+            }
+        };
+        for (int slot = 0; slot < kBandsInFlight && nextRow < src.height(); ++slot) {
+            request(slot);
         }
         xcb_flush(c);
         while (!inFlight.empty()) {
-            const auto [firstRow, cookie] = inFlight.front();
+            const Band band = inFlight.front();
             inFlight.pop_front();
+            const int rows = std::min(bandRows, src.height() - band.firstRow);
             xcb_generic_error_t* rawError = nullptr;
-            Reply<xcb_get_image_reply_t> r(xcb_get_image_reply(c, cookie, &rawError));
-            const XcbError error(rawError);
-            if (!r) {
-                for (const auto& pending : inFlight) {
-                    xcb_discard_reply(c, pending.second.sequence);
+            const std::uint32_t* pixels = nullptr;
+            Reply<xcb_get_image_reply_t> plain;
+            if (landing.address) {
+                Reply<xcb_shm_get_image_reply_t> r(
+                    xcb_shm_get_image_reply(c, xcb_shm_get_image_cookie_t{band.sequence}, &rawError));
+                if (r) {
+                    pixels = reinterpret_cast<const std::uint32_t*>(landing.address + slotBytes * std::size_t(band.slot));
                 }
+            } else {
+                plain.reset(xcb_get_image_reply(c, xcb_get_image_cookie_t{band.sequence}, &rawError));
+                if (plain && std::size_t(xcb_get_image_data_length(plain.get())) >= rowBytes * std::size_t(rows)) {
+                    pixels = reinterpret_cast<const std::uint32_t*>(xcb_get_image_data(plain.get()));
+                } else if (plain) {
+                    abandon();
+                    fail(QStringLiteral("The X server returned an incomplete image."));
+                }
+            }
+            const XcbError error(rawError);
+            if (!pixels) {
+                abandon();
                 failWithXError(error, QStringLiteral("read the screen"));
             }
+            convertPixels(pixels, reinterpret_cast<std::uint32_t*>(segment.address + rowBytes * std::size_t(band.firstRow)),
+                          std::size_t(src.width()) * std::size_t(rows), keepAlpha);
             if (nextRow < src.height()) {
-                request();  // the server works on it while this band is converted
+                request(band.slot);  // the slot is free again
                 xcb_flush(c);
             }
-            const int rows = std::min(bandRows, src.height() - firstRow);
-            if (std::size_t(xcb_get_image_data_length(r.get())) < rowBytes * std::size_t(rows)) {
-                for (const auto& pending : inFlight) {
-                    xcb_discard_reply(c, pending.second.sequence);
-                }
-                fail(QStringLiteral("The X server returned an incomplete image."));
-            }
-            convertPixels(reinterpret_cast<const std::uint32_t*>(xcb_get_image_data(r.get())),
-                          reinterpret_cast<std::uint32_t*>(segment.address + rowBytes * std::size_t(firstRow)),
-                          std::size_t(src.width()) * std::size_t(rows), keepAlpha);
         }
         giveBack.dismiss();
         return QImage(segment.address, src.width(), src.height(), qsizetype(rowBytes), kFormat, returnSegment,
