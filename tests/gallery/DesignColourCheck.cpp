@@ -4,13 +4,13 @@
 #include <QHash>
 #include <QImage>
 #include <QMenu>
-#include <QMessageBox>
 #include <QWidget>
 
 #include <typeinfo>
 
 #include "app/foundation/design/TavrinoxColor.h"
 #include "app/ui/about/AboutInfoSheet.h"
+#include "app/ui/components/DesignedAlertSheet.h"
 #include "app/ui/components/DesignedCard.h"
 #include "app/ui/components/DesignedPage.h"
 #include "app/ui/mainwindow/MainWindowSidebar.h"
@@ -73,7 +73,7 @@ bool isSurface(const QWidget* w)
 {
     return dynamic_cast<const DesignedPage*>(w) || dynamic_cast<const MainWindowSidebar*>(w)
         || dynamic_cast<const DesignedCard*>(w) || dynamic_cast<const AboutInfoSheet*>(w)
-        || dynamic_cast<const OnboardingView*>(w) || qobject_cast<const QMessageBox*>(w)
+        || dynamic_cast<const OnboardingView*>(w) || dynamic_cast<const DesignedAlertSheet*>(w)
         || qobject_cast<const QMenu*>(w) || qobject_cast<const QAbstractScrollArea*>(w)
         || w->property("tavrinox.gallery.surface").toBool();
 }

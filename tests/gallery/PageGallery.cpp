@@ -18,7 +18,6 @@
 #include <QDir>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QTimer>
@@ -52,6 +51,7 @@
 #include "app/settings/OnboardingStep.h"
 #include "app/ui/NavigationSelection.h"
 #include "app/ui/about/AboutInfoSheet.h"
+#include "app/ui/components/DesignedAlertSheet.h"
 #include "app/ui/components/DesignedPage.h"
 #include "app/ui/components/DesignedRows.h"
 #include "app/ui/components/ShortcutRecordingKeycaps.h"
@@ -533,7 +533,7 @@ struct Run {
         });
         row->menuButton()->click();
         settle();
-        auto* box = session.window->findChild<QMessageBox*>(QStringLiteral("dashboardCleanupConfirmation"));
+        auto* box = session.window->findChild<DesignedAlertSheet*>(QStringLiteral("dashboardCleanupConfirmation"));
         if (!box) {
             findings.append(QStringLiteral("alert-cleanup-") + suffix + QStringLiteral(": not shown"));
             return;
@@ -555,7 +555,7 @@ struct Run {
         switchLive(session.state->settings(), look);
         const QString name = QStringLiteral("alert-output-failure-%1-%2").arg(rawValue(language), nameOf(look));
         for (QWidget* window : QApplication::topLevelWidgets()) {
-            if (auto* box = qobject_cast<QMessageBox*>(window); box && box->isVisible()) {
+            if (auto* box = dynamic_cast<DesignedAlertSheet*>(window); box && box->isVisible()) {
                 save(box, name);
                 checkWindow(box, name);
             }

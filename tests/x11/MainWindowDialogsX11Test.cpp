@@ -6,7 +6,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMenu>
-#include <QMessageBox>
 #include <QProcess>
 #include <QScrollArea>
 #include <QTimer>
@@ -18,6 +17,7 @@
 #include "app/foundation/design/TavrinoxColor.h"
 #include "app/foundation/state/AppState.h"
 #include "app/ui/about/AboutInfoSheet.h"
+#include "app/ui/components/DesignedAlertSheet.h"
 #include "app/ui/components/DesignedRows.h"
 #include "app/ui/mainwindow/MainWindow.h"
 #include "platform/fake/FakeTaskbarPresence.h"
@@ -169,15 +169,17 @@ TEST_F(MainWindowDialogsX11, TheCleanupConfirmationOverTheDarkMainWindowIsDark)
     });
     chooser.start();
     ASSERT_TRUE(click(cleanup->menuButton()));
-    QMessageBox* confirmation = nullptr;
-    ASSERT_TRUE(test::waitUntil([&] { return (confirmation = shownWindow<QMessageBox>()) != nullptr; }, 5s,
+    DesignedAlertSheet* confirmation = nullptr;
+    ASSERT_TRUE(test::waitUntil([&] { return (confirmation = shownWindow<DesignedAlertSheet>()) != nullptr; }, 5s,
                                 "the confirmation"));
-    const QColor dark = TavrinoxColor::windowBackground().resolve(ColorScheme::dark);
     QColor seen;
-    EXPECT_TRUE(test::waitUntil([&] { return near(seen = onScreen(confirmation, QPoint(3, 3)), dark); }, 5s,
+    EXPECT_TRUE(test::waitUntil([&] { return (seen = onScreen(confirmation, QPoint(8, 8))) == kDarkPage; }, 5s,
                                 "the dark confirmation"))
         << seen.name().toStdString();
+    // A sheet of the main window like the help sheets: no frame of its own to cut its title in.
     EXPECT_TRUE(transientForTheMainWindow(confirmation));
+    EXPECT_TRUE(xprop(confirmation, QStringLiteral("_NET_FRAME_EXTENTS")).contains(QStringLiteral("= 0, 0, 0, 0")))
+        << xprop(confirmation, QStringLiteral("_NET_FRAME_EXTENTS")).toStdString();
     confirmation->reject();
 }
 

@@ -100,7 +100,9 @@ DashboardPageLinks dashboardPageLinks(AppState& state)
             .lastStatus = [s] { return s->lastStatus(); },
             .saveDirectory = [s] { return s->saveDirectory(); },
             .userFolders = [s] { return s->services().userFolders; },
-            .openCaptureFolder = [s](const QString& folder) { s->openCaptureFolder(folder); },
+            .openCaptureFolder = [s](const QString& folder) { return s->openCaptureFolder(folder); },
+            .createCaptureFolder = [s](const QString& folder) { s->createCaptureFolder(folder); },
+            .chooseAnotherCaptureFolder = [s] { s->chooseAnotherCaptureFolder(); },
             .launchAtLogin = [s] { return s->launchAtLogin(); },
             .setLaunchAtLogin = [s](bool on) { s->setLaunchAtLogin(on); },
             .presentationCardEnabled = [s] { return s->style().presentationCardEnabled(); },
@@ -131,7 +133,9 @@ ExportPageLinks exportPageLinks(AppState& state)
     AppState* s = &state;
     return {.saveDirectory = [s] { return s->saveDirectory(); },
             .chooseSaveDirectory = [s] { return s->chooseSaveDirectory(false); },
-            .openCaptureFolder = [s](const QString& folder) { s->openCaptureFolder(folder); },
+            .openCaptureFolder = [s](const QString& folder) { return s->openCaptureFolder(folder); },
+            .createCaptureFolder = [s](const QString& folder) { s->createCaptureFolder(folder); },
+            .chooseAnotherCaptureFolder = [s] { s->chooseAnotherCaptureFolder(); },
             .userFolders = state.services().userFolders};
 }
 

@@ -35,6 +35,7 @@
 #include "app/foundation/services/AppServices.h"
 #include "app/foundation/state/AppErrorPresenter.h"
 #include "app/foundation/state/AppRecoveryAction.h"
+#include "app/foundation/state/CaptureFolderOpening.h"
 #include "app/foundation/state/DebugReportBuilder.h"
 #include "app/output/CaptureAction.h"
 #include "app/output/CaptureCleanup.h"
@@ -241,10 +242,16 @@ public:
     void setDebugMode(bool enabled);
     bool isDebugModeEnabled() const;
     void runCaptureDiagnostic();
-    void openSaveDirectory();
+    // False when it could not be opened (the failure has gone to the status line).
+    bool openSaveDirectory();
     // Opens the folder captures go to: the save folder through openSaveDirectory, another
-    // folder (Desktop, Downloads) directly.
-    void openCaptureFolder(const QString& folder);
+    // folder (Desktop, Downloads) directly. A folder that does not exist is only logged.
+    CaptureFolderOpening openCaptureFolder(const QString& folder);
+    // Makes the missing `folder` (its missing parents too, private to the user) and opens it.
+    void createCaptureFolder(const QString& folder);
+    // The folder chooser: a chosen folder becomes the save folder and captures go there (the
+    // save preset becomes "local"); a cancel changes nothing.
+    QCoro::Task<void> chooseAnotherCaptureFolder();
     void openRecentCapture();
     // Asks the user for a folder; true when one was chosen and stored.
     QCoro::Task<bool> chooseSaveDirectory(bool createsAppSubfolder);

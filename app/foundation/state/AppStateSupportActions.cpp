@@ -4,6 +4,7 @@
 #include "app/foundation/state/AppState.h"
 #include "app/settings/AppSettings.h"
 #include "app/foundation/StoredSettings.h"
+#include "core/io/PosixFile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -14,6 +15,8 @@
 #include "app/foundation/SecurityScopedBookmarkStore.h"
 #include "app/foundation/notifications/NotificationDeliveryController.h"
 #include "app/output/CaptureStatusTexts.h"
+#include "app/output/ExportPreferences.h"
+#include "app/output/FileSystemError.h"
 #include "app/output/SaveDirectoryPicker.h"
 #include <QPointer>
 
@@ -101,37 +104,64 @@ QCoro::Task<void> AppState::runCaptureDiagnosticTask()
     refreshPermissionSnapshot();
 }
 
-void AppState::openSaveDirectory()
+bool AppState::openSaveDirectory()
 {
     std::shared_ptr<SecurityScopedResourceAccess> access;
     try {
         access = saveDirectoryBookmarkStore_->beginSecurityScopedAccess(saveDirectory_);
     } catch (...) {
         handleError(std::current_exception());
-        return;
+        return false;
     }
     const bool opened = services_.folderOpener && services_.folderOpener->openFolder(saveDirectory_);
     access.reset();
     if (!opened) {
         handleError(SaveDirectoryRevealError(saveDirectory_));
-        return;
+        return false;
     }
     setLastStatus(openedStatus(saveDirectoryDisplayPath(), strings_.language));
     log(DebugLogLevel::info, QStringLiteral("Save directory opened"), {{QStringLiteral("path"), saveDirectory_}});
+    return true;
 }
 
-void AppState::openCaptureFolder(const QString& folder)
+CaptureFolderOpening AppState::openCaptureFolder(const QString& folder)
 {
+    // Gone (never made, or removed since): nothing to open and no error to show; the page asks
+    // whether to make it again or to choose another.
+    if (!QFileInfo::exists(folder)) {
+        log(DebugLogLevel::warning, QStringLiteral("Capture folder missing"), {{QStringLiteral("path"), folder}});
+        return CaptureFolderOpening::missing;
+    }
     if (QDir::cleanPath(folder) == QDir::cleanPath(saveDirectory_)) {
-        openSaveDirectory();
-        return;
+        return openSaveDirectory() ? CaptureFolderOpening::opened : CaptureFolderOpening::failed;
     }
     if (!services_.folderOpener || !services_.folderOpener->openFolder(folder)) {
         handleError(SaveDirectoryRevealError(folder));
-        return;
+        return CaptureFolderOpening::failed;
     }
     const QString home = services_.userFolders ? services_.userFolders->home : QDir::homePath();
     setLastStatus(openedStatus(abbreviatedPath(QDir::cleanPath(folder), QDir::cleanPath(home)), strings_.language));
+    return CaptureFolderOpening::opened;
+}
+
+void AppState::createCaptureFolder(const QString& folder)
+{
+    if (const int error = makePrivateFolders(folder); error != 0) {
+        handleError(FileSystemError::folderNotMade(error, folder));
+        return;
+    }
+    log(DebugLogLevel::info, QStringLiteral("Capture folder created"), {{QStringLiteral("path"), folder}});
+    openCaptureFolder(folder);
+}
+
+QCoro::Task<void> AppState::chooseAnotherCaptureFolder()
+{
+    QPointer<AppState> self(this);
+    QCoro::Task<bool> choosing = chooseSaveDirectory(false);
+    const bool chosen = co_await choosing;
+    if (chosen && self) {
+        settings_->setSavePreset(ExportSavePreset::local);
+    }
 }
 
 void AppState::openRecentCapture()

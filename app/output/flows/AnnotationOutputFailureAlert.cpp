@@ -2,10 +2,10 @@
 
 #include "app/foundation/errors/AppErrorKinds.h"
 #include "app/output/flows/CaptureFlowTexts.h"
+#include "app/ui/components/DesignedAlertSheet.h"
 
-#include <QMessageBox>
+#include <QAbstractButton>
 #include <QPointer>
-#include <QPushButton>
 
 #include <QCoro/QCoroSignal>
 
@@ -15,11 +15,11 @@ QCoro::Task<bool> presentAnnotationOutputFailureAlert(std::exception_ptr error, 
                                                       std::stop_token stopToken)
 {
     const OutputFailureAlertTexts texts = outputFailureAlertTexts(strings.language);
-    QPointer<QMessageBox> alert = new QMessageBox(QMessageBox::Warning, QString(), texts.message);
-    alert->setWindowFlag(Qt::WindowStaysOnTopHint, true);
-    alert->setInformativeText(errorDescription(error));
-    QPushButton* back = alert->addButton(texts.returnButton, QMessageBox::AcceptRole);
-    alert->addButton(texts.cancelButton, QMessageBox::RejectRole);
+    QPointer<DesignedAlertSheet> alert = new DesignedAlertSheet(texts.message, errorDescription(error));
+    alert->setObjectName(QStringLiteral("outputFailureAlert"));
+    alert->addButton(texts.cancelButton, DesignedAlertSheet::Role::cancel, QStringLiteral("outputFailureCancel"));
+    QAbstractButton* back =
+        alert->addButton(texts.returnButton, DesignedAlertSheet::Role::action, QStringLiteral("outputFailureReturn"));
     alert->setDefaultButton(back);
     if (stopToken.stop_requested()) {
         delete alert.data();
@@ -34,7 +34,7 @@ QCoro::Task<bool> presentAnnotationOutputFailureAlert(std::exception_ptr error, 
     alert->open();
     alert->raise();
     alert->activateWindow();
-    co_await qCoro(alert.data(), &QMessageBox::finished);
+    co_await qCoro(alert.data(), &QDialog::finished);
     const bool returnToAnnotations = alert && alert->clickedButton() == back;
     if (alert) {
         alert->deleteLater();

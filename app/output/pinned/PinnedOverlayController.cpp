@@ -7,6 +7,7 @@
 #include "app/output/pinned/PinnedOverlayPanel.h"
 #include "app/output/pinned/PinnedOverlayTexts.h"
 #include "app/output/pinned/PinnedOverlayView.h"
+#include "app/ui/components/DesignedAlertSheet.h"
 #include "core/layout/PinnedPanelGeometry.h"
 #include "platform/FileDialogHistory.h"
 #include "platform/FloatingWindowHints.h"
@@ -15,7 +16,6 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImageReader>
-#include <QMessageBox>
 #include <QScreen>
 
 #include <cmath>
@@ -290,10 +290,12 @@ std::optional<QString> chooseImageFileWithDialog(QWidget* over, const QString& f
 
 void presentPinnedImageAlert(QWidget* over, const QString& message)
 {
-    QMessageBox box(QMessageBox::Warning, QGuiApplication::applicationDisplayName(), message, QMessageBox::Ok,
-                    over ? over->window() : nullptr);
-    keepAbove(box, over);
-    box.exec();
+    DesignedAlertSheet sheet(message, QString(), over ? over->window() : nullptr);
+    sheet.setObjectName(QStringLiteral("pinnedImageAlert"));
+    keepAbove(sheet, over);
+    // The error describes itself in English, so the one button does too.
+    sheet.setDefaultButton(sheet.addButton(QStringLiteral("OK"), DesignedAlertSheet::Role::action));
+    sheet.exec();
 }
 
 } // namespace tavrinox

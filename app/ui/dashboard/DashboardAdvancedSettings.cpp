@@ -6,7 +6,6 @@
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -16,6 +15,7 @@
 #include "app/settings/AppSettings.h"
 #include "app/output/ExportPreferences.h"
 #include "app/ui/components/ComponentSupport.h"
+#include "app/ui/components/DesignedAlertSheet.h"
 #include "app/ui/components/DesignedCard.h"
 #include "app/ui/components/DesignedRows.h"
 #include "app/ui/components/DesignedSection.h"
@@ -102,23 +102,18 @@ void DesignedDashboardPage::chooseCleanupPeriod(CaptureCleanupPeriod period)
     }
     pendingCleanupPeriod_ = period;
     const AppLanguage language = strings().language;
-    auto* box = new QMessageBox(this);
+    auto* box = new DesignedAlertSheet(DashboardText::cleanupTitle.in(language),
+                                       DashboardText::cleanupConfirmationMessage(period, language), this);
     box->setObjectName(QStringLiteral("dashboardCleanupConfirmation"));
     box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::WindowModal);
-    box->setIcon(QMessageBox::Warning);
-    box->setWindowTitle(DashboardText::cleanupTitle.in(language));
-    box->setText(DashboardText::cleanupTitle.in(language));
-    box->setInformativeText(DashboardText::cleanupConfirmationMessage(period, language));
-    QPushButton* move = box->addButton(DashboardText::moveToTrash.in(language), QMessageBox::DestructiveRole);
-    move->setObjectName(QStringLiteral("dashboardCleanupMove"));
-    QPushButton* cancel = box->addButton(DashboardText::cancel.in(language), QMessageBox::RejectRole);
-    cancel->setObjectName(QStringLiteral("dashboardCleanupCancel"));
+    box->setSymbol(QStringLiteral("trash"), TavrinoxColor::danger());
+    QAbstractButton* cancel = box->addButton(DashboardText::cancel.in(language), DesignedAlertSheet::Role::cancel,
+                                             QStringLiteral("dashboardCleanupCancel"));
+    QAbstractButton* move = box->addButton(DashboardText::moveToTrash.in(language),
+                                           DesignedAlertSheet::Role::destructive, QStringLiteral("dashboardCleanupMove"));
     // Moving files is not the default answer.
     box->setDefaultButton(cancel);
-    box->setEscapeButton(cancel);
-    connect(box, &QMessageBox::finished, this,
-            [this, box, move] { finishCleanupConfirmation(box->clickedButton() == move); });
+    connect(box, &QDialog::finished, this, [this, box, move] { finishCleanupConfirmation(box->clickedButton() == move); });
     confirmation_ = box;
     holdRebuildsWhileOpen(box);
     box->open();

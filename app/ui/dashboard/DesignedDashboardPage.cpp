@@ -2,7 +2,6 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QMessageBox>
 #include <QResizeEvent>
 #include <QVBoxLayout>
 
@@ -11,6 +10,7 @@
 #include "app/foundation/design/TavrinoxFont.h"
 #include "app/output/ExportPreferences.h"
 #include "app/settings/AppSettings.h"
+#include "app/ui/MissingFolderSheet.h"
 #include "app/ui/NavigationSelection.h"
 #include "app/ui/components/ComponentSupport.h"
 #include "app/ui/components/DesignedCard.h"
@@ -184,9 +184,19 @@ QWidget* DesignedDashboardPage::buildSaveLocationRow()
     open->setToolTip(DashboardText::openSaveFolder.in(language));
     open->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(open, &QAbstractButton::clicked, this,
-            [this, folder = location.folder] { links_.openCaptureFolder(folder); });
+            [this, location] { openCaptureFolder(location.folder, location.displayPath); });
     layout->addWidget(open, 0, Qt::AlignVCenter);
     return row;
+}
+
+void DesignedDashboardPage::openCaptureFolder(const QString& folder, const QString& shownPath)
+{
+    if (links_.openCaptureFolder(folder) != CaptureFolderOpening::missing) {
+        return;
+    }
+    askAboutMissingFolder(*this, shownPath,
+                          {.create = [create = links_.createCaptureFolder, folder] { create(folder); },
+                           .chooseAnother = links_.chooseAnotherCaptureFolder});
 }
 
 QWidget* DesignedDashboardPage::buildQuickActions()

@@ -13,13 +13,13 @@
 
 #include "app/foundation/ChangeNotice.h"
 #include "app/foundation/state/AppRecoveryAction.h"
+#include "app/foundation/state/CaptureFolderOpening.h"
 #include "app/output/CaptureAction.h"
 #include "app/output/CaptureCleanup.h"
+#include "app/ui/components/DesignedAlertSheet.h"
 #include "app/ui/components/ObservingPage.h"
 #include "core/shortcuts/Shortcut.h"
 #include "platform/UserFolders.h"
-
-#include <QMessageBox>
 
 namespace tavrinox {
 
@@ -34,8 +34,10 @@ struct DashboardPageLinks {
     // The save folder in use, an absolute path, and the user's folders (none: unknown).
     std::function<QString()> saveDirectory;
     std::function<std::optional<UserFolders>()> userFolders;
-    // Opens the folder captures go to.
-    std::function<void(const QString& folder)> openCaptureFolder;
+    // Opens the folder captures go to; a missing one is asked about (MissingFolderSheet).
+    std::function<CaptureFolderOpening(const QString& folder)> openCaptureFolder;
+    std::function<void(const QString& folder)> createCaptureFolder;
+    std::function<void()> chooseAnotherCaptureFolder;
     std::function<bool()> launchAtLogin;
     std::function<void(bool)> setLaunchAtLogin;
     std::function<bool()> presentationCardEnabled;
@@ -65,7 +67,7 @@ public:
     // A period chosen in the cleanup menu and not yet confirmed or cancelled.
     std::optional<CaptureCleanupPeriod> pendingCleanupPeriod() const { return pendingCleanupPeriod_; }
     // The confirmation on screen, or null.
-    QMessageBox* cleanupConfirmation() const { return confirmation_; }
+    DesignedAlertSheet* cleanupConfirmation() const { return confirmation_; }
 
     // Logs the request and starts the capture, whatever the default capture method says.
     void requestDashboardCapture(CaptureAction action);
@@ -76,6 +78,7 @@ protected:
 private:
     QWidget* buildStatusCard();
     QWidget* buildSaveLocationRow();
+    void openCaptureFolder(const QString& folder, const QString& shownPath);
     QWidget* buildQuickActions();
     QWidget* buildCommonSettings();
     QWidget* buildAdvancedSettings();
@@ -90,7 +93,7 @@ private:
     DashboardPageLinks links_;
     std::function<void()> onOpenShortcuts_;
     std::optional<CaptureCleanupPeriod> pendingCleanupPeriod_;
-    QPointer<QMessageBox> confirmation_;
+    QPointer<DesignedAlertSheet> confirmation_;
 };
 
 } // namespace tavrinox

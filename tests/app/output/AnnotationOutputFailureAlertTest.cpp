@@ -1,12 +1,12 @@
 #include "app/output/flows/AnnotationOutputFailureAlert.h"
+#include "app/ui/components/DesignedAlertSheet.h"
 #include "tests/support/AwaitTask.h"
 #include "tests/support/Eventually.h"
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QTimer>
 
 #include <stdexcept>
@@ -15,21 +15,21 @@ using namespace tavrinox;
 
 namespace {
 
-QMessageBox* shownAlert()
+DesignedAlertSheet* shownAlert()
 {
     for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+        if (auto* box = dynamic_cast<DesignedAlertSheet*>(w); box && box->isVisible()) {
             return box;
         }
     }
     return nullptr;
 }
 
-QPushButton* buttonTitled(QMessageBox* box, const QString& title)
+QAbstractButton* buttonTitled(DesignedAlertSheet* box, const QString& title)
 {
     for (QAbstractButton* b : box->buttons()) {
         if (b->text() == title) {
-            return qobject_cast<QPushButton*>(b);
+            return b;
         }
     }
     return nullptr;
@@ -51,11 +51,12 @@ TEST(AnnotationOutputFailureAlert, AnswersWithTheChosenButtonOrACancelOnStop)
         QCoro::Task<bool> asking = presentAnnotationOutputFailureAlert(
             std::make_exception_ptr(std::runtime_error("disk full")), strings, stop.get_token());
         // The question waits in the caller's own event loop.
-        QMessageBox* alert = nullptr;
+        DesignedAlertSheet* alert = nullptr;
         ASSERT_TRUE(test::waitUntil([&] { return (alert = shownAlert()) != nullptr; }));
-        EXPECT_EQ(alert->text(), QStringLiteral("Output failed. Your annotations are preserved."));
+        EXPECT_EQ(alert->title(), QStringLiteral("Output failed. Your annotations are preserved."));
+        EXPECT_EQ(alert->message(), QStringLiteral("disk full"));
         if (c.press) {
-            QPushButton* button = buttonTitled(alert, QString::fromUtf8(c.press));
+            QAbstractButton* button = buttonTitled(alert, QString::fromUtf8(c.press));
             ASSERT_NE(button, nullptr);
             button->click();
         } else {

@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
@@ -11,6 +10,7 @@
 
 #include "app/foundation/program/PageLinks.h"
 #include "app/foundation/state/AppState.h"
+#include "app/ui/components/DesignedAlertSheet.h"
 #include "app/ui/components/DesignedCard.h"
 #include "app/ui/components/DesignedPage.h"
 #include "app/ui/components/DesignedTiles.h"
@@ -191,12 +191,12 @@ TEST_F(DashboardPage, CleanupAsksFirstAndMovesOnlyAfterConfirmation)
 
     ASSERT_TRUE(test::chooseMenuEntry(cleanupRow(), QStringLiteral("1 month")));
     EXPECT_EQ(page->pendingCleanupPeriod(), CaptureCleanupPeriod::oneMonth);
-    QMessageBox* box = page->cleanupConfirmation();
+    DesignedAlertSheet* box = page->cleanupConfirmation();
     ASSERT_NE(box, nullptr);
-    EXPECT_EQ(box->text(), QStringLiteral("Move old captures to Trash?"));
-    EXPECT_EQ(box->informativeText(),
+    EXPECT_EQ(box->title(), QStringLiteral("Move old captures to Trash?"));
+    EXPECT_EQ(box->message(),
               QStringLiteral("Images and PDFs older than 1 month in the save folder will be moved to Trash."));
-    box->findChild<QPushButton*>(QStringLiteral("dashboardCleanupCancel"))->click();
+    box->findChild<QAbstractButton*>(QStringLiteral("dashboardCleanupCancel"))->click();
     EXPECT_EQ(page->pendingCleanupPeriod(), std::nullopt);
     test::AppStateHarness::settle();
     EXPECT_TRUE(h.fakes.trash->trashed().isEmpty());
@@ -208,7 +208,7 @@ TEST_F(DashboardPage, CleanupAsksFirstAndMovesOnlyAfterConfirmation)
     EXPECT_EQ(page->pendingCleanupPeriod(), std::nullopt);
 
     ASSERT_TRUE(test::chooseMenuEntry(cleanupRow(), QStringLiteral("1 year")));
-    page->cleanupConfirmation()->findChild<QPushButton*>(QStringLiteral("dashboardCleanupMove"))->click();
+    page->cleanupConfirmation()->findChild<QAbstractButton*>(QStringLiteral("dashboardCleanupMove"))->click();
     EXPECT_EQ(page->pendingCleanupPeriod(), std::nullopt);
     EXPECT_TRUE(test::eventuallyEqual([&] { return h.fakes.trash->trashed(); }, QStringList{old}));
     EXPECT_TRUE(test::eventuallyEqual([&] { return state->lastStatus(); },
@@ -224,7 +224,7 @@ TEST_F(DashboardPage, ClosingWhileTheCleanupConfirmationIsOpenEndsCleanly)
 {
     auto cleanupRow = [&] { return inPage<DesignedMenuRow>(*page, "dashboardCleanupRow"); };
     ASSERT_TRUE(test::chooseMenuEntry(cleanupRow(), QStringLiteral("1 month")));
-    QPointer<QMessageBox> box = page->cleanupConfirmation();
+    QPointer<DesignedAlertSheet> box = page->cleanupConfirmation();
     ASSERT_NE(box, nullptr);
     page.reset();
     EXPECT_TRUE(box.isNull());
@@ -280,6 +280,9 @@ TEST_F(DashboardPage, SaveLocationIsTheFolderCapturesGoTo)
     EXPECT_EQ(inPage<QWidget>(*page, "dashboardSaveFolderPath")->accessibleName(), QStringLiteral("~/Downloads"));
 
     // Open opens the folder the name shows, for the save folder and for another preset alike.
+    for (const QString& folder : {*state->services().userFolders->downloads, state->saveDirectory()}) {
+        ASSERT_TRUE(QDir().mkpath(folder));
+    }
     inPage<QAbstractButton>(*page, "dashboardOpenSaveFolder")->click();
     ASSERT_EQ(h.fakes.folderOpener->opened.size(), 1);
     EXPECT_EQ(QFileInfo(h.fakes.folderOpener->opened.constFirst()).fileName(), QStringLiteral("Downloads"));
@@ -289,6 +292,53 @@ TEST_F(DashboardPage, SaveLocationIsTheFolderCapturesGoTo)
     inPage<QAbstractButton>(*page, "dashboardOpenSaveFolder")->click();
     EXPECT_EQ(h.fakes.folderOpener->opened.constLast(), state->saveDirectory());
     test::savePageImages(*page, QStringLiteral("dashboard"));
+}
+
+// Open on a folder that does not exist (a Downloads folder never made) says so and offers to
+// create it or to choose another; nothing is reported as a failure and nothing is opened first.
+TEST_F(DashboardPage, OpeningAMissingFolderOffersToCreateItOrChooseAnother)
+{
+    const QString downloads = *state->services().userFolders->downloads;
+    ASSERT_FALSE(QFileInfo::exists(downloads));
+    ASSERT_TRUE(changes([&] {
+        h.fakes.defaults->setString(QStringLiteral("export.savePreset.v1"), QStringLiteral("downloads"));
+    }));
+    auto open = [&] {
+        inPage<QAbstractButton>(*page, "dashboardOpenSaveFolder")->click();
+        return page->findChild<DesignedAlertSheet*>(QStringLiteral("missingFolderSheet"));
+    };
+    auto answer = [&](DesignedAlertSheet* sheet, const char* button) {
+        sheet->findChild<QAbstractButton*>(QString::fromLatin1(button))->click();
+        test::AppStateHarness::settle();
+    };
+
+    DesignedAlertSheet* sheet = open();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->title(), QStringLiteral("Folder not found"));
+    EXPECT_EQ(sheet->message(), QStringLiteral("~/Downloads does not exist, so it cannot be opened. Create it, or "
+                                               "choose another folder for your captures."));
+    EXPECT_TRUE(h.fakes.folderOpener->opened.isEmpty());
+    EXPECT_EQ(state->pendingRecoveryAction(), std::nullopt);
+    answer(sheet, "missingFolderCancel");
+    EXPECT_FALSE(QFileInfo::exists(downloads));
+    EXPECT_TRUE(h.fakes.folderOpener->opened.isEmpty());
+
+    // Create makes the folder, private to the user, and opens it.
+    answer(open(), "missingFolderCreate");
+    EXPECT_TRUE(QFileInfo(downloads).isDir());
+    EXPECT_EQ(QFile::permissions(downloads) & 0x0077, QFileDevice::Permissions());
+    EXPECT_EQ(h.fakes.folderOpener->opened, QStringList{downloads});
+    EXPECT_EQ(state->lastStatus(), QStringLiteral("Opened ~/Downloads"));
+
+    // Choose another: the chosen folder becomes the save folder and captures go there.
+    ASSERT_TRUE(QDir(downloads).removeRecursively());
+    const QString chosen = h.dir.path() + QStringLiteral("/elsewhere");
+    ASSERT_TRUE(QDir().mkpath(chosen));
+    h.fakes.picker->answer = chosen;
+    ASSERT_TRUE(changes([&] { answer(open(), "missingFolderChooseAnother"); }));
+    EXPECT_EQ(state->saveDirectory(), chosen);
+    EXPECT_EQ(h.fakes.defaults->stringForKey(QStringLiteral("export.savePreset.v1")), QStringLiteral("local"));
+    EXPECT_EQ(inPage<QLabel>(*page, "dashboardSaveFolderName")->text(), QStringLiteral("elsewhere"));
 }
 
 TEST_F(DashboardPage, LanguageChangeRedrawsEveryTextAndKeepsTheScrollPosition)

@@ -19,6 +19,7 @@
 #include "app/output/CaptureStatusTexts.h"
 #include "app/output/SaveFolderOwner.h"
 #include "app/settings/AppSettings.h"
+#include "app/ui/MissingFolderSheet.h"
 #include "app/ui/components/ComponentSupport.h"
 #include "app/ui/components/DesignedCard.h"
 #include "app/ui/components/DesignedPage.h"
@@ -194,7 +195,13 @@ QCoro::Task<bool> ExportSettingsPage::chooseSaveFolder()
 
 void ExportSettingsPage::openSaveFolder()
 {
-    links_.openCaptureFolder(saveFolder());
+    const QString folder = saveFolder();
+    if (links_.openCaptureFolder(folder) != CaptureFolderOpening::missing) {
+        return;
+    }
+    askAboutMissingFolder(*this, saveLocationPath(),
+                          {.create = [create = links_.createCaptureFolder, folder] { create(folder); },
+                           .chooseAnother = links_.chooseAnotherCaptureFolder});
 }
 
 void ExportSettingsPage::insertTemplateToken(const QString& token)

@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 
+#include "app/foundation/state/CaptureFolderOpening.h"
 #include "app/output/ExportPreferences.h"
 #include "app/ui/components/ObservingPage.h"
 #include "app/ui/settings/export/ExportSettingsValues.h"
@@ -29,8 +30,10 @@ struct ExportPageLinks {
     std::function<QString()> saveDirectory;
     // Asks the user for a save folder; true when one was chosen and stored.
     std::function<QCoro::Task<bool>()> chooseSaveDirectory;
-    // Opens the folder captures go to.
-    std::function<void(const QString& folder)> openCaptureFolder;
+    // Opens the folder captures go to; a missing one is asked about (MissingFolderSheet).
+    std::function<CaptureFolderOpening(const QString& folder)> openCaptureFolder;
+    std::function<void(const QString& folder)> createCaptureFolder;
+    std::function<void()> chooseAnotherCaptureFolder;
     // None: the user's folders read afresh.
     std::optional<UserFolders> userFolders;
 };

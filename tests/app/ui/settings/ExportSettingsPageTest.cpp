@@ -20,6 +20,7 @@
 #include "app/foundation/design/TavrinoxColor.h"
 #include "app/settings/AppSettings.h"
 #include "app/ui/components/ComponentSupport.h"
+#include "app/ui/components/DesignedAlertSheet.h"
 #include "app/ui/components/DesignedCard.h"
 #include "app/ui/components/DesignedPage.h"
 #include "app/ui/components/DesignedRows.h"
@@ -106,6 +107,17 @@ TEST(ExportSettingsPage, PresetTilesStoreTheirPresetAndTheOpenButtonOpensWhereCa
     EXPECT_EQ(page.saveLocationPath(), "~/Desktop");
     EXPECT_TRUE(child<ExportInlineSelectionOption>(page, "savePreset.desktop")->isSelected());
 
+    // A folder that does not exist is asked about, not opened (MissingFolderSheet).
+    child<QAbstractButton>(page, "openSaveFolder")->click();
+    auto* sheet = page.findChild<DesignedAlertSheet*>(QStringLiteral("missingFolderSheet"));
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_TRUE(sheet->message().startsWith("~/Desktop does not exist"));
+    EXPECT_TRUE(h.fakes.folderOpener->opened.isEmpty());
+    sheet->reject();
+
+    for (const QString& folder : {h.dir.path() + "/home/Desktop", state.saveDirectory()}) {
+        ASSERT_TRUE(QDir().mkpath(folder));
+    }
     child<QAbstractButton>(page, "openSaveFolder")->click();
     EXPECT_EQ(h.fakes.folderOpener->opened, QStringList{h.dir.path() + "/home/Desktop"});
 
