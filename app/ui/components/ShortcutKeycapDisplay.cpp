@@ -13,7 +13,9 @@ ShortcutKeycapDisplay::ShortcutKeycapDisplay(std::optional<Shortcut> shortcut, c
 {
     row_->setContentsMargins(0, 0, 0, 0);
     row_->setSpacing(kSpacing);
-    row_->addStretch(1);  // caps keep to the trailing edge of a wider display
+    // The caps go between two stretches; the one before them pushes them to the trailing edge.
+    row_->addStretch(1);
+    row_->addStretch(0);
     setContent(std::move(shortcut), recordingTitle, emptyTitle, isRecording, false);
 }
 
@@ -61,8 +63,19 @@ void ShortcutKeycapDisplay::syncCaps()
     for (const QString& title : titles_) {
         auto* cap = new KeycapPill(title);
         cap->setObjectName(title);
-        row_->addWidget(cap, 0, Qt::AlignVCenter);
+        row_->insertWidget(row_->count() - 1, cap, 0, Qt::AlignVCenter);
     }
+}
+
+void ShortcutKeycapDisplay::setCapsAlignment(Qt::AlignmentFlag edge)
+{
+    if (edge == capsAlignment_) {
+        return;
+    }
+    capsAlignment_ = edge;
+    const bool trailing = edge == Qt::AlignTrailing || edge == Qt::AlignRight;
+    row_->setStretch(0, trailing ? 1 : 0);
+    row_->setStretch(row_->count() - 1, trailing ? 0 : 1);
 }
 
 QList<KeycapPill*> ShortcutKeycapDisplay::keycaps() const

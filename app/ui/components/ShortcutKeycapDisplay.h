@@ -35,11 +35,17 @@ public:
     QStringList titles() const { return titles_; }
     QList<KeycapPill*> keycaps() const;
 
+    // The edge of a wider display the caps keep to: the trailing one (by the recorder) unless
+    // the caps sit under texts, where they line up with the texts' leading edge.
+    void setCapsAlignment(Qt::AlignmentFlag edge);
+    Qt::AlignmentFlag capsAlignment() const { return capsAlignment_; }
+
 private:
     void syncCaps();
 
     QHBoxLayout* row_;
     QStringList titles_;
+    Qt::AlignmentFlag capsAlignment_ = Qt::AlignTrailing;
     bool syncScheduled_ = false;
 };
 

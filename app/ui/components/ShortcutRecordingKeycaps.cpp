@@ -65,6 +65,8 @@ void ShortcutRecordingKeycaps::setConfig(ShortcutRecordingKeycapsConfig config)
     refresh();
 }
 
+void ShortcutRecordingKeycaps::setCapsAlignment(Qt::AlignmentFlag edge) { display_->setCapsAlignment(edge); }
+
 void ShortcutRecordingKeycaps::refresh()
 {
     display_->setContent(config_.shortcut, config_.recordingTitle, config_.emptyTitle,

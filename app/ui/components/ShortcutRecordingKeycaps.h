@@ -48,6 +48,8 @@ public:
     bool isRecording() const { return isRecording_; }
 
     ShortcutKeycapDisplay* display() const { return display_; }
+    // See ShortcutKeycapDisplay::setCapsAlignment.
+    void setCapsAlignment(Qt::AlignmentFlag edge);
     ShortcutRecorderView* recorder() const { return recorder_; }
 
     std::function<void(const Shortcut&)> onChange;

@@ -96,6 +96,9 @@ int TextBesideControls::arrange(int width, bool apply) const
             trailing_->setGeometry(width - m.right() - trail.width(), m.top() + (inner - trail.height()) / 2,
                                    trail.width(), trail.height());
         }
+        if (onPlaced) {
+            onPlaced(below);
+        }
     }
     return height;
 }

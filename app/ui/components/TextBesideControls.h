@@ -11,6 +11,8 @@
 #include <QMargins>
 #include <QWidget>
 
+#include <functional>
+
 namespace tavrinox {
 
 class TextBesideControls : public QWidget {
@@ -30,6 +32,8 @@ public:
 
     // Whether the controls sit under the texts at the current width.
     bool controlsBelow() const { return controlsBelow(width()); }
+    // Told where the controls went each time they are placed (true: under the texts).
+    std::function<void(bool controlsBelow)> onPlaced;
     bool controlsBelow(int width) const;
 
     bool hasHeightForWidth() const override { return true; }

@@ -55,6 +55,10 @@ ShortcutActionRow::ShortcutActionRow(CaptureAction action, ShortcutLinks shortcu
     metrics.maximumExtraHeight = QFontMetrics(TavrinoxFont::caption()).lineSpacing() * 3 / 2;
     metrics.minimumHeight = 66;
     layout_ = new TextBesideControls(nullptr, texts, keycaps_, metrics);
+    // Under the texts the caps start where the texts do, whatever their width in the language.
+    layout_->onPlaced = [keycaps = keycaps_](bool below) {
+        keycaps->setCapsAlignment(below ? Qt::AlignLeading : Qt::AlignTrailing);
+    };
     row->addWidget(layout_);
     refresh();
 }

@@ -13,6 +13,7 @@
 #include "app/foundation/shortcuts/ShortcutConflictMessages.h"
 #include "app/foundation/shortcuts/ShortcutRecorderView.h"
 #include "app/ui/components/ComponentSupport.h"
+#include "app/ui/components/KeycapPill.h"
 #include "app/ui/components/ShortcutKeycapDisplay.h"
 #include "app/ui/components/ShortcutRecordingKeycaps.h"
 #include "app/ui/settings/shortcuts/ShortcutsPageTexts.h"
@@ -151,6 +152,18 @@ TEST(DesignedShortcutsPage, TextsKeepAReadableColumnAndTheKeyCapsLineUpInEveryLa
                 EXPECT_LE(text->height() / QFontMetrics(text->font()).lineSpacing(), 2) << text->text().toStdString();
             }
             capsLeft.append(row->keycaps()->mapTo(&page, QPoint(0, 0)).x());
+            // Under the texts the first cap starts where they do, a placeholder as much as the
+            // caps of a shortcut; beside them the caps keep to the recorder.
+            const QList<KeycapPill*> caps = row->keycaps()->display()->keycaps();
+            ASSERT_FALSE(caps.isEmpty());
+            const QRect first(caps.constFirst()->mapTo(&page, QPoint(0, 0)), caps.constFirst()->size());
+            const QRect last(caps.constLast()->mapTo(&page, QPoint(0, 0)), caps.constLast()->size());
+            const int recorderLeft = row->keycaps()->recorder()->mapTo(&page, QPoint(0, 0)).x();
+            if (row->keycapsBelowTexts()) {
+                EXPECT_EQ(first.left(), row->titleLabel()->mapTo(&page, QPoint(0, 0)).x()) << caps.constFirst()->title().toStdString();
+            } else {
+                EXPECT_EQ(last.right() + 1 + ShortcutRecordingKeycaps::metrics(true).spacing, recorderLeft);
+            }
         }
         // One column of key caps: every row's start at the same place.
         EXPECT_EQ(std::count(capsLeft.cbegin(), capsLeft.cend(), capsLeft.constFirst()), capsLeft.size())
