@@ -1,6 +1,5 @@
 #include "app/ui/settings/DesignedGeneralPage.h"
 
-#include <QActionGroup>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QMenu>
@@ -13,6 +12,7 @@
 #include "app/ui/components/ComponentSupport.h"
 #include "app/ui/components/DesignedCard.h"
 #include "app/ui/components/DesignedIcon.h"
+#include "app/ui/components/MenuChoice.h"
 #include "app/ui/components/DesignedPage.h"
 #include "app/ui/components/DesignedRows.h"
 #include "app/ui/components/DesignedSection.h"
@@ -64,22 +64,6 @@ QWidget* cardNote(const QString& text)
     note->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     layout->addWidget(note);
     return box;
-}
-
-// A menu item that hands over its choice. The menu's items form one exclusive group, so the
-// current choice carries a radio mark: one of them, not any number of them.
-void addChoice(QMenu& menu, const QString& label, bool current, std::function<void()> choose)
-{
-    auto* group = menu.findChild<QActionGroup*>(QString(), Qt::FindDirectChildrenOnly);
-    if (!group) {
-        group = new QActionGroup(&menu);
-        group->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
-    }
-    QAction* action = menu.addAction(label);
-    group->addAction(action);
-    action->setCheckable(true);
-    action->setChecked(current);
-    QObject::connect(action, &QAction::triggered, &menu, std::move(choose));
 }
 
 // The symbol of an information note, drawn plainly: a badge would make the note look like a row
@@ -159,7 +143,7 @@ QWidget* DesignedGeneralPage::buildLanguageCard()
                           guardedMenu([this](QMenu& menu) {
                               const AppStrings s = this->strings();
                               for (AppLanguage language : kAllAppLanguages) {
-                                  addChoice(menu, GeneralText::languageName(language, s),
+                                  addMenuChoice(menu, GeneralText::languageName(language, s),
                                             language == settings().language(),
                                             [this, language] { settings().setLanguage(language); });
                               }
@@ -177,7 +161,7 @@ QWidget* DesignedGeneralPage::buildTextRecognitionCard()
                           GeneralText::ocrEngine.in(language),
                           guardedMenu([this, engine, language](QMenu& menu) {
                               for (TextRecognitionEngine choice : kAllTextRecognitionEngines) {
-                                  addChoice(menu, GeneralText::engineTitle(choice, language), choice == engine,
+                                  addMenuChoice(menu, GeneralText::engineTitle(choice, language), choice == engine,
                                             [this, choice] { settings().setTextRecognitionEngine(choice); });
                               }
                           }));
@@ -200,7 +184,7 @@ QWidget* DesignedGeneralPage::buildAppearanceCard()
                 {GeneralText::dark.in(s.language), AppAppearance::dark},
             };
             for (const auto& [label, appearance] : choices) {
-                addChoice(menu, label, stored == rawValue(appearance),
+                addMenuChoice(menu, label, stored == rawValue(appearance),
                           [this, appearance] { settings().setAppearance(appearance); });
             }
         }));

@@ -10,6 +10,7 @@
 #include "app/output/ExportPreferences.h"
 #include "app/ui/components/ComponentSupport.h"
 #include "app/ui/components/DesignedRows.h"
+#include "app/ui/components/MenuChoice.h"
 #include "app/ui/components/ObservingPage.h"
 
 namespace tavrinox {
@@ -24,11 +25,13 @@ bool showsJpgWarning(const QString& storedFormat)
     return exportFileFormatFromRawValue(storedFormat) == ExportFileFormat::jpg;
 }
 
-void fillImageFormatMenu(QMenu& menu, const std::function<void(const QString& rawValue)>& choose)
+void fillImageFormatMenu(QMenu& menu, const QString& storedFormat,
+                         const std::function<void(const QString& rawValue)>& choose)
 {
+    const QString shown = imageFormatMenuValue(storedFormat);
     for (ExportFileFormat format : kAllExportFileFormats) {
         const QString raw = rawValue(format);
-        QObject::connect(menu.addAction(raw.toUpper()), &QAction::triggered, &menu, [choose, raw] { choose(raw); });
+        addMenuChoice(menu, raw.toUpper(), raw.toUpper() == shown, [choose, raw] { choose(raw); });
     }
 }
 
@@ -50,7 +53,7 @@ void addImageFormatRow(ObservingPage& page, QVBoxLayout* layout, AppLanguage lan
     auto* formatRow = new DesignedMenuRow(
         title, detail, imageFormatMenuValue(stored), systemImage, TavrinoxColor::textSecondary(),
         page.guardedMenu([&page](QMenu& menu) {
-            fillImageFormatMenu(menu, [&page](const QString& raw) {
+            fillImageFormatMenu(menu, rawValue(page.settings().format()), [&page](const QString& raw) {
                 if (const std::optional<ExportFileFormat> format = exportFileFormatFromRawValue(raw)) {
                     page.settings().setFormat(*format);
                 }

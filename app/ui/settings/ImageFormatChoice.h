@@ -20,8 +20,10 @@ class ObservingPage;
 QString imageFormatMenuValue(const QString& storedFormat);
 // Only the exact text "jpg" warns about transparency.
 bool showsJpgWarning(const QString& storedFormat);
-// One item per format, labelled in upper case; choosing one hands over its raw value.
-void fillImageFormatMenu(QMenu& menu, const std::function<void(const QString& rawValue)>& choose);
+// One item per format, labelled in upper case, the one the row shows for `storedFormat` marked;
+// choosing one hands over its raw value.
+void fillImageFormatMenu(QMenu& menu, const QString& storedFormat,
+                         const std::function<void(const QString& rawValue)>& choose);
 
 // Adds to `layout` the menu row of the stored export format (its menu writes the choice) and,
 // while JPG is chosen, the transparency warning below it. Object names: `namePrefix` +

@@ -157,19 +157,24 @@ TEST_F(DashboardPage, FormatRowReadsOnlyExactFormatsAndWarnsForJpg)
     EXPECT_EQ(formatRow()->menuButton()->text(), QStringLiteral("PNG"));
     EXPECT_EQ(inPage(*page, "dashboardJpgWarning"), nullptr);
     EXPECT_EQ(test::menuTexts(formatRow()), (QStringList{"PNG", "JPG", "WEBP", "PDF"}));
+    // The menu marks the format the row shows, and only that one.
+    EXPECT_EQ(test::markedMenuEntries(formatRow()), QStringList{"PNG"});
 
     // A change made on another page shows here at once.
     ASSERT_TRUE(changes([&] { h.fakes.defaults->setString(QStringLiteral("export.format.v1"), QStringLiteral("jpg")); }));
     EXPECT_EQ(formatRow()->menuButton()->text(), QStringLiteral("JPG"));
     EXPECT_NE(inPage(*page, "dashboardJpgWarning"), nullptr);
+    EXPECT_EQ(test::markedMenuEntries(formatRow()), QStringList{"JPG"});
 
     ASSERT_TRUE(changes([&] { h.fakes.defaults->setString(QStringLiteral("export.format.v1"), QStringLiteral("JPG")); }));
     EXPECT_EQ(formatRow()->menuButton()->text(), QStringLiteral("PNG"));
     EXPECT_EQ(inPage(*page, "dashboardJpgWarning"), nullptr);
+    EXPECT_EQ(test::markedMenuEntries(formatRow()), QStringList{"PNG"});
 
     ASSERT_TRUE(changes([&] { ASSERT_TRUE(test::chooseMenuEntry(formatRow(), QStringLiteral("WEBP"))); }));
     EXPECT_EQ(h.fakes.defaults->stringForKey(QStringLiteral("export.format.v1")), QStringLiteral("webp"));
     EXPECT_EQ(formatRow()->menuButton()->text(), QStringLiteral("WEBP"));
+    EXPECT_EQ(test::markedMenuEntries(formatRow()), QStringList{"WEBP"});
 }
 
 TEST_F(DashboardPage, CleanupAsksFirstAndMovesOnlyAfterConfirmation)

@@ -37,6 +37,20 @@ inline QStringList menuTexts(DesignedMenuRow* row)
     return texts;
 }
 
+// The entries of the row's menu that carry a check mark, as a click would show them.
+inline QStringList markedMenuEntries(DesignedMenuRow* row)
+{
+    QMenu menu;
+    row->menuButton()->fillMenu(menu);
+    QStringList texts;
+    for (QAction* action : menu.actions()) {
+        if (action->isCheckable() && action->isChecked()) {
+            texts.append(action->text());
+        }
+    }
+    return texts;
+}
+
 // Fills the row's menu as a click would and triggers the entry labelled `text`; false without one.
 inline bool chooseMenuEntry(DesignedMenuRow* row, const QString& text)
 {

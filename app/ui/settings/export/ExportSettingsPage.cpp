@@ -26,6 +26,7 @@
 #include "app/ui/components/DesignedRows.h"
 #include "app/ui/components/DesignedSection.h"
 #include "app/ui/components/DesignedTextField.h"
+#include "app/ui/components/MenuChoice.h"
 #include "app/ui/components/TavrinoxSymbolButton.h"
 #include "app/ui/settings/WrappingRow.h"
 #include "app/ui/settings/export/ExportPageControls.h"
@@ -442,9 +443,9 @@ QWidget* ExportSettingsPage::buildAdvancedCard()
         Texts::formatRowTitle.in(language),
         isJpg ? Texts::formatNote.in(language) : Texts::formatBadge(format, language),
         Values::formatCapitalName(format), Values::formatSymbol(format),
-        isJpg ? TavrinoxColor::warning() : TavrinoxColor::textSecondary(), [this](QMenu& menu) {
+        isJpg ? TavrinoxColor::warning() : TavrinoxColor::textSecondary(), [this, format](QMenu& menu) {
             for (const ExportFileFormat f : kAllExportFileFormats) {
-                menu.addAction(Values::formatCapitalName(f), this, [this, f] { selectFormat(f); });
+                addMenuChoice(menu, Values::formatCapitalName(f), f == format, [this, f] { selectFormat(f); });
             }
         });
     formatRow->setObjectName(QStringLiteral("exportFormatRow"));

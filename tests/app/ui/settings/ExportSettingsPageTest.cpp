@@ -29,6 +29,7 @@
 #include "app/ui/settings/export/ExportPageControls.h"
 #include "tests/app/design/DesignTestSupport.h"
 #include "tests/app/foundation/state/AppStateHarness.h"
+#include "tests/app/ui/PageTestSupport.h"
 #include "tests/support/AwaitTask.h"
 #include "tests/support/Eventually.h"
 #include "tests/support/ForeignFolder.h"
@@ -238,6 +239,7 @@ TEST(ExportSettingsPage, FormatMenuAndQualityStoreWhatTheUserChose)
     EXPECT_EQ(h.fakes.defaults->stringForKey(Keys::format), "jpg");
     auto* format = child<DesignedMenuRow>(page, "exportFormatRow");
     EXPECT_EQ(format->menuButton()->text(), "JPG");
+    EXPECT_EQ(test::markedMenuEntries(format), QStringList{"JPG"});
     EXPECT_EQ(format->detailLabel()->colorRole().resolve(format), TavrinoxColor::warning().resolve(format));
     ASSERT_NE(child<QWidget>(page, "qualitySection"), nullptr);
     EXPECT_EQ(child<QLabel>(page, "qualityPercent")->text(), "90%");
