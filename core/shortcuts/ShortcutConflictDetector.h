@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "core/shortcuts/ReservedShortcutUse.h"
 #include "core/shortcuts/Shortcut.h"
 #include "core/shortcuts/ShortcutConflict.h"
 
@@ -20,6 +21,9 @@ ShortcutConflictReport report(const Shortcut& candidate, const ShortcutMap& exis
 
 // The reserved entry of a key code and modifier set, if the table has one.
 std::optional<ShortcutConflict> reservedConflict(quint16 keyCode, ShortcutModifiers modifiers);
+// Who holds that combination and for what (empty outside the table); the interface's words for
+// the entry's English message.
+QList<ReservedShortcutUse> reservedUses(quint16 keyCode, ShortcutModifiers modifiers);
 // Number of distinct key combinations in the table.
 int reservedShortcutCount();
 
@@ -27,6 +31,7 @@ struct ReservedShortcut {
     quint16 keyCode = 0;
     ShortcutModifiers modifiers;
     ShortcutConflict conflict;
+    QList<ReservedShortcutUse> uses;
 };
 // Every entry of the table, blocking ones first, in the order they were entered.
 QList<ReservedShortcut> reservedShortcuts();

@@ -1,6 +1,8 @@
 #include "app/foundation/shortcuts/ShortcutConflictMessages.h"
 
 #include "app/foundation/localization/AppStrings.h"
+#include "app/foundation/shortcuts/ReservedShortcutTexts.h"
+#include "core/shortcuts/ShortcutConflictDetector.h"
 
 namespace tavrinox {
 
@@ -51,6 +53,33 @@ QString shortcutConflictMessage(ShortcutConflictSeverity severity, ShortcutConfl
     case ShortcutConflictKind::controlOnly: return controlOnly.in(resolved);
     }
     return {};
+}
+
+QString shortcutConflictMessage(ShortcutConflictSeverity severity, const ShortcutConflict& conflict,
+                                const Shortcut& shortcut, AppLanguage language)
+{
+    const QList<ReservedShortcutUse> uses = conflict.kind == ShortcutConflictKind::reserved
+                                                ? ShortcutConflictDetector::reservedUses(shortcut.keyCode, shortcut.modifiers)
+                                                : QList<ReservedShortcutUse>();
+    if (uses.isEmpty()) {
+        return shortcutConflictMessage(severity, conflict.kind, language);
+    }
+    static constexpr LocalizedText reservedWarning{
+        "Also used by other apps (%1); Tavrinox takes priority when pressed.",
+        "也被其他应用使用（%1）；按下时将优先触发 Tavrinox。",
+        "他のアプリでも使用されます（%1）。押すと Tavrinox が優先されます。",
+        "También lo usan otras apps (%1); Tavrinox tendrá prioridad al pulsarlo.",
+        "다른 앱에서도 사용합니다(%1). 누르면 Tavrinox이 우선 실행됩니다.",
+    };
+    static constexpr LocalizedText reservedBlocking{
+        "Conflicts with a desktop or common app shortcut (%1).",
+        "与桌面环境或常用应用的快捷键冲突（%1）。",
+        "デスクトップまたは一般的なアプリのショートカットと競合します（%1）。",
+        "Entra en conflicto con un atajo del escritorio o de una app habitual (%1).",
+        "데스크톱 또는 자주 쓰는 앱의 단축키와 충돌합니다(%1).",
+    };
+    const LocalizedText& text = severity == ShortcutConflictSeverity::blocking ? reservedBlocking : reservedWarning;
+    return text.in(resolvedLanguage(language)).arg(reservedShortcutHolders(uses, language));
 }
 
 } // namespace tavrinox

@@ -62,7 +62,7 @@ void AppState::updateShortcut(const QString& actionID, const Shortcut& shortcut)
     if (const std::optional<ShortcutConflict> blocking = firstBlocking(report)) {
         const QString text = ShortcutActionTexts::refusal(
             shortcut.displayString(),
-            shortcutConflictMessage(ShortcutConflictSeverity::blocking, blocking->kind, language), language);
+            shortcutConflictMessage(ShortcutConflictSeverity::blocking, *blocking, shortcut, language), language);
         setLastStatus(text);
         shortcutUpdateErrors_.insert(actionID, text);
         emit shortcutUpdateErrorsChanged();
@@ -84,7 +84,7 @@ void AppState::updateShortcut(const QString& actionID, const Shortcut& shortcut)
         shortcutReports_.contains(actionID) ? firstBlocking(shortcutReports_.value(actionID)) : std::nullopt;
     if (stillBlocking) {
         setLastStatus(ShortcutActionTexts::storedButBlocked(
-            shortcutConflictMessage(ShortcutConflictSeverity::blocking, stillBlocking->kind, language), language));
+            shortcutConflictMessage(ShortcutConflictSeverity::blocking, *stillBlocking, shortcut, language), language));
     } else {
         setLastStatus(ShortcutActionTexts::updated(shortcut.displayString(), language));
     }

@@ -85,12 +85,12 @@ QString shortcutStatusMessage(const ShortcutStatusInputs& inputs, CaptureAction 
     if (const auto report = inputs.reports.constFind(id); report != inputs.reports.constEnd()) {
         for (const ShortcutConflict& conflict : report->conflicts) {
             if (conflict.severity == ShortcutConflictSeverity::blocking) {
-                return shortcutConflictMessage(conflict.severity, conflict.kind, inputs.strings.language);
+                return shortcutConflictMessage(conflict.severity, conflict, report->shortcut, inputs.strings.language);
             }
         }
         for (const ShortcutConflict& conflict : report->conflicts) {
             if (conflict.severity == ShortcutConflictSeverity::warning) {
-                return shortcutConflictMessage(conflict.severity, conflict.kind, inputs.strings.language) +
+                return shortcutConflictMessage(conflict.severity, conflict, report->shortcut, inputs.strings.language) +
                        QLatin1Char(' ') + probe;
             }
         }

@@ -1,6 +1,7 @@
 #include "core/shortcuts/ShortcutConflictDetector.h"
 
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <QSet>
 
 #include <optional>
@@ -88,6 +89,19 @@ TEST(ShortcutConflictDetector, EveryReservedEntryNamesItsDesktop)
                               || message.startsWith(QLatin1String("Linux applications"));
         EXPECT_TRUE(namesWho);
         EXPECT_TRUE(message.endsWith(QLatin1Char('.')));
+        // The holders the interface names are the ones the sentence names, clause by clause.
+        const QStringList clauses = message.split(QStringLiteral("; "));
+        ASSERT_EQ(entry.uses.size(), clauses.size());
+        for (qsizetype i = 0; i < clauses.size(); ++i) {
+            const QString who = clauses[i].section(QRegularExpression(QStringLiteral(" (commonly )?uses? ")), 0, 0);
+            quint8 holders = 0;
+            holders |= who.contains(QLatin1String("GNOME")) ? ReservedShortcutUse::gnome : 0;
+            holders |= who.contains(QLatin1String("KDE Plasma")) ? ReservedShortcutUse::kdePlasma : 0;
+            holders |= who.contains(QLatin1String("Xfce")) ? ReservedShortcutUse::xfce : 0;
+            holders |= who.contains(QLatin1String("Linux applications")) ? ReservedShortcutUse::applications : 0;
+            EXPECT_EQ(entry.uses[i].holders, holders) << clauses[i].toStdString();
+        }
+        EXPECT_EQ(ShortcutConflictDetector::reservedUses(entry.keyCode, entry.modifiers), entry.uses);
         for (const char* word : {"Command", "Option", "macOS", "Mac ", "Finder", "Spotlight", "Chrome"}) {
             EXPECT_FALSE(message.contains(QLatin1String(word))) << word;
         }

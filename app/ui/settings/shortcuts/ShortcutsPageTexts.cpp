@@ -63,10 +63,11 @@ RowMessage rowMessage(const QString& actionID, const ShortcutMap& shortcuts,
                             [severity](const ShortcutConflict& c) { return c.severity == severity; });
     };
     if (const auto blocking = firstOf(ShortcutConflictSeverity::blocking); blocking != report->conflicts.cend()) {
-        return {shortcutConflictMessage(ShortcutConflictSeverity::blocking, blocking->kind, strings.language), false};
+        return {shortcutConflictMessage(ShortcutConflictSeverity::blocking, *blocking, report->shortcut, strings.language),
+                false};
     }
     if (const auto warning = firstOf(ShortcutConflictSeverity::warning); warning != report->conflicts.cend()) {
-        return {shortcutConflictMessage(ShortcutConflictSeverity::warning, warning->kind, strings.language)
+        return {shortcutConflictMessage(ShortcutConflictSeverity::warning, *warning, report->shortcut, strings.language)
                     + QLatin1Char(' ') + availability,
                 false};
     }

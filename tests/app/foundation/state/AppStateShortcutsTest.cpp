@@ -69,6 +69,15 @@ TEST(AppStateShortcuts, UpdatesStoreRegisterAndReport)
         {"plain new combination", Shortcut(KeyCode::k, "K", kControlCommandSet), "Updated shortcut to Ctrl+Super+K", true},
         {"no modifier is refused", Shortcut(KeyCode::k, "K", {}),
          "Could not set shortcut K: Global shortcuts must include at least one modifier.", false},
+        // The refusal names the desktops that hold the combination and what they do with it.
+        {"a desktop's own combination is refused", Shortcut(KeyCode::tab, "Tab", {ShortcutModifiers::option}),
+         "Could not set shortcut Alt+Tab: Conflicts with a desktop or common app shortcut (GNOME, KDE Plasma, Xfce: "
+         "switch windows).",
+         false},
+        {"two desktops, two uses", Shortcut(KeyCode::escape, "Escape", {ShortcutModifiers::control, ShortcutModifiers::option}),
+         "Could not set shortcut Ctrl+Alt+Esc: Conflicts with a desktop or common app shortcut (GNOME: move the focus "
+         "to the panels; KDE Plasma, Xfce: kill a window).",
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -190,6 +199,18 @@ TEST(AppStateShortcuts, LanguageChangeRelabelsReadyAndShortcutTexts)
     state.setLastStatus("Something else");
     state.setLanguage(AppLanguage::korean);
     EXPECT_EQ(state.lastStatus(), "Something else");
+}
+
+TEST(AppStateShortcuts, ARefusalSaysWhoHoldsTheCombinationInTheInterfaceLanguage)
+{
+    AppStateHarness h{{{"general.language.v1", QStringLiteral("simplifiedChinese")}}};
+    AppState& state = h.build();
+    state.bootstrap();
+    state.updateShortcut("window", Shortcut(KeyCode::s, "S", {ShortcutModifiers::command}));
+    EXPECT_EQ(state.shortcutUpdateErrors().value("window"),
+              QStringLiteral("无法设置快捷键 Super+S：与桌面环境或常用应用的快捷键冲突（GNOME：显示概览）。"));
+    // The log keeps the table's English sentence.
+    EXPECT_EQ(h.entry("Shortcut update blocked")->metadata.value("reason"), "GNOME uses Super+S to show the overview.");
 }
 
 TEST(ShortcutActionTexts, FiveLanguages)
