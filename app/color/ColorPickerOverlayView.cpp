@@ -39,11 +39,11 @@ constexpr int kHintBandHeight = 96;
 constexpr int kPaintBandRows = 64;
 
 const LocalizedText kHint{
-    "Click, Shift, or Return to confirm; Alt switches color space; Esc cancels.",
-    "点击、⇧ 或 ↩ 确认；Alt 切换色彩空间；Esc 取消。",
-    "クリック、Shift、Return で確定。Alt で色空間を切り替え、Esc でキャンセル。",
-    "Haz clic, pulsa Mayús o Retorno para confirmar; Alt cambia el espacio de color; Esc cancela.",
-    "클릭, Shift 또는 Return으로 확정하고 Alt로 색 공간을 전환하며 Esc로 취소합니다.",
+    "Click, Shift, or Enter to confirm; Alt switches color space; Esc cancels.",
+    "点击、Shift 或 Enter 确认；Alt 切换色彩空间；Esc 取消。",
+    "クリック、Shift、Enter で確定。Alt で色空間を切り替え、Esc でキャンセル。",
+    "Haz clic, pulsa Mayús o Intro para confirmar; Alt cambia el espacio de color; Esc cancela.",
+    "클릭, Shift 또는 Enter로 확정하고 Alt로 색 공간을 전환하며 Esc로 취소합니다.",
 };
 
 Qt::KeyboardModifier modifierOfKey(int key)

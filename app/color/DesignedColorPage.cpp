@@ -444,7 +444,7 @@ QWidget* DesignedColorPage::buildPickerBar()
         return widget;
     };
     auto* row = new PickerBarRow({start, hint(QStringLiteral("Alt"), kSwitchHint.in(language)),
-                                  hint(QStringLiteral("⇧ / ↩"), kConfirmHint.in(language)),
+                                  hint(QStringLiteral("Shift / Enter"), kConfirmHint.in(language)),
                                   hint(QStringLiteral("Esc"), kExitHint.in(language))});
     bar->addContent(row);
     return bar;

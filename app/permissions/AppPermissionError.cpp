@@ -8,7 +8,7 @@ QString AppPermissionError::description(Code code)
     case Code::screenCaptureDenied:
         break;
     }
-    return QStringLiteral("Screen Recording permission is required. Log in to an X11 session (or one with "
+    return QStringLiteral("Screen capture permission is required. Log in to an X11 session (or one with "
                           "XWayland) and open Tavrinox there.");
 }
 

@@ -60,6 +60,13 @@ QString Shortcut::displayKeyLabel(const QString& keyLabel)
     if (keyLabel == QLatin1String("Escape")) {
         return QStringLiteral("Esc");
     }
+    // The stored names of the other platform's keyboards, as PC keyboards print them.
+    if (keyLabel == QLatin1String("Return")) {
+        return QStringLiteral("Enter");
+    }
+    if (keyLabel == QLatin1String("Delete")) {
+        return QStringLiteral("Backspace");
+    }
     return keyLabel;
 }
 

@@ -35,7 +35,8 @@ struct Shortcut {
     QStringList displayKeys() const;
     // ...and as running text shows them, joined with "+", e.g. "Ctrl+Super+S".
     QString displayString() const;
-    // Arrow keys as arrows and "Escape" as "Esc" (exact, case-sensitive); other labels unchanged.
+    // Arrow keys as arrows, "Escape" as "Esc", "Return" as "Enter" and "Delete" (the key above
+    // Enter, code 51) as "Backspace" (exact, case-sensitive); other labels unchanged.
     static QString displayKeyLabel(const QString& keyLabel);
 
     // {"keyCode", "keyLabel", "modifiers"}; all three required when reading, the key code in

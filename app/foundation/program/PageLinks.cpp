@@ -148,7 +148,9 @@ GeneralPageLinks generalPageLinks(AppState& state)
             .setLaunchAtLoginSilently = [s](bool on) { s->setLaunchAtLoginSilently(on); },
             .setShowsDockIcon = [s](bool on) { s->setShowsDockIcon(on); },
             .restartOnboarding = [s] { s->restartOnboarding(); },
-            .loginItemChanged = noticeOf(s, &AppState::launchAtLoginChanged, &AppState::launchAtLoginSilentlyChanged)};
+            .setupAsksForScreenCapture = [s] { return !s->permissionSnapshot().screenCaptureGranted; },
+            .loginItemChanged = noticeOf(s, &AppState::launchAtLoginChanged, &AppState::launchAtLoginSilentlyChanged),
+            .screenCaptureChanged = noticeOf(s, &AppState::permissionSnapshotChanged)};
 }
 
 PermissionsPageLinks permissionsPageLinks(AppState& state)

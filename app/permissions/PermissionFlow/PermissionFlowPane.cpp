@@ -38,7 +38,7 @@ PaneFacts facts(PermissionFlowPane pane)
     case P::reminders: return {"reminders", A::privacyReminders, false, "permission_flow.pane.reminders", "Reminders"};
     case P::screenRecording:
         return {"screenRecording", A::privacyScreenCapture, true, "permission_flow.pane.screen_recording",
-                "Screen Recording", "permission_flow.panel.screen_recording_session", false};
+                "Screen Capture", "permission_flow.panel.screen_recording_session", false};
     }
     return {"", A::privacyScreenCapture, false, nullptr, nullptr};
 }

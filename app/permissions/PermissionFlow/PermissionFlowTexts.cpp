@@ -48,7 +48,7 @@ const Row kRows[] = {
     {"permission_flow.pane.microphone", {u"Microphone", u"Micrófono", u"麦克风", u"マイク", u"마이크"}},
     {"permission_flow.pane.reminders", {u"Reminders", u"Recordatorios", u"提醒事项", u"リマインダー", u"미리 알림"}},
     {"permission_flow.pane.screen_recording",
-     {u"Screen Recording", u"Grabación de pantalla", u"屏幕录制", u"画面収録", u"화면 기록"}},
+     {u"Screen Capture", u"Captura de pantalla", u"屏幕捕获", u"画面の撮影", u"화면 캡처"}},
     {"permission_flow.panel.screen_recording_session",
      {u"Your desktop session grants **%@**, not a settings list: Tavrinox captures the screen in an X11 session, "
       u"or under Wayland through XWayland.",

@@ -115,14 +115,14 @@ QString stepDotAccessibilityLabel(int position, AppLanguage language)
 }
 
 const LocalizedText permissionExplanation{
-    "Screen Recording lets Tavrinox capture what you select. It needs an X11 session: under Wayland, log in to an "
+    "Screen capture lets Tavrinox capture what you select. It needs an X11 session: under Wayland, log in to an "
     "X11 session and reopen Tavrinox; setup resumes here.",
-    "允许屏幕录制，才能截取你选中的内容。这需要 X11 会话：在 Wayland 下，请登录 X11 会话后重新打开 Tavrinox；设置会在这里继续。",
-    "画面収録を許可すると選択した内容を撮影できます。X11 セッションが必要です。Wayland では X11 セッションでログインし直して "
+    "允许屏幕捕获，才能截取你选中的内容。这需要 X11 会话：在 Wayland 下，请登录 X11 会话后重新打开 Tavrinox；设置会在这里继续。",
+    "画面の撮影を許可すると選択した内容を撮影できます。X11 セッションが必要です。Wayland では X11 セッションでログインし直して "
     "Tavrinox を開いてください。設定はここから続行します。",
-    "Permite grabar la pantalla para capturar tu selección. Necesita una sesión X11: en Wayland, inicia una sesión X11 "
+    "Permite la captura de pantalla para obtener tu selección. Necesita una sesión X11: en Wayland, inicia una sesión X11 "
     "y vuelve a abrir Tavrinox; la configuración continúa aquí.",
-    "선택한 내용을 캡처하려면 화면 기록을 허용하세요. X11 세션이 필요합니다. Wayland에서는 X11 세션으로 로그인한 뒤 "
+    "선택한 내용을 캡처하려면 화면 캡처를 허용하세요. X11 세션이 필요합니다. Wayland에서는 X11 세션으로 로그인한 뒤 "
     "Tavrinox를 다시 여세요. 설정이 여기서 계속됩니다."};
 const LocalizedText notificationsTitle{"Capture notifications · optional", "截图完成通知 · 可选", "撮影完了通知・任意",
                                        "Avisos de captura · opcional", "캡처 완료 알림 · 선택 사항"};

@@ -67,13 +67,13 @@ const EntryText kPrivacy[] = {
       "앱은 캡처 이미지, OCR 텍스트, 파일 경로, 클립보드 내용, 창 제목, 단축키를 업로드, 동기화 또는 수집하지 않습니다."}},
     {"checkmark.shield",
      {"Permissions by workflow", "按功能请求权限", "機能ごとの権限", "Permisos por flujo", "워크플로별 권한"},
-     {"Screen Recording captures pixels, scrolling capture follows your manual scrolling, and Notifications only show "
+     {"Screen capture reads pixels, scrolling capture follows your manual scrolling, and Notifications only show "
       "local completion alerts.",
-      "屏幕录制用于截图像素，长截图跟随你的手动滚动，通知只用于本地完成提醒。",
-      "画面収録はピクセル取得、スクロール撮影は手動操作、通知はローカル完了通知にのみ使います。",
-      "Grabación de pantalla captura píxeles, las capturas desplazables siguen tu desplazamiento manual y "
+      "屏幕捕获用于截取像素，长截图跟随你的手动滚动，通知只用于本地完成提醒。",
+      "画面の撮影はピクセル取得、スクロール撮影は手動操作、通知はローカル完了通知にのみ使います。",
+      "La captura de pantalla lee píxeles, las capturas desplazables siguen tu desplazamiento manual y "
       "Notificaciones solo muestra avisos locales.",
-      "화면 기록은 픽셀 캡처, 긴 스크린샷은 직접 스크롤, 알림은 로컬 완료 안내에만 사용됩니다."}},
+      "화면 캡처는 픽셀 캡처, 긴 스크린샷은 직접 스크롤, 알림은 로컬 완료 안내에만 사용됩니다."}},
     {"doc.on.doc",
      {"Debug reports are user-initiated", "调试报告由你主动复制", "デバッグレポートは手動コピー",
       "Informes iniciados por el usuario", "디버그 보고서는 사용자가 직접 복사"},

@@ -37,13 +37,13 @@ struct RowText {
 const RowText kSteps[] = {
     {nullptr,
      {"Grant by feature", "按功能授权", "機能ごとに許可", "Permisos por función", "기능별 권한"},
-     {"Screen Recording captures pixels; scrolling capture follows your manual scrolling; Notifications only show "
+     {"Screen capture reads pixels; scrolling capture follows your manual scrolling; Notifications only show "
       "local completion alerts.",
-      "屏幕录制用于截图；长截图由你手动滚动；通知仅用于本地完成提示。",
-      "画面収録は撮影に、スクロール撮影は手動操作に、通知はローカル完了通知だけに使います。",
-      "Grabación de pantalla captura píxeles; las capturas largas siguen tu desplazamiento manual; Notificaciones solo "
+      "屏幕捕获用于截图；长截图由你手动滚动；通知仅用于本地完成提示。",
+      "画面の撮影は画素の取得に、スクロール撮影は手動操作に、通知はローカル完了通知だけに使います。",
+      "La captura de pantalla lee píxeles; las capturas largas siguen tu desplazamiento manual; Notificaciones solo "
       "muestra avisos locales.",
-      "화면 기록은 캡처에 사용되며 긴 스크린샷은 직접 스크롤합니다. 알림은 로컬 완료 안내만 표시합니다."}},
+      "화면 캡처는 픽셀을 가져오는 데 사용되며 긴 스크린샷은 직접 스크롤합니다. 알림은 로컬 완료 안내만 표시합니다."}},
     {nullptr,
      {"Capture with shortcuts", "使用快捷键截图", "ショートカットで撮影", "Captura con atajos", "단축키로 캡처"},
      {"Use Change on the Shortcuts page to record new global shortcuts.",

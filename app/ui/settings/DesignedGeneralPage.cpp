@@ -116,6 +116,7 @@ DesignedGeneralPage::DesignedGeneralPage(AppSettings& settings, GeneralPageLinks
         rebuildOn(&settings, signal);
     }
     rebuildOn(links_.loginItemChanged);
+    rebuildOn(links_.screenCaptureChanged);
     rebuildNow();
 }
 
@@ -261,8 +262,13 @@ QWidget* DesignedGeneralPage::buildRestartSetupRow()
     texts->setSpacing(3);
     texts->addWidget(new TokenLabel(GeneralText::restartSetup.in(language), TavrinoxFont::rowTitle(),
                                     TavrinoxColor::textPrimary()));
-    auto* detail = new TokenLabel(GeneralText::restartSetupDetail.in(language), TavrinoxFont::caption(),
-                                  TavrinoxColor::textSecondary());
+    // The detail promises only the steps setup will show.
+    const bool asksForScreenCapture = !links_.setupAsksForScreenCapture || links_.setupAsksForScreenCapture();
+    auto* detail = new TokenLabel(
+        (asksForScreenCapture ? GeneralText::restartSetupDetail : GeneralText::restartSetupDetailWithoutPermissions)
+            .in(language),
+        TavrinoxFont::caption(), TavrinoxColor::textSecondary());
+    detail->setObjectName(QStringLiteral("generalRestartSetupDetail"));
     detail->setWordWrap(true);
     texts->addWidget(detail);
     layout->addLayout(texts, 1);

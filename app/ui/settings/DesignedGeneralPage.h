@@ -22,8 +22,11 @@ struct GeneralPageLinks {
     // Switches the taskbar entry at once and stores the choice.
     std::function<void(bool)> setShowsDockIcon;
     std::function<void()> restartOnboarding;
+    // Whether setup would ask about screen capture: a session that already allows it skips the step.
+    std::function<bool()> setupAsksForScreenCapture;
     // The login item or its quiet start changed.
     ChangeNotice loginItemChanged;
+    ChangeNotice screenCaptureChanged;
 };
 
 class DesignedGeneralPage : public ObservingPage {

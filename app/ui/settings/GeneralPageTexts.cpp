@@ -75,6 +75,12 @@ const LocalizedText restartSetupDetail{
     "初期の権限、ショートカット、保存先、ログイン起動ガイドをもう一度表示します。",
     "Vuelve a mostrar permisos, atajos, ubicación de guardado e inicio al iniciar sesión.",
     "초기 권한, 단축키, 저장 위치, 로그인 시 실행 안내를 다시 표시합니다."};
+const LocalizedText restartSetupDetailWithoutPermissions{
+    "Show the initial shortcut, save location, and launch-at-login guide again.",
+    "重新显示初始快捷键、保存位置和登录启动引导。",
+    "初期のショートカット、保存先、ログイン起動ガイドをもう一度表示します。",
+    "Vuelve a mostrar atajos, ubicación de guardado e inicio al iniciar sesión.",
+    "초기 단축키, 저장 위치, 로그인 시 실행 안내를 다시 표시합니다."};
 const LocalizedText restart{"Restart", "重新开始", "やり直す", "Reiniciar", "다시 시작"};
 const LocalizedText actionBar{"Capture action bar", "捕获操作栏", "撮影アクションバー", "Barra de acciones de captura",
                               "캡처 작업 막대"};

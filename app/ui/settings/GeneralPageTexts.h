@@ -28,6 +28,7 @@ extern const LocalizedText showInTaskbar;
 extern const LocalizedText showInTaskbarDetail;
 extern const LocalizedText restartSetup;
 extern const LocalizedText restartSetupDetail;
+extern const LocalizedText restartSetupDetailWithoutPermissions;
 extern const LocalizedText restart;
 extern const LocalizedText actionBar;
 extern const LocalizedText actionBarDetail;

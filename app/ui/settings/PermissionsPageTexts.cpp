@@ -32,10 +32,14 @@ const LocalizedText setupDetail{"Return to Tavrinox and recheck the permission s
                                 "완료 후 Tavrinox로 돌아와 권한 상태를 다시 확인하세요."};
 const LocalizedText recheckPermissions{"Recheck permissions", "重新检查权限", "権限を再確認", "Comprobar permisos",
                                        "권한 다시 확인"};
-const LocalizedText step1Title{"Open Settings", "打开设置", "設定を開く", "Abrir Ajustes", "설정 열기"};
-const LocalizedText step1Detail{"Click the button on the permission row.", "点击权限项的按钮。",
-                                "権限行のボタンをクリックします。", "Haz clic en el botón de la fila de permiso.",
-                                "권한 행의 버튼을 클릭하세요."};
+const LocalizedText step1Title{"Use the row's button", "使用权限项的按钮", "権限行のボタンを使う", "Usa el botón de la fila",
+                               "권한 행의 버튼 사용"};
+const LocalizedText step1Detail{
+    "Click the button on the permission's row, such as Learn more for screen capture.",
+    "点击权限项上的按钮，例如屏幕捕获的“了解详情”。",
+    "権限の行にあるボタン（画面の撮影なら「詳しく見る」）をクリックします。",
+    "Haz clic en el botón de la fila del permiso, como Más información en la captura de pantalla.",
+    "권한 행의 버튼을 클릭하세요. 예를 들어 화면 캡처의 자세히 보기입니다."};
 const LocalizedText step2Title{"Allow Tavrinox", "允许 Tavrinox", "Tavrinox を許可", "Permite Tavrinox", "Tavrinox 허용"};
 const LocalizedText step2Detail{
     "Use an X11 session for screen capture, and turn on notifications for Tavrinox.",

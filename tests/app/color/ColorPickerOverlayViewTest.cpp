@@ -201,7 +201,7 @@ TEST_F(ColorPickerOverlayViewTest, RenderShowsCrosshairLoupeAndHint)
     }
     EXPECT_TRUE(hint);
     EXPECT_EQ(ColorPickerOverlayView::hintText(AppLanguage::spanish),
-              "Haz clic, pulsa Mayús o Retorno para confirmar; Alt cambia el espacio de color; Esc cancela.");
+              "Haz clic, pulsa Mayús o Intro para confirmar; Alt cambia el espacio de color; Esc cancela.");
 }
 
 // The screen is painted in bands of rows: every row, seams included, is dimmed once and crossed

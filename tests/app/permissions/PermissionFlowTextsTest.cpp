@@ -29,7 +29,7 @@ TEST(PermissionFlowPane, TableOfPanes)
         {PermissionFlowPane::mediaAppleMusic, "mediaAppleMusic", "Privacy_Media", true, "Media & Music"},
         {PermissionFlowPane::microphone, "microphone", "Privacy_Microphone", false, "Microphone"},
         {PermissionFlowPane::reminders, "reminders", "Privacy_Reminders", false, "Reminders"},
-        {PermissionFlowPane::screenRecording, "screenRecording", "Privacy_ScreenCapture", true, "Screen Recording"},
+        {PermissionFlowPane::screenRecording, "screenRecording", "Privacy_ScreenCapture", true, "Screen Capture"},
     };
     ASSERT_EQ(std::size(cases), kAllPermissionFlowPanes.size());
     for (std::size_t i = 0; i < std::size(cases); ++i) {
@@ -117,13 +117,13 @@ TEST(PermissionFlowResources, BuiltInTextsInTheFiveLanguages)
 {
     const auto title = [](const char* locale) {
         return R::localizedString(QStringLiteral("permission_flow.pane.screen_recording"),
-                                  QStringLiteral("Screen Recording"), QString::fromLatin1(locale));
+                                  QStringLiteral("Screen Capture"), QString::fromLatin1(locale));
     };
-    EXPECT_EQ(title("en_US"), QStringLiteral("Screen Recording"));
-    EXPECT_EQ(title("es_ES"), QStringLiteral("Grabación de pantalla"));
-    EXPECT_EQ(title("zh-Hans-CN"), QStringLiteral("屏幕录制"));
-    EXPECT_EQ(title("ja"), QStringLiteral("画面収録"));
-    EXPECT_EQ(title("ko_KR"), QStringLiteral("화면 기록"));
+    EXPECT_EQ(title("en_US"), QStringLiteral("Screen Capture"));
+    EXPECT_EQ(title("es_ES"), QStringLiteral("Captura de pantalla"));
+    EXPECT_EQ(title("zh-Hans-CN"), QStringLiteral("屏幕捕获"));
+    EXPECT_EQ(title("ja"), QStringLiteral("画面の撮影"));
+    EXPECT_EQ(title("ko_KR"), QStringLiteral("화면 캡처"));
 }
 
 TEST(PermissionFlowResources, PlaceholdersAreFilledInTurnOrByPosition)

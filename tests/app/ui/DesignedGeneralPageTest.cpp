@@ -183,6 +183,20 @@ TEST_F(GeneralPage, SystemSwitchesShowWhatTheActionsLeaveBehind)
     EXPECT_TRUE(h->entry(QStringLiteral("Onboarding restarted from General settings")).has_value());
 }
 
+// Setup skips its screen-capture step in a session that already allows capture: the row then
+// promises only the steps setup will show, and follows the session's state.
+TEST_F(GeneralPage, RestartSetupPromisesOnlyTheStepsSetupWillShow)
+{
+    start();
+    state->refreshPermissionSnapshot();
+    auto detail = [&] { return inPage<QLabel>(*page, "generalRestartSetupDetail")->text(); };
+    EXPECT_EQ(detail(), QStringLiteral("Show the initial shortcut, save location, and launch-at-login guide again."));
+    h->fakes.access->granted = false;
+    ASSERT_TRUE(changes([&] { state->refreshPermissionSnapshot(); }));
+    EXPECT_EQ(detail(),
+              QStringLiteral("Show the initial permissions, shortcuts, save location, and launch-at-login guide again."));
+}
+
 } // namespace
 } // namespace tavrinox
 

@@ -4,12 +4,14 @@
 
 #include <QDirIterator>
 #include <QFile>
+#include <QKeyEvent>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
 #include "app/foundation/localization/AppStringTables.h"
 #include "app/foundation/localization/AppStrings.h"
+#include "app/foundation/shortcuts/RecordedKey.h"
 #include "app/permissions/PermissionFlow/PermissionFlowResources.h"
 
 namespace tavrinox {
@@ -32,18 +34,31 @@ const Word kWords[] = {
     {"English", R"(\bmenu bar\b)"},
     {"English", R"(\bTap\b)"},
     {"English", R"(\b(iCloud|Spotlight|Launchpad)\b)"},
-    {"symbols", "[⌘⌥]"},
-    {"Simplified Chinese", "访达|程序坞|系统设置|系统偏好设置|菜单栏|轻点|废纸篓|启动台"},
-    {"Japanese", "システム設定|システム環境設定|メニューバー|タップ|コマンドキー|オプションキー"},
-    {"Spanish", R"(Ajustes del [Ss]istema|Preferencias del [Ss]istema|barra de menús|\bToca\b|\bComando\b|\bOpción\b)"},
+    // The permission a capture needs there; here it is screen capture.
+    {"English", R"(\b[Ss]creen [Rr]ecording\b)"},
+    // Its name for the Enter key.
+    {"English", R"(\bReturn\b)"},
+    // Its key symbols: Command, Option, Control, Shift, Return, Delete, Escape, Tab.
+    {"symbols", "[⌘⌥⌃⇧↩⏎⌫⌦⎋⇥]"},
+    {"Simplified Chinese", "访达|程序坞|系统设置|系统偏好设置|菜单栏|轻点|废纸篓|启动台|屏幕录制"},
+    {"Japanese", "システム設定|システム環境設定|メニューバー|タップ|コマンドキー|オプションキー|画面収録|リターン"},
+    {"Spanish",
+     R"(Ajustes del [Ss]istema|Preferencias del [Ss]istema|barra de menús|\bToca\b|\bComando\b|\bOpción\b|[Gg]rabación de pantalla|\bRetorno\b)"},
     // "시스템 설정" is also the desktop's own appearance choice ("follow the system setting");
     // only the settings program counts.
-    {"Korean", "시스템 설정(?! 따르기|을 선택)|시스템 환경설정|메뉴 막대|탭하|파인더"},
+    {"Korean", "시스템 설정(?! 따르기|을 선택)|시스템 환경설정|메뉴 막대|탭하|파인더|화면 기록|리턴"},
 };
 
 // Texts that keep an other-platform word on purpose, with why.
 const QHash<QString, const char*> kAllowed = {
     {QStringLiteral("Dock icon preference changed"), "a log event's fixed name, never shown in the interface"},
+    {QStringLiteral("ScreenCaptureKit failure treated as screen recording denial"),
+     "a log event's fixed name, never shown in the interface"},
+    {QStringLiteral("screen recording"), "a word looked for in a capture error's own description, never shown"},
+    {QStringLiteral("Return"), "the stored label of the Enter key (code 36), shown as Enter"},
+    {QStringLiteral("Return to Tavrinox"), "the verb"},
+    {QStringLiteral("Return to Tavrinox and recheck the permission status."), "the verb"},
+    {QStringLiteral("Return to annotations"), "the verb"},
 };
 
 QStringList tableTexts()
@@ -147,6 +162,22 @@ TEST(PlatformWords, NoTextNamesTheOtherPlatformInAnyLanguage)
                     << word.language << " word /" << word.pattern << "/ in: " << text.toStdString();
             }
         }
+    }
+}
+
+// Keys are shown by the names PC keyboards print on them, also keys recorded under the other
+// platform's names.
+TEST(PlatformWords, RecordedKeysShowThePCKeyboardsNames)
+{
+    const struct {
+        quint16 keyCode;
+        const char* shown;
+    } keys[] = {{36, "Enter"}, {48, "Tab"}, {49, "Space"}, {51, "Backspace"}, {53, "Esc"},
+                {123, "←"},    {124, "→"},  {125, "↓"},     {126, "↑"}};
+    for (const auto& key : keys) {
+        const QKeyEvent event(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier);
+        EXPECT_EQ(Shortcut::displayKeyLabel(RecordedKey::keyLabel(key.keyCode, event)), QString::fromUtf8(key.shown))
+            << key.keyCode;
     }
 }
 
