@@ -44,6 +44,20 @@ LineLimitedText::LineLimitedText(const QString& text, const QFont& font, Dynamic
     setSizePolicy(policy);
 }
 
+void LineLimitedText::setText(const QString& text)
+{
+    if (text == text_) {
+        return;
+    }
+    text_ = text;
+    if (cut_ == TextCut::inTheMiddle) {
+        setToolTip(text);
+    }
+    setAccessibleName(text);
+    updateGeometry();
+    update();
+}
+
 QStringList LineLimitedText::linesAt(qreal width) const
 {
     return cut_ == TextCut::inTheMiddle ? middleElidedLines(text_, font(), width, maximumLines_)

@@ -22,6 +22,7 @@ public:
                     TextCut cut = TextCut::atTheEnd, QWidget* parent = nullptr);
 
     const QString& text() const { return text_; }
+    void setText(const QString& text);
     // The lines as drawn at the current width.
     QStringList shownLines() const;
 

@@ -26,6 +26,7 @@
 #include "app/ui/components/DesignedRows.h"
 #include "app/ui/components/DesignedSection.h"
 #include "app/ui/components/DesignedTextField.h"
+#include "app/ui/components/LineLimitedText.h"
 #include "app/ui/components/MenuChoice.h"
 #include "app/ui/components/TavrinoxSymbolButton.h"
 #include "app/ui/settings/WrappingRow.h"
@@ -382,7 +383,10 @@ QWidget* ExportSettingsPage::buildFileNameCard()
 
     QWidget* hints = column(6);
     hints->layout()->addWidget(detailText(Texts::templateHint.in(language)));
-    exampleLabel_ = detailText(Texts::examplePrefix.in(language) + fileNamePreview());
+    // A pasted template can make a name longer than any line, with nowhere to break: the example
+    // wraps anywhere and is cut after three lines rather than widen the page.
+    exampleLabel_ = new LineLimitedText(Texts::examplePrefix.in(language) + fileNamePreview(), TavrinoxFont::caption(),
+                                        TavrinoxColor::textSecondary(), 3);
     exampleLabel_->setObjectName(QStringLiteral("fileNameExample"));
     hints->layout()->addWidget(exampleLabel_);
     layout->addWidget(hints);

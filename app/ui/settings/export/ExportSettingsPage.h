@@ -21,6 +21,7 @@ class QLineEdit;
 
 namespace tavrinox {
 
+class LineLimitedText;
 class TokenLabel;
 class WindowSafeSlider;
 
@@ -84,7 +85,7 @@ private:
     bool sandboxed_;
     double draftQuality_ = 0.9;
     QLineEdit* templateField_ = nullptr;
-    QLabel* exampleLabel_ = nullptr;
+    LineLimitedText* exampleLabel_ = nullptr;
     QLabel* percentLabel_ = nullptr;
     WindowSafeSlider* slider_ = nullptr;
 };

@@ -24,6 +24,7 @@
 #include "app/ui/components/DesignedCard.h"
 #include "app/ui/components/DesignedPage.h"
 #include "app/ui/components/DesignedRows.h"
+#include "app/ui/components/LineLimitedText.h"
 #include "app/foundation/program/PageLinks.h"
 #include "app/output/CaptureStatusTexts.h"
 #include "app/ui/settings/export/ExportPageControls.h"
@@ -86,8 +87,8 @@ TEST(ExportSettingsPage, FreshDefaultsShowTheSavedFolderTemplateAndSwitches)
     EXPECT_FALSE(tiles[1]->isSelected() || tiles[2]->isSelected());
     EXPECT_EQ(page.saveLocationPath(), state.saveDirectoryDisplayPath());
     EXPECT_EQ(child<QLineEdit>(page, "filenameTemplate")->text(), "Tavrinox_{date}_{time}");
-    EXPECT_TRUE(child<QLabel>(page, "fileNameExample")->text().startsWith("Example: Tavrinox_"));
-    EXPECT_TRUE(child<QLabel>(page, "fileNameExample")->text().endsWith(".png"));
+    EXPECT_TRUE(child<LineLimitedText>(page, "fileNameExample")->text().startsWith("Example: Tavrinox_"));
+    EXPECT_TRUE(child<LineLimitedText>(page, "fileNameExample")->text().endsWith(".png"));
     for (const QString& key : {Keys::copyToClipboard, Keys::saveToLocal, Keys::openAnnotation, Keys::showNotification}) {
         EXPECT_TRUE(child<QAbstractButton>(page, "switch." + key)->isChecked()) << key.toStdString();
     }
@@ -135,6 +136,36 @@ TEST(ExportSettingsPage, PresetTilesStoreTheirPresetAndTheOpenButtonOpensWhereCa
     settle(page);
     child<QAbstractButton>(page, "openSaveFolder")->click();
     EXPECT_EQ(h.fakes.folderOpener->opened.last(), state.saveDirectory());
+}
+
+// A pasted template of any length (here 100,000 characters without a space) keeps the page in
+// its column: the example line wraps anywhere and is cut after a few lines, so every control
+// stays in the window.
+TEST(ExportSettingsPage, AHugeTemplateKeepsThePageInItsColumn)
+{
+    const QString huge = QString(100000, QLatin1Char('x'));
+    test::AppStateHarness h(english({{Keys::filenameTemplate, huge}}));
+    AppState& state = h.build();
+    ExportSettingsPage page(state.settings(), exportPageLinks(state), false);
+    page.resize(471, 700);
+    page.show();
+    for (int i = 0; i < 10; ++i) {
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(child<QLineEdit>(page, "filenameTemplate")->text(), huge);
+    auto* example = child<LineLimitedText>(page, "fileNameExample");
+    EXPECT_LE(example->height(), 3 * QFontMetrics(example->font()).lineSpacing());
+    const int column = page.page()->viewport()->width();
+    // Nothing asks for more room than the column: the main window sizes its page to the hint.
+    EXPECT_LE(page.minimumSizeHint().width(), 471);
+    EXPECT_LE(page.page()->widget()->width(), column);
+    for (const char* name : {"resetFilenameTemplate", "fileNameExample", "filenameTemplate", "openSaveFolder"}) {
+        auto* widget = child<QWidget>(page, QLatin1String(name));
+        ASSERT_NE(widget, nullptr) << name;
+        const QRect inPage(widget->mapTo(page.page()->viewport(), QPoint(0, 0)), widget->size());
+        EXPECT_GE(inPage.left(), 0) << name;
+        EXPECT_LE(inPage.right(), column) << name;
+    }
 }
 
 TEST(ExportSettingsPage, SandboxedShowsOnlyLocalWithoutRewritingTheStoredPreset)
@@ -200,7 +231,7 @@ TEST(ExportSettingsPage, TokensResetAndEditsStoreTheTemplateAsTyped)
     AppState& state = h.build();
     ExportSettingsPage page(state.settings(), exportPageLinks(state), false);
     EXPECT_EQ(child<QLineEdit>(page, "filenameTemplate")->text(), "");
-    EXPECT_TRUE(child<QLabel>(page, "fileNameExample")->text().startsWith("Example: Tavrinox_"));
+    EXPECT_TRUE(child<LineLimitedText>(page, "fileNameExample")->text().startsWith("Example: Tavrinox_"));
 
     child<QAbstractButton>(page, "token.{date}")->click();
     EXPECT_EQ(h.fakes.defaults->stringForKey(Keys::filenameTemplate), "Tavrinox_{date}");
@@ -217,7 +248,7 @@ TEST(ExportSettingsPage, TokensResetAndEditsStoreTheTemplateAsTyped)
     EXPECT_EQ(h.fakes.defaults->stringForKey(Keys::filenameTemplate), "shot ");
     settle(page);
     EXPECT_EQ(child<QLineEdit>(page, "filenameTemplate"), field);
-    EXPECT_EQ(child<QLabel>(page, "fileNameExample")->text(), "Example: shot.png");
+    EXPECT_EQ(child<LineLimitedText>(page, "fileNameExample")->text(), "Example: shot.png");
     child<QAbstractButton>(page, "token.{source}")->click();
     EXPECT_EQ(h.fakes.defaults->stringForKey(Keys::filenameTemplate), "shot {source}");
 
