@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <exception>
+#include <optional>
 
 namespace tavrinox {
 
@@ -30,6 +31,9 @@ class LoginItemService {
 public:
     virtual ~LoginItemService() = default;
     virtual LoginItemStatus status() const = 0;
+    // Where something that is not a regular file (a folder, a FIFO) stands in the place of the
+    // item's entry, which then cannot be read; none otherwise.
+    virtual std::optional<QString> entryInTheWay() const { return std::nullopt; }
     // Both throw LoginItemError.
     virtual void registerItem() = 0;
     virtual void unregisterItem() = 0;

@@ -30,6 +30,16 @@ struct UserDefaultsLoadProblem {
     QString reason;  // English words, for the log
 };
 
+// Why the last change did not reach the settings file: it then lives in memory only, until the
+// program ends. Too large: the file would be larger than the store reads back (`limitBytes`).
+struct UserDefaultsWriteProblem {
+    enum class Kind { tooLarge, failed };
+    Kind kind = Kind::failed;
+    QString path;
+    QString reason;  // English words, for the log
+    qint64 limitBytes = 0;
+};
+
 class UserDefaults {
 public:
     using Values = QMap<QString, QVariant>;
@@ -87,6 +97,9 @@ public:
 
     // What kept the stored settings from being used when the store was opened, if anything.
     virtual std::optional<UserDefaultsLoadProblem> loadProblem() const { return std::nullopt; }
+    // Why the last change was not written, if it was not (a store that left an unreadable file
+    // alone on purpose has no write problem: its load problem says so).
+    virtual std::optional<UserDefaultsWriteProblem> writeProblem() const { return std::nullopt; }
 
 protected:
     UserDefaults();

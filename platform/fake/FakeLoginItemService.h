@@ -18,7 +18,11 @@ public:
     std::optional<QString> unregisterError;
     QStringList calls;
 
+    // What entryInTheWay answers.
+    std::optional<QString> somethingInTheWay;
+
     LoginItemStatus status() const override { return current; }
+    std::optional<QString> entryInTheWay() const override { return somethingInTheWay; }
 
     void registerItem() override
     {

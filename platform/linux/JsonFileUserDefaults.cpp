@@ -248,6 +248,11 @@ void JsonFileUserDefaults::readFile()
 void JsonFileUserDefaults::persist(const Values& values)
 {
     lastWriteError_.clear();
+    writeProblem_.reset();
+    const auto failed = [this](UserDefaultsWriteProblem::Kind kind) {
+        writeProblem_ = UserDefaultsWriteProblem{kind, filePath_, lastWriteError_,
+                                                 kind == UserDefaultsWriteProblem::Kind::tooLarge ? kMaximumFileBytes : 0};
+    };
     if (loadProblem_ && loadProblem_->kind == UserDefaultsLoadProblem::Kind::unreadable) {
         lastWriteError_ = QStringLiteral("the settings file could not be read at start and is left as it is");
         return;
@@ -257,6 +262,7 @@ void JsonFileUserDefaults::persist(const Values& values)
     if (makePrivateFolders(dir) != 0) {
         lastWriteError_ = QStringLiteral("cannot create folder %1").arg(dir);
         qWarning().noquote() << "User defaults:" << lastWriteError_;
+        failed(UserDefaultsWriteProblem::Kind::failed);
         return;
     }
     QByteArray data = encode(values);
@@ -268,6 +274,7 @@ void JsonFileUserDefaults::persist(const Values& values)
     if (data.size() > kMaximumFileBytes) {
         lastWriteError_ = QStringLiteral("the settings would take more than %1 bytes").arg(kMaximumFileBytes);
         qWarning().noquote() << "User defaults: not written:" << lastWriteError_;
+        failed(UserDefaultsWriteProblem::Kind::tooLarge);
         return;
     }
     const QByteArray target = QFile::encodeName(filePath_);
@@ -276,6 +283,7 @@ void JsonFileUserDefaults::persist(const Values& values)
     if (!fd) {
         lastWriteError_ = QString::fromLocal8Bit(std::strerror(errno));
         qWarning().noquote() << "User defaults: cannot write" << filePath_ << lastWriteError_;
+        failed(UserDefaultsWriteProblem::Kind::failed);
         return;
     }
     ::fchmod(fd.get(), 0600);
@@ -286,6 +294,7 @@ void JsonFileUserDefaults::persist(const Values& values)
         lastWriteError_ = QString::fromLocal8Bit(std::strerror(ok ? errno : savedErrno));
         ::unlink(temp.constData());
         qWarning().noquote() << "User defaults: cannot write" << filePath_ << lastWriteError_;
+        failed(UserDefaultsWriteProblem::Kind::failed);
     }
 }
 

@@ -32,6 +32,7 @@ public:
     // The last write error, empty after a successful write.
     const QString& lastWriteError() const { return lastWriteError_; }
     std::optional<UserDefaultsLoadProblem> loadProblem() const override { return loadProblem_; }
+    std::optional<UserDefaultsWriteProblem> writeProblem() const override { return writeProblem_; }
 
     static QByteArray encode(const Values& values, QJsonDocument::JsonFormat format = QJsonDocument::Indented);
     // Throws std::runtime_error when the data is not a store of this format.
@@ -47,6 +48,7 @@ private:
     QString quarantinedFilePath_;
     QString lastWriteError_;
     std::optional<UserDefaultsLoadProblem> loadProblem_;
+    std::optional<UserDefaultsWriteProblem> writeProblem_;
 };
 
 } // namespace tavrinox

@@ -191,6 +191,15 @@ LoginItemStatus XdgAutostartLoginItem::status() const
     return LoginItemStatus::enabled;
 }
 
+std::optional<QString> XdgAutostartLoginItem::entryInTheWay() const
+{
+    // Only the kind of file is asked for: a FIFO is opened without blocking and not read.
+    if (readOutsideFile(filePath(), 0).status == OutsideFileRead::Status::notRegularFile) {
+        return filePath();
+    }
+    return std::nullopt;
+}
+
 void XdgAutostartLoginItem::registerItem()
 {
     const auto fail = [this](const QString& reason) {

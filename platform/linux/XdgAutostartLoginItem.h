@@ -22,6 +22,7 @@ public:
     explicit XdgAutostartLoginItem(Options options);
 
     LoginItemStatus status() const override;
+    std::optional<QString> entryInTheWay() const override;
     void registerItem() override;
     void unregisterItem() override;
 

@@ -143,15 +143,16 @@ TEST(XdgAutostartLoginItem, AnEntryThatIsNoFileIsReadWithoutBlocking)
     struct Case {
         const char* name;
         std::function<bool(const QString& path)> make;
+        bool inTheWay;  // not a file at all: the user is told (entryInTheWay)
     };
     const Case cases[] = {
-        {"FIFO", test::makeFifo},
-        {"link to /dev/zero", test::linkToDevZero},
-        {"folder", [](const QString& path) { return QDir().mkdir(path); }},
+        {"FIFO", test::makeFifo, true},
+        {"link to /dev/zero", test::linkToDevZero, true},
+        {"folder", [](const QString& path) { return QDir().mkdir(path); }, true},
         {"huge entry", [](const QString& path) {
              QFile file(path);
              return file.open(QIODevice::WriteOnly) && file.resize(qint64(64) << 20);  // sparse
-         }},
+         }, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -159,7 +160,18 @@ TEST(XdgAutostartLoginItem, AnEntryThatIsNoFileIsReadWithoutBlocking)
         XdgAutostartLoginItem item = makeItem(dir.path(), QCoreApplication::applicationFilePath());
         ASSERT_TRUE(c.make(item.filePath()));
         LoginItemStatus status = LoginItemStatus::enabled;
-        EXPECT_TRUE(test::finishesWithoutBlocking(item.filePath(), [&] { status = item.status(); }));
+        std::optional<QString> inTheWay;
+        EXPECT_TRUE(test::finishesWithoutBlocking(item.filePath(), [&] {
+            status = item.status();
+            inTheWay = item.entryInTheWay();
+        }));
         EXPECT_EQ(status, LoginItemStatus::notFound);
+        EXPECT_EQ(inTheWay, c.inTheWay ? std::optional<QString>(item.filePath()) : std::nullopt);
     }
+    // A missing entry or one of the program's own is nothing in the way.
+    test::TempDir dir;
+    XdgAutostartLoginItem item = makeItem(dir.path(), QCoreApplication::applicationFilePath());
+    EXPECT_EQ(item.entryInTheWay(), std::nullopt);
+    item.registerItem();
+    EXPECT_EQ(item.entryInTheWay(), std::nullopt);
 }

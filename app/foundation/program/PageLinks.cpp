@@ -49,7 +49,9 @@ MainWindowDependencies mainWindowDependencies(AppState& state)
                       .copyDebugReport = [s] { s->copyDebugReport(); }},
             .notifications = state.notificationDeliveryController(),
             .onboarding = onboardingLinks(state),
-            .navigationSectionRequested = noticeOf<const QString&>(s, &AppState::navigationSectionRequested)};
+            .navigationSectionRequested = noticeOf<const QString&>(s, &AppState::navigationSectionRequested),
+            .takeWindowNotice = [s] { return s->takeWindowNotice(); },
+            .windowNoticeAdded = noticeOf(s, &AppState::windowNoticeAdded)};
 }
 
 OnboardingLinks onboardingLinks(AppState& state)

@@ -102,6 +102,7 @@ AppState::AppState(AppServices services, AppStateOptions options, QObject* paren
     if (services_.systemLogSink) {
         debugLogStore_->setSystemLogSink(services_.systemLogSink);
     }
+    settingsWrites_ = services_.userDefaults->observe([this](const QString&) { reportSettingsWriteProblem(); });
     FolderBookmarks& bookmarks = services_.folderBookmarks ? *services_.folderBookmarks : systemFolderBookmarks();
     appSettingsStore_ = std::make_unique<AppSettingsStore>(*services_.userDefaults, bookmarks, services_.userFolders);
     settings_ = std::make_unique<AppSettings>(*appSettingsStore_);
@@ -172,7 +173,7 @@ AppState::AppState(AppServices services, AppStateOptions options, QObject* paren
         debugLogStore_->log(DebugLogLevel::warning, QStringLiteral("Start-up problem"),
                             {{QStringLiteral("detail"), problem}});
     }
-    reportSettingsFileProblem();
+    reportStartupProblems();
 }
 
 AppState::~AppState()

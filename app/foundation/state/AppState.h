@@ -36,6 +36,7 @@
 #include "app/foundation/state/AppErrorPresenter.h"
 #include "app/foundation/state/AppRecoveryAction.h"
 #include "app/foundation/state/CaptureFolderOpening.h"
+#include "app/foundation/WindowNotice.h"
 #include "app/foundation/state/DebugReportBuilder.h"
 #include "app/output/CaptureAction.h"
 #include "app/output/CaptureCleanup.h"
@@ -427,6 +428,10 @@ public:
     void deliverNotification(const QString& title, const QString& body);
     void deliverNotification(const QString& title, const QString& body, const std::optional<QString>& revealFile);
 
+    // ---- Notices for the main window -------------------------------------------------------
+    // The oldest notice the main window has not shown yet, taken off the list: each is told once.
+    std::optional<WindowNotice> takeWindowNotice();
+
 signals:
     void styleChanged();
     void colorEncodingChanged();
@@ -455,6 +460,8 @@ signals:
     void activeShortcutRecorderCountChanged();
     // runningCaptureOutputs() or notificationsInFlight() changed.
     void unfinishedWorkChanged();
+    // A notice waits for the main window (takeWindowNotice).
+    void windowNoticeAdded();
 
     // Requests to the program's windows. The main window comes to the front as a normal
     // taskbar window, whatever the Dock-icon setting.
@@ -475,7 +482,12 @@ private:
     QCoro::Task<void> runCaptureDiagnosticTask();
     QCoro::Task<void> runCaptureCleanupTask(CaptureCleanupPeriod period, QString folder, QDateTime cutoff);
     QCoro::Task<void> removeStaleStagingFilesTask();
-    void reportSettingsFileProblem();
+    // The settings file and the autostart entry as found at start, and the first change of the
+    // settings that does not reach the file: in the status line and the debug log, and told once
+    // in the main window.
+    void reportStartupProblems();
+    void reportSettingsWriteProblem();
+    void addWindowNotice(const WindowNotice& notice);
     QCoro::Task<void> verifyOnboardingPermissionTask(bool verify);
     void setUpCaptureFlows();
     void setUpPinnedPanels();
@@ -545,6 +557,9 @@ private:
     AppStrings strings_;
     int activeShortcutRecorders_ = 0;
     bool didBootstrap_ = false;
+    QList<WindowNotice> windowNotices_;
+    UserDefaults::Observation settingsWrites_;
+    bool toldOfSettingsWriteProblem_ = false;
     // The pick whose result still counts.
     std::optional<QUuid> colorPickSession_;
     // Last, so that they go before the services their Escape grabs use: the application's

@@ -12,35 +12,6 @@
 
 namespace tavrinox {
 
-namespace {
-
-QString settingsFileProblemStatus(const UserDefaultsLoadProblem& problem, AppLanguage language)
-{
-    if (problem.kind == UserDefaultsLoadProblem::Kind::damaged) {
-        return LocalizedText{"The settings file was damaged, so the default settings apply. It was kept as %1.",
-                             "设置文件已损坏，当前使用默认设置。原文件已保留为 %1。",
-                             "設定ファイルが破損していたため、既定の設定を使用しています。元のファイルは %1 "
-                             "として保存されています。",
-                             "El archivo de ajustes estaba dañado: se usan los ajustes predeterminados. Se ha "
-                             "conservado como %1.",
-                             "설정 파일이 손상되어 기본 설정을 사용합니다. 원래 파일은 %1에 보관되어 있습니다."}
-            .in(language)
-            .arg(problem.keptAt);
-    }
-    return LocalizedText{"The settings file %1 could not be read, so the default settings apply and changes are not "
-                         "saved. The file was left as it is.",
-                         "无法读取设置文件 %1，当前使用默认设置，更改不会被保存。该文件保持原样。",
-                         "設定ファイル %1 を読み取れなかったため、既定の設定を使用しており、変更は保存されません。"
-                         "ファイルはそのまま残してあります。",
-                         "No se pudo leer el archivo de ajustes %1: se usan los ajustes predeterminados y los "
-                         "cambios no se guardan. El archivo no se ha modificado.",
-                         "설정 파일 %1을(를) 읽을 수 없어 기본 설정을 사용하며 변경 사항은 저장되지 않습니다. "
-                         "파일은 그대로 두었습니다."}
-        .in(language)
-        .arg(problem.path);
-}
-
-} // namespace
 
 void AppState::bootstrap()
 {
@@ -77,11 +48,48 @@ QCoro::Task<void> AppState::removeStaleStagingFilesTask()
 
 // Said in the main window's status line, not only in the start-up log: the user would otherwise
 // just find their settings gone.
-void AppState::reportSettingsFileProblem()
+void AppState::reportStartupProblems()
 {
     if (const std::optional<UserDefaultsLoadProblem> problem = services_.userDefaults->loadProblem()) {
-        setLastStatus(settingsFileProblemStatus(*problem, strings_.language));
+        const WindowNotice notice = problem->kind == UserDefaultsLoadProblem::Kind::damaged
+                                        ? WindowNotice{WindowNotice::Kind::settingsKeptAside, problem->keptAt}
+                                        : WindowNotice{WindowNotice::Kind::settingsUnreadable, problem->path};
+        setLastStatus(windowNoticeMessage(notice, strings_.language));
+        addWindowNotice(notice);
     }
+    if (const std::optional<QString> entry = services_.loginItem ? services_.loginItem->entryInTheWay() : std::nullopt) {
+        log(DebugLogLevel::warning, QStringLiteral("Autostart entry is not a file"), {{QStringLiteral("path"), *entry}});
+        addWindowNotice(WindowNotice{WindowNotice::Kind::autostartEntryInTheWay, *entry});
+    }
+}
+
+void AppState::reportSettingsWriteProblem()
+{
+    const std::optional<UserDefaultsWriteProblem> problem = services_.userDefaults->writeProblem();
+    if (!problem || toldOfSettingsWriteProblem_) {
+        return;
+    }
+    // Once a session: every later change fails the same way until the program ends.
+    toldOfSettingsWriteProblem_ = true;
+    log(DebugLogLevel::warning, QStringLiteral("Settings not written"),
+        {{QStringLiteral("path"), problem->path}, {QStringLiteral("reason"), problem->reason}});
+    addWindowNotice(problem->kind == UserDefaultsWriteProblem::Kind::tooLarge
+                        ? WindowNotice{WindowNotice::Kind::settingsTooLarge, problem->path, {}, problem->limitBytes}
+                        : WindowNotice{WindowNotice::Kind::settingsNotWritten, problem->path, problem->reason});
+}
+
+void AppState::addWindowNotice(const WindowNotice& notice)
+{
+    windowNotices_.append(notice);
+    emit windowNoticeAdded();
+}
+
+std::optional<WindowNotice> AppState::takeWindowNotice()
+{
+    if (windowNotices_.isEmpty()) {
+        return std::nullopt;
+    }
+    return windowNotices_.takeFirst();
 }
 
 } // namespace tavrinox

@@ -6,15 +6,19 @@
 #include <QMenu>
 #include <QPointer>
 #include <QMenuBar>
+#include <QTimer>
 
 #include "app/foundation/ProductInfo.h"
+#include "app/ui/components/DesignedAlertSheet.h"
 #include "app/ui/mainwindow/ContentView.h"
 
 namespace tavrinox {
 
 MainWindow::MainWindow(MainWindowDependencies dependencies, CommandHandler commands, QWidget* parent)
-    : QMainWindow(parent), texts_(dependencies.pages.texts), commands_(std::move(commands)), content_(new ContentView(std::move(dependencies)))
+    : QMainWindow(parent), texts_(dependencies.pages.texts), commands_(std::move(commands)),
+      takeWindowNotice_(dependencies.takeWindowNotice), content_(new ContentView(dependencies))
 {
+    listen(dependencies.windowNoticeAdded, this, [this] { tellNextNotice(); });
     setCentralWidget(content_);
     // A native menu bar would vanish into a desktop's global menu where none is shown.
     menuBar()->setNativeMenuBar(false);
@@ -59,6 +63,33 @@ void MainWindow::rebuildMenuBar()
             actions_.insert(command, action);
         }
     }
+}
+
+void MainWindow::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    // After the window is on screen, so the sheet has a window to sit on.
+    QTimer::singleShot(0, this, [this] { tellNextNotice(); });
+}
+
+void MainWindow::tellNextNotice()
+{
+    if (!isVisible() || notice_ || !takeWindowNotice_) {
+        return;
+    }
+    const std::optional<WindowNotice> notice = takeWindowNotice_();
+    if (!notice) {
+        return;
+    }
+    const AppLanguage language = texts_.current().language;
+    auto* sheet = new DesignedAlertSheet(windowNoticeTitle(*notice, language), windowNoticeMessage(*notice, language), this);
+    sheet->setObjectName(QStringLiteral("windowNotice"));
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->setDefaultButton(sheet->addButton(LocalizedText{"OK", "好", "OK", "Aceptar", "확인"}.in(language),
+                                             DesignedAlertSheet::Role::action, QStringLiteral("windowNoticeOK")));
+    connect(sheet, &QDialog::finished, this, [this] { QTimer::singleShot(0, this, [this] { tellNextNotice(); }); });
+    notice_ = sheet;
+    sheet->open();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

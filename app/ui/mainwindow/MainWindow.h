@@ -5,6 +5,7 @@
 // hidden, never destroyed, when the user closes it.
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <functional>
 #include <memory>
@@ -16,6 +17,7 @@
 namespace tavrinox {
 
 class ContentView;
+class DesignedAlertSheet;
 
 inline constexpr char kMainWindowIdentifier[] = "TavrinoxMainWindow";
 
@@ -32,6 +34,8 @@ public:
 
     // Identifier, title and the fixed size; safe to repeat.
     void configure();
+    // The notice on screen, or null.
+    DesignedAlertSheet* shownNotice() const { return notice_; }
 
 signals:
     // After the user (or the program) closed the window.
@@ -39,12 +43,17 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void rebuildMenuBar();
+    // Tells the next notice in a sheet over the window, one at a time, while the window shows.
+    void tellNextNotice();
 
     InterfaceTexts texts_;
     CommandHandler commands_;
+    std::function<std::optional<WindowNotice>()> takeWindowNotice_;
+    QPointer<DesignedAlertSheet> notice_;
     ContentView* content_;
     QHash<MainWindowCommand, QAction*> actions_;
 };

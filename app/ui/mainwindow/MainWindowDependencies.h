@@ -11,6 +11,7 @@
 #include "app/color/DesignedColorPage.h"
 #include "app/foundation/ChangeNotice.h"
 #include "app/foundation/InterfaceTexts.h"
+#include "app/foundation/WindowNotice.h"
 #include "app/foundation/shortcuts/ShortcutLinks.h"
 #include "app/permissions/onboarding/OnboardingFlow.h"
 #include "app/ui/dashboard/DesignedDashboardPage.h"
@@ -59,6 +60,10 @@ struct MainWindowDependencies {
     OnboardingLinks onboarding;
     // A request to show a sidebar section ("about", "general", ...).
     Notice<const QString&> navigationSectionRequested;
+    // The next notice to tell in the window, taken off the program's list (none: nothing left),
+    // and the news that one was added.
+    std::function<std::optional<WindowNotice>()> takeWindowNotice;
+    ChangeNotice windowNoticeAdded;
 };
 
 } // namespace tavrinox

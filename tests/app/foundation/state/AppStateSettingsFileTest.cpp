@@ -143,9 +143,13 @@ TEST(AppStateSettingsFile, NonRegularOrOversizedFilesAreKeptAsideAndDefaultsUsed
             return w.contains("Tavrinox start-up: settings:") && w.contains(aside.first());
         })) << program.warnings.join('\n').toStdString();
 
-        // The main window's status line says so too, not only the start-up log.
+        // The main window's status line says so too, not only the start-up log, and the window
+        // tells it once.
         EXPECT_EQ(state->lastStatus(), "The settings file was damaged, so the default settings apply. It was kept as "
                                            + program.dir.file("config/Tavrinox/" + aside.first()) + ".");
+        EXPECT_EQ(state->takeWindowNotice(),
+                  (WindowNotice{WindowNotice::Kind::settingsKeptAside, program.dir.file("config/Tavrinox/" + aside.first())}));
+        EXPECT_EQ(state->takeWindowNotice(), std::nullopt);
 
         // Later changes go to a fresh file; the damaged one is left alone.
         state->setShowsDockIcon(true);
@@ -233,8 +237,12 @@ TEST(AppStateSettingsFile, AFileThatCannotBeReadIsLeftInPlaceAndNotWrittenOver)
         EXPECT_TRUE(std::any_of(program.warnings.cbegin(), program.warnings.cend(), [&](const QString& w) {
             return w.contains("Tavrinox start-up: settings:") && w.contains(program.settingsPath());
         })) << program.warnings.join('\n').toStdString();
+        EXPECT_EQ(state->takeWindowNotice(),
+                  (WindowNotice{WindowNotice::Kind::settingsUnreadable, program.settingsPath()}));
 
+        // Not writing over the file is the point, not a failure to tell again.
         state->setShowsDockIcon(true);
+        EXPECT_EQ(state->takeWindowNotice(), std::nullopt);
         struct stat after {};
         ASSERT_EQ(::lstat(QFile::encodeName(program.settingsPath()).constData(), &after), 0);
         EXPECT_EQ(after.st_ino, before.st_ino);
@@ -274,9 +282,15 @@ TEST(AppStateSettingsFile, EveryFileWrittenIsReadAtTheNextStart)
         EXPECT_TRUE(state->showsDockIcon());
         EXPECT_TRUE(state->services().userDefaults->contains("hand.written.149999"));
 
-        // Too large even without indentation: the change lives in memory, the file stays readable.
+        // Too large even without indentation: the change lives in memory, the file stays readable,
+        // and the window says so once, however many changes follow.
+        EXPECT_EQ(state->takeWindowNotice(), std::nullopt);
         state->services().userDefaults->setString(
             "hand.written.huge", QString(JsonFileUserDefaults::kMaximumFileBytes / 2, QLatin1Char('x')));
+        EXPECT_EQ(state->takeWindowNotice(), (WindowNotice{WindowNotice::Kind::settingsTooLarge, program.settingsPath(),
+                                                           {}, JsonFileUserDefaults::kMaximumFileBytes}));
+        state->services().userDefaults->setBool("hand.written.more", true);
+        EXPECT_EQ(state->takeWindowNotice(), std::nullopt);
     }
     const std::unique_ptr<AppState> state = program.start();
     EXPECT_TRUE(program.keptAside().isEmpty());
