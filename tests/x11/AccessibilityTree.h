@@ -95,6 +95,25 @@ public:
         return std::nullopt;
     }
 
+    // What the first showing push button named `name` says in its description (the words a screen
+    // reader reads after its name).
+    std::optional<QString> buttonDescription(qint64 pid, const QString& name) const
+    {
+        for (const QString& service : servicesOf(pid)) {
+            QString path;
+            if (find(service, QStringLiteral("/org/a11y/atspi/accessible/root"), name, pushButtonRole, 0, &path)) {
+                const QDBusMessage reply =
+                    call(service, path, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"),
+                         {QStringLiteral("org.a11y.atspi.Accessible"), QStringLiteral("Description")});
+                if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
+                    return std::nullopt;
+                }
+                return reply.arguments().constFirst().value<QDBusVariant>().variant().toString();
+            }
+        }
+        return std::nullopt;
+    }
+
     // Every showing element of role `role` that has a name, in tree order.
     QList<Element> elements(qint64 pid, uint role) const
     {
