@@ -20,6 +20,7 @@
 #include <optional>
 
 #include "platform/linux/JsonFileUserDefaults.h"
+#include "platform/linux/X11HotkeyKeyMap.h"
 #include "platform/linux/XdgAutostartLoginItem.h"
 #include "tests/support/Eventually.h"
 
@@ -384,6 +385,28 @@ private:
     xcb_connection_t* connection_;
     xcb_window_t root_ = 0;
 };
+
+// Another X client trying the default region shortcut (Control+Super+S) with every lock state;
+// its grabs end with its connection, at the return.
+inline bool anotherClientCanGrabRegionShortcut()
+{
+    X11Windows x11;
+    const auto keycode = X11HotkeyKeyMap::x11KeyCode(0x01);  // the S key
+    if (!keycode) {
+        return false;
+    }
+    const quint16 base = XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_4;
+    bool granted = true;
+    for (const int locks : {0, int(XCB_MOD_MASK_LOCK), int(XCB_MOD_MASK_2), int(XCB_MOD_MASK_LOCK | XCB_MOD_MASK_2)}) {
+        const auto cookie = xcb_grab_key_checked(x11.connection(), 0, x11.root(), quint16(base | locks), *keycode,
+                                                 XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
+        if (xcb_generic_error_t* error = xcb_request_check(x11.connection(), cookie)) {
+            granted = false;
+            free(error);
+        }
+    }
+    return granted;
+}
 
 // A process's mapped windows (a tray icon among them) by id, sorted, as xdotool finds them.
 inline QStringList visibleWindowsOf(qint64 pid)

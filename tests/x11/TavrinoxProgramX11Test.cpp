@@ -22,7 +22,6 @@
 
 #include "app/foundation/AppSettingsStore.h"
 #include "app/output/ExportPreferences.h"
-#include "platform/linux/X11HotkeyKeyMap.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/Eventually.h"
 #include "tests/support/OutsideFileTraps.h"
@@ -39,27 +38,6 @@ constexpr auto kStartTimeout = 10s;
 bool run(const QString& program, const QStringList& arguments)
 {
     return QProcess::execute(program, arguments) == 0;
-}
-
-// Another X client trying the default region shortcut (Control+Super+S) with every lock state.
-bool anotherClientCanGrabRegionShortcut()
-{
-    X11Windows x11;
-    const auto keycode = X11HotkeyKeyMap::x11KeyCode(0x01);  // the S key
-    if (!keycode) {
-        return false;
-    }
-    const quint16 base = XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_4;
-    bool granted = true;
-    for (const int locks : {0, int(XCB_MOD_MASK_LOCK), int(XCB_MOD_MASK_2), int(XCB_MOD_MASK_LOCK | XCB_MOD_MASK_2)}) {
-        const auto cookie = xcb_grab_key_checked(x11.connection(), 0, x11.root(), quint16(base | locks), *keycode,
-                                                 XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
-        if (xcb_generic_error_t* error = xcb_request_check(x11.connection(), cookie)) {
-            granted = false;
-            free(error);
-        }
-    }
-    return granted;
 }
 
 class TavrinoxProgramTest : public ::testing::Test {

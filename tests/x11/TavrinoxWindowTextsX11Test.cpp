@@ -11,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/linux/X11HotkeyKeyMap.h"
 #include "tests/support/Eventually.h"
 #include "tests/x11/AccessibilityTree.h"
 #include "tests/x11/TavrinoxProgramSupport.h"
@@ -28,29 +27,6 @@ QStringList visibleWindowsTitled(const QString& title)
                                                                   QStringLiteral("--name"),
                                                                   QLatin1Char('^') + title + QLatin1Char('$')});
     return output ? output->split(QLatin1Char('\n'), Qt::SkipEmptyParts) : QStringList();
-}
-
-// Whether another client could take the default region shortcut (Control+Super+S) just now: true
-// once the program has let its hot keys go, as it does while a recorder listens. The grab is
-// given back at once.
-bool regionShortcutIsFree()
-{
-    X11Windows x11;
-    const auto keycode = X11HotkeyKeyMap::x11KeyCode(0x01);  // the S key
-    if (!keycode) {
-        return false;
-    }
-    const quint16 modifiers = XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_4;
-    xcb_generic_error_t* error = xcb_request_check(
-        x11.connection(), xcb_grab_key_checked(x11.connection(), 0, x11.root(), modifiers, *keycode,
-                                               XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
-    if (error) {
-        free(error);
-        return false;
-    }
-    xcb_ungrab_key(x11.connection(), *keycode, x11.root(), modifiers);
-    xcb_flush(x11.connection());
-    return true;
 }
 
 // Where the first visible window titled `title` lies on the screen.
@@ -178,7 +154,8 @@ TEST_F(TavrinoxWindowTextsTest, ARefusedShortcutSaysWhichDesktopHoldsIt)
     const QString recorder = QStringLiteral("Change Window shortcut");
     ASSERT_TRUE(clickButton(recorder, QStringLiteral("Tavrinox")));
     // GNOME's own Super+A; the session's window manager binds nothing to it.
-    ASSERT_TRUE(waitUntil(regionShortcutIsFree, 10s, "the recorder to listen"));
+    // The program lets its hot keys go while a recorder listens.
+    ASSERT_TRUE(waitUntil(anotherClientCanGrabRegionShortcut, 10s, "the recorder to listen"));
     ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("super+a")}));
     std::optional<QString> description;
     EXPECT_TRUE(waitUntil(
