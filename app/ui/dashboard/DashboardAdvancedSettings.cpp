@@ -19,6 +19,7 @@
 #include "app/ui/components/DesignedCard.h"
 #include "app/ui/components/DesignedRows.h"
 #include "app/ui/components/DesignedSection.h"
+#include "app/ui/components/MenuChoice.h"
 #include "app/ui/components/TavrinoxSymbolButton.h"
 #include "app/ui/dashboard/DashboardTexts.h"
 #include "app/ui/settings/ImageFormatChoice.h"
@@ -76,9 +77,10 @@ QWidget* DesignedDashboardPage::buildAdvancedSettings()
         DashboardText::cleanOldCaptures.in(language), DashboardText::cleanOldCapturesDetail.in(language),
         DashboardText::choose.in(language), QStringLiteral("trash"), TavrinoxColor::textSecondary(),
         guardedMenu([this, language](QMenu& menu) {
+            // The row always reads "Choose…"; the menu marks the period of the last cleanup moved.
             for (CaptureCleanupPeriod period : kAllCaptureCleanupPeriods) {
-                QObject::connect(menu.addAction(title(period, language)), &QAction::triggered, this,
-                                 [this, period] { chooseCleanupPeriod(period); });
+                addMenuChoice(menu, title(period, language), period == lastCleanupPeriod_,
+                              [this, period] { chooseCleanupPeriod(period); });
             }
         }));
     cleanupRow->setObjectName(QStringLiteral("dashboardCleanupRow"));
@@ -125,6 +127,7 @@ void DesignedDashboardPage::finishCleanupConfirmation(bool confirmed)
     pendingCleanupPeriod_.reset();
     confirmation_ = nullptr;
     if (confirmed && period) {
+        lastCleanupPeriod_ = period;
         links_.moveOldCapturesToTrash(*period);
     }
 }

@@ -93,6 +93,8 @@ private:
     DashboardPageLinks links_;
     std::function<void()> onOpenShortcuts_;
     std::optional<CaptureCleanupPeriod> pendingCleanupPeriod_;
+    // The period of the last cleanup confirmed on this page, marked in the cleanup menu.
+    std::optional<CaptureCleanupPeriod> lastCleanupPeriod_;
     QPointer<DesignedAlertSheet> confirmation_;
 };
 

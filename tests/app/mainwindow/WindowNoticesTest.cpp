@@ -37,7 +37,7 @@ struct Session {
         }
         state = std::make_unique<AppState>(fakes.take());
         window = std::make_unique<MainWindow>(mainWindowDependencies(*state),
-                                              [](MainWindowCommand, std::shared_ptr<const FrozenScreenCapture>) {});
+                                              [](MainWindowCommand) {});
     }
     ~Session()
     {
@@ -107,10 +107,10 @@ TEST(WindowNotices, NoticesAreInTheInterfaceLanguage)
          "Your settings would take more than 16 MB, so they were not saved. Changes made now last until Tavrinox quits."},
         {{WindowNotice::Kind::settingsTooLarge, "/c/d.json", {}, 16 * 1024 * 1024}, AppLanguage::simplifiedChinese,
          "设置未保存", "设置将超过 16 MB，因此未保存。现在所做的更改在 Tavrinox 退出前有效。"},
-        {{WindowNotice::Kind::settingsUnreadable, "/c/d.json"}, AppLanguage::korean, "설정을 읽을 수 없음",
+        {{WindowNotice::Kind::settingsUnreadable, "/c/d.json", {}}, AppLanguage::korean, "설정을 읽을 수 없음",
          "설정 파일 /c/d.json을(를) 읽을 수 없어 기본 설정을 사용하며 변경 사항은 저장되지 않습니다. 파일은 그대로 "
          "두었습니다."},
-        {{WindowNotice::Kind::settingsKeptAside, "/c/d.json.corrupt-1"}, AppLanguage::spanish,
+        {{WindowNotice::Kind::settingsKeptAside, "/c/d.json.corrupt-1", {}}, AppLanguage::spanish,
          "Se restablecieron los ajustes",
          "El archivo de ajustes estaba dañado: se usan los ajustes predeterminados. Se ha conservado como "
          "/c/d.json.corrupt-1."},

@@ -193,6 +193,7 @@ TEST_F(DashboardPage, CleanupAsksFirstAndMovesOnlyAfterConfirmation)
     auto cleanupRow = [&] { return inPage<DesignedMenuRow>(*page, "dashboardCleanupRow"); };
     EXPECT_EQ(cleanupRow()->menuButton()->text(), QStringLiteral("Choose…"));
     EXPECT_EQ(test::menuTexts(cleanupRow()), (QStringList{"7 days", "1 month", "6 months", "1 year"}));
+    EXPECT_EQ(test::markedMenuEntries(cleanupRow()), QStringList{});
 
     ASSERT_TRUE(test::chooseMenuEntry(cleanupRow(), QStringLiteral("1 month")));
     EXPECT_EQ(page->pendingCleanupPeriod(), CaptureCleanupPeriod::oneMonth);
@@ -221,6 +222,8 @@ TEST_F(DashboardPage, CleanupAsksFirstAndMovesOnlyAfterConfirmation)
     // The row never shows a chosen period.
     EXPECT_TRUE(test::waitUntil([&] { return cleanupRow() != nullptr; }));
     EXPECT_EQ(cleanupRow()->menuButton()->text(), QStringLiteral("Choose…"));
+    // Cancelled periods leave no mark; the one moved is marked.
+    EXPECT_EQ(test::markedMenuEntries(cleanupRow()), QStringList{"1 year"});
 }
 
 // The page can close (the main window with it) while its confirmation is open: the box, a child
