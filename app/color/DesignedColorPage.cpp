@@ -197,50 +197,55 @@ public:
         layout_->setVerticalSpacing(kSpacing);
         // The width decides the arrangement, so the arrangement must not hold the width up.
         setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        arrange(false);
+        arrange(1);
     }
-    bool isWide() const { return wide_; }
+    bool isWide() const { return columns_ == items_.size(); }
 
 protected:
     void resizeEvent(QResizeEvent* event) override
     {
         QWidget::resizeEvent(event);
-        arrange(width() >= wideWidth());
+        // All in one line, else two columns, else one: never fewer pixels than a hint needs.
+        const int all = int(items_.size());
+        arrange(width() >= widthIn(all) ? all : width() >= widthIn(2) ? 2 : 1);
     }
 
 private:
     static constexpr int kSpacing = 10;
 
-    int wideWidth() const
+    // The width the items need in `columns` columns, filled row by row.
+    int widthIn(int columns) const
     {
-        int total = kSpacing * (int(items_.size()) - 1);
-        for (const QWidget* item : items_) {
-            total += item->sizeHint().width();
+        int total = kSpacing * (columns - 1);
+        for (int column = 0; column < columns; ++column) {
+            int widest = 0;
+            for (int i = column; i < items_.size(); i += columns) {
+                widest = std::max(widest, items_[i]->sizeHint().width());
+            }
+            total += widest;
         }
         return total;
     }
-    void arrange(bool wide)
+    void arrange(int columns)
     {
-        if (wide == wide_ && layout_->count() == items_.size()) {
+        if (columns == columns_ && layout_->count() == items_.size()) {
             return;
         }
-        wide_ = wide;
+        columns_ = columns;
         for (QWidget* item : items_) {
             layout_->removeWidget(item);
         }
         for (int i = 0; i < items_.size(); ++i) {
-            const int row = wide ? 0 : i / 2;
-            const int column = wide ? i : i % 2;
-            layout_->addWidget(items_[i], row, column, Qt::AlignLeft | Qt::AlignVCenter);
+            layout_->addWidget(items_[i], i / columns, i % columns, Qt::AlignLeft | Qt::AlignVCenter);
         }
-        for (int column = 0; column < 5; ++column) {
-            layout_->setColumnStretch(column, column == (wide ? 4 : 2) ? 1 : 0);
+        for (int column = 0; column <= items_.size(); ++column) {
+            layout_->setColumnStretch(column, column == columns ? 1 : 0);
         }
     }
 
     QList<QWidget*> items_;
     QGridLayout* layout_;
-    bool wide_ = false;
+    int columns_ = 0;
 };
 
 QLabel* selectableText(const QString& text, const QFont& font)

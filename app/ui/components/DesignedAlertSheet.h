@@ -36,7 +36,7 @@ public:
 
     // Shown below the message in a smaller, selectable text; empty hides it.
     void setDetail(const QString& detail);
-    // The symbol beside the title (default "exclamationmark.triangle.fill" in the warning colour).
+    // The symbol beside the title (default "exclamationmark.triangle" in the warning colour).
     void setSymbol(const QString& systemImage, DynamicColor color);
 
     // Buttons line up at the trailing edge in the order they are added.

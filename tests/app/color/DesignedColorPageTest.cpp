@@ -3,8 +3,10 @@
 #include "app/color/ColorContrastRow.h"
 #include "app/foundation/program/PageLinks.h"
 #include "app/ui/components/DesignedPage.h"
+#include "app/ui/components/KeycapPill.h"
 
 #include <QAbstractButton>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QToolButton>
 
@@ -89,6 +91,41 @@ TEST(DesignedColorPage, ShowsTheCurrentColourRecentsAndCopiesValues)
         const auto rows = page.findChildren<ColorContrastRow*>();
         return !rows.isEmpty() && rows.first()->sample().color.hexString() == "#00FF00";
     }));
+}
+
+// The picker bar's hints (a key cap and what it does) keep their whole words at any width the
+// page can have and in every language: the bar takes more lines rather than squeeze them.
+TEST(DesignedColorPage, PickerBarHintsAreNeverCut)
+{
+    for (AppLanguage language : {AppLanguage::english, AppLanguage::simplifiedChinese, AppLanguage::japanese,
+                                 AppLanguage::spanish, AppLanguage::korean}) {
+        test::AppStateHarness h({{QStringLiteral("general.language.v1"), rawValue(language)}});
+        AppState& state = h.build();
+        DesignedColorPage page(colorPageLinks(state), state.services().pasteboard.get());
+        for (int width : {400, 470, 560, 900}) {
+            page.resize(width, 1300);
+            page.show();
+            test::AppStateHarness::settle();
+            QList<const KeycapPill*> caps;
+            // Key caps carry no meta-object of their own: found among the widgets by their type.
+            for (const QWidget* widget : page.findChildren<QWidget*>()) {
+                const auto* cap = dynamic_cast<const KeycapPill*>(widget);
+                if (cap && QStringList{"Alt", "Shift / Enter", "Esc"}.contains(cap->title())) {
+                    caps.append(cap);
+                }
+            }
+            ASSERT_EQ(caps.size(), 3);
+            for (const KeycapPill* cap : caps) {
+                const std::string where = rawValue(language).toStdString() + " " + std::to_string(width) + " " +
+                                          cap->title().toStdString();
+                EXPECT_FALSE(cap->isTextElided()) << where;
+                for (const QLabel* label : cap->parentWidget()->findChildren<QLabel*>()) {
+                    EXPECT_LE(QFontMetricsF(label->font()).horizontalAdvance(label->text()), label->width() + 0.5)
+                        << where << " " << label->text().toStdString();
+                }
+            }
+        }
+    }
 }
 
 } // namespace

@@ -109,12 +109,12 @@ TEST(DesignedDebugPage, RowsShowTheLogPathToTheUserAndThePermissionAfterARefresh
               "~/.local/state/Tavrinox/debug.log");
     EXPECT_EQ(infoDetail(page, "Data path"), QFileInfo(state.saveDirectory()).fileName());
     EXPECT_EQ(infoDetail(page, "Runtime mode"), "Release");
-    EXPECT_EQ(infoDetail(page, "Screen recording"), "Needs setup");
+    EXPECT_EQ(infoDetail(page, "Screen capture"), "Needs setup");
 
     h.fakes.access->granted = true;
     page.page()->findChild<QAbstractButton*>("refreshDiagnostics")->click();
     settle(page);
-    EXPECT_EQ(infoDetail(page, "Screen recording"), "Allowed");
+    EXPECT_EQ(infoDetail(page, "Screen capture"), "Allowed");
 
     page.page()->findChild<QAbstractButton*>("copyDebugReport")->click();
     const QString report = QString::fromUtf8(h.fakes.pasteboard->contents.value(Pasteboard::textType()));
