@@ -109,6 +109,14 @@ TEST_F(TavrinoxWindowTextsTest, ADamagedSettingsFileIsToldInTheMainWindowOnce)
                           "the notice"))
         << program.output().toStdString();
     EXPECT_FALSE(visibleMainWindows().isEmpty());
+    // On the window, wherever the window manager put the window after the sheet opened.
+    EXPECT_TRUE(waitUntil(
+        [] {
+            const std::optional<QRect> notice = windowGeometry(QStringLiteral("Settings were reset"));
+            const std::optional<QRect> window = windowGeometry(QStringLiteral("Tavrinox"));
+            return notice && window && window->contains(notice->center());
+        },
+        10s, "the notice centred on the window"));
     // Answered as from the keyboard: Enter presses the sheet's default button, OK.
     ASSERT_TRUE(waitUntil([] { return isActiveWindow(QStringLiteral("Settings were reset")); }, 10s, "the notice's focus"));
     ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Return")}));

@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -82,6 +83,11 @@ DesignedAlertSheet::DesignedAlertSheet(const QString& title, const QString& mess
     }
     setWindowFlags(flags);
     setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
+    if (parent) {
+        // A window placed by the window manager only learns its place some time after it shows:
+        // a sheet opened meanwhile follows once it does.
+        parent->window()->installEventFilter(this);
+    }
     setWindowTitle(title);
     setAccessibleName(title);
     setAccessibleDescription(message);
@@ -204,9 +210,35 @@ void DesignedAlertSheet::keyPressEvent(QKeyEvent* event)
 void DesignedAlertSheet::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    centreOnOwner();
     if (default_) {
         default_->setFocus();
     }
+}
+
+bool DesignedAlertSheet::eventFilter(QObject* watched, QEvent* event)
+{
+    if (isVisible() && (event->type() == QEvent::Move || event->type() == QEvent::Resize)) {
+        centreOnOwner();
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void DesignedAlertSheet::centreOnOwner()
+{
+    if (!parentWidget()) {
+        return;
+    }
+    const QWidget* owner = parentWidget()->window();
+    QRect placed(QPoint(), size());
+    placed.moveCenter(owner->geometry().center());
+    if (const QScreen* screen = owner->screen()) {
+        const QRect available = screen->availableGeometry();
+        // Wholly on the screen where it can be, its top left corner where it cannot.
+        placed.moveLeft(std::max(available.left(), std::min(placed.left(), available.right() - width() + 1)));
+        placed.moveTop(std::max(available.top(), std::min(placed.top(), available.bottom() - height() + 1)));
+    }
+    move(placed.topLeft());
 }
 
 } // namespace tavrinox

@@ -3,7 +3,7 @@
 // The one look of every question and alert the program asks: a sheet drawn with the design's
 // tokens (page background, a symbol, a title and message that wrap rather than cut, an optional
 // detail such as an error's description) with its buttons along the bottom edge. Over a window it
-// is modal to that window and centred on it; without one it is a window of its own in the middle
+// is modal to that window and centred on it, following it when it moves; without one it is a window of its own in the middle
 // of the screen. Escape answers like the cancel button; Enter presses the default button. Any
 // answer closes it, and `clickedButton()` tells which (none after Escape or a close).
 
@@ -53,9 +53,11 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void fitSize();
+    void centreOnOwner();
 
     class SymbolView;
     SymbolView* symbol_;
