@@ -87,7 +87,11 @@ void MainWindow::tellNextNotice()
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     sheet->setDefaultButton(sheet->addButton(LocalizedText{"OK", "好", "OK", "Aceptar", "확인"}.in(language),
                                              DesignedAlertSheet::Role::action, QStringLiteral("windowNoticeOK")));
-    connect(sheet, &QDialog::finished, this, [this] { QTimer::singleShot(0, this, [this] { tellNextNotice(); }); });
+    // Answered is done with, though the sheet is deleted only later: the next notice must not wait for that.
+    connect(sheet, &QDialog::finished, this, [this] {
+        notice_ = nullptr;
+        QTimer::singleShot(0, this, [this] { tellNextNotice(); });
+    });
     notice_ = sheet;
     sheet->open();
 }
