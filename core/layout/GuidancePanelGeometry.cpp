@@ -25,7 +25,8 @@ Rect windowFrameInApplicationSpace(const Rect& frame, const std::vector<ScreenSp
         return frame;
     }
     return Rect{best->application.minX() + (frame.minX() - best->windowList.minX()),
-                best->application.minY() + (frame.minY() - best->windowList.minY()), frame.width(), frame.height()};
+                best->application.minY() + (frame.minY() - best->windowList.minY()) + GuidancePanelMetrics::settingsFrameDrop,
+                frame.width(), frame.height()};
 }
 
 Rect guidanceVisibleArea(const Rect& settingsFrame, const std::vector<GuidanceScreen>& screens)

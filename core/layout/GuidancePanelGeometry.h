@@ -25,6 +25,9 @@ struct GuidancePanelMetrics {
     static constexpr double launchResponse = 0.72;
     static constexpr double launchInitialOpacity = 0.9;
     static constexpr double minimumLaunchScale = 0.58;
+    // A converted settings frame lies this much lower than its exact place: the panel placed
+    // below it keeps that gap to the window's bottom edge.
+    static constexpr double settingsFrameDrop = 3;
 };
 
 // One screen seen in both coordinate spaces: `application` in the toolkit's, `windowList` in
@@ -34,7 +37,8 @@ struct ScreenSpacePair {
     Rect windowList;
 };
 
-// The screen holding the larger part of `frame` decides the offset; on no screen, unchanged.
+// The screen holding the larger part of `frame` decides the offset, and the result lies
+// `settingsFrameDrop` lower; on no screen, unchanged.
 Rect windowFrameInApplicationSpace(const Rect& frame, const std::vector<ScreenSpacePair>& screens);
 
 // A screen's full frame and the part of it that windows may use (without panels and docks).

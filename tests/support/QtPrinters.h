@@ -3,6 +3,7 @@
 // Readable GoogleTest output for Qt value types.
 
 #include <QByteArray>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -17,4 +18,8 @@ inline void PrintTo(const QStringList& l, std::ostream* os)
     *os << '[' << l.join(QStringLiteral(", ")).toStdString() << ']';
 }
 inline void PrintTo(const QUrl& u, std::ostream* os) { *os << u.toString().toStdString(); }
+inline void PrintTo(const QRect& r, std::ostream* os)
+{
+    *os << r.width() << 'x' << r.height() << (r.x() < 0 ? "" : "+") << r.x() << (r.y() < 0 ? "" : "+") << r.y();
+}
 QT_END_NAMESPACE

@@ -51,6 +51,9 @@ FloatingDropPanel::FloatingDropPanel(PermissionFlowController& controller)
     setObjectName(QStringLiteral("tavrinox.permissionFlow.panel"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    // The panel sets its own size: the launch starts it below its content's height, which a
+    // layout would otherwise hold the window at.
+    layout->setSizeConstraint(QLayout::SetNoConstraint);
     view_ = new PermissionFlowPanelView(controller, this);
     layout->addWidget(view_);
     const double width = GuidancePanelMetrics::initialPanelWidth;

@@ -2,11 +2,13 @@
 #include "app/permissions/PermissionFlow/FloatingDropPanel.h"
 #include "app/permissions/PermissionFlow/PermissionFlowController.h"
 #include "app/permissions/PermissionFlow/PermissionFlowPanelView.h"
+#include "core/layout/GuidancePanelGeometry.h"
 #include "platform/fake/FakeApplicationWorkspace.h"
 #include "platform/fake/FakeProgramLauncher.h"
 #include "platform/fake/FakeScreenCaptureAccess.h"
 #include "platform/fake/FakeScreenCaptureProvider.h"
 #include "tests/support/Eventually.h"
+#include "tests/support/QtPrinters.h"
 #include "tests/support/TempDir.h"
 
 #include <QFile>
@@ -285,6 +287,30 @@ TEST(PermissionFlowController, LocaleReopenAndLateFrames)
     controller->tracker().onFrameChange(Rect{0, 0, 900, 600});  // after the end: nothing happens
     QCoreApplication::processEvents();
     EXPECT_EQ(controller->panel(), nullptr);
+}
+
+// The launch starts the panel at 0.58 of its size around the click, below the height its content
+// needs: the window takes that frame, not its content's minimum height.
+TEST(FloatingDropPanel, StartsItsLaunchAtTheMinimumScaleAroundTheClick)
+{
+    FlowFixture f;
+    auto controller = f.controller();
+    controller->open(PermissionFlowPane::screenRecording, {}, std::nullopt);
+    FloatingDropPanel* panel = controller->panel();
+    ASSERT_NE(panel, nullptr);
+    panel->followSettingsFrame(Rect{0, 0, 1001, 300});  // a 771-point-wide panel
+    ASSERT_EQ(panel->width(), 771);
+    // Content that cannot be laid out any lower than it is high.
+    const double contentHeight = panel->contentHeight(771);
+    panel->view()->setMinimumHeight(int(contentHeight));
+    for (const Rect& click : {Rect{300, 300, 32, 32}, Rect{120, 80, 32, 32}}) {
+        panel->presentAtSourceFrame(click);
+        const Rect start = guidanceLaunchStartFrame(click, Size{771, contentHeight});
+        EXPECT_EQ(panel->geometry(), QRect(int(std::lround(start.minX())), int(std::lround(start.minY())),
+                                           int(std::lround(start.width())), int(std::lround(start.height()))));
+        panel->followSettingsFrame(Rect{0, 0, 1001, 300});
+    }
+    controller->endGuidance(false);
 }
 
 // No Linux settings program keeps a list to drag a program into: the panel says what grants the

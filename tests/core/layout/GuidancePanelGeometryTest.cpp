@@ -55,15 +55,28 @@ TEST(GuidancePanelGeometry, VisibleAreaIsTheFirstScreenTouchedOrTheWindowItself)
     EXPECT_EQ(guidanceVisibleArea({5000, 100, 500, 500}, screens), (Rect{5000, 100, 500, 500}));
 }
 
-TEST(GuidancePanelGeometry, WindowFramesMoveByTheScreenHoldingMostOfThem)
+TEST(GuidancePanelGeometry, WindowFramesMoveByTheScreenHoldingMostOfThemAndDropThreePoints)
 {
+    struct Case {
+        const char* name;
+        std::vector<ScreenSpacePair> screens;
+        Rect frame;
+        Rect expected;
+    };
+    const std::vector<ScreenSpacePair> oneScreen{{{0, 0, 1920, 1080}, {0, 0, 1920, 1080}}};
     // The window list counts x from the primary display, which sits right of another one here.
-    const std::vector<ScreenSpacePair> screens{{{0, 0, 1920, 1080}, {-1920, 0, 1920, 1080}},
-                                               {{1920, 0, 1920, 1080}, {0, 0, 1920, 1080}}};
-    EXPECT_EQ(windowFrameInApplicationSpace({100, 50, 400, 300}, screens), (Rect{2020, 50, 400, 300}));
-    // Spanning both: the left screen holds the larger part.
-    EXPECT_EQ(windowFrameInApplicationSpace({-500, 50, 600, 300}, screens), (Rect{1420, 50, 600, 300}));
-    EXPECT_EQ(windowFrameInApplicationSpace({9000, 50, 600, 300}, screens), (Rect{9000, 50, 600, 300}));
+    const std::vector<ScreenSpacePair> primaryOnTheRight{{{0, 0, 1920, 1080}, {-1920, 0, 1920, 1080}},
+                                                         {{1920, 0, 1920, 1080}, {0, 0, 1920, 1080}}};
+    const Case cases[] = {
+        {"same spaces: only the drop", oneScreen, {200, 300, 800, 600}, {200, 303, 800, 600}},
+        {"moved by the screen it lies on", primaryOnTheRight, {100, 50, 400, 300}, {2020, 53, 400, 300}},
+        {"spanning both: the left screen holds the larger part", primaryOnTheRight, {-500, 50, 600, 300},
+         {1420, 53, 600, 300}},
+        {"on no screen: unchanged", primaryOnTheRight, {9000, 50, 600, 300}, {9000, 50, 600, 300}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(windowFrameInApplicationSpace(c.frame, c.screens), c.expected) << c.name;
+    }
 }
 
 TEST(GuidancePanelGeometry, LaunchSpringStartsAtZeroAndSettles)
@@ -88,12 +101,25 @@ TEST(GuidancePanelGeometry, LaunchArcRunsFromStartToEndAboveBoth)
 
 TEST(GuidancePanelGeometry, LaunchStartsAtLeastAtTheMinimumScaleAroundTheSource)
 {
-    const Rect start = guidanceLaunchStartFrame({100, 100, 32, 32}, {420, 100});
-    EXPECT_NEAR(start.width(), 243.6, 1e-9);
-    EXPECT_NEAR(start.height(), 58, 1e-9);
-    EXPECT_NEAR(start.midX(), 116, 1e-9);
-    EXPECT_NEAR(start.midY(), 116, 1e-9);
-    EXPECT_EQ(guidanceLaunchStartFrame({0, 0, 500, 200}, {420, 100}), (Rect{0, 0, 500, 200}));
+    struct Case {
+        const char* name;
+        Rect source;
+        Size panel;
+        Size expectedSize;
+    };
+    const Case cases[] = {
+        {"0.58 of the panel", {100, 100, 32, 32}, {420, 100}, {243.6, 58}},
+        {"a click on a 771 x 140 panel", {300, 300, 32, 32}, {771, 140}, {447.18, 81.2}},
+        {"a source larger than 0.58 of the panel", {0, 0, 500, 200}, {420, 100}, {500, 200}},
+        {"per axis", {0, 0, 300, 20}, {420, 100}, {300, 58}},
+    };
+    for (const Case& c : cases) {
+        const Rect start = guidanceLaunchStartFrame(c.source, c.panel);
+        EXPECT_NEAR(start.width(), c.expectedSize.width, 1e-9) << c.name;
+        EXPECT_NEAR(start.height(), c.expectedSize.height, 1e-9) << c.name;
+        EXPECT_NEAR(start.midX(), c.source.midX(), 1e-9) << c.name;
+        EXPECT_NEAR(start.midY(), c.source.midY(), 1e-9) << c.name;
+    }
 }
 
 } // namespace
