@@ -1,6 +1,6 @@
 // The Permissions page of the real program in an X11 session, read off the screen: screen
-// capture and the default save folder are in place, and the screen-capture row's button shows
-// what grants the access instead of a list to drag the program into.
+// capture and the default save folder are in place, and the screen-capture row's button shows,
+// below the window, what grants the access instead of a list to drag the program into.
 
 #include <QProcess>
 
@@ -29,6 +29,18 @@ QStringList otherWindowsOf(qint64 pid, const QString& except)
     return windows;
 }
 
+// A window's area on the root, as the X server places it (xdotool counts a frame's title twice).
+QRect rootArea(const QString& window)
+{
+    X11Windows x11;
+    const xcb_window_t id = window.toUInt();
+    xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(x11.connection(), xcb_get_geometry(x11.connection(), id), nullptr);
+    const std::optional<QPoint> origin = x11.onRoot(id);
+    const QRect area = geometry && origin ? QRect(*origin, QSize(geometry->width, geometry->height)) : QRect();
+    free(geometry);
+    return area;
+}
+
 TEST(PermissionsPageX11, ScreenCaptureIsExplainedNotSentToASettingsList)
 {
     TavrinoxProcess program;
@@ -55,11 +67,24 @@ TEST(PermissionsPageX11, ScreenCaptureIsExplainedNotSentToASettingsList)
     QStringList panels;
     ASSERT_TRUE(waitUntil([&] { return !(panels = otherWindowsOf(program.pid(), window)).isEmpty(); }, 10s,
                           "the guidance panel"));
+    // It lands below the window it was opened from, past the sidebar, as below a settings
+    // window: it covers neither the page nor the sidebar.
+    const QRect mainWindow = rootArea(window);
+    QRect panel;
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            panel = rootArea(panels.constFirst());
+            return panel.top() > mainWindow.bottom() && std::abs(panel.left() - (mainWindow.left() + 230)) <= 1;
+        },
+        10s, "the panel below the main window"))
+        << "panel " << panel.x() << "," << panel.y() << " " << panel.width() << "x" << panel.height() << ", window "
+        << mainWindow.x() << "," << mainWindow.y() << " " << mainWindow.width() << "x" << mainWindow.height();
+    EXPECT_FALSE(panel.intersects(mainWindow));
     // Read from the panel's own window: the test session's window manager can leave a frame
     // window of its own above a frameless tool window.
     ASSERT_TRUE(waitUntil([&] {
         words = windowWords(panels.constFirst(), windowArea(panels.constFirst()));
-        return phraseCentre(words, QStringLiteral("XWayland")).has_value();
+        return phraseCentre(words, QStringLiteral("Wayland")).has_value();
     }, 20s, "the guidance text")) << joined(words).toStdString();
     const QString guidance = joined(words);
     EXPECT_TRUE(guidance.contains(QStringLiteral("X11 session"))) << guidance.toStdString();

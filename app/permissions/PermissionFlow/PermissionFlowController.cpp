@@ -2,7 +2,9 @@
 
 #include "app/permissions/PermissionFlow/FloatingDropPanel.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -17,6 +19,15 @@ QPointer<PermissionFlowController>& active()
 }
 
 QString cleanPath(const QUrl& url) { return QDir::cleanPath(url.toLocalFile()); }
+
+Rect toRect(const QRect& r) { return Rect{double(r.x()), double(r.y()), double(r.width()), double(r.height())}; }
+
+// This program's window under the middle of the source, the guidance panel aside.
+QWidget* windowAt(const Rect& source)
+{
+    QWidget* window = QApplication::topLevelAt(QPoint(int(source.midX()), int(source.midY())));
+    return window && !qobject_cast<FloatingDropPanel*>(window) ? window->window() : nullptr;
+}
 
 bool isDesktopEntry(const QUrl& url)
 {
@@ -168,9 +179,11 @@ void PermissionFlowController::open(PermissionFlowPane pane, const QList<QUrl>& 
     const bool hasSettings = environment_.settings && environment_.settings->isAvailable();
     const bool settingsStarted =
         opensSettings && environment_.settings && environment_.settings->open(settingsURL(pane));
-    if (!settingsStarted) {
-        // No settings window will come to fly to: a panel parked at its launch point would sit
-        // under the pointer, over the very button the user pressed. It rests centred instead.
+    // No settings window will come to fly to: the panel goes below the window the user pressed
+    // the button in, as it would below the settings window, and never over it. From no window
+    // of ours it rests centred: parked at its launch point it would sit under the pointer.
+    setAnchorWindow(!settingsStarted && sourceFrame ? windowAt(*sourceFrame) : nullptr);
+    if (!settingsStarted && !anchorWindow_) {
         pendingLaunchSourceFrame_.reset();
     }
     std::optional<QString> notice;
@@ -208,7 +221,7 @@ void PermissionFlowController::showPanel()
     if (!panel_) {
         panel_ = new FloatingDropPanel(*this);
     }
-    const std::optional<Rect>& frame = tracker_->currentFrame();
+    const std::optional<Rect> frame = placementFrame();
     if (!frame) {
         if (!pendingLaunchSourceFrame_) {
             panel_->centerOnScreen();
@@ -224,6 +237,41 @@ void PermissionFlowController::showPanel()
     } else {
         panel_->followSettingsFrame(*frame);
     }
+}
+
+std::optional<Rect> PermissionFlowController::placementFrame() const
+{
+    if (const std::optional<Rect>& settings = tracker_->currentFrame()) {
+        return settings;
+    }
+    if (anchorWindow_ && anchorWindow_->isVisible()) {
+        return toRect(anchorWindow_->frameGeometry());
+    }
+    return std::nullopt;
+}
+
+void PermissionFlowController::setAnchorWindow(QWidget* window)
+{
+    if (anchorWindow_ == window) {
+        return;
+    }
+    if (anchorWindow_) {
+        anchorWindow_->removeEventFilter(this);
+    }
+    anchorWindow_ = window;
+    if (anchorWindow_) {
+        anchorWindow_->installEventFilter(this);
+    }
+}
+
+bool PermissionFlowController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == anchorWindow_.data() && (event->type() == QEvent::Move || event->type() == QEvent::Resize)) {
+        if (const std::optional<Rect> frame = placementFrame()) {
+            handleSettingsFrameChange(*frame);
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void PermissionFlowController::handleSettingsFrameChange(const Rect& frame)
@@ -274,6 +322,7 @@ void PermissionFlowController::endGuidance(bool reactivatingPreviousApplication)
         closing->deleteLater();  // may be inside the panel's own click
     }
     pendingLaunchSourceFrame_.reset();
+    setAnchorWindow(nullptr);
     if (activeController() == this) {
         active().clear();
     }

@@ -16,6 +16,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QUrl>
+#include <QWidget>
 
 #include <functional>
 #include <memory>
@@ -73,6 +74,10 @@ public:
     SettingsWindowTracker& tracker() { return *tracker_; }
     FloatingDropPanel* panel() const;
     const std::optional<Rect>& pendingLaunchSourceFrame() const { return pendingLaunchSourceFrame_; }
+    // This program's window the panel sits below when no settings window will come: the one the
+    // guidance was opened from. None when the settings program shows a window, or when the
+    // guidance came from no window of ours (the panel then rests centred).
+    QWidget* anchorWindow() const { return anchorWindow_.data(); }
     const std::optional<RunningApplication>& previousFrontmostApplication() const { return previous_; }
 
     // Told each program added to the card list.
@@ -94,6 +99,9 @@ public:
     static QList<QUrl> normalizedAppURLs(const QList<QUrl>& urls);
     static bool containsApp(const QUrl& url, const QList<QUrl>& list);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 signals:
     void droppedAppsChanged();
     void currentPaneChanged();
@@ -110,6 +118,9 @@ private:
     void reactivatePreviousApplication();
     void updateSettingsFrontmost();
     void setNoticeKey(std::optional<QString> key);
+    void setAnchorWindow(QWidget* window);
+    // The frame the panel sits below: the settings window's, else the anchor window's.
+    std::optional<Rect> placementFrame() const;
 
     PermissionFlowConfiguration configuration_;
     PermissionFlowEnvironment environment_;
@@ -122,6 +133,7 @@ private:
     std::unique_ptr<SettingsWindowTracker> tracker_;
     QPointer<FloatingDropPanel> panel_;
     std::optional<Rect> pendingLaunchSourceFrame_;
+    QPointer<QWidget> anchorWindow_;
     std::optional<RunningApplication> previous_;
 };
 

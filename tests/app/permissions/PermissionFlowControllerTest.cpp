@@ -171,6 +171,39 @@ TEST(PermissionFlowController, WithoutASettingsWindowToComeThePanelRestsCentredN
     }
 }
 
+// Opened from a window of ours with no settings window to come (screen capture, which the session
+// grants): the panel flies from the click to below that window, past its sidebar, as it would to
+// the settings window, and follows it; it never covers the page or the sidebar.
+TEST(PermissionFlowController, WithoutASettingsWindowThePanelSitsBelowTheWindowItWasOpenedFrom)
+{
+    FlowFixture f;
+    QWidget window;
+    window.setGeometry(40, 30, 620, 300);
+    window.show();
+    auto controller = f.controller();
+    controller->open(PermissionFlowPane::screenRecording, {}, Rect{500, 100, 32, 32});
+    EXPECT_TRUE(f.launcher->launches.isEmpty());
+    EXPECT_EQ(controller->anchorWindow(), &window);
+    FloatingDropPanel* panel = controller->panel();
+    ASSERT_NE(panel, nullptr);
+    const auto placedBelow = [&] {
+        const QRect w = window.frameGeometry();
+        const Rect t = panel->targetFrame(Rect{double(w.x()), double(w.y()), double(w.width()), double(w.height())});
+        return !panel->isAnimatingLaunch()
+               && panel->geometry() == QRect(int(t.minX()), int(t.minY()), int(t.width()), int(t.height()));
+    };
+    EXPECT_TRUE(test::waitUntil(placedBelow, 3s, "the launch below the window"))
+        << ::testing::PrintToString(panel->geometry());
+    EXPECT_EQ(panel->geometry().top(), window.frameGeometry().bottom() + 1);
+    EXPECT_EQ(panel->geometry().left(), window.frameGeometry().left() + 230);
+    EXPECT_FALSE(panel->geometry().intersects(window.frameGeometry()));
+
+    window.move(60, 10);
+    EXPECT_TRUE(test::waitUntil(placedBelow, 2s, "the panel to follow the window"));
+    controller->endGuidance(false);
+    EXPECT_EQ(controller->anchorWindow(), nullptr);
+}
+
 TEST(PermissionFlowController, PaneWithoutPanelEndsAnotherControllersGuidanceWithoutReactivation)
 {
     FlowFixture f;
