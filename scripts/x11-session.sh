@@ -2,7 +2,8 @@
 # X11 test session: Xvfb, a private D-Bus session bus, an EWMH window manager,
 # an XEmbed tray host and a notification server.
 #   source scripts/x11-session.sh
-#   x11_session_start [WxHxD] [extra Xvfb args...]   # exports DISPLAY, DBUS_SESSION_BUS_ADDRESS, XDG_RUNTIME_DIR
+#   x11_session_start [WxHxD] [extra Xvfb args...]   # exports DISPLAY, DBUS_SESSION_BUS_ADDRESS, XDG_RUNTIME_DIR,
+#                                                     # XDG_SESSION_TYPE=x11 (and unsets WAYLAND_DISPLAY)
 #   x11_session_stop
 # Knobs: X11_SESSION_WM=openbox|none  X11_SESSION_TRAY=trayer|none  X11_SESSION_NOTIFY=dunst|none
 #        X11_SESSION_MONITORS="1920x1080+0+0 1920x1080+1920+0"  RandR monitors carved out of the
@@ -26,6 +27,10 @@ x11_session_start() {
     if [ ! -s "$dir/display" ]; then cat "$dir/xvfb.log" >&2; x11_session_stop; return 1; fi
     export DISPLAY=":$(cat "$dir/display")"
     export XDG_RUNTIME_DIR="$dir"
+    # An X11 session, whatever session the tests were started from: under Wayland the program
+    # refuses to read the screen.
+    export XDG_SESSION_TYPE=x11
+    unset WAYLAND_DISPLAY
     # A private bus: dbus-launch autolaunch would leave stray daemons behind.
     dbus-daemon --session --nofork --address="unix:path=$dir/bus" --print-address=4 \
         4>"$dir/bus.addr" >/dev/null 2>&1 &

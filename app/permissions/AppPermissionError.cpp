@@ -8,8 +8,8 @@ QString AppPermissionError::description(Code code)
     case Code::screenCaptureDenied:
         break;
     }
-    return QStringLiteral("Screen capture permission is required. Log in to an X11 session (or one with "
-                          "XWayland) and open Tavrinox there.");
+    return QStringLiteral("Screen capture permission is required. Log in to an X11 session (not Wayland) and open "
+                          "Tavrinox there.");
 }
 
 } // namespace tavrinox

@@ -1,7 +1,7 @@
 #pragma once
 
 // The permission service of the running session: access as the session grants it, verified
-// by asking the capture layer for its displays.
+// by asking the capture layer for its displays where the session grants it.
 
 #include "app/permissions/PermissionService.h"
 #include "platform/ScreenCaptureAccess.h"

@@ -6,11 +6,12 @@ namespace tavrinox {
 
 ScreenCaptureAccessState X11ScreenCaptureAccess::preflight() const
 {
+    if (session_.isWayland()) {
+        return {false, QStringLiteral("This is a Wayland session: its X server (XWayland) shows only X11 windows, so the "
+                                      "screen cannot be read.")};
+    }
     const QByteArray display = displayName_.isEmpty() ? qgetenv("DISPLAY") : displayName_;
     if (display.isEmpty()) {
-        if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
-            return {false, QStringLiteral("This Wayland session offers no X server (XWayland) to read the screen from.")};
-        }
         return {false, QStringLiteral("No X display is set.")};
     }
     const XcbConnection connection(xcb_connect(display.constData(), nullptr));

@@ -291,6 +291,17 @@ struct X11ScreenCaptureProvider::Impl {
         return r ? r->atom : 0;
     }
 
+    // The screen's pixels can be read in this session.
+    void ensureScreenReadable() const
+    {
+        ensureConnected();
+        if (options.session.isWayland()) {
+            // Worded so that the capture layer's callers take it for refused access.
+            fail(QStringLiteral("Screen capture is not allowed in a Wayland session: its X server (XWayland) shows only "
+                                "X11 windows."));
+        }
+    }
+
     void ensureConnected() const
     {
         if (!connectError.isEmpty()) {
@@ -818,6 +829,7 @@ QImage X11ScreenCaptureProvider::captureDisplay(const CaptureDisplay& display, c
                                                 QSize outputSize, const QList<CaptureWindow>& excludedWindows,
                                                 bool showsCursor)
 {
+    d->ensureScreenReadable();
     const X11DesktopLayout layout = d->layout();
     const X11Monitor* monitor = layout.monitor(display.displayID);
     if (!monitor) {
@@ -895,6 +907,7 @@ QImage X11ScreenCaptureProvider::captureDisplay(const CaptureDisplay& display, c
 
 QImage X11ScreenCaptureProvider::captureScreenshot(const Rect& rect, QSize outputSize, bool showsCursor)
 {
+    d->ensureScreenReadable();
     const X11DesktopLayout layout = d->layout();
     const QRect rootRect = toQRect(layout.toRoot(rect));
     return d->capture(rootRect, layout.rootBounds(), grabbedSizeWithinAPixel(outputSize, rootRect.size()),
@@ -903,6 +916,7 @@ QImage X11ScreenCaptureProvider::captureScreenshot(const Rect& rect, QSize outpu
 
 QImage X11ScreenCaptureProvider::captureImageInRect(const Rect& rect)
 {
+    d->ensureScreenReadable();
     const X11DesktopLayout layout = d->layout();
     const QRect rootRect = toQRect(layout.toRoot(rect));
     return d->capture(rootRect, layout.rootBounds(), rootRect.size(), false);
@@ -910,7 +924,7 @@ QImage X11ScreenCaptureProvider::captureImageInRect(const Rect& rect)
 
 QImage X11ScreenCaptureProvider::captureWindow(const CaptureWindow& window, std::optional<QSize> outputSize)
 {
-    d->ensureConnected();
+    d->ensureScreenReadable();
     const xcb_window_t top = d->topLevelOf(window.windowID);
     if (!top || !d->isViewable(top)) {
         fail(QStringLiteral("The window was closed during the capture."));

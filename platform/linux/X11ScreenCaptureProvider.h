@@ -6,6 +6,7 @@
 // a compositing manager runs.
 
 #include "platform/ScreenCaptureProvider.h"
+#include "platform/linux/DesktopSession.h"
 #include "platform/linux/X11DesktopLayout.h"
 
 #include <QMutex>
@@ -23,6 +24,9 @@ public:
         bool useSharedMemory = true;
         // How long the windows under a hidden window get to repaint before the grab.
         std::chrono::milliseconds exclusionSettleTime{80};
+        // In a Wayland session every capture fails as refused access: XWayland shows only the X11
+        // programs' windows. The layout and the window list are still read.
+        DesktopSession session = DesktopSession::current();
     };
 
     // Connects to $DISPLAY; without a server every call fails with ScreenCapturePlatformError.

@@ -85,7 +85,7 @@ constexpr AppStringEntry kTable[] = {
     {AppStringKey::openSettings, "Open Settings"},
     {AppStringKey::grantedAfterRelaunch, "Grant permission, then return to Tavrinox."},
     {AppStringKey::requiredForCapture, "Required for region, window, full display, and color sampling."},
-    {AppStringKey::screenRecordingDenied, "Screen capture is not available. Log in to an X11 session (or one with XWayland) and open Tavrinox there."},
+    {AppStringKey::screenRecordingDenied, "Screen capture needs an X11 session: Wayland sessions cannot be captured. Log in to an X11 session and open Tavrinox there."},
     {AppStringKey::runtimeDiagnostics, "Runtime Diagnostics"},
     {AppStringKey::refreshDiagnostics, "Refresh Diagnostics"},
     {AppStringKey::runCaptureDiagnostic, "Run Capture Check"},

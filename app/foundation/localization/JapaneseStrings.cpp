@@ -84,7 +84,7 @@ constexpr AppStringEntry kTable[] = {
     {AppStringKey::openSettings, "設定を開く"},
     {AppStringKey::grantedAfterRelaunch, "権限を許可してから、Tavrinox に戻ってください。"},
     {AppStringKey::requiredForCapture, "範囲撮影、ウィンドウ撮影、全画面撮影、カラー取得に必要です。"},
-    {AppStringKey::screenRecordingDenied, "画面をキャプチャできません。X11 セッション（または XWayland のあるセッション）にログインし、そこで Tavrinox を開いてください。"},
+    {AppStringKey::screenRecordingDenied, "画面の撮影には X11 セッションが必要です。Wayland セッションは撮影できません。X11 セッションにログインし、そこで Tavrinox を開いてください。"},
     {AppStringKey::runtimeDiagnostics, "実行時の診断"},
     {AppStringKey::refreshDiagnostics, "再確認"},
     {AppStringKey::runCaptureDiagnostic, "撮影チェックを実行"},

@@ -84,7 +84,7 @@ constexpr AppStringEntry kTable[] = {
     {AppStringKey::openSettings, "설정 열기"},
     {AppStringKey::grantedAfterRelaunch, "권한을 허용한 뒤 Tavrinox로 돌아오세요."},
     {AppStringKey::requiredForCapture, "영역, 창, 전체 화면 캡처와 색상 선택에 필요합니다."},
-    {AppStringKey::screenRecordingDenied, "화면을 캡처할 수 없습니다. X11 세션(또는 XWayland가 있는 세션)에 로그인한 다음 그곳에서 Tavrinox를 여세요."},
+    {AppStringKey::screenRecordingDenied, "화면 캡처에는 X11 세션이 필요합니다. Wayland 세션은 캡처할 수 없습니다. X11 세션에 로그인한 다음 그곳에서 Tavrinox를 여세요."},
     {AppStringKey::runtimeDiagnostics, "실행 진단"},
     {AppStringKey::refreshDiagnostics, "다시 확인"},
     {AppStringKey::runCaptureDiagnostic, "캡처 점검 실행"},

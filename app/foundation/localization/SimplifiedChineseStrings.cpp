@@ -84,7 +84,7 @@ constexpr AppStringEntry kTable[] = {
     {AppStringKey::openSettings, "打开设置"},
     {AppStringKey::grantedAfterRelaunch, "授予权限后，请返回 Tavrinox。"},
     {AppStringKey::requiredForCapture, "区域截图、窗口截图、全屏截图和取色都需要此权限。"},
-    {AppStringKey::screenRecordingDenied, "无法进行屏幕捕获。请登录 X11 会话（或带 XWayland 的会话），并在其中打开 Tavrinox。"},
+    {AppStringKey::screenRecordingDenied, "屏幕截图需要 X11 会话：无法截取 Wayland 会话。请登录 X11 会话，并在其中打开 Tavrinox。"},
     {AppStringKey::runtimeDiagnostics, "运行诊断"},
     {AppStringKey::refreshDiagnostics, "刷新诊断"},
     {AppStringKey::runCaptureDiagnostic, "运行截图检查"},

@@ -84,7 +84,7 @@ constexpr AppStringEntry kTable[] = {
     {AppStringKey::openSettings, "Abrir ajustes"},
     {AppStringKey::grantedAfterRelaunch, "Concede el permiso y luego vuelve a Tavrinox."},
     {AppStringKey::requiredForCapture, "Necesario para capturas de área, de ventana y de pantalla completa, y para muestrear colores."},
-    {AppStringKey::screenRecordingDenied, "La captura de pantalla no está disponible. Entra en una sesión X11 (o con XWayland) y abre Tavrinox allí."},
+    {AppStringKey::screenRecordingDenied, "La captura de pantalla necesita una sesión X11: las sesiones Wayland no se pueden capturar. Entra en una sesión X11 y abre Tavrinox allí."},
     {AppStringKey::runtimeDiagnostics, "Diagnóstico de ejecución"},
     {AppStringKey::refreshDiagnostics, "Volver a comprobar"},
     {AppStringKey::runCaptureDiagnostic, "Comprobar captura"},

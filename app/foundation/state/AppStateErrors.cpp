@@ -4,13 +4,27 @@
 
 #include "app/capture/CaptureLogMetadata.h"
 #include "app/foundation/errors/AppErrorKinds.h"
+#include "app/output/flows/CaptureFlowTexts.h"
 #include "core/logging/LogMetadataSanitizer.h"
 
 namespace tavrinox {
 
 namespace {
+
 constexpr int kMaxLoggedDescription = 500;
+
+bool isScrollingCaptureFailure(const std::exception_ptr& error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const ScrollingCaptureFailure&) {
+        return true;
+    } catch (...) {
+        return false;
+    }
 }
+
+} // namespace
 
 void AppState::handleError(const std::exception_ptr& error)
 {
@@ -32,6 +46,11 @@ void AppState::handleError(const std::exception_ptr& error)
     setPendingPermission(presentation.pendingPermission);
     setPendingRecoveryAction(presentation.recoveryAction);
     setLastStatus(presentation.status);
+    // A capture the session refused, or a scrolling capture that ended without an image, is
+    // told where the user is: the main window, where the status line shows, is mostly closed.
+    if (presentation.pendingPermission || isScrollingCaptureFailure(error)) {
+        deliverNotification(captureFailedNotificationTitle(strings_.language), presentation.status);
+    }
 }
 
 void AppState::performRecoveryAction(AppRecoveryAction action, CaptureOrigin origin)

@@ -51,14 +51,14 @@ const Row kRows[] = {
      {u"Screen Capture", u"Captura de pantalla", u"屏幕捕获", u"画面の撮影", u"화면 캡처"}},
     {"permission_flow.panel.screen_recording_session",
      {u"Your desktop session grants **%@**, not a settings list: Tavrinox captures the screen in an X11 session, "
-      u"or under Wayland through XWayland.",
+      u"not in a Wayland one.",
       u"**%@** lo concede la sesión de escritorio, no una lista de la configuración: Tavrinox captura la pantalla "
-      u"en una sesión X11, o en Wayland a través de XWayland.",
-      u"**%@** 由桌面会话授予，而不是设置中的列表：Tavrinox 在 X11 会话中截取屏幕，在 Wayland 下则通过 XWayland 截取。",
-      u"**%@** は設定のリストではなくデスクトップセッションによって許可されます。Tavrinox は X11 セッションで、"
-      u"Wayland では XWayland を通じて画面を撮影します。",
-      u"**%@** 권한은 설정 목록이 아니라 데스크톱 세션이 부여합니다. Tavrinox는 X11 세션에서, Wayland에서는 "
-      u"XWayland를 통해 화면을 캡처합니다."}},
+      u"en una sesión X11, no en una Wayland.",
+      u"**%@** 由桌面会话授予，而不是设置中的列表：Tavrinox 在 X11 会话中截取屏幕，无法在 Wayland 会话中截取。",
+      u"**%@** は設定のリストではなくデスクトップセッションによって許可されます。Tavrinox は X11 セッションで"
+      u"画面を撮影します（Wayland セッションでは撮影できません）。",
+      u"**%@** 권한은 설정 목록이 아니라 데스크톱 세션이 부여합니다. Tavrinox는 X11 세션에서 화면을 캡처하며, "
+      u"Wayland 세션에서는 캡처할 수 없습니다."}},
     {"permission_flow.panel.no_program_list",
      {u"Linux keeps no list of programs for **%@**: the programs you start have the access of your user account.",
       u"Linux no tiene una lista de programas para **%@**: los programas que abres tienen el acceso de tu cuenta "
@@ -74,15 +74,15 @@ const Row kRows[] = {
       u"このデスクトップには Tavrinox が開ける設定プログラムがありません。デスクトップの設定をご自身で開いてください。",
       u"이 데스크톱에는 Tavrinox가 열 수 있는 설정 프로그램이 없습니다. 데스크톱 설정을 직접 여세요."}},
     {"permission_flow.panel.x11_required",
-     {u"This Wayland session gives no access to the screen. Log out and choose an X11 session (or one with "
-      u"XWayland), then start Tavrinox again.",
-      u"Esta sesión de Wayland no da acceso a la pantalla. Cierra la sesión y elige una sesión X11 (o una con "
-      u"XWayland); después vuelve a abrir Tavrinox.",
-      u"此 Wayland 会话无法访问屏幕。请注销并选择 X11 会话（或带 XWayland 的会话），然后重新启动 Tavrinox。",
-      u"この Wayland セッションでは画面にアクセスできません。ログアウトして X11 セッション（または XWayland の"
-      u"あるセッション）を選び、Tavrinox を再起動してください。",
-      u"이 Wayland 세션에서는 화면에 접근할 수 없습니다. 로그아웃한 뒤 X11 세션(또는 XWayland가 있는 세션)을 "
-      u"선택하고 Tavrinox를 다시 시작하세요."}},
+     {u"Captures need an X11 session: Tavrinox cannot read the screen of this session. Log out, choose an X11 "
+      u"session (not Wayland), then start Tavrinox again.",
+      u"Las capturas necesitan una sesión X11: Tavrinox no puede leer la pantalla de esta sesión. Cierra la sesión, "
+      u"elige una sesión X11 (no Wayland) y vuelve a abrir Tavrinox.",
+      u"截图需要 X11 会话：Tavrinox 无法读取此会话的屏幕。请注销，选择 X11 会话（而不是 Wayland），然后重新启动 Tavrinox。",
+      u"撮影には X11 セッションが必要です。Tavrinox はこのセッションの画面を読み取れません。ログアウトして X11 "
+      u"セッション（Wayland ではなく）を選び、Tavrinox を再起動してください。",
+      u"캡처에는 X11 세션이 필요합니다. Tavrinox는 이 세션의 화면을 읽을 수 없습니다. 로그아웃한 뒤 X11 세션"
+      u"(Wayland 아님)을 선택하고 Tavrinox를 다시 시작하세요."}},
 };
 
 } // namespace

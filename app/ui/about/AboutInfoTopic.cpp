@@ -14,13 +14,13 @@ struct EntryText {
 const EntryText kGuide[] = {
     {"lock.shield",
      {"1. Grant permissions", "1. 设置权限", "1. 権限を設定", "1. Concede permisos", "1. 권한 설정"},
-     {"Open Permissions to check screen capture, which an X11 session (or XWayland) provides, and notifications. "
-      "Scrolling capture needs no other permission.",
-      "打开“权限”页，检查屏幕截图（由 X11 会话或 XWayland 提供）和通知。长截图不需要其他权限。",
-      "権限ページで、画面の撮影（X11 セッションまたは XWayland で利用可能）と通知を確認します。スクロール撮影に他の権限は不要です。",
-      "Abre Permisos para comprobar la captura de pantalla, que ofrece una sesión X11 (o XWayland), y las "
+     {"Open Permissions to check screen capture, which an X11 session provides (a Wayland session does not), and "
+      "notifications. Scrolling capture needs no other permission.",
+      "打开“权限”页，检查屏幕截图（由 X11 会话提供，Wayland 会话不提供）和通知。长截图不需要其他权限。",
+      "権限ページで、画面の撮影（X11 セッションで利用可能。Wayland セッションでは利用不可）と通知を確認します。スクロール撮影に他の権限は不要です。",
+      "Abre Permisos para comprobar la captura de pantalla, que ofrece una sesión X11 (una sesión Wayland no), y las "
       "notificaciones. Las capturas largas no necesitan otros permisos.",
-      "권한 페이지에서 화면 캡처(X11 세션 또는 XWayland에서 제공)와 알림을 확인하세요. 긴 스크린샷에는 다른 권한이 필요하지 않습니다."}},
+      "권한 페이지에서 화면 캡처(X11 세션에서 제공, Wayland 세션에서는 불가)와 알림을 확인하세요. 긴 스크린샷에는 다른 권한이 필요하지 않습니다."}},
     {"camera.viewfinder",
      {"2. Choose a capture mode", "2. 选择截图方式", "2. 撮影方法を選択", "2. Elige modo de captura",
       "2. 캡처 방식 선택"},

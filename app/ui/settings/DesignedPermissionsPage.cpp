@@ -159,6 +159,12 @@ PermissionRowLook DesignedPermissionsPage::screenRecordingLook(bool granted, App
             granted ? QStringLiteral("arrow.clockwise") : QStringLiteral("arrow.up.right")};
 }
 
+QString DesignedPermissionsPage::screenRecordingDetail(bool granted, AppLanguage language)
+{
+    return (granted ? PermissionsPageTexts::screenRecordingDetail : PermissionsPageTexts::screenRecordingNeedsX11Session)
+        .in(language);
+}
+
 PermissionRowLook DesignedPermissionsPage::notificationsLook(NotificationAuthorizationStatus status, AppLanguage language)
 {
     const AppStrings strings{language};
@@ -224,10 +230,11 @@ void DesignedPermissionsPage::rebuild()
     column->setSpacing(20);
 
     auto* statusCard = new DesignedCard(0, 0, std::nullopt);
+    const bool screenGranted = permissions_.permissionSnapshot().screenCaptureGranted;
     statusCard->addContent(permissionRow(QStringLiteral("tavrinox.permissions.screenRecording"),
                                          QStringLiteral("display"), strings.text(AppStringKey::screenRecording),
-                                         PermissionsPageTexts::screenRecordingDetail.in(language),
-                                         screenRecordingLook(permissions_.permissionSnapshot().screenCaptureGranted, language),
+                                         screenRecordingDetail(screenGranted, language),
+                                         screenRecordingLook(screenGranted, language),
                                          [this] { permissions_.openPermissionFlowGuidance(); }));
     statusCard->addContent(new DesignedDivider);
     statusCard->addContent(permissionRow(QStringLiteral("tavrinox.permissions.notifications"), QStringLiteral("bell"),

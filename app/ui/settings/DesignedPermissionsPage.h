@@ -75,6 +75,9 @@ public:
     static void setOpenNotificationSettingsHandler(std::function<void()> handler);
 
     static PermissionRowLook screenRecordingLook(bool granted, AppLanguage language);
+    // What the screen-capture row says under its title: what access is for, or, without it, that
+    // captures need an X11 session.
+    static QString screenRecordingDetail(bool granted, AppLanguage language);
     static PermissionRowLook notificationsLook(NotificationAuthorizationStatus status, AppLanguage language);
     static PermissionRowLook folderLook(bool writable, AppLanguage language);
     static NotificationButtonAction notificationButtonAction(NotificationAuthorizationStatus status);

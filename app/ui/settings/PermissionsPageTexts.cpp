@@ -8,6 +8,12 @@ const LocalizedText subtitle{"Desktop session permissions", "桌面会话权限"
 const LocalizedText screenRecordingDetail{"Used to capture screen content", "用于捕获屏幕内容",
                                           "画面内容の撮影に使用します", "Se usa para capturar la pantalla",
                                           "화면 내용을 캡처하는 데 사용됩니다"};
+const LocalizedText screenRecordingNeedsX11Session{
+    "Needs an X11 session: Tavrinox cannot read the screen of a Wayland session.",
+    "需要 X11 会话：Tavrinox 无法读取 Wayland 会话的屏幕。",
+    "X11 セッションが必要です。Tavrinox は Wayland セッションの画面を読み取れません。",
+    "Necesita una sesión X11: Tavrinox no puede leer la pantalla de una sesión Wayland.",
+    "X11 세션이 필요합니다. Tavrinox는 Wayland 세션의 화면을 읽을 수 없습니다."};
 const LocalizedText openSettingsButton{"Open Settings", "前往设置", "設定を開く", "Abrir Ajustes", "설정 열기"};
 const LocalizedText screenAccessButton{"Learn more", "了解详情", "詳しく見る", "Más información", "자세히 보기"};
 const LocalizedText notificationsTitle{"Notifications", "通知", "通知", "Notificaciones", "알림"};

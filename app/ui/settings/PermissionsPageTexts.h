@@ -9,6 +9,8 @@ namespace tavrinox::PermissionsPageTexts {
 
 extern const LocalizedText subtitle;
 extern const LocalizedText screenRecordingDetail;
+// The screen-capture row's detail while access is missing.
+extern const LocalizedText screenRecordingNeedsX11Session;
 extern const LocalizedText openSettingsButton;
 // The screen-capture row's button: the guidance says what grants access; no settings open.
 extern const LocalizedText screenAccessButton;

@@ -357,7 +357,7 @@ TEST(PermissionFlowController, GuidanceSaysWhatGrantsThePermissionInsteadOfADrag
         QStringList englishWords;
     };
     const Case cases[] = {
-        {PermissionFlowPane::screenRecording, false, {"X11 session", "XWayland", "**Screen Capture**"}},
+        {PermissionFlowPane::screenRecording, false, {"X11 session", "not in a Wayland one", "**Screen Capture**"}},
         {PermissionFlowPane::accessibility, true, {"no list of programs", "**Accessibility**"}},
         {PermissionFlowPane::fullDiskAccess, true, {"no list of programs", "**Full Disk Access**"}},
     };

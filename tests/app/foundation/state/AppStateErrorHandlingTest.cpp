@@ -1,8 +1,10 @@
 #include "app/capture/ScreenCaptureKitCaptureError.h"
+#include "app/capture/scrolling/ScrollingCaptureTypes.h"
 #include "app/foundation/errors/AppErrorKinds.h"
 #include "app/output/flows/FlowAvailabilityText.h"
 #include "core/concurrency/Cancellation.h"
 #include "tests/app/foundation/state/AppStateHarness.h"
+#include "tests/support/Eventually.h"
 #include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -63,6 +65,30 @@ TEST(AppStateErrorHandling, FailuresShowTheirPresentationAndReplaceEarlierOnes)
     EXPECT_EQ(state.lastStatus(), "The picked area has no pixels.");
     EXPECT_EQ(state.pendingPermission(), std::nullopt);
     EXPECT_EQ(state.pendingRecoveryAction(), AppRecoveryAction::revealDebugLog);
+}
+
+// The main window, where the status line shows, is mostly closed: a capture the session refused
+// and a scrolling capture that ended without an image are also told in a notification; other
+// failures only on the status line.
+TEST(AppStateErrorHandling, RefusedScreenAndFailedScrollingCapturesAreNotified)
+{
+    AppStateHarness h = english();
+    h.fakes.access->granted = false;
+    h.fakes.notifications->status = NotificationAuthorizationStatus::authorized;
+    AppState& state = h.build();
+    const QList<NotificationRequest>& added = h.fakes.notifications->added;
+
+    state.handleError(std::make_exception_ptr(EmptyImageError()));
+    state.handleError(std::make_exception_ptr(ScrollingCaptureServiceError::couldNotAlignFrames()));
+    state.handleError(std::make_exception_ptr(ScreenCaptureKitCaptureError::captureFailed(
+        "Screen capture is not allowed in a Wayland session: its X server (XWayland) shows only X11 windows.")));
+    ASSERT_TRUE(test::waitUntil([&] { return added.size() >= 2; }));
+    EXPECT_EQ(added.size(), 2);
+    EXPECT_EQ(added[0].title, "Capture failed");
+    EXPECT_TRUE(added[0].body.startsWith("The page changed too much to stitch reliably.")) << added[0].body.toStdString();
+    EXPECT_EQ(added[1].title, "Capture failed");
+    EXPECT_EQ(added[1].body, state.strings().text(AppStringKey::screenRecordingDenied));
+    EXPECT_TRUE(added[1].body.contains("X11 session")) << added[1].body.toStdString();
 }
 
 TEST(AppStateErrorHandling, RecoveryActions)
