@@ -1,18 +1,29 @@
 #pragma once
 
 // The small floating panel of a running scrolling capture: a title, a detail line, a bar for the
-// joined height and the Finish and Cancel buttons. It never takes the focus from the application
-// being scrolled. Built anew for every capture; GUI thread only.
+// joined height and the Finish and Cancel buttons, in the design's colours of the appearance in
+// force (resolved when drawn, so it follows a switch). It never takes the focus from the
+// application being scrolled. Built anew for every capture; GUI thread only.
 
 #include "app/foundation/localization/AppLanguage.h"
 
+#include <QLabel>
+#include <QProgressBar>
 #include <QWidget>
 
-class QLabel;
-class QProgressBar;
-class QPushButton;
-
 namespace tavrinox {
+
+class TavrinoxButton;
+class TokenLabel;
+
+// The joined height's bar: a track in the subtle fill, the part joined in the accent.
+class ScrollingProgressBar : public QProgressBar {
+public:
+    using QProgressBar::QProgressBar;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
 
 class ScrollingCaptureProgressPanel : public QWidget {
     Q_OBJECT
@@ -23,10 +34,13 @@ public:
     // `translucent`: the corners may be transparent (a compositing manager runs).
     ScrollingCaptureProgressPanel(AppLanguage language, bool translucent);
 
-    QLabel* detailLabel() const { return detail_; }
+    QLabel* detailLabel() const;
+    // The detail line, cut in its middle to the line's width (whole for assistive tools); a
+    // warning shows in the design's warning colour.
+    void setDetail(const QString& text, bool warning);
     QProgressBar* progressBar() const { return progress_; }
-    QPushButton* finishButton() const { return finish_; }
-    QPushButton* cancelButton() const { return cancel_; }
+    TavrinoxButton* finishButton() const { return finish_; }
+    TavrinoxButton* cancelButton() const { return cancel_; }
 
 signals:
     void finishRequested();
@@ -37,10 +51,10 @@ protected:
 
 private:
     bool translucent_;
-    QLabel* detail_ = nullptr;
+    TokenLabel* detail_ = nullptr;
     QProgressBar* progress_ = nullptr;
-    QPushButton* finish_ = nullptr;
-    QPushButton* cancel_ = nullptr;
+    TavrinoxButton* finish_ = nullptr;
+    TavrinoxButton* cancel_ = nullptr;
 };
 
 } // namespace tavrinox
