@@ -24,7 +24,7 @@ allowed=(
   "x11/TavrinoxCaptureEndToEndX11Test.cpp|presses << QStringLiteral(\"sleep\") << QStringLiteral(\"0.5\");|presses half a second apart, as the hot keys' repeat rule (0.25 s) needs to take every press"
   "x11/TavrinoxFilesOnDiskEndToEndX11Test.cpp|ASSERT_TRUE(xdotool({QStringLiteral(\"key\"), QStringLiteral(\"ctrl+super+c\"), QStringLiteral(\"sleep\"),|two presses of one hot key half a second apart, as the repeat rule (0.25 s) needs to take both"
   "x11/ScaledCaptureEndToEndX11Test.cpp|QStringLiteral(\"sleep\"), QStringLiteral(\"0.3\")}));|spaces each capture's press from the last one's past the hot keys' repeat rule (0.25 s), which would drop it"
-  "x11/TavrinoxCaptureEndToEndX11Test.cpp|QTimer::singleShot(idle_, this, [this] {|the window repaints late on purpose: it stays busy for a set time of every period, as a slow application does"
+  "x11/X11CaptureSupport.h|QTimer::singleShot(idle_, this, [this] {|the window repaints late on purpose: it stays busy for a set time of every period, as a slow application does"
   "x11/ScrollingRepetitiveContentX11Test.cpp|QTimer::singleShot(60s, &guard, [control] { control->isFinishRequested = true; });|a bound, not a pace: the test asks to finish once its last scroll is joined; this only ends a capture that never gets there, so that the test fails instead of hanging"
   "x11/ScrollingRepetitiveContentX11Test.cpp|QStringLiteral(\"cat '%1'; exec sleep 600\").arg(lines.fileName())});|keeps the terminal's shell alive while the test reads the terminal; the test ends it"
   "support/Eventually.h|QThread::msleep(5);|the step of waitUntil itself between two looks at the condition, so that a wait does not spin a processor"

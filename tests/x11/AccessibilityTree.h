@@ -70,6 +70,17 @@ public:
         return std::nullopt;
     }
 
+    // The whole name of the first showing label of the process `pid` whose name contains `part`.
+    std::optional<QString> label(qint64 pid, const QString& part) const
+    {
+        for (const Element& element : elements(pid, labelRole)) {
+            if (element.name.contains(part)) {
+                return element.name;
+            }
+        }
+        return std::nullopt;
+    }
+
     // The value of the first showing slider named `name` of the process `pid`, with its range.
     struct Value {
         double current = 0;

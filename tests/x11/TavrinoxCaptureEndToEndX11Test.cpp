@@ -81,40 +81,6 @@ protected:
     }
 };
 
-// Keeps the thread that owns the pattern busy for `busy` out of every `busy + idle`, as an
-// application that repaints late does: a part of the window uncovered meanwhile stays unpainted.
-class BusyLoop : public QObject {
-public:
-    BusyLoop(std::chrono::milliseconds busy, std::chrono::milliseconds idle) : busy_(busy), idle_(idle) { schedule(); }
-
-private:
-    void schedule()
-    {
-        QTimer::singleShot(idle_, this, [this] {
-            QElapsedTimer clock;
-            clock.start();
-            while (clock.elapsed() < busy_.count()) {
-            }
-            schedule();
-        });
-    }
-
-    std::chrono::milliseconds busy_;
-    std::chrono::milliseconds idle_;
-};
-
-// Gives the window a background that the X server fills in at once when a part of it is
-// uncovered, as most toolkits' windows have, and keeps it from repainting for 300 ms of every
-// 330 ms.
-BusyLoop repaintingLate(QWidget& window)
-{
-    X11Windows x11;
-    const std::uint32_t background = 0x2040a0;
-    xcb_change_window_attributes(x11.connection(), xcb_window_t(window.winId()), XCB_CW_BACK_PIXEL, &background);
-    xcb_flush(x11.connection());
-    return BusyLoop(300ms, 30ms);
-}
-
 // The pattern as the window paints it, for a frame of `size`.
 QImage expectedPattern(QSize size)
 {

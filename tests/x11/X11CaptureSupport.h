@@ -4,6 +4,9 @@
 // connection of the test's own), and windows with known pixels.
 
 #include <QColor>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <QDebug>
 #include <QImage>
 #include <QPainter>
@@ -12,6 +15,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <chrono>
 #include <QtEndian>
 
 #include <cstdint>
@@ -145,6 +149,42 @@ inline QByteArray readClipboardWithXclip(const QString& target)
         return {};
     }
     return xclip.readAllStandardOutput();
+}
+
+
+// Keeps the thread that owns a window busy for `busy` out of every `busy + idle`, as an
+// application that repaints late does: a part of the window uncovered meanwhile stays unpainted.
+class BusyLoop : public QObject {
+public:
+    BusyLoop(std::chrono::milliseconds busy, std::chrono::milliseconds idle) : busy_(busy), idle_(idle) { schedule(); }
+
+private:
+    void schedule()
+    {
+        QTimer::singleShot(idle_, this, [this] {
+            QElapsedTimer clock;
+            clock.start();
+            while (clock.elapsed() < busy_.count()) {
+            }
+            schedule();
+        });
+    }
+
+    std::chrono::milliseconds busy_;
+    std::chrono::milliseconds idle_;
+};
+
+// Gives the window a background that the X server fills in at once when a part of it is
+// uncovered, as most toolkits' windows have, and keeps it from repainting for 300 ms of every
+// 330 ms.
+inline BusyLoop repaintingLate(QWidget& window)
+{
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    const std::uint32_t background = 0x2040a0;
+    xcb_change_window_attributes(connection, xcb_window_t(window.winId()), XCB_CW_BACK_PIXEL, &background);
+    xcb_flush(connection);
+    xcb_disconnect(connection);
+    return BusyLoop(std::chrono::milliseconds(300), std::chrono::milliseconds(30));
 }
 
 } // namespace tavrinox::test

@@ -31,6 +31,10 @@ namespace {
 
 constexpr int kRestoreAttempts = 40;
 constexpr std::chrono::nanoseconds kRestoreDelay{25'000'000};
+// Longest wait for the progress panel to reach the screen before the first frame.
+constexpr std::chrono::milliseconds kPanelShowLimit{2000};
+// Longest wait for the region to show again what the selection overlay covered.
+constexpr std::chrono::milliseconds kRepaintLimit{1000};
 
 // Throws TaskCancelledError when the state is gone, the task stopped or a newer session began
 // before the capture reached its output stage.
@@ -144,6 +148,17 @@ QCoro::Task<> CaptureFlowController::runScrollingCaptureFlow(QPointer<CaptureFlo
             ensureScrollingCaptureSessionActive(self, sessionID, stopToken);
         }
 
+        // The first frame is the region as the user picked it, not the overlay's last image of it.
+        try {
+            QCoro::Task<> repainting = awaitRegionShowing(makeScrollingFrameGrabber(*self->screenCaptureService_),
+                                                          captureRect, frozen.imageOfRect(captureRect), kRepaintLimit,
+                                                          stopToken);
+            co_await repainting;
+        } catch (const FrozenScreenCaptureError&) {
+            // The region lies on no frozen display: nothing to wait for.
+        }
+        ensureScrollingCaptureSessionActive(self, sessionID, stopToken);
+
         self->setLastStatus(scrollingWhileScrollingStatus(self->strings().language));
         ScrollingCaptureProgressController& panel = *self->scrollingCaptureProgressController_;
         panel.show(
@@ -158,6 +173,11 @@ QCoro::Task<> CaptureFlowController::runScrollingCaptureFlow(QPointer<CaptureFlo
                     self->requestScrollingCaptureFinish(sessionID);
                 }
             });
+        // The panel is left out of every frame once the capture layer lists it: the first
+        // frame waits for it to reach the screen.
+        QCoro::Task<> showing = panel.whenShown(kPanelShowLimit);
+        co_await showing;
+        ensureScrollingCaptureSessionActive(self, sessionID, stopToken);
         QList<std::uint32_t> excluded;
         if (const std::uint32_t panelWindow = panel.windowNumber()) {
             excluded.append(panelWindow);
@@ -180,8 +200,18 @@ QCoro::Task<> CaptureFlowController::runScrollingCaptureFlow(QPointer<CaptureFlo
             metadata.insert(QStringLiteral("frameCount"), QString::number(result.frameCount));
             metadata.insert(QStringLiteral("stopReason"), stopReasonName(result.stopReason));
             self->log(DebugLogLevel::info, QStringLiteral("Scrolling capture succeeded"), metadata);
+            // A capture that ended before the user finished says why where the user looks once
+            // its image shows (the editor, or the outputs): the status line is in the main window.
+            std::function<void()> tellStop;
             if (const std::optional<QString> message = self->scrollingCaptureStopMessage(result.stopReason)) {
                 self->setLastStatus(*message);
+                auto told = std::make_shared<bool>(false);  // the editor may show again after a failed output
+                tellStop = [self, message = *message, told] {
+                    if (self && !*told) {
+                        *told = true;
+                        self->deliverNotification(scrollingEndedEarlyTitle(self->strings().language), message);
+                    }
+                };
             }
             const Rect windowSystemRect =
                 flippedInDesktop(captureRect, desktopUnionFrame(currentWindowSystemScreens()));
@@ -190,7 +220,8 @@ QCoro::Task<> CaptureFlowController::runScrollingCaptureFlow(QPointer<CaptureFlo
                 ensureScrollingCaptureSessionActive(self, sessionID, stopToken);
             };
             QCoro::Task<> handOff = self->handOffCapturedImage(result.image, QStringLiteral("scrolling"), placement, 0,
-                                                               true, frozen, {}, sessionID, sessionCheck, stopToken);
+                                                               true, frozen, tellStop, sessionID, sessionCheck,
+                                                               stopToken);
             co_await handOff;
             if (result.stopReason == ScrollingCaptureStopReason::ambiguousShift && self
                 && self->isScrollingCaptureSessionActive(sessionID)) {

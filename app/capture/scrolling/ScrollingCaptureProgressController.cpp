@@ -3,6 +3,7 @@
 #include "app/capture/CaptureExclusionRegistry.h"
 #include "app/capture/CaptureLogMetadata.h"
 #include "app/capture/FrozenScreenCapture.h"
+#include "app/capture/ResumeOnce.h"
 #include "app/capture/overlay/OverlayDismissal.h"
 #include "app/capture/scrolling/ScrollingCaptureTexts.h"
 #include "core/layout/ScrollingProgressPanelPlacement.h"
@@ -12,11 +13,35 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QScreen>
+#include <QTimer>
+#include <QWindow>
 
 namespace tavrinox {
 
 namespace {
+
 const QString kExclusionOwner = QStringLiteral("scrollingCaptureProgress");
+
+// Resumes its waiter when the window it watches is exposed.
+class ExposureWatch : public QObject {
+public:
+    ExposureWatch(ResumeOnce<bool> shown, QObject* parent) : QObject(parent), shown_(std::move(shown)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Expose) {
+            if (const auto* window = qobject_cast<QWindow*>(watched); window && window->isExposed()) {
+                shown_.resume(true);
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    ResumeOnce<bool> shown_;
+};
+
 } // namespace
 
 ScrollingCaptureProgressController::ScrollingCaptureProgressController(
@@ -72,6 +97,7 @@ void ScrollingCaptureProgressController::show(const AppStrings& strings, const R
 {
     dismiss();
     strings_ = strings;
+    notice_.reset();
     onCancel_ = std::move(onCancel);
     onFinish_ = std::move(onFinish);
 
@@ -104,14 +130,35 @@ void ScrollingCaptureProgressController::show(const AppStrings& strings, const R
     });
 }
 
+QCoro::Task<> ScrollingCaptureProgressController::whenShown(std::chrono::milliseconds limit)
+{
+    QWindow* window = panel_ ? panel_->windowHandle() : nullptr;
+    if (!window || !window->isVisible() || window->isExposed()) {
+        co_return;
+    }
+    ResumeOnce<bool> shown;
+    QObject guard;  // ends the watch and the time limit with this call
+    window->installEventFilter(new ExposureWatch(shown, &guard));
+    QTimer::singleShot(limit, &guard, [shown] { shown.resume(false); });
+    co_await shown;
+}
+
 void ScrollingCaptureProgressController::update(int frameCount, int outputHeight, int maximumOutputHeight,
                                                 ScrollingCaptureProgressPhase phase)
 {
     if (!panel_) {
         return;
     }
-    panel_->detailLabel()->setText(
-        scrollingProgressDetail(phase, frameCount, outputHeight, maximumOutputHeight, strings_.language));
+    // A notice that nothing joins stays until something new is joined: the loop reports that it
+    // waits for a scroll again at every poll.
+    if (phase == ScrollingCaptureProgressPhase::repeatingContent || phase == ScrollingCaptureProgressPhase::unalignedContent) {
+        notice_ = phase;
+    } else if (phase == ScrollingCaptureProgressPhase::stitched) {
+        notice_.reset();
+    }
+    const ScrollingCaptureProgressPhase shown = notice_.value_or(phase);
+    panel_->setDetail(scrollingProgressDetail(shown, frameCount, outputHeight, maximumOutputHeight, strings_.language),
+                      notice_.has_value());
     panel_->progressBar()->setMaximum(maximumOutputHeight);
     panel_->progressBar()->setValue(std::clamp(outputHeight, 0, maximumOutputHeight));
 }

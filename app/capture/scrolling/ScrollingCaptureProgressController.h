@@ -14,10 +14,12 @@
 #include "platform/GlobalHotkeyRegistrar.h"
 #include "platform/ScreenCaptureProvider.h"
 
+#include <QCoro/QCoroTask>
 #include <QObject>
 #include <QPointer>
 #include <QRect>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -39,6 +41,11 @@ public:
     // `near`: the selected region in capture coordinates.
     void show(const AppStrings& strings, const Rect& near, std::function<void()> onCancel,
               std::function<void()> onFinish);
+    // A report that nothing joins (repeating or unaligned content) is shown in the warning colour
+    // until something new is joined.
+    // Resumes once the panel is on the screen, so that the capture layer lists it and a grab can
+    // leave it out (the first one included); after `limit` at the latest, or at once while hidden.
+    QCoro::Task<> whenShown(std::chrono::milliseconds limit);
     void update(int frameCount, int outputHeight, int maximumOutputHeight, ScrollingCaptureProgressPhase phase);
     void requestFinish();
     void requestCancel();
@@ -63,6 +70,7 @@ private:
     std::shared_ptr<FloatingWindowHints> hints_;
     std::shared_ptr<CaptureExclusionRegistry> exclusions_;
     AppStrings strings_;
+    std::optional<ScrollingCaptureProgressPhase> notice_;
 };
 
 } // namespace tavrinox

@@ -9,6 +9,8 @@ namespace tavrinox {
 namespace {
 
 constexpr double kMinimumRegionSide = 10;
+// Unreliable comparisons in a row after which the user is told that nothing joins.
+constexpr int kUnalignedNoticeAfter = 3;
 
 // Everything one capture uses, copied so that the capture outlives nothing it depends on.
 struct CaptureRun {
@@ -212,7 +214,9 @@ QCoro::Task<ScrollingCaptureResult> runCapture(CaptureRun run)
                 if (unreliableInARow >= run.configuration.maximumSettlePolls - 1) {
                     throw ScrollingCaptureServiceError::couldNotAlignFrames();
                 }
-                ++unreliableInARow;
+                if (++unreliableInARow >= kUnalignedNoticeAfter) {
+                    run.report(frames.size(), joinedHeight, ScrollingCaptureProgressPhase::unalignedContent);
+                }
                 break;
             // Movement that cannot be measured yet may still be measured once the content rests.
             case ScrollingFrameAnalysis::Kind::ambiguous:
@@ -234,6 +238,11 @@ QCoro::Task<ScrollingCaptureResult> runCapture(CaptureRun run)
                 }
                 if (outcome.kind == SettleOutcome::Kind::noMovement) {
                     unreliableInARow = 0;
+                    if (analysis.kind == ScrollingFrameAnalysis::Kind::ambiguous) {
+                        // It moved by what could have been several shifts and rested looking as
+                        // before: scrolled by whole repeats of its content.
+                        run.report(frames.size(), joinedHeight, ScrollingCaptureProgressPhase::repeatingContent);
+                    }
                     break;
                 }
                 if (outcome.kind == SettleOutcome::Kind::ambiguous) {

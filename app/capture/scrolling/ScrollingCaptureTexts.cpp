@@ -40,6 +40,16 @@ QString scrollingPhaseText(ScrollingCaptureProgressPhase phase, int frameCount, 
         return LocalizedText{"Waiting for the view to settle…", "正在等待画面稳定…", "画面が安定するのを待っています…",
                              "Esperando a que la vista se estabilice…", "화면이 안정되기를 기다리는 중…"}
             .in(language);
+    case ScrollingCaptureProgressPhase::repeatingContent:
+        return LocalizedText{"The content repeats: nothing new joined", "内容重复，未拼接新内容",
+                             "内容が繰り返しのため結合できません", "El contenido se repite: nada nuevo unido",
+                             "내용이 반복되어 새로 연결되지 않음"}
+            .in(language);
+    case ScrollingCaptureProgressPhase::unalignedContent:
+        return LocalizedText{"The view changed too much to join", "画面变化过大，无法拼接",
+                             "画面の変化が大きく結合できません", "La vista cambió demasiado para unirla",
+                             "화면 변화가 커서 연결할 수 없음"}
+            .in(language);
     case ScrollingCaptureProgressPhase::stitched: {
         const QString n = QString::number(frameCount);
         switch (resolvedLanguage(language)) {
@@ -87,6 +97,13 @@ QString scrollingStoppedStatus(AppLanguage language)
 {
     return LocalizedText{"Scrolling capture stopped", "长截图已停止", "スクロールキャプチャを停止しました",
                          "Captura desplazable detenida", "스크롤 캡처 중지됨"}
+        .in(language);
+}
+
+QString scrollingEndedEarlyTitle(AppLanguage language)
+{
+    return LocalizedText{"Scrolling capture ended early", "长截图已提前结束", "スクロールキャプチャが途中で終了しました",
+                         "La captura desplazable terminó antes", "스크롤 캡처가 일찍 끝났습니다"}
         .in(language);
 }
 

@@ -27,5 +27,7 @@ QString scrollingStoppingStatus(AppLanguage language);
 QString scrollingStoppedStatus(AppLanguage language);
 // None for finishedByUser and endOfContent.
 std::optional<QString> scrollingStopMessage(ScrollingCaptureStopReason reason, AppLanguage language);
+// The title of the notification that carries a stop message.
+QString scrollingEndedEarlyTitle(AppLanguage language);
 
 } // namespace tavrinox

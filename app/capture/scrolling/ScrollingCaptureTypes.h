@@ -36,7 +36,10 @@ enum class ScrollingCaptureStopReason { finishedByUser, endOfContent, maximumFra
 // The case name, as logged.
 QString stopReasonName(ScrollingCaptureStopReason reason);
 
-enum class ScrollingCaptureProgressPhase { waitingForScroll, settling, stitched };
+// repeatingContent: the content moved, then rested where it looked as before (it repeats);
+// unalignedContent: it changed, several comparisons in a row, in a way no shift explains. Both
+// mean that nothing new was joined.
+enum class ScrollingCaptureProgressPhase { waitingForScroll, settling, stitched, repeatingContent, unalignedContent };
 
 struct ScrollingCaptureResult {
     QImage image;

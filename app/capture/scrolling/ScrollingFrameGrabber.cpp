@@ -1,7 +1,11 @@
 #include "app/capture/scrolling/ScrollingFrameGrabber.h"
 
+#include "app/capture/CaptureTask.h"
 #include "app/capture/ScreenCaptureKitService.h"
 #include "app/foundation/concurrency/OffThread.h"
+#include "app/foundation/concurrency/TaskCancellation.h"
+
+#include <QElapsedTimer>
 
 namespace tavrinox {
 
@@ -45,6 +49,30 @@ QCoro::Task<QImage> grabFrame(ScreenCaptureKitService service, Rect rect, QList<
 ScrollingCaptureService::FrameGrabber makeScrollingFrameGrabber(const ScreenCaptureKitService& service)
 {
     return [service](Rect rect, QList<std::uint32_t> windowIDs) { return grabFrame(service, rect, std::move(windowIDs)); };
+}
+
+QCoro::Task<> awaitRegionShowing(ScrollingCaptureService::FrameGrabber grab, Rect rect, QImage frozen,
+                                 std::chrono::milliseconds limit, std::stop_token stopToken)
+{
+    const QImage expected = frozen.convertToFormat(QImage::Format_RGB32);
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        QImage shown;
+        try {
+            QCoro::Task<QImage> grabbing = grab(rect, {});
+            shown = co_await grabbing;
+        } catch (const std::exception&) {
+            co_return;
+        }
+        checkCancellation(stopToken);
+        if (shown.size() != expected.size() || shown.convertToFormat(QImage::Format_RGB32) == expected
+            || clock.elapsed() >= limit.count()) {
+            co_return;
+        }
+        QCoro::Task<> pausing = cancellableSleep(std::chrono::milliseconds(15), stopToken);
+        co_await pausing;
+    }
 }
 
 } // namespace tavrinox

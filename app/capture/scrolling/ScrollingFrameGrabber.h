@@ -15,4 +15,11 @@ class ScreenCaptureKitService;
 // region call the layer offers; an empty region throws emptySourceRect.
 ScrollingCaptureService::FrameGrabber makeScrollingFrameGrabber(const ScreenCaptureKitService& service);
 
+// Resumes once `grab` of the region shows `frozen` again, pixel for pixel: the windows under the
+// selection overlay have repainted what it covered (until then the overlay's veil and outline
+// stay on the screen). After `limit` at the latest: content that changed since it was frozen never
+// matches. A grab that fails ends the wait; the capture's own first grab reports it.
+QCoro::Task<> awaitRegionShowing(ScrollingCaptureService::FrameGrabber grab, Rect rect, QImage frozen,
+                                 std::chrono::milliseconds limit, std::stop_token stopToken);
+
 } // namespace tavrinox

@@ -356,6 +356,64 @@ TEST(ScrollingCaptureService, RepetitiveLinesJoinExactlyOrEndWithWhatWasJoined)
     expectRows(kept.image, alike, 16 * 90);
 }
 
+// What keeps the capture from joining is reported while it runs: content that changed past any
+// shift, from the third such comparison in a row on; content that moved by what several shifts
+// explain and came to rest looking as before (scrolled by whole repeats of itself).
+TEST(ScrollingCaptureService, ReportsWhenNothingNewJoins)
+{
+    const auto count = [](const std::vector<Phase>& phases, Phase phase) {
+        return std::count(phases.begin(), phases.end(), phase);
+    };
+    {
+        SCOPED_TRACE("unaligned");
+        const QImage still = noise(100);
+        auto script = std::make_shared<Script>();
+        // Four unrelated frames, the still one again, then Finish.
+        script->frame = [still](int grab) { return grab >= 1 && grab <= 4 ? noise(std::uint32_t(grab)) : still; };
+        script->afterGrab = [s = script.get()](int grab) {
+            if (grab == 6) {
+                s->control->isFinishRequested = true;
+            }
+        };
+        const ScrollingCaptureResult result = run(script);
+        EXPECT_EQ(result.frameCount, 1);
+        EXPECT_EQ(count(script->phases, Phase::unalignedContent), 2);
+        const auto first = std::find(script->phases.begin(), script->phases.end(), Phase::unalignedContent);
+        EXPECT_EQ(std::count(script->phases.begin(), first, Phase::waitingForScroll), 4)
+            << "reported after the third comparison";
+        EXPECT_EQ(count(script->phases, Phase::repeatingContent), 0);
+    }
+    {
+        SCOPED_TRACE("repeating");
+        // Alike lines caught half a line into a scroll of three, then at rest three lines on.
+        const QImage alike = test::logContent(kWidth, 200, 100);
+        auto script = std::make_shared<Script>();
+        script->frame = Script::scrolling(alike, {16 * 10, 16 * 10 + 8, 16 * 13});
+        script->afterGrab = [s = script.get()](int grab) {
+            if (grab == 6) {
+                s->control->isFinishRequested = true;
+            }
+        };
+        const ScrollingCaptureResult result = run(script);
+        EXPECT_EQ(result.stopReason, ScrollingCaptureStopReason::finishedByUser);
+        EXPECT_EQ(result.frameCount, 1);
+        EXPECT_EQ(count(script->phases, Phase::repeatingContent), 1);
+        EXPECT_EQ(count(script->phases, Phase::unalignedContent), 0);
+    }
+    {
+        SCOPED_TRACE("page content joins without a report");
+        auto script = std::make_shared<Script>();
+        script->frame = Script::scrolling(pageContent(2000), {0, 40, 40, 80, 80});
+        script->afterGrab = [s = script.get()](int grab) {
+            if (grab == 5) {
+                s->control->isFinishRequested = true;
+            }
+        };
+        EXPECT_EQ(run(script).frameCount, 3);
+        EXPECT_EQ(count(script->phases, Phase::repeatingContent) + count(script->phases, Phase::unalignedContent), 0);
+    }
+}
+
 TEST(ScrollingCaptureTexts, ProgressDetailJoinsPhaseHeightAndLimit)
 {
     EXPECT_EQ(scrollingProgressDetail(Phase::stitched, 3, 2400, 32768, AppLanguage::japanese),

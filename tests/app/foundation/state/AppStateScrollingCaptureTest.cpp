@@ -9,6 +9,7 @@
 #include "app/capture/selection/ScreenshotOverlayWindow.h"
 #include "app/capture/flow/CaptureEditor.h"
 #include "app/foundation/concurrency/TaskCancellation.h"
+#include "app/foundation/design/TavrinoxColor.h"
 #include "core/image/Bitmap.h"
 #include "core/shortcuts/KeyCode.h"
 #include "tests/app/foundation/state/AppStateHarness.h"
@@ -207,6 +208,93 @@ TEST_F(ScrollingCaptureFlow, AScrollThatCannotBeMeasuredKeepsWhatWasJoinedAndSay
     EXPECT_EQ(savedFiles().size(), 1);
     EXPECT_EQ(state().lastStatus(),
               "The content repeats too much to tell how far it scrolled; the capture was kept up to there.");
+    // The status line is in the main window: a notification tells the user, whatever the
+    // setting for finished captures.
+    const QList<NotificationRequest>& added = h->fakes.notifications->added;
+    ASSERT_TRUE(test::waitUntil([&] { return !added.isEmpty(); }));
+    EXPECT_EQ(added.first().title, "Scrolling capture ended early");
+    EXPECT_EQ(added.first().body,
+              "The content repeats too much to tell how far it scrolled; the capture was kept up to there.");
+}
+
+// With the editor, the notice comes once the editor shows the image, so that it lies above it.
+TEST_F(ScrollingCaptureFlow, AnEarlyEndIsToldOnceTheEditorShows)
+{
+    struct PresentingEditor final : CaptureEditor {
+        QList<NotificationRequest>* added = nullptr;
+        qsizetype notificationsBeforeShowing = -1;
+        OverlaySessionRegistry registry;
+        QCoro::Task<AnnotationOverlayResult> edit(AnnotationEditRequest request) override
+        {
+            notificationsBeforeShowing = added->size();
+            if (request.onPresented) {
+                request.onPresented();
+            }
+            AnnotationOverlayResult result{AnnotationOverlayResult::Kind::copy, {{}, request.selectionRect}};
+            co_return result;
+        }
+        OverlaySessionRegistry& sessions() override { return registry; }
+        void closeWindows(bool) override {}
+    };
+    auto editor = std::make_shared<PresentingEditor>();
+    editor->added = &h->fakes.notifications->added;
+    CaptureIntegrations integrations = state().captureIntegrations();
+    integrations.editor = editor;
+    state().setCaptureIntegrations(integrations);
+    document = test::logContent(kRegion.width(), 300, 100);  // lines 0-99 alike
+    scrollTo(16 * 80);
+    onSleep = [this](int n) {
+        if (n == 3) {
+            scrollTo(16 * 86);
+        }
+    };
+    state().startScrollingCapture();
+    pickRegion();
+    ASSERT_TRUE(ended());
+    EXPECT_EQ(editor->notificationsBeforeShowing, 0);
+    const QList<NotificationRequest>& added = h->fakes.notifications->added;
+    ASSERT_TRUE(test::waitUntil([&] {
+        return std::any_of(added.begin(), added.end(),
+                           [](const NotificationRequest& r) { return r.title == "Scrolling capture ended early"; });
+    }));
+    EXPECT_TRUE(added.first().body.startsWith("The content repeats too much")) << added.first().body.toStdString();
+}
+
+// Content that changes past any shift is told in the panel, in the warning colour, until
+// something new is joined.
+TEST_F(ScrollingCaptureFlow, ThePanelSaysWhenNothingJoins)
+{
+    const QImage original = document;
+    const QImage unrelated = page(4000).mirrored(true, false);
+    int restoreAt = -1;
+    QString afterReturn;
+    onSleep = [&](int n) {
+        if (n == 3) {
+            document = unrelated;
+            scrollTo(0);
+        } else if (restoreAt > 0 && n == restoreAt) {
+            document = original;  // back to what was joined: nothing new yet
+            scrollTo(0);
+        } else if (restoreAt > 0 && n == restoreAt + 3) {
+            afterReturn = progress().panel()->detailLabel()->accessibleName();
+            scrollTo(60);
+        }
+    };
+    state().startScrollingCapture();
+    pickRegion();
+    ASSERT_TRUE(panelShown());
+    QLabel* detail = progress().panel()->detailLabel();
+    ASSERT_TRUE(test::waitUntil([&] { return detail->accessibleName().startsWith("The view changed too much to join"); }))
+        << detail->accessibleName().toStdString();
+    EXPECT_EQ(detail->palette().color(QPalette::WindowText), TavrinoxColor::warning().resolve(detail));
+    restoreAt = sleeps + 1;
+    ASSERT_TRUE(test::waitUntil([&] {
+        return detail->accessibleName() == "Scroll manually, then click Finish  ·  310 / 32768 px";
+    })) << detail->accessibleName().toStdString();
+    EXPECT_TRUE(afterReturn.startsWith("The view changed too much to join")) << afterReturn.toStdString();
+    EXPECT_EQ(detail->palette().color(QPalette::WindowText), TavrinoxColor::textSecondary().resolve(detail));
+    progress().requestFinish();
+    ASSERT_TRUE(ended());
 }
 
 TEST_F(ScrollingCaptureFlow, CancelAndEscapeStopTheCaptureWithoutOutput)
