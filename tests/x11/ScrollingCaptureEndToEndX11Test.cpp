@@ -133,12 +133,7 @@ protected:
                                {SettingsKeys::format, QStringLiteral("png")},
                                {SettingsKeys::includeCursor, false}});
         program.enableSilentLoginStart();
-        monitor.setProcessChannelMode(QProcess::MergedChannels);
-        monitor.start(QStringLiteral("dbus-monitor"),
-                      {QStringLiteral("--session"),
-                       QStringLiteral("type='method_call',interface='org.freedesktop.Notifications',member='Notify'")});
-        ASSERT_TRUE(waitUntil([&] { return notifications().contains(QStringLiteral("member=NameLost")); }, 5s,
-                              "the bus monitor"));
+        ASSERT_TRUE(notifications.start());
         program.start();
         ASSERT_TRUE(program.isRunning()) << program.output().toStdString();
         ASSERT_TRUE(waitUntil([this] { return program.debugLog().contains(QStringLiteral("Hotkey registered")); },
@@ -146,19 +141,7 @@ protected:
             << program.output().toStdString();
     }
 
-    void TearDown() override
-    {
-        program.stop();
-        monitor.kill();
-        monitor.waitForFinished(3000);
-    }
-
-    // Every Notify call the session bus carried so far.
-    QString notifications()
-    {
-        seen += QString::fromUtf8(monitor.readAll());
-        return seen;
-    }
+    void TearDown() override { program.stop(); }
 
     // The region hot key, then a drag over the frozen screen from one corner to the other.
     void pickRegion(const QRect& region)
@@ -201,8 +184,7 @@ protected:
     QTemporaryDir saveFolder;
     TavrinoxProcess program;
     AccessibilityTree accessibility;
-    QProcess monitor;
-    QString seen;
+    NotifyCallMonitor notifications;
 };
 
 // A region of the whole screen leaves the panel no place of its own: it lies over the region and
@@ -302,11 +284,11 @@ void ScrollingCaptureEndToEndTest::expectAnEarlyEndToBeTold(bool opensEditor)
         << accessibility.label(program.pid(), QStringLiteral(" / 32768 px")).value_or("nothing").toStdString();
     EXPECT_TRUE(waitUntil(
         [&] {
-            return notifications().contains(QStringLiteral("Scrolling capture ended early"))
-                && seen.contains(QStringLiteral("The content repeats too much to tell how far it scrolled"));
+            return notifications.seen().contains(QStringLiteral("Scrolling capture ended early"))
+                && notifications.seen().contains(QStringLiteral("The content repeats too much to tell how far it scrolled"));
         },
         10s, "the notification"))
-        << seen.right(1500).toStdString();
+        << notifications.seen().right(1500).toStdString();
     if (opensEditor) {
         EXPECT_TRUE(program.debugLog().contains(QStringLiteral("Annotation overlay presented")));
         ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Escape")}));
@@ -341,11 +323,11 @@ TEST_F(ScrollingCaptureEndToEndTest, ContentThatCannotBeJoinedIsToldInThePanelTh
         10s, "the panel's notice"));
     EXPECT_TRUE(waitUntil(
         [&] {
-            return notifications().contains(QStringLiteral("Capture failed"))
-                && seen.contains(QStringLiteral("The page changed too much to stitch reliably."));
+            return notifications.seen().contains(QStringLiteral("Capture failed"))
+                && notifications.seen().contains(QStringLiteral("The page changed too much to stitch reliably."));
         },
         10s, "the notification"))
-        << seen.right(1500).toStdString() << program.debugLog().toStdString();
+        << notifications.seen().right(1500).toStdString() << program.debugLog().toStdString();
     EXPECT_TRUE(savedFiles().isEmpty());
 }
 

@@ -4,7 +4,6 @@
 // finished captures off.
 
 #include <QDir>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -30,17 +29,8 @@ TEST(WaylandSessionX11, CapturesAreRefusedAndSayTheyNeedAnX11Session)
                            {SettingsKeys::showNotification, false}});
     program.setEnvironmentValue(QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("wayland"));
 
-    QProcess monitor;
-    monitor.setProcessChannelMode(QProcess::MergedChannels);
-    monitor.start(QStringLiteral("dbus-monitor"),
-                  {QStringLiteral("--session"),
-                   QStringLiteral("type='method_call',interface='org.freedesktop.Notifications',member='Notify'")});
-    QString seen;
-    const auto read = [&] {
-        seen += QString::fromUtf8(monitor.readAll());
-        return seen;
-    };
-    ASSERT_TRUE(waitUntil([&] { return read().contains(QStringLiteral("member=NameLost")); }, 5s, "the bus monitor"));
+    NotifyCallMonitor calls;
+    ASSERT_TRUE(calls.start());
 
     program.start({QStringLiteral("--open-main-window")});
     ASSERT_TRUE(waitUntil([] { return !visibleMainWindows().isEmpty(); }, 10s, "the main window to show"))
@@ -61,15 +51,13 @@ TEST(WaylandSessionX11, CapturesAreRefusedAndSayTheyNeedAnX11Session)
     ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+super+c")}));  // Full Display
     EXPECT_TRUE(waitUntil(
         [&] {
-            return read().contains(QStringLiteral("Capture failed"))
-                && seen.contains(QStringLiteral("Screen capture needs an X11 session"));
+            return calls.seen().contains(QStringLiteral("Capture failed"))
+                && calls.seen().contains(QStringLiteral("Screen capture needs an X11 session"));
         },
         10s, "the notification of the refused capture"))
-        << seen.right(2000).toStdString() << program.debugLog().toStdString();
+        << calls.seen().right(2000).toStdString() << program.debugLog().toStdString();
     EXPECT_TRUE(program.debugLog().contains(QStringLiteral("ScreenCaptureKit failure treated as screen recording denial")));
     EXPECT_TRUE(QDir(saveFolder.path()).entryList(QDir::Files).isEmpty());
-    monitor.kill();
-    monitor.waitForFinished(3000);
     program.stop();
 }
 

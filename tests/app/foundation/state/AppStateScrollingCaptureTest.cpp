@@ -121,6 +121,19 @@ public:
     {
         return test::waitUntil([&] { return progress().panel() != nullptr; });
     }
+    // Among lines alike (lines 0-99), a scroll of six lines at the 3rd pause.
+    void captureAScrollThatCannotBeMeasured()
+    {
+        document = test::logContent(kRegion.width(), 300, 100);
+        scrollTo(16 * 80);
+        onSleep = [this](int n) {
+            if (n == 3) {
+                scrollTo(16 * 86);
+            }
+        };
+        state().startScrollingCapture();
+        pickRegion();
+    }
     [[nodiscard]] bool ended()
     {
         return test::waitUntil([&] { return !state().scrollingCaptureSessionID(); }, std::chrono::seconds(10));
@@ -180,15 +193,7 @@ TEST_F(ScrollingCaptureFlow, FinishHandsTheJoinedImageToTheOutputs)
 // so far goes to the outputs, and the status line says why it ends there.
 TEST_F(ScrollingCaptureFlow, AScrollThatCannotBeMeasuredKeepsWhatWasJoinedAndSaysSo)
 {
-    document = test::logContent(kRegion.width(), 300, 100);  // lines 0-99 alike
-    scrollTo(16 * 80);
-    onSleep = [this](int n) {
-        if (n == 3) {
-            scrollTo(16 * 86);
-        }
-    };
-    state().startScrollingCapture();
-    pickRegion();
+    captureAScrollThatCannotBeMeasured();
     ASSERT_TRUE(ended());
     const std::optional<DebugLogEntry> succeeded = h->entry("Scrolling capture succeeded");
     ASSERT_TRUE(succeeded);
@@ -241,15 +246,7 @@ TEST_F(ScrollingCaptureFlow, AnEarlyEndIsToldOnceTheEditorShows)
     CaptureIntegrations integrations = state().captureIntegrations();
     integrations.editor = editor;
     state().setCaptureIntegrations(integrations);
-    document = test::logContent(kRegion.width(), 300, 100);  // lines 0-99 alike
-    scrollTo(16 * 80);
-    onSleep = [this](int n) {
-        if (n == 3) {
-            scrollTo(16 * 86);
-        }
-    };
-    state().startScrollingCapture();
-    pickRegion();
+    captureAScrollThatCannotBeMeasured();
     ASSERT_TRUE(ended());
     EXPECT_EQ(editor->notificationsBeforeShowing, 0);
     const QList<NotificationRequest>& added = h->fakes.notifications->added;

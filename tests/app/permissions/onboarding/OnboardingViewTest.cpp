@@ -129,7 +129,7 @@ TEST(OnboardingView, WithScreenAccessTheSetupCountsTheStepsTheUserGoesThrough)
     ASSERT_TRUE(h.showsCard(OnboardingStep::shortcuts));
     EXPECT_EQ(view.counterLabel()->text(), "Step 1 of 3");
 
-    // Without access (a Wayland session without XWayland) the step is there, and counts.
+    // Without access (a Wayland session) the step is there, and counts.
     h.fakes.access->granted = false;
     h.state->completeOnboarding();
     h.state->restartOnboarding();
