@@ -6,12 +6,18 @@ namespace tavrinox {
 
 QCoro::Task<bool> SystemPermissionService::verifyCaptureAccess()
 {
-    // A Wayland session's X server lists its displays, yet shows only X11 windows on them.
-    if (!preflight()) {
-        co_return false;
-    }
     std::shared_ptr<ScreenCaptureProvider> provider = provider_;
-    auto work = [provider] { return !provider->shareableContent().displays.isEmpty(); };
+    auto work = [provider] {
+        const QList<CaptureDisplay> displays = provider->shareableContent().displays;
+        if (displays.isEmpty()) {
+            return false;
+        }
+        // A pixel read too: a Wayland session's X server lists its displays, yet the layer
+        // refuses to read them, since they show only the X11 programs' windows.
+        const Rect frame = displays.constFirst().frame;
+        (void)provider->captureImageInRect(Rect(frame.minX(), frame.minY(), 1, 1));
+        return true;
+    };
     QCoro::Task<bool> listing = runOffThread(std::move(work));  // named: see OffThread.h
     co_return co_await listing;
 }

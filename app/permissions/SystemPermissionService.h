@@ -1,7 +1,7 @@
 #pragma once
 
 // The permission service of the running session: access as the session grants it, verified
-// by asking the capture layer for its displays where the session grants it.
+// by asking the capture layer for its displays and a pixel of the first.
 
 #include "app/permissions/PermissionService.h"
 #include "platform/ScreenCaptureAccess.h"
@@ -22,7 +22,8 @@ public:
     // With the reason why not, for the diagnostics.
     ScreenCaptureAccessState accessState() const { return access_->preflight(); }
     bool requestAccess() override { return access_->request(); }
-    // The display list is read on the thread pool: the layer blocks on the server.
+    // The display list and the pixel are read on the thread pool: the layer blocks on the server.
+    // Throws the layer's error unchanged.
     QCoro::Task<bool> verifyCaptureAccess() override;
 
 private:

@@ -200,9 +200,11 @@ TEST_F(MainWindowDialogsX11, ThePermissionGuidanceShowsItsCardOnScreen)
             return panel != nullptr;
         },
         5s, "the guidance panel"));
-    // Without a settings program to fly to, the panel rests over the main window: its card and
-    // its text show there, not a black box.
-    ASSERT_TRUE(main->frameGeometry().contains(panel->frameGeometry()));
+    // Without a settings program to fly to, the panel sits below the main window, past its
+    // sidebar, covering neither; its card and its text show there, not a black box.
+    ASSERT_TRUE(test::waitUntil([&] { return panel->geometry().top() == main->frameGeometry().bottom() + 1; }, 5s,
+                                "the panel below the main window"));
+    EXPECT_FALSE(main->frameGeometry().intersects(panel->frameGeometry()));
     const QColor card = TavrinoxColor::panelBackground().resolve(ColorScheme::dark);
     QColor seen;
     EXPECT_TRUE(test::waitUntil([&] { return near(seen = onScreen(panel, QPoint(panel->width() / 2, panel->height() - 6)), card, 8); },

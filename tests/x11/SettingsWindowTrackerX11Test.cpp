@@ -84,11 +84,12 @@ TEST(SettingsWindowTrackerX11, FollowsTheSettingsWindowAsItMovesAndCloses)
     EXPECT_GE(first.height(), 500);
 
     // The window manager may still place the window after it first maps: move it to a known
-    // place; the frame includes the manager's decorations around the client.
+    // place; the frame includes the manager's decorations around the client, and lies 3 points
+    // lower than the window list says.
     window.moveTo(420, 260);
     const auto atMovedPlace = [&] {
         const std::optional<Rect>& frame = tracker.currentFrame();
-        return frame && frame->minX() >= 400 && frame->minX() <= 420 && frame->minY() >= 200 && frame->minY() <= 260;
+        return frame && frame->minX() >= 400 && frame->minX() <= 420 && frame->minY() >= 203 && frame->minY() <= 263;
     };
     ASSERT_TRUE(test::waitUntil(atMovedPlace, 5s, "the move"));
     EXPECT_EQ(tracker.currentFrame()->width(), first.width());

@@ -151,10 +151,10 @@ TEST(SystemPermissionService, VerifiesAccessByListingDisplays)
     EXPECT_FALSE(test::awaitTask(f.permissions.verifyCaptureAccess()));
     f.provider->content.displays.append(CaptureDisplay{1, Rect{0, 0, 1920, 1080}, 1});
     EXPECT_TRUE(test::awaitTask(f.permissions.verifyCaptureAccess()));
-    // Displays listed by a session that does not grant access (a Wayland session's XWayland).
-    f.access->granted = false;
-    EXPECT_FALSE(test::awaitTask(f.permissions.verifyCaptureAccess()));
-    f.access->granted = true;
+    // Displays listed, but their pixels refused (a Wayland session's XWayland).
+    f.provider->captureError = QStringLiteral("Screen capture is not allowed in a Wayland session.");
+    EXPECT_THROW(test::awaitTask(f.permissions.verifyCaptureAccess()), ScreenCapturePlatformError);
+    f.provider->captureError.reset();
     f.provider->shareableContentError = QStringLiteral("Cannot connect to the X server.");
     EXPECT_THROW(test::awaitTask(f.permissions.verifyCaptureAccess()), ScreenCapturePlatformError);
 
