@@ -28,6 +28,13 @@ QFont pixelFont(int pixels, QFont::Weight weight)
 
 } // namespace
 
+ScrollingProgressBar::ScrollingProgressBar(QWidget* parent) : QProgressBar(parent)
+{
+    // QProgressBar redraws only for steps it reckons a style chunk wide, from the value its own
+    // painting last drew: this painting draws any step, so every change redraws.
+    connect(this, &QProgressBar::valueChanged, this, qOverload<>(&QWidget::update));
+}
+
 void ScrollingProgressBar::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);

@@ -19,7 +19,7 @@ class TokenLabel;
 // The joined height's bar: a track in the subtle fill, the part joined in the accent.
 class ScrollingProgressBar : public QProgressBar {
 public:
-    using QProgressBar::QProgressBar;
+    explicit ScrollingProgressBar(QWidget* parent);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

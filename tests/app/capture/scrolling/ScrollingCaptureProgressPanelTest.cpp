@@ -12,6 +12,7 @@
 #include "app/foundation/design/ColorScheme.h"
 #include "app/foundation/design/TavrinoxButton.h"
 #include "app/foundation/design/TavrinoxColor.h"
+#include "tests/support/Eventually.h"
 
 namespace tavrinox {
 namespace {
@@ -30,6 +31,37 @@ TEST(ScrollingCaptureProgressPanel, ButtonsFitTheirLabelsInEveryLanguage)
         EXPECT_LE(panel.finishButton()->geometry().right() + 8, panel.cancelButton()->x());
         EXPECT_LE(panel.progressBar()->geometry().right() + 10, panel.finishButton()->x());
         EXPECT_GE(panel.progressBar()->x(), 18);
+    }
+}
+
+class PaintCounter : public QObject {
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            ++count;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// A frame joins a few hundred pixels of the 32768 the bar stands for: each one still redraws it,
+// not only once the joined height has grown by a chunk of the bar.
+TEST(ScrollingCaptureProgressPanel, RedrawsTheBarForEveryFrameJoined)
+{
+    using namespace std::chrono_literals;
+    ScrollingCaptureProgressPanel panel(AppLanguage::english, false);
+    PaintCounter paints;
+    panel.progressBar()->installEventFilter(&paints);
+    panel.show();
+    ASSERT_TRUE(test::waitUntil([&] { return paints.count > 0; }, 5s, "the panel drawn"));
+    for (const int joined : {750, 1010, 1260}) {
+        const int before = paints.count;
+        panel.progressBar()->setValue(joined);
+        EXPECT_TRUE(test::waitUntil([&] { return paints.count > before; }, 5s, "the bar redrawn")) << joined;
     }
 }
 
