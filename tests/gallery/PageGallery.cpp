@@ -65,6 +65,7 @@
 #include "tests/gallery/TextFitCheck.h"
 #include "tests/support/ColorSamples.h"
 #include "tests/support/EnvironmentScope.h"
+#include "tests/support/Eventually.h"
 #include "tests/support/FakeAppServices.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TextContrast.h"
@@ -595,8 +596,22 @@ struct Run {
         });
         session.state->performRecoveryAction(AppRecoveryAction::openScreenRecordingSettings);
         settle();
+        // The panel flies from the click to its place below the window it was opened from: it is
+        // read once it rests there.
+        const bool landed = test::waitUntil(
+            [] {
+                const QWidgetList windows = QApplication::topLevelWidgets();
+                return std::none_of(windows.cbegin(), windows.cend(), [](QWidget* window) {
+                    const auto* panel = dynamic_cast<FloatingDropPanel*>(window);
+                    return panel && panel->isVisible() && panel->isAnimatingLaunch();
+                });
+            },
+            std::chrono::seconds(5));
         switchLive(session.state->settings(), look);
         const QString name = QStringLiteral("guidance-panel-%1-%2").arg(rawValue(language), nameOf(look));
+        if (!landed) {
+            findings.append(name + QStringLiteral(": the panel's launch did not end"));
+        }
         bool shown = false;
         for (QWidget* window : QApplication::topLevelWidgets()) {
             if (auto* panel = dynamic_cast<FloatingDropPanel*>(window); panel && panel->isVisible()) {
