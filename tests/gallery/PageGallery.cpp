@@ -23,6 +23,7 @@
 #include <QTimer>
 #include <QStandardPaths>
 #include <QTextStream>
+#include <QThreadPool>
 
 #include <functional>
 #include <iostream>
@@ -83,10 +84,15 @@ struct Variant {
 
 // Lets posted events run and brings every animation with an end to it, so a view is drawn as it
 // rests, not mid-fade. A pulse that runs forever is held at its start, where it rests between
-// beats, so every drawing of the view is the same.
+// beats, so every drawing of the view is the same. Work a view hands to the thread pool (the
+// onboarding's check of screen-capture access when it shows) is waited for, since its answer
+// can still change the view: a granted check moves the onboarding past its first step.
 void settle()
 {
     for (int round = 0; round < 8; ++round) {
+        if (!QThreadPool::globalInstance()->waitForDone(30'000)) {
+            qFatal("The gallery's views left work on the thread pool that did not finish");
+        }
         for (int i = 0; i < 4; ++i) {
             QCoreApplication::processEvents();
         }
@@ -107,7 +113,7 @@ void settle()
                 moved = true;
             }
         }
-        if (!moved && round > 0) {
+        if (!moved && round > 0 && QThreadPool::globalInstance()->activeThreadCount() == 0) {
             return;
         }
     }
