@@ -12,6 +12,7 @@
 #include "app/annotation/AnnotationButtonStyles.h"
 #include "app/annotation/AnnotationPanelChrome.h"
 #include "app/annotation/AnnotationTextRecognitionTexts.h"
+#include "app/foundation/design/PaletteRoleBinding.h"
 #include "app/foundation/design/SymbolIcon.h"
 #include "app/foundation/design/TavrinoxColor.h"
 #include "app/foundation/design/TavrinoxFont.h"
@@ -76,6 +77,7 @@ AnnotationTextRecognitionPanel::AnnotationTextRecognitionPanel(AnnotationEditorM
     progress->setFixedSize(48, 8);
     recognizingLabel_ = new QLabel(annotationTextRecognitionText(Text::recognizing, language), recognizing);
     recognizingLabel_->setFont(TavrinoxFont::systemFont(11));
+    bindPaletteRole(recognizingLabel_, QPalette::WindowText, TavrinoxColor::textSecondary());
     recognizingRow->addStretch(1);
     recognizingRow->addWidget(progress);
     recognizingRow->addWidget(recognizingLabel_);
@@ -87,6 +89,7 @@ AnnotationTextRecognitionPanel::AnnotationTextRecognitionPanel(AnnotationEditorM
     errorLabel_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     errorLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     errorLabel_->setFont(TavrinoxFont::systemFont(11));
+    bindPaletteRole(errorLabel_, QPalette::WindowText, TavrinoxColor::danger());
     body_->addWidget(errorLabel_);
 
     textArea_ = new QPlainTextEdit(body_);
@@ -183,8 +186,6 @@ void AnnotationTextRecognitionPanel::applyColors()
     symbol_->setPixmap(QPixmap::fromImage(SymbolIcon::image(QStringLiteral("text.viewfinder"), 13, QFont::Medium,
                                                             TavrinoxColor::textPrimary().resolve(this),
                                                             devicePixelRatioF())));
-    recognizingLabel_->setStyleSheet(QStringLiteral("color: %1;").arg(css(TavrinoxColor::textSecondary())));
-    errorLabel_->setStyleSheet(QStringLiteral("color: %1;").arg(css(TavrinoxColor::danger())));
     textArea_->setStyleSheet(QStringLiteral("QPlainTextEdit { background: %1; border: 1px solid %2; border-radius: 8px;"
                                             " padding: 6px; color: %3; }")
                                  .arg(css(TavrinoxColor::hoverFill()), css(TavrinoxColor::border()),
