@@ -8,7 +8,8 @@
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
-    // Widget and image tests need no display; the X11 programs are started with xcb.
+    // Widget and image tests need no display; the X11 test program sets xcb for itself
+    // (tests/x11/X11TestPlatform.cpp).
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }

@@ -143,6 +143,18 @@ protected:
         ASSERT_TRUE(xdotool({QStringLiteral("mouseup"), QStringLiteral("1")}));
     }
 
+    // Whether the program logged `copied`; a recognition that failed ends the wait at once.
+    bool recognitionLogged(const QString& copied)
+    {
+        waitUntil(
+            [&] {
+                const QString log = program.debugLog();
+                return log.contains(copied) || log.contains(QStringLiteral("Error handled"));
+            },
+            60s);
+        return program.debugLog().contains(copied);
+    }
+
     QString clipboardText() const
     {
         const auto text = commandOutput(QStringLiteral("xclip"), {QStringLiteral("-selection"),
@@ -173,8 +185,7 @@ TEST_F(TavrinoxTextRecognitionEndToEndTest, DragOverTextPutsTheTextOnTheClipboar
         << program.debugLog().toStdString();
     ASSERT_NO_FATAL_FAILURE(dragOver(shown, windowsBefore));
 
-    ASSERT_TRUE(waitUntil([this] { return program.debugLog().contains(QStringLiteral("Selection OCR copied")); }, 60s,
-                          "the recognised text to be copied"))
+    ASSERT_TRUE(recognitionLogged(QStringLiteral("Selection OCR copied")))
         << program.debugLog().toStdString();
     const auto clipboard = commandOutput(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard"),
                                                                    QStringLiteral("-o")});
@@ -207,8 +218,7 @@ TEST_F(TavrinoxTextRecognitionEndToEndTest, TheTrayReadsTheLatestSavedCapture)
         << program.debugLog().toStdString();
 
     ASSERT_TRUE(chooseTrayItem(QStringLiteral("OCR Latest Capture")));
-    ASSERT_TRUE(waitUntil([this] { return program.debugLog().contains(QStringLiteral("OCR copied")); }, 60s,
-                          "the latest capture's text to be copied"))
+    ASSERT_TRUE(recognitionLogged(QStringLiteral("OCR copied")))
         << program.debugLog().toStdString();
     EXPECT_EQ(clipboardText(), kShownText);
 }
