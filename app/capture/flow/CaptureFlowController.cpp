@@ -10,9 +10,11 @@
 #include "app/capture/CaptureTask.h"
 #include "app/capture/FrontmostApplicationRestorer.h"
 #include "app/capture/FrozenScreenCaptureService.h"
+#include "app/capture/RecentCaptureState.h"
 #include "app/capture/ScreenCaptureKitService.h"
 #include "app/capture/ScreenCaptureWorkflowController.h"
 #include "app/capture/flow/CaptureEditor.h"
+#include "app/capture/flow/CaptureFailureLog.h"
 #include "app/capture/flow/CaptureFlowResume.h"
 #include "app/capture/flow/CaptureFlowSteps.h"
 #include "app/capture/flow/CaptureSessionStart.h"
@@ -30,25 +32,29 @@
 #include "app/output/ExportPreferences.h"
 #include "app/output/flows/CompletionSound.h"
 #include "app/permissions/PermissionStatusController.h"
+#include "app/settings/AppSettings.h"
 
 namespace tavrinox {
 
 CaptureFlowController::CaptureFlowController(const AppServices& services, DebugLogStore& log,
-                                             const AppSettingsStore& settings, ScreenCaptureKitService* screenCapture,
+                                             const AppSettingsStore& settingsStore, const AppSettings& settings,
+                                             ScreenCaptureKitService* screenCapture,
                                              FrontmostApplicationRestorer* frontmost,
                                              PermissionStatusController& permissions,
-                                             IdleMemoryRelease& idleMemoryRelease,
+                                             IdleMemoryRelease& idleMemoryRelease, RecentCaptureState& recentCapture,
                                              std::shared_ptr<CaptureExclusionRegistry> captureExclusions,
                                              std::function<CaptureOutputPipeline&()> pipeline,
                                              CaptureFlowEnvironment environment, QObject* parent)
     : QObject(parent),
       services_(services),
       debugLogStore_(log),
-      appSettingsStore_(settings),
+      appSettingsStore_(settingsStore),
+      appSettings_(settings),
       screenCaptureService_(screenCapture),
       frontmostApplicationRestorer_(frontmost),
       permissionStatusController_(permissions),
       idleMemoryRelease_(idleMemoryRelease),
+      recentCapture_(recentCapture),
       captureExclusions_(std::move(captureExclusions)),
       captureOutputPipeline_(std::move(pipeline)),
       environment_(std::move(environment))
@@ -93,6 +99,16 @@ CaptureFlowController::~CaptureFlowController()
     endFlows();
 }
 
+AppStrings CaptureFlowController::strings() const { return AppStrings{appSettings_.language()}; }
+
+ScreenshotStyle CaptureFlowController::screenshotStyle() const { return appSettings_.screenshotStyle(); }
+
+void CaptureFlowController::logCaptureFailure(const std::exception_ptr& failure, const QString& context)
+{
+    tavrinox::logCaptureFailure(debugLogStore_, failure, context,
+                                permissionStatusController_.permissionSnapshot().screenCaptureGranted);
+}
+
 void CaptureFlowController::log(DebugLogLevel level, const QString& message, const LogMetadata& metadata)
 {
     debugLogStore_.log(level, message, metadata);
@@ -130,7 +146,7 @@ bool CaptureFlowController::isCaptureRunning() const
 
 void CaptureFlowController::performDefaultCaptureMethod()
 {
-    const QString method = environment_.defaultCaptureMethod ? environment_.defaultCaptureMethod() : QStringLiteral("region");
+    const QString method = appSettings_.defaultCaptureMethod();
     if (method == QLatin1String("scrolling")) {
         startScrollingCapture();
         return;
@@ -278,11 +294,7 @@ CaptureSessionParticipants CaptureFlowController::captureSessionParticipants()
     }
     participants.cancelColorPicker = captureIntegrations_.cancelColorPicker;
     if (!participants.cancelColorPicker) {
-        participants.cancelColorPicker = [this] {
-            if (environment_.cancelColorPicker) {
-                environment_.cancelColorPicker();
-            }
-        };
+        participants.cancelColorPicker = [this] { emit colorPickerEndRequested(); };
     }
     return participants;
 }
@@ -328,7 +340,7 @@ QCoro::Task<> CaptureFlowController::runCaptureTask(QPointer<CaptureFlowControll
             break;
         }
         default:
-            self->environment_.performCaptureAction(action);
+            emit self->captureActionRequested(action);
             break;
         }
     } catch (...) {
@@ -409,7 +421,7 @@ CaptureLogTarget CaptureFlowController::captureLogTarget()
                             },
                             [self](std::exception_ptr error, const QString& context) {
                                 if (self) {
-                                    self->environment_.logCaptureFailure(error, context);
+                                    self->logCaptureFailure(error, context);
                                 }
                             }};
 }

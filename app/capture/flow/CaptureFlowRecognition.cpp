@@ -8,6 +8,7 @@
 #include "app/output/CaptureOutputPipeline.h"
 #include "app/permissions/PermissionStatusController.h"
 
+#include "app/capture/RecentCaptureState.h"
 #include "app/capture/CaptureLogMetadata.h"
 #include "app/capture/CaptureTask.h"
 #include "app/capture/FrontmostApplicationRestorer.h"
@@ -93,7 +94,7 @@ QCoro::Task<> CaptureFlowController::runSelectionRecognitionTask(QPointer<Captur
         const RegionSelection selection = co_await picking;
         ensureFlowResumable(self, stopToken, id);
 
-        self->environment_.setSelectedRegion(selection.captureRect);
+        emit self->regionSelected(selection.captureRect);
         LogMetadata metadata = rectLogMetadata(selection.captureRect);
         metadata.insert(QStringLiteral("excludedOverlayWindows"), joinedWindowNumbers(selection.excludedWindowIDs));
         self->log(DebugLogLevel::info, QStringLiteral("Selection OCR region selected"), metadata);
@@ -115,13 +116,13 @@ QCoro::Task<> CaptureFlowController::runSelectionRecognitionTask(QPointer<Captur
 
 void CaptureFlowController::recognizeLatestCapture()
 {
-    const std::optional<QString> lastResult = environment_.lastResult();
+    const std::optional<QString> lastResult = recentCapture_.lastResult();
     if (!lastResult) {
-        environment_.offerRegionCaptureRecovery();
+        emit regionCaptureRecoveryOffered();
         setLastStatus(textRecognitionText(TextRecognitionText::latestCaptureNone, strings().language));
         return;
     }
-    environment_.clearPendingRecoveryAction();
+    emit pendingRecoveryActionCleared();
     setLastStatus(textRecognitionText(TextRecognitionText::latestCaptureRecognizing, strings().language));
     const QUuid id = beginCaptureSession();
     QPointer<CaptureFlowController> self(this);

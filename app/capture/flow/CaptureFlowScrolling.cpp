@@ -137,7 +137,7 @@ QCoro::Task<> CaptureFlowController::runScrollingCaptureFlow(QPointer<CaptureFlo
         ensureScrollingCaptureSessionActive(self, sessionID, stopToken);
 
         const Rect captureRect = selection.captureRect;
-        self->environment_.setSelectedRegion(captureRect);
+        emit self->regionSelected(captureRect);
         self->log(DebugLogLevel::info, QStringLiteral("Scrolling region selected"), rectLogMetadata(captureRect));
         self->overlayController_->dismissIfIdle();
 
