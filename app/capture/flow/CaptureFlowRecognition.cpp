@@ -36,16 +36,15 @@ void CaptureFlowController::setUpTextRecognition()
     const UserDefaults& defaults = *services_.userDefaults;
     textRecognitionWorkflowController_ = makeTextRecognitionWorkflowController(
         services_.textRecognizer, [&defaults] { return loadTextRecognitionEnginePreference(defaults); });
-    TextRecognitionFlowEnvironment environment;
-    environment.setStatus = [this](const QString& status) { setLastStatus(status); };
-    environment.language = [this] { return strings().language; };
-    environment.debugLogStore = &debugLogStore_;
-    environment.pasteboard = services_.pasteboard.get();
-    environment.deliverNotification = [this](const QString& title, const QString& body) {
-        deliverNotification(title, body);
-    };
-    environment.playCompletionSound = [this] { playCompletionSound(); };
-    textRecognitionFlow_ = std::make_unique<TextRecognitionFlow>(*textRecognitionWorkflowController_, std::move(environment));
+    textRecognitionFlow_ = std::make_unique<TextRecognitionFlow>(*textRecognitionWorkflowController_, appSettings_,
+                                                                  &debugLogStore_, *services_.pasteboard);
+    connect(textRecognitionFlow_.get(), &TextRecognitionFlow::statusChanged, this,
+            &CaptureFlowController::statusChanged);
+    connect(textRecognitionFlow_.get(), &TextRecognitionFlow::textCopied, this,
+            [this](const QString& title, const QString& body) {
+                deliverNotification(title, body);
+                playCompletionSound();
+            });
 }
 
 void CaptureFlowController::recognizeSelection(CaptureOrigin origin)
