@@ -75,11 +75,6 @@ CaptureFlowController::CaptureFlowController(const AppServices& services, DebugL
     idleMemoryRelease_.addRelease([this] { overlayController_->releaseIdleMemory(); });
 
     CaptureFlowSteps::Hooks hooks;
-    hooks.language = [this] { return strings().language; };
-    hooks.setStatus = [this](const QString& status) { setLastStatus(status); };
-    hooks.log = [this](DebugLogLevel level, const QString& message, const LogMetadata& metadata) {
-        this->log(level, message, metadata);
-    };
     hooks.setPinnedCaptureExclusion = [this](bool excluded) {
         if (captureIntegrations_.setPinnedCaptureExclusion) {
             captureIntegrations_.setPinnedCaptureExclusion(excluded);
@@ -89,8 +84,10 @@ CaptureFlowController::CaptureFlowController(const AppServices& services, DebugL
         return captureIntegrations_.sleep ? captureIntegrations_.sleep(duration, stopToken)
                                           : cancellableSleep(duration, stopToken);
     };
-    captureFlowSteps_ = std::make_unique<CaptureFlowSteps>(appSettingsStore_, *services_.userDefaults,
-                                                           *frozenScreenCaptureService_, std::move(hooks));
+    captureFlowSteps_ = std::make_unique<CaptureFlowSteps>(appSettingsStore_, appSettings_, *services_.userDefaults,
+                                                           debugLogStore_, *frozenScreenCaptureService_,
+                                                           std::move(hooks));
+    connect(captureFlowSteps_.get(), &CaptureFlowSteps::statusChanged, this, &CaptureFlowController::statusChanged);
     setUpScrollingCapture();
 }
 
