@@ -289,10 +289,7 @@ CaptureSessionParticipants CaptureFlowController::captureSessionParticipants()
         participants.annotationSessions = &editor->sessions();
         participants.closeAnnotationWindows = [editor] { editor->closeWindows(false); };
     }
-    participants.cancelColorPicker = captureIntegrations_.cancelColorPicker;
-    if (!participants.cancelColorPicker) {
-        participants.cancelColorPicker = [this] { emit colorPickerEndRequested(); };
-    }
+    participants.cancelColorPicker = [this] { emit colorPickerEndRequested(); };
     return participants;
 }
 
