@@ -2,6 +2,7 @@
 
 #include "app/foundation/DebugLogStore.h"
 #include "app/ocr/TextRecognitionWorkflowController.h"
+#include "app/settings/AppSettings.h"
 #include "platform/Pasteboard.h"
 #include "platform/PlatformError.h"
 
@@ -66,8 +67,7 @@ class ProgressRelay {
 public:
     static constexpr qint64 kMomentMs = 500;
 
-    ProgressRelay(QString status, std::function<void(const QString&)> setStatus)
-        : status_(std::move(status)), setStatus_(std::move(setStatus))
+    ProgressRelay(QString status, TextRecognitionFlow& flow) : status_(std::move(status)), flow_(flow)
     {
         elapsed_.start();
         timer_.setInterval(100);
@@ -87,11 +87,11 @@ private:
             return;
         }
         shown_ = percent;
-        setStatus_(status_ + u' ' + QString::number(percent) + u'%');
+        emit flow_.statusChanged(status_ + u' ' + QString::number(percent) + u'%');
     }
 
     QString status_;
-    std::function<void(const QString&)> setStatus_;
+    TextRecognitionFlow& flow_;
     std::shared_ptr<std::atomic<int>> percent_ = std::make_shared<std::atomic<int>>(-1);
     int shown_ = -1;
     QElapsedTimer elapsed_;
@@ -101,27 +101,25 @@ private:
 } // namespace
 
 TextRecognitionFlow::TextRecognitionFlow(const TextRecognitionWorkflowController& controller,
-                                         TextRecognitionFlowEnvironment environment)
-    : controller_(controller), environment_(std::move(environment))
+                                         const AppSettings& settings, DebugLogStore* log, Pasteboard& pasteboard,
+                                         QObject* parent)
+    : QObject(parent), controller_(controller), settings_(settings), debugLogStore_(log), pasteboard_(pasteboard)
 {
 }
 
-AppLanguage TextRecognitionFlow::language() const
-{
-    return environment_.language ? environment_.language() : AppLanguage::english;
-}
+AppLanguage TextRecognitionFlow::language() const { return settings_.language(); }
 
 void TextRecognitionFlow::log(const QString& message, const QMap<QString, QString>& metadata)
 {
-    if (environment_.debugLogStore != nullptr) {
-        environment_.debugLogStore->log(DebugLogLevel::info, message, metadata);
+    if (debugLogStore_ != nullptr) {
+        debugLogStore_->log(DebugLogLevel::info, message, metadata);
     }
 }
 
 void TextRecognitionFlow::copyToClipboard(const QString& text)
 {
-    environment_.pasteboard->clearContents();
-    if (!environment_.pasteboard->setString(text)) {
+    pasteboard_.clearContents();
+    if (!pasteboard_.setString(text)) {
         throw PlatformError(QStringLiteral("The clipboard did not accept the recognized text."));
     }
 }
@@ -131,10 +129,10 @@ QCoro::Task<TextRecognitionFlow::Recognized> TextRecognitionFlow::recognizeImage
                                                                                 TextRecognitionError::Subject subject,
                                                                                 CancellationCheck isCurrent)
 {
-    environment_.setStatus(status);
+    emit statusChanged(status);
     // Cancellation inside the service means the same as a lost session here.
     const CancellationRelay relay(isCurrent);
-    const ProgressRelay progress(status, environment_.setStatus);
+    const ProgressRelay progress(status, *this);
     TextRecognitionOutcome outcome;
     try {
         QCoro::Task<TextRecognitionOutcome> recognition =
@@ -167,7 +165,7 @@ QCoro::Task<QString> TextRecognitionFlow::recognizeText(QImage image, QString so
     QCoro::Task<Recognized> recognition =
         recognizeImage(std::move(image), source, shownStatus, TextRecognitionError::Subject::image, isCurrent);
     Recognized result = co_await recognition;
-    environment_.setStatus(textRecognitionStatusText(result.engine, result.fallbackFrom, result.characters, language(),
+    emit statusChanged(textRecognitionStatusText(result.engine, result.fallbackFrom, result.characters, language(),
                                                      RecognizedTextUse::shown));
     co_return result.text;
 }
@@ -183,13 +181,8 @@ QCoro::Task<> TextRecognitionFlow::recognizeSelection(QImage region, Cancellatio
     // Said only once the clipboard holds the text.
     const QString status =
         textRecognitionStatusText(result.engine, result.fallbackFrom, result.characters, language(), RecognizedTextUse::copied);
-    environment_.setStatus(status);
-    if (environment_.deliverNotification) {
-        environment_.deliverNotification(status, textRecognitionText(TextRecognitionText::selectionNotificationBody, language()));
-    }
-    if (environment_.playCompletionSound) {
-        environment_.playCompletionSound();
-    }
+    emit statusChanged(status);
+    emit textCopied(status, textRecognitionText(TextRecognitionText::selectionNotificationBody, language()));
     log(QStringLiteral("Selection OCR copied"), {{QStringLiteral("characters"), QString::number(result.characters)}});
 }
 
@@ -198,7 +191,7 @@ QCoro::Task<> TextRecognitionFlow::recognizeLatestCapture(QUrl fileURL, Cancella
     const CancellationRelay relay(isCurrent);
     // The application state said "recognising" when it started the task.
     const ProgressRelay progress(textRecognitionText(TextRecognitionText::latestCaptureRecognizing, language()),
-                                 environment_.setStatus);
+                                 *this);
     QCoro::Task<TextRecognitionOutcome> recognition = controller_.recognizeText(fileURL, relay.check(), progress.report());
     TextRecognitionOutcome outcome;
     try {
@@ -217,14 +210,8 @@ QCoro::Task<> TextRecognitionFlow::recognizeLatestCapture(QUrl fileURL, Cancella
     const qint64 characters = userPerceivedCharacterCount(text);
     const QString status = textRecognitionStatusText(outcome.engine, outcome.fallbackFrom, characters, language(),
                                                      RecognizedTextUse::copied);
-    environment_.setStatus(status);
-    if (environment_.deliverNotification) {
-        environment_.deliverNotification(status,
-                                         textRecognitionText(TextRecognitionText::latestCaptureNotificationBody, language()));
-    }
-    if (environment_.playCompletionSound) {
-        environment_.playCompletionSound();
-    }
+    emit statusChanged(status);
+    emit textCopied(status, textRecognitionText(TextRecognitionText::latestCaptureNotificationBody, language()));
     log(QStringLiteral("OCR copied"), {{QStringLiteral("path"), fileURL.toLocalFile()},
                                        {QStringLiteral("characters"), QString::number(characters)},
                                        {QStringLiteral("engine"), rawValue(outcome.engine)},

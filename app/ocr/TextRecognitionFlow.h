@@ -3,8 +3,9 @@
 // The recognition steps of the application's flows once an image (or the latest capture's file)
 // is at hand: status line, recognition, trimming, clipboard, notification, sound and log.
 // The capture session, the frozen screen and the region picker that come before belong to the
-// application state; it hands in its status line, language, log, clipboard, notification and
-// sound, and a check that the flow's session is still the active one. GUI thread only.
+// capture controller: it hands in the settings (the language), log and clipboard and a check that
+// the flow's session is still the active one, and shows the status, notification and sound this
+// flow signals. GUI thread only.
 
 #include "app/foundation/localization/AppLanguage.h"
 #include "app/ocr/TextRecognitionError.h"
@@ -13,33 +14,27 @@
 
 #include <QCoro/QCoroTask>
 #include <QImage>
+#include <QObject>
 #include <QUrl>
 
-#include <functional>
 #include <optional>
 
 namespace tavrinox {
 
+class AppSettings;
 class DebugLogStore;
 class Pasteboard;
 class TextRecognitionWorkflowController;
 
-struct TextRecognitionFlowEnvironment {
-    std::function<void(const QString&)> setStatus;
-    std::function<AppLanguage()> language;
-    DebugLogStore* debugLogStore = nullptr;
-    Pasteboard* pasteboard = nullptr;
-    std::function<void(const QString& title, const QString& body)> deliverNotification;
-    // Plays the completion sound when the user turned it on.
-    std::function<void()> playCompletionSound;
-};
-
-class TextRecognitionFlow {
+class TextRecognitionFlow : public QObject {
+    Q_OBJECT
 public:
     // Source label of the selection flow; the editor passes its source name + "-ocr".
     static QString selectionSource() { return QStringLiteral("selection_ocr"); }
 
-    TextRecognitionFlow(const TextRecognitionWorkflowController& controller, TextRecognitionFlowEnvironment environment);
+    // The references must outlive the flow; `log` may be null.
+    TextRecognitionFlow(const TextRecognitionWorkflowController& controller, const AppSettings& settings,
+                        DebugLogStore* log, Pasteboard& pasteboard, QObject* parent = nullptr);
 
     // Recognises an image for the editor: status while recognising (`status`, else the default
     // text; after a moment with the recogniser's percent), then the engine-and-count line saying the text was recognised (not copied), and the
@@ -54,6 +49,12 @@ public:
 
     // The latest-capture flow's task body for the capture file.
     QCoro::Task<> recognizeLatestCapture(QUrl fileURL, CancellationCheck isCurrent = {});
+
+signals:
+    void statusChanged(const QString& status);
+    // The recognised text is on the clipboard: the notification's title and body; the completion
+    // sound follows.
+    void textCopied(const QString& title, const QString& body);
 
 private:
     struct Recognized {
@@ -70,7 +71,9 @@ private:
     AppLanguage language() const;
 
     const TextRecognitionWorkflowController& controller_;
-    TextRecognitionFlowEnvironment environment_;
+    const AppSettings& settings_;
+    DebugLogStore* debugLogStore_;
+    Pasteboard& pasteboard_;
 };
 
 } // namespace tavrinox

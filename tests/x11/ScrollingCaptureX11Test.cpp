@@ -233,7 +233,7 @@ TEST_F(ScrollingCaptureX11, FastWheelBurstsJoinToTheDocument)
     X11GlobalHotkeyRegistrar registrar;
     ScrollingCaptureProgressController panel(registrar, std::make_shared<X11FloatingWindowHints>(),
                                              std::make_shared<CaptureExclusionRegistry>());
-    panel.show(AppStrings{AppLanguage::english}, region, [] {}, [] {});
+    panel.show(AppStrings{AppLanguage::english}, region);
     ASSERT_TRUE(test::waitUntil([&] { return test::isViewable(panel.windowNumber()); })) << "the progress panel";
     expectDocumentRows(captureWhileScrolling(6, 4, {panel.windowNumber()}));
     panel.dismiss();
@@ -253,7 +253,7 @@ TEST_F(ScrollingCaptureX11, ProgressPanelStaysOutOfARegionAtTheTopOfTheScreen)
     X11GlobalHotkeyRegistrar registrar;
     ScrollingCaptureProgressController panel(registrar, std::make_shared<X11FloatingWindowHints>(),
                                              std::make_shared<CaptureExclusionRegistry>());
-    panel.show(AppStrings{AppLanguage::english}, region, [] {}, [] {});
+    panel.show(AppStrings{AppLanguage::english}, region);
     ASSERT_TRUE(test::waitUntil([&] { return test::isViewable(panel.windowNumber()); })) << "the progress panel";
     expectDocumentRows(captureWhileScrolling(6, 1, {panel.windowNumber()}));
     const QRect regionOnScreen(topLeft, QSize(kDocumentWidth, kViewportHeight));

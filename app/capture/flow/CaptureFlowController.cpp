@@ -10,9 +10,11 @@
 #include "app/capture/CaptureTask.h"
 #include "app/capture/FrontmostApplicationRestorer.h"
 #include "app/capture/FrozenScreenCaptureService.h"
+#include "app/capture/RecentCaptureState.h"
 #include "app/capture/ScreenCaptureKitService.h"
 #include "app/capture/ScreenCaptureWorkflowController.h"
 #include "app/capture/flow/CaptureEditor.h"
+#include "app/capture/flow/CaptureFailureLog.h"
 #include "app/capture/flow/CaptureFlowResume.h"
 #include "app/capture/flow/CaptureFlowSteps.h"
 #include "app/capture/flow/CaptureSessionStart.h"
@@ -30,25 +32,29 @@
 #include "app/output/ExportPreferences.h"
 #include "app/output/flows/CompletionSound.h"
 #include "app/permissions/PermissionStatusController.h"
+#include "app/settings/AppSettings.h"
 
 namespace tavrinox {
 
 CaptureFlowController::CaptureFlowController(const AppServices& services, DebugLogStore& log,
-                                             const AppSettingsStore& settings, ScreenCaptureKitService* screenCapture,
+                                             const AppSettingsStore& settingsStore, const AppSettings& settings,
+                                             ScreenCaptureKitService* screenCapture,
                                              FrontmostApplicationRestorer* frontmost,
                                              PermissionStatusController& permissions,
-                                             IdleMemoryRelease& idleMemoryRelease,
+                                             IdleMemoryRelease& idleMemoryRelease, RecentCaptureState& recentCapture,
                                              std::shared_ptr<CaptureExclusionRegistry> captureExclusions,
                                              std::function<CaptureOutputPipeline&()> pipeline,
                                              CaptureFlowEnvironment environment, QObject* parent)
     : QObject(parent),
       services_(services),
       debugLogStore_(log),
-      appSettingsStore_(settings),
+      appSettingsStore_(settingsStore),
+      appSettings_(settings),
       screenCaptureService_(screenCapture),
       frontmostApplicationRestorer_(frontmost),
       permissionStatusController_(permissions),
       idleMemoryRelease_(idleMemoryRelease),
+      recentCapture_(recentCapture),
       captureExclusions_(std::move(captureExclusions)),
       captureOutputPipeline_(std::move(pipeline)),
       environment_(std::move(environment))
@@ -69,11 +75,6 @@ CaptureFlowController::CaptureFlowController(const AppServices& services, DebugL
     idleMemoryRelease_.addRelease([this] { overlayController_->releaseIdleMemory(); });
 
     CaptureFlowSteps::Hooks hooks;
-    hooks.language = [this] { return strings().language; };
-    hooks.setStatus = [this](const QString& status) { setLastStatus(status); };
-    hooks.log = [this](DebugLogLevel level, const QString& message, const LogMetadata& metadata) {
-        this->log(level, message, metadata);
-    };
     hooks.setPinnedCaptureExclusion = [this](bool excluded) {
         if (captureIntegrations_.setPinnedCaptureExclusion) {
             captureIntegrations_.setPinnedCaptureExclusion(excluded);
@@ -83,14 +84,26 @@ CaptureFlowController::CaptureFlowController(const AppServices& services, DebugL
         return captureIntegrations_.sleep ? captureIntegrations_.sleep(duration, stopToken)
                                           : cancellableSleep(duration, stopToken);
     };
-    captureFlowSteps_ = std::make_unique<CaptureFlowSteps>(appSettingsStore_, *services_.userDefaults,
-                                                           *frozenScreenCaptureService_, std::move(hooks));
+    captureFlowSteps_ = std::make_unique<CaptureFlowSteps>(appSettingsStore_, appSettings_, *services_.userDefaults,
+                                                           debugLogStore_, *frozenScreenCaptureService_,
+                                                           std::move(hooks));
+    connect(captureFlowSteps_.get(), &CaptureFlowSteps::statusChanged, this, &CaptureFlowController::statusChanged);
     setUpScrollingCapture();
 }
 
 CaptureFlowController::~CaptureFlowController()
 {
     endFlows();
+}
+
+AppStrings CaptureFlowController::strings() const { return AppStrings{appSettings_.language()}; }
+
+ScreenshotStyle CaptureFlowController::screenshotStyle() const { return appSettings_.screenshotStyle(); }
+
+void CaptureFlowController::logCaptureFailure(const std::exception_ptr& failure, const QString& context)
+{
+    tavrinox::logCaptureFailure(debugLogStore_, failure, context,
+                                permissionStatusController_.permissionSnapshot().screenCaptureGranted);
 }
 
 void CaptureFlowController::log(DebugLogLevel level, const QString& message, const LogMetadata& metadata)
@@ -130,7 +143,7 @@ bool CaptureFlowController::isCaptureRunning() const
 
 void CaptureFlowController::performDefaultCaptureMethod()
 {
-    const QString method = environment_.defaultCaptureMethod ? environment_.defaultCaptureMethod() : QStringLiteral("region");
+    const QString method = appSettings_.defaultCaptureMethod();
     if (method == QLatin1String("scrolling")) {
         startScrollingCapture();
         return;
@@ -276,14 +289,7 @@ CaptureSessionParticipants CaptureFlowController::captureSessionParticipants()
         participants.annotationSessions = &editor->sessions();
         participants.closeAnnotationWindows = [editor] { editor->closeWindows(false); };
     }
-    participants.cancelColorPicker = captureIntegrations_.cancelColorPicker;
-    if (!participants.cancelColorPicker) {
-        participants.cancelColorPicker = [this] {
-            if (environment_.cancelColorPicker) {
-                environment_.cancelColorPicker();
-            }
-        };
-    }
+    participants.cancelColorPicker = [this] { emit colorPickerEndRequested(); };
     return participants;
 }
 
@@ -328,7 +334,7 @@ QCoro::Task<> CaptureFlowController::runCaptureTask(QPointer<CaptureFlowControll
             break;
         }
         default:
-            self->environment_.performCaptureAction(action);
+            emit self->captureActionRequested(action);
             break;
         }
     } catch (...) {
@@ -409,7 +415,7 @@ CaptureLogTarget CaptureFlowController::captureLogTarget()
                             },
                             [self](std::exception_ptr error, const QString& context) {
                                 if (self) {
-                                    self->environment_.logCaptureFailure(error, context);
+                                    self->logCaptureFailure(error, context);
                                 }
                             }};
 }

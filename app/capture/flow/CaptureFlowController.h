@@ -3,8 +3,8 @@
 // The capture road from the request to the result: one session at a time (a new capture ends
 // whatever still waits for the user; an output that has begun runs on to its file), then freeze,
 // pick, edit and output for the region, window, full-display and scrolling captures and for the
-// text-recognition captures. It reports through its signals and reads the rest of the program
-// through its environment; it lives on the GUI thread.
+// text-recognition captures. It reads the settings and the permissions, keeps the recent capture,
+// and reports everything else through its signals; it lives on the GUI thread.
 
 #include <QImage>
 #include <QObject>
@@ -45,6 +45,7 @@
 
 namespace tavrinox {
 
+class AppSettings;
 class AppSettingsStore;
 class CaptureExclusionRegistry;
 struct CaptureEditingContext;
@@ -56,6 +57,7 @@ class FrontmostApplicationRestorer;
 class FrozenScreenCaptureService;
 class IdleMemoryRelease;
 class PermissionStatusController;
+class RecentCaptureState;
 class ScreenCaptureKitService;
 class ScreenCaptureWorkflowController;
 class ScreenshotOverlayController;
@@ -65,37 +67,15 @@ class TextRecognitionFlow;
 class TextRecognitionWorkflowController;
 struct AppServices;
 
-// The program state the flows read and write besides their signals.
+// What the flows read of state that no object of its own publishes yet, and the error handling's
+// status text.
 struct CaptureFlowEnvironment {
-    std::function<const AppStrings&()> strings;
-    std::function<ScreenshotStyle()> style;
     std::function<QString()> saveDirectory;
-    std::function<std::optional<QString>()> lastResult;
-    std::function<void(const Rect& captureRect)> setSelectedRegion;
-    // Clears what the status line offers to do about an earlier failure.
-    std::function<void()> clearPendingPermission;
-    std::function<void()> clearPendingRecoveryAction;
-    // After a failed text recognition of the latest capture, when there is none.
-    std::function<void()> offerRegionCaptureRecovery;
-    // The recent capture a later pin shows: the image, the file it was saved to, where it was
-    // captured (window-system coordinates).
-    std::function<void(const QImage&, std::optional<QString> savedFile, std::optional<Rect> place)> setLastPinSource;
-    std::function<std::optional<QString>()> lastPinSourceFile;
-    std::function<std::optional<Rect>()> lastPinSourcePlace;
     // The editor's colours are the application's.
     std::function<std::optional<ColorSample>()> lastColorSample;
     std::function<QList<ColorSample>()> recentColorSamples;
-    std::function<void(const ColorSample&)> selectRecentColorSample;
-    std::function<void(const ColorSample&)> recordColorSample;
     // The status text the error handling would show for a failure.
     std::function<QString(const std::exception_ptr&)> failureStatus;
-    std::function<void(const std::exception_ptr&, const QString& context)> logCaptureFailure;
-    // Shortcut actions other than the three captures.
-    std::function<void(CaptureAction)> performCaptureAction;
-    // The capture the default-method command starts ("region" when none is set).
-    std::function<QString()> defaultCaptureMethod;
-    // The application's own colour picker, ended by a new capture.
-    std::function<void()> cancelColorPicker;
 };
 
 class CaptureFlowController : public QObject {
@@ -103,9 +83,10 @@ class CaptureFlowController : public QObject {
 public:
     // `services`, `pipeline` and the references must outlive the controller. Without a
     // screen-capture service every capture reports that none is available.
-    CaptureFlowController(const AppServices& services, DebugLogStore& log, const AppSettingsStore& settings,
-                          ScreenCaptureKitService* screenCapture, FrontmostApplicationRestorer* frontmost,
-                          PermissionStatusController& permissions, IdleMemoryRelease& idleMemoryRelease,
+    CaptureFlowController(const AppServices& services, DebugLogStore& log, const AppSettingsStore& settingsStore,
+                          const AppSettings& settings, ScreenCaptureKitService* screenCapture,
+                          FrontmostApplicationRestorer* frontmost, PermissionStatusController& permissions,
+                          IdleMemoryRelease& idleMemoryRelease, RecentCaptureState& recentCapture,
                           std::shared_ptr<CaptureExclusionRegistry> captureExclusions,
                           std::function<CaptureOutputPipeline&()> pipeline, CaptureFlowEnvironment environment,
                           QObject* parent = nullptr);
@@ -250,12 +231,24 @@ public:
 signals:
     // The status line's text.
     void statusChanged(const QString& status);
-    // A capture was saved to this file.
-    void captureSaved(const QString& file);
     // A flow of the active session failed: the one error handling of the program.
     void captureFailed(const std::exception_ptr& failure);
     // runningCaptureOutputs() changed.
     void unfinishedWorkChanged();
+    // The region a capture selected (global display coordinates).
+    void regionSelected(const Rect& region);
+    // A capture went on: what the status line offered to do about an earlier failure goes.
+    void pendingPermissionCleared();
+    void pendingRecoveryActionCleared();
+    // A text recognition of the latest capture found none: a region capture is offered instead.
+    void regionCaptureRecoveryOffered();
+    // A shortcut action other than the three captures, pressed while the editor was open.
+    void captureActionRequested(CaptureAction action);
+    // The editor's colour picker sampled a colour, or the editor chose a recent one.
+    void colorSampleRecorded(const ColorSample& sample);
+    void recentColorSampleSelected(const ColorSample& sample);
+    // A new capture ends the application's own colour picker.
+    void colorPickerEndRequested();
 
 private:
     struct ScreenBeforeMenu {
@@ -263,7 +256,10 @@ private:
         std::shared_ptr<const FrozenScreenCapture> capture;
     };
 
-    const AppStrings& strings() const { return environment_.strings(); }
+    AppStrings strings() const;
+    // The style the outputs draw the capture with.
+    ScreenshotStyle screenshotStyle() const;
+    void logCaptureFailure(const std::exception_ptr& failure, const QString& context);
     void setLastStatus(const QString& status) { emit statusChanged(status); }
     void handleError(const std::exception_ptr& failure) { emit captureFailed(failure); }
     void log(DebugLogLevel level, const QString& message, const LogMetadata& metadata = {});
@@ -326,10 +322,12 @@ private:
     const AppServices& services_;
     DebugLogStore& debugLogStore_;
     const AppSettingsStore& appSettingsStore_;
+    const AppSettings& appSettings_;
     ScreenCaptureKitService* screenCaptureService_;
     FrontmostApplicationRestorer* frontmostApplicationRestorer_;
     PermissionStatusController& permissionStatusController_;
     IdleMemoryRelease& idleMemoryRelease_;
+    RecentCaptureState& recentCapture_;
     std::shared_ptr<CaptureExclusionRegistry> captureExclusions_;
     std::function<CaptureOutputPipeline&()> captureOutputPipeline_;
     CaptureFlowEnvironment environment_;

@@ -3,6 +3,7 @@
 
 #include "app/capture/flow/CaptureFlowController.h"
 
+#include "app/capture/RecentCaptureState.h"
 #include "app/capture/flow/CaptureEditor.h"
 #include "app/foundation/services/AppServices.h"
 #include "app/output/CaptureOutputPipeline.h"
@@ -28,12 +29,12 @@ QCoro::Task<> CaptureFlowController::finalizeCapture(QImage image, AnnotationDra
 {
     QPointer<CaptureFlowController> self(this);
     if (isCurrentCapture(sessionID)) {
-        environment_.clearPendingPermission();
-        environment_.clearPendingRecoveryAction();
+        emit pendingPermissionCleared();
+        emit pendingRecoveryActionCleared();
     }
     const qsizetype annotationCount = qsizetype(drawing.annotations.size());
     QCoro::Task<CaptureFinalizeOutput> finalizing = captureOutputPipeline_().finalize(
-        std::move(image), std::move(drawing), sourceName, environment_.style(), environment_.saveDirectory(), preferences, sessionCheck);
+        std::move(image), std::move(drawing), sourceName, screenshotStyle(), environment_.saveDirectory(), preferences, sessionCheck);
     const CaptureFinalizeOutput output = co_await finalizing;
     if (!self) {
         throw TaskCancelledError();
@@ -49,9 +50,9 @@ void CaptureFlowController::finalizeCaptureResult(const CaptureFinalizeOutput& o
     const bool current = isCurrentCapture(sessionID);
     if (claimRecentCapture(sessionID)) {
         if (output.savedURL) {
-            emit captureSaved(*output.savedURL);
+            recentCapture_.setLastResult(*output.savedURL);
         }
-        environment_.setLastPinSource(output.pinImage, output.savedURL, capturePlace);
+        recentCapture_.setPinSource(output.pinImage, output.savedURL, capturePlace);
     }
     QString status = output.completedActions.isEmpty() ? strings().text(AppStringKey::captured)
                                                        : output.completedActions.join(QStringLiteral(" / "));

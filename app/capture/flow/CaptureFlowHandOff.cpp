@@ -5,6 +5,7 @@
 
 #include "app/capture/flow/CaptureFlowController.h"
 
+#include "app/capture/RecentCaptureState.h"
 #include "app/capture/flow/CaptureEditor.h"
 #include "app/foundation/services/AppServices.h"
 #include "app/output/CaptureOutputPipeline.h"
@@ -47,7 +48,7 @@ QCoro::Task<> CaptureFlowController::copyCapture(QImage image, AnnotationDrawing
 {
     QPointer<CaptureFlowController> self(this);
     if (!sessionID || isCurrentCapture(*sessionID)) {
-        environment_.clearPendingRecoveryAction();
+        emit pendingRecoveryActionCleared();
     }
     const auto finalChecks = [self, sessionCheck, stopToken, sessionID] {
         if (!self) {
@@ -62,7 +63,7 @@ QCoro::Task<> CaptureFlowController::copyCapture(QImage image, AnnotationDrawing
         }
     };
     CaptureOutputPipeline& pipeline = captureOutputPipeline_();
-    const ScreenshotStyle style = CaptureOutputPipeline::effectiveStyle(sourceName, environment_.style());
+    const ScreenshotStyle style = CaptureOutputPipeline::effectiveStyle(sourceName, screenshotStyle());
 
     QCoro::Task<QImage> annotating = runUserInitiatedWork(
         stopToken, [renderer = pipeline.annotationRenderer, image, drawing] { return renderer.render(image, drawing); });
@@ -78,7 +79,7 @@ QCoro::Task<> CaptureFlowController::copyCapture(QImage image, AnnotationDrawing
     finalChecks();
 
     if (!sessionID || claimRecentCapture(*sessionID)) {
-        environment_.setLastPinSource(annotated, std::nullopt, capturePlace);
+        recentCapture_.setPinSource(annotated, std::nullopt, capturePlace);
     }
     const QString status = strings().text(AppStringKey::copiedScreenshot);
     if (!sessionID || isCurrentCapture(*sessionID)) {
@@ -110,8 +111,8 @@ QCoro::Task<> CaptureFlowController::handOffCapturedImage(QImage image, QString 
         endCaptureOutput(sessionID);
         ensureCurrentCapture(sessionID, stopToken);
         sessionCheck();
-        environment_.clearPendingPermission();
-        environment_.clearPendingRecoveryAction();
+        emit pendingPermissionCleared();
+        emit pendingRecoveryActionCleared();
         setLastStatus(strings().text(AppStringKey::captured) + QLatin1Char(' ') + sourceName);
         LogMetadata metadata = rectLogMetadata(selectionRect);
         metadata.insert(QStringLiteral("source"), sourceName);
@@ -156,7 +157,7 @@ QCoro::Task<> CaptureFlowController::handOffCapturedImage(QImage image, QString 
     co_await finalizing;
     if (self && !plain.isNull() && claimRecentCapture(sessionID)) {
         // A later pin shows the window without its rendering.
-        environment_.setLastPinSource(plain, environment_.lastPinSourceFile(), environment_.lastPinSourcePlace());
+        recentCapture_.replacePinSourceImage(plain);
     }
 }
 
@@ -186,12 +187,12 @@ QCoro::Task<> CaptureFlowController::runEditingRounds(std::shared_ptr<EditingCon
         // The editor's colours are the application's: stored, and offered again after a restart.
         request.onColorSampleSelected = [self](const ColorSample& sample) {
             if (self) {
-                self->environment_.selectRecentColorSample(sample);
+                emit self->recentColorSampleSelected(sample);
             }
         };
         request.onColorSamplePicked = [self](const ColorSample& sample) {
             if (self) {
-                self->environment_.recordColorSample(sample);
+                emit self->colorSampleRecorded(sample);
             }
         };
         request.onPresented = context->onPresented;
@@ -249,7 +250,7 @@ QCoro::Task<std::optional<QImage>> CaptureFlowController::imageOfEditorSelection
     }
     const Rect desktop = desktopUnionFrame(currentWindowSystemScreens());
     const Rect global = flippedInDesktop(rect, desktop);
-    self->environment_.setSelectedRegion(global);
+    emit self->regionSelected(global);
     if (context->frozenCapture) {
         std::optional<QImage> cut = context->frozenCapture->croppedImage(rect, desktop);
         co_return cut;
@@ -316,23 +317,23 @@ QCoro::Task<> CaptureFlowController::handleAnnotationResult(AnnotationOverlayRes
                                             stopToken, result.output.selectionRect);
         co_await copying;
         if (self && !keepForPinning.isNull() && claimRecentCapture(sessionID)) {
-            environment_.setLastPinSource(keepForPinning, std::nullopt, result.output.selectionRect);
+            recentCapture_.setPinSource(keepForPinning, std::nullopt, result.output.selectionRect);
         }
         co_return;
     }
     case AnnotationOverlayResult::Kind::save: {
         if (isCurrentCapture(sessionID)) {
-            environment_.clearPendingRecoveryAction();
+            emit pendingRecoveryActionCleared();
         }
-        QCoro::Task<CaptureSaveOutput> saving = captureOutputPipeline_().save(output, toDraw, sourceName, environment_.style(),
+        QCoro::Task<CaptureSaveOutput> saving = captureOutputPipeline_().save(output, toDraw, sourceName, screenshotStyle(),
                                                                              environment_.saveDirectory(), preferences, sessionCheck);
         const CaptureSaveOutput saved = co_await saving;
         ensureResumable(self, stopToken);
         sessionCheck();
         const bool recent = claimRecentCapture(sessionID);
         if (recent) {
-            emit captureSaved(saved.url);
-            environment_.setLastPinSource(saved.pinImage, saved.url, result.output.selectionRect);
+            recentCapture_.setLastResult(saved.url);
+            recentCapture_.setPinSource(saved.pinImage, saved.url, result.output.selectionRect);
         }
         if (isCurrentCapture(sessionID)) {
             setLastStatus(savedCaptureStatus(QFileInfo(saved.url).fileName(), strings().language));
@@ -347,13 +348,13 @@ QCoro::Task<> CaptureFlowController::handleAnnotationResult(AnnotationOverlayRes
              {QStringLiteral("imageWidth"), imageSide(saved.image.width())},
              {QStringLiteral("imageHeight"), imageSide(saved.image.height())}});
         if (recent && !keepForPinning.isNull()) {
-            environment_.setLastPinSource(keepForPinning, saved.url, result.output.selectionRect);
+            recentCapture_.setPinSource(keepForPinning, saved.url, result.output.selectionRect);
         }
         co_return;
     }
     case AnnotationOverlayResult::Kind::pin: {
         if (isCurrentCapture(sessionID)) {
-            environment_.clearPendingRecoveryAction();
+            emit pendingRecoveryActionCleared();
         }
         QCoro::Task<QImage> annotating =
             runUserInitiatedWork(stopToken, [renderer = captureOutputPipeline_().annotationRenderer, base,
@@ -362,7 +363,7 @@ QCoro::Task<> CaptureFlowController::handleAnnotationResult(AnnotationOverlayRes
         ensureResumable(self, stopToken);
         sessionCheck();
         if (claimRecentCapture(sessionID)) {
-            environment_.setLastPinSource(rendered, std::nullopt, result.output.selectionRect);
+            recentCapture_.setPinSource(rendered, std::nullopt, result.output.selectionRect);
         }
         if (!captureIntegrations_.showPinnedImage) {
             if (isCurrentCapture(sessionID)) {

@@ -8,6 +8,7 @@
 #include "app/output/CaptureOutputPipeline.h"
 #include "app/permissions/PermissionStatusController.h"
 
+#include "app/capture/RecentCaptureState.h"
 #include "app/capture/CaptureLogMetadata.h"
 #include "app/capture/CaptureTask.h"
 #include "app/capture/FrontmostApplicationRestorer.h"
@@ -35,16 +36,15 @@ void CaptureFlowController::setUpTextRecognition()
     const UserDefaults& defaults = *services_.userDefaults;
     textRecognitionWorkflowController_ = makeTextRecognitionWorkflowController(
         services_.textRecognizer, [&defaults] { return loadTextRecognitionEnginePreference(defaults); });
-    TextRecognitionFlowEnvironment environment;
-    environment.setStatus = [this](const QString& status) { setLastStatus(status); };
-    environment.language = [this] { return strings().language; };
-    environment.debugLogStore = &debugLogStore_;
-    environment.pasteboard = services_.pasteboard.get();
-    environment.deliverNotification = [this](const QString& title, const QString& body) {
-        deliverNotification(title, body);
-    };
-    environment.playCompletionSound = [this] { playCompletionSound(); };
-    textRecognitionFlow_ = std::make_unique<TextRecognitionFlow>(*textRecognitionWorkflowController_, std::move(environment));
+    textRecognitionFlow_ = std::make_unique<TextRecognitionFlow>(*textRecognitionWorkflowController_, appSettings_,
+                                                                  &debugLogStore_, *services_.pasteboard);
+    connect(textRecognitionFlow_.get(), &TextRecognitionFlow::statusChanged, this,
+            &CaptureFlowController::statusChanged);
+    connect(textRecognitionFlow_.get(), &TextRecognitionFlow::textCopied, this,
+            [this](const QString& title, const QString& body) {
+                deliverNotification(title, body);
+                playCompletionSound();
+            });
 }
 
 void CaptureFlowController::recognizeSelection(CaptureOrigin origin)
@@ -93,7 +93,7 @@ QCoro::Task<> CaptureFlowController::runSelectionRecognitionTask(QPointer<Captur
         const RegionSelection selection = co_await picking;
         ensureFlowResumable(self, stopToken, id);
 
-        self->environment_.setSelectedRegion(selection.captureRect);
+        emit self->regionSelected(selection.captureRect);
         LogMetadata metadata = rectLogMetadata(selection.captureRect);
         metadata.insert(QStringLiteral("excludedOverlayWindows"), joinedWindowNumbers(selection.excludedWindowIDs));
         self->log(DebugLogLevel::info, QStringLiteral("Selection OCR region selected"), metadata);
@@ -115,13 +115,13 @@ QCoro::Task<> CaptureFlowController::runSelectionRecognitionTask(QPointer<Captur
 
 void CaptureFlowController::recognizeLatestCapture()
 {
-    const std::optional<QString> lastResult = environment_.lastResult();
+    const std::optional<QString> lastResult = recentCapture_.lastResult();
     if (!lastResult) {
-        environment_.offerRegionCaptureRecovery();
+        emit regionCaptureRecoveryOffered();
         setLastStatus(textRecognitionText(TextRecognitionText::latestCaptureNone, strings().language));
         return;
     }
-    environment_.clearPendingRecoveryAction();
+    emit pendingRecoveryActionCleared();
     setLastStatus(textRecognitionText(TextRecognitionText::latestCaptureRecognizing, strings().language));
     const QUuid id = beginCaptureSession();
     QPointer<CaptureFlowController> self(this);

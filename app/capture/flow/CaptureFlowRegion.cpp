@@ -37,7 +37,7 @@ QCoro::Task<> CaptureFlowController::runRegionCaptureFlow(QUuid sessionID, std::
     const RegionSelection selection = co_await picking;
     ensureFlowResumable(self, stopToken, sessionID);
 
-    environment_.setSelectedRegion(selection.captureRect);
+    emit regionSelected(selection.captureRect);
     LogMetadata metadata = rectLogMetadata(selection.captureRect);
     metadata.insert(QStringLiteral("excludedOverlayWindows"), joinedWindowNumbers(selection.excludedWindowIDs));
     log(DebugLogLevel::info, QStringLiteral("Region selected"), metadata);
@@ -73,8 +73,8 @@ QCoro::Task<> CaptureFlowController::runAnnotationEditor(QString sourceName, Reg
                                             std::stop_token stopToken)
 {
     ensureCaptureSessionActive(&captureTaskSession_, stopToken, sessionID);
-    environment_.clearPendingPermission();
-    environment_.clearPendingRecoveryAction();
+    emit pendingPermissionCleared();
+    emit pendingRecoveryActionCleared();
     setLastStatus(strings().text(AppStringKey::captured) + QLatin1Char(' ') + sourceName);
     LogMetadata metadata = rectLogMetadata(selection.appKitRect);
     metadata.insert(QStringLiteral("source"), sourceName);

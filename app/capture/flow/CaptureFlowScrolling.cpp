@@ -65,6 +65,19 @@ void CaptureFlowController::setUpScrollingCapture()
         ScrollingCaptureConfiguration{}, makeScrollingFrameGrabber(*screenCaptureService_), std::move(sleep));
     scrollingCaptureProgressController_ = std::make_unique<ScrollingCaptureProgressController>(
         *services_.hotkeyRegistrar, services_.floatingWindowHints, captureExclusions_);
+    // The panel shows for the active scrolling session only: a new session dismisses it first.
+    connect(scrollingCaptureProgressController_.get(), &ScrollingCaptureProgressController::cancelRequested, this,
+            [this] {
+                if (scrollingCaptureSessionID_) {
+                    cancelScrollingCapture(*scrollingCaptureSessionID_);
+                }
+            });
+    connect(scrollingCaptureProgressController_.get(), &ScrollingCaptureProgressController::finishRequested, this,
+            [this] {
+                if (scrollingCaptureSessionID_) {
+                    requestScrollingCaptureFinish(*scrollingCaptureSessionID_);
+                }
+            });
 }
 
 void CaptureFlowController::startScrollingCapture(std::shared_ptr<const FrozenScreenCapture> screenBeforeMenu,
@@ -137,7 +150,7 @@ QCoro::Task<> CaptureFlowController::runScrollingCaptureFlow(QPointer<CaptureFlo
         ensureScrollingCaptureSessionActive(self, sessionID, stopToken);
 
         const Rect captureRect = selection.captureRect;
-        self->environment_.setSelectedRegion(captureRect);
+        emit self->regionSelected(captureRect);
         self->log(DebugLogLevel::info, QStringLiteral("Scrolling region selected"), rectLogMetadata(captureRect));
         self->overlayController_->dismissIfIdle();
 
@@ -161,18 +174,7 @@ QCoro::Task<> CaptureFlowController::runScrollingCaptureFlow(QPointer<CaptureFlo
 
         self->setLastStatus(scrollingWhileScrollingStatus(self->strings().language));
         ScrollingCaptureProgressController& panel = *self->scrollingCaptureProgressController_;
-        panel.show(
-            self->strings(), captureRect,
-            [self, sessionID] {
-                if (self) {
-                    self->cancelScrollingCapture(sessionID);
-                }
-            },
-            [self, sessionID] {
-                if (self) {
-                    self->requestScrollingCaptureFinish(sessionID);
-                }
-            });
+        panel.show(self->strings(), captureRect);
         // The panel is left out of every frame once the capture layer lists it: the first
         // frame waits for it to reach the screen.
         QCoro::Task<> showing = panel.whenShown(kPanelShowLimit);

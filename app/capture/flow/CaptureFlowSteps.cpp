@@ -4,30 +4,32 @@
 #include "app/foundation/concurrency/TaskCancellation.h"
 #include "app/output/CaptureStatusTexts.h"
 #include "app/output/ExportPreferences.h"
+#include "app/settings/AppSettings.h"
 
 namespace tavrinox {
 
-CaptureFlowSteps::CaptureFlowSteps(const AppSettingsStore& settings, UserDefaults& defaults,
-                                   const FrozenScreenCaptureService& frozenScreen, Hooks hooks)
-    : settings_(settings), defaults_(defaults), frozenScreen_(frozenScreen), hooks_(std::move(hooks))
+CaptureFlowSteps::CaptureFlowSteps(const AppSettingsStore& settingsStore, const AppSettings& settings,
+                                   UserDefaults& defaults, DebugLogStore& log,
+                                   const FrozenScreenCaptureService& frozenScreen, Hooks hooks, QObject* parent)
+    : QObject(parent),
+      settingsStore_(settingsStore),
+      settings_(settings),
+      defaults_(defaults),
+      log_(log),
+      frozenScreen_(frozenScreen),
+      hooks_(std::move(hooks))
 {
 }
 
-QCoro::Task<> CaptureFlowSteps::waitForCaptureDelay(CaptureAction action, std::stop_token stopToken) const
+QCoro::Task<> CaptureFlowSteps::waitForCaptureDelay(CaptureAction action, std::stop_token stopToken)
 {
-    const std::optional<int> seconds = settings_.captureDelay();
+    const std::optional<int> seconds = settingsStore_.captureDelay();
     if (!seconds || *seconds <= 0) {
         co_return;
     }
-    const AppLanguage language = hooks_.language ? hooks_.language() : AppLanguage::system;
-    if (hooks_.setStatus) {
-        hooks_.setStatus(capturingInStatus(std::uint64_t(*seconds), language));
-    }
-    if (hooks_.log) {
-        hooks_.log(DebugLogLevel::info, QStringLiteral("Capture delay started"),
-                   LogMetadata{{QStringLiteral("action"), rawValue(action)},
-                               {QStringLiteral("seconds"), QString::number(*seconds)}});
-    }
+    emit statusChanged(capturingInStatus(std::uint64_t(*seconds), settings_.language()));
+    log_.log(DebugLogLevel::info, QStringLiteral("Capture delay started"),
+             LogMetadata{{QStringLiteral("action"), rawValue(action)}, {QStringLiteral("seconds"), QString::number(*seconds)}});
     const std::chrono::nanoseconds duration = std::chrono::seconds(*seconds);
     if (hooks_.sleep) {
         QCoro::Task<> sleeping = hooks_.sleep(duration, stopToken);
@@ -43,7 +45,7 @@ QCoro::Task<> CaptureFlowSteps::waitForCaptureDelay(CaptureAction action, std::s
 
 std::shared_ptr<const FrozenScreenCapture> CaptureFlowSteps::freezeBeforeMenu() const
 {
-    const std::optional<int> delay = settings_.captureDelay();
+    const std::optional<int> delay = settingsStore_.captureDelay();
     if (delay && *delay > 0) {
         return nullptr;
     }
@@ -54,10 +56,8 @@ std::shared_ptr<const FrozenScreenCapture> CaptureFlowSteps::freezeBeforeMenu() 
         return std::make_shared<const FrozenScreenCapture>(frozenScreen_.freezeDesktopNow({}));
     } catch (const std::exception& error) {
         // The capture freezes when it starts, as without a menu.
-        if (hooks_.log) {
-            hooks_.log(DebugLogLevel::info, QStringLiteral("Screen before the menu not frozen"),
-                       {{QStringLiteral("reason"), QString::fromUtf8(error.what())}});
-        }
+        log_.log(DebugLogLevel::info, QStringLiteral("Screen before the menu not frozen"),
+                 {{QStringLiteral("reason"), QString::fromUtf8(error.what())}});
         return nullptr;
     }
 }
@@ -95,9 +95,7 @@ QCoro::Task<FrozenScreenCapture> CaptureFlowSteps::captureFrozenScreen(
             metadata.insert(it.key(), it.value());
         }
     }
-    if (hooks_.log) {
-        hooks_.log(DebugLogLevel::info, QStringLiteral("Frozen screen capture succeeded"), metadata);
-    }
+    log_.log(DebugLogLevel::info, QStringLiteral("Frozen screen capture succeeded"), metadata);
     co_return capture;
 }
 

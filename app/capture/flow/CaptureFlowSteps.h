@@ -1,8 +1,8 @@
 #pragma once
 
 // The two steps that open every interactive capture flow: the delay the user chose, announced
-// once on the status line, and the frozen screen of every display. The owner of the capture
-// state (CaptureFlowController) supplies where the status and log entries go. GUI thread only.
+// once on the status line, and the frozen screen of every display. It signals the status line
+// and writes the log; GUI thread only.
 
 #include "app/capture/FrozenScreenCaptureService.h"
 #include "app/foundation/AppSettingsStore.h"
@@ -12,6 +12,7 @@
 #include "platform/UserDefaults.h"
 
 #include <QCoro/QCoroTask>
+#include <QObject>
 
 #include <chrono>
 #include <functional>
@@ -20,12 +21,12 @@
 
 namespace tavrinox {
 
-class CaptureFlowSteps {
+class AppSettings;
+
+class CaptureFlowSteps : public QObject {
+    Q_OBJECT
 public:
     struct Hooks {
-        std::function<AppLanguage()> language;
-        std::function<void(const QString&)> setStatus;
-        std::function<void(DebugLogLevel, const QString&, const LogMetadata&)> log;
         // Tells the pinned panels whether to stay out of captures; absent while there are none.
         std::function<void(bool excluded)> setPinnedCaptureExclusion;
         // The screen-layout log fields; absent means the toolkit's current screens.
@@ -35,12 +36,13 @@ public:
     };
 
     // Everything passed must outlive the steps.
-    CaptureFlowSteps(const AppSettingsStore& settings, UserDefaults& defaults,
-                     const FrozenScreenCaptureService& frozenScreen, Hooks hooks);
+    CaptureFlowSteps(const AppSettingsStore& settingsStore, const AppSettings& settings, UserDefaults& defaults,
+                     DebugLogStore& log, const FrozenScreenCaptureService& frozenScreen, Hooks hooks,
+                     QObject* parent = nullptr);
 
     // No delay set (or 0): returns at once. Otherwise shows the countdown text once, logs
     // "Capture delay started" and waits; throws TaskCancelledError when the stop comes first.
-    QCoro::Task<> waitForCaptureDelay(CaptureAction action, std::stop_token stopToken) const;
+    QCoro::Task<> waitForCaptureDelay(CaptureAction action, std::stop_token stopToken);
 
     // Applies the pinned-panel exclusion, freezes every display and logs "Frozen screen capture
     // succeeded". A failed freeze is thrown unchanged and logs nothing. With `seenBeforeMenu`
@@ -54,9 +56,15 @@ public:
     // the freeze fails.
     std::shared_ptr<const FrozenScreenCapture> freezeBeforeMenu() const;
 
+signals:
+    // The status line's text.
+    void statusChanged(const QString& status);
+
 private:
-    const AppSettingsStore& settings_;
+    const AppSettingsStore& settingsStore_;
+    const AppSettings& settings_;
     UserDefaults& defaults_;
+    DebugLogStore& log_;
     const FrozenScreenCaptureService& frozenScreen_;
     Hooks hooks_;
     // Expires with the steps; a freeze answering later sees it.

@@ -111,7 +111,7 @@ QCoro::Task<> CaptureFlowController::runWindowCaptureFlow(QUuid sessionID, std::
             captured = co_await capturing;
         } catch (...) {
             if (self) {
-                self->environment_.logCaptureFailure(std::current_exception(), QStringLiteral("window"));
+                self->logCaptureFailure(std::current_exception(), QStringLiteral("window"));
             }
             throw;
         }

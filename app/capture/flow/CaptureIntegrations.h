@@ -18,8 +18,8 @@ namespace tavrinox {
 
 class CaptureEditor;
 
-// What the capture flows use of parts built elsewhere (the annotation editor, the pinned panels,
-// the colour picker); an absent entry is a part that is not there.
+// What the capture flows use of parts built elsewhere (the annotation editor, the pinned panels);
+// an absent entry is a part that is not there.
 struct CaptureIntegrations {
     // None: every capture goes straight to its output.
     std::shared_ptr<CaptureEditor> editor;
@@ -30,7 +30,6 @@ struct CaptureIntegrations {
     std::function<void(const QImage&, const QString& title, const std::optional<Rect>& capturePlace)> showPinnedImage;
     // Keeps pinned panels out of captures (true) or lets them in.
     std::function<void(bool excluded)> setPinnedCaptureExclusion;
-    std::function<void()> cancelColorPicker;
     // The completion sound; none: the sound theme's or the bell.
     std::function<void()> playSound;
     // The capture delay's wait; none: a timer.

@@ -92,14 +92,12 @@ std::optional<QPoint> ScrollingCaptureProgressController::panelOrigin(const Rect
     return QPoint(int(frame.minX()), int(frame.minY()));
 }
 
-void ScrollingCaptureProgressController::show(const AppStrings& strings, const Rect& near,
-                                              std::function<void()> onCancel, std::function<void()> onFinish)
+void ScrollingCaptureProgressController::show(const AppStrings& strings, const Rect& near)
 {
     dismiss();
     strings_ = strings;
     notice_.reset();
-    onCancel_ = std::move(onCancel);
-    onFinish_ = std::move(onFinish);
+    shown_ = true;
 
     const bool translucent = hints_ && hints_->translucencyComposited();
     auto* panel = new ScrollingCaptureProgressPanel(strings.language, translucent);
@@ -123,9 +121,8 @@ void ScrollingCaptureProgressController::show(const AppStrings& strings, const R
 
     QPointer<ScrollingCaptureProgressController> self(this);
     escapeKeyMonitor_.start([self] {
-        if (self && self->onCancel_) {
-            const std::function<void()> cancel = self->onCancel_;
-            cancel();
+        if (self) {
+            self->requestCancel();
         }
     });
 }
@@ -165,25 +162,22 @@ void ScrollingCaptureProgressController::update(int frameCount, int outputHeight
 
 void ScrollingCaptureProgressController::requestFinish()
 {
-    if (onFinish_) {
-        const std::function<void()> finish = onFinish_;
-        finish();
+    if (shown_) {
+        emit finishRequested();
     }
 }
 
 void ScrollingCaptureProgressController::requestCancel()
 {
-    if (onCancel_) {
-        const std::function<void()> cancel = onCancel_;
-        cancel();
+    if (shown_) {
+        emit cancelRequested();
     }
 }
 
 void ScrollingCaptureProgressController::dismiss()
 {
     escapeKeyMonitor_.stop();
-    onCancel_ = nullptr;
-    onFinish_ = nullptr;
+    shown_ = false;
     if (exclusions_) {
         exclusions_->setExcludedWindows(kExclusionOwner, {});
     }

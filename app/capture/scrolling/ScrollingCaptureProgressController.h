@@ -2,8 +2,8 @@
 
 // Owns the progress panel of the one running scrolling capture: shows it at the top centre of
 // the screen that holds most of the region (elsewhere when that would cover the region), feeds
-// it progress, runs Finish and Cancel (and Escape, through the overlay Escape monitor) and takes
-// it away. While shown, the panel is listed in the capture exclusions. One instance for the life
+// it progress, signals Finish and Cancel (and Escape, through the overlay Escape monitor) and
+// takes it away. While shown, the panel is listed in the capture exclusions. One instance for the life
 // of the process; GUI thread only.
 
 #include "app/capture/overlay/OverlayEscapeKeyMonitor.h"
@@ -21,7 +21,6 @@
 
 #include <chrono>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -39,14 +38,14 @@ public:
     ~ScrollingCaptureProgressController() override;
 
     // `near`: the selected region in capture coordinates.
-    void show(const AppStrings& strings, const Rect& near, std::function<void()> onCancel,
-              std::function<void()> onFinish);
+    void show(const AppStrings& strings, const Rect& near);
     // A report that nothing joins (repeating or unaligned content) is shown in the warning colour
     // until something new is joined.
     // Resumes once the panel is on the screen, so that the capture layer lists it and a grab can
     // leave it out (the first one included); after `limit` at the latest, or at once while hidden.
     QCoro::Task<> whenShown(std::chrono::milliseconds limit);
     void update(int frameCount, int outputHeight, int maximumOutputHeight, ScrollingCaptureProgressPhase phase);
+    // finishRequested() and cancelRequested() while shown; nothing otherwise.
     void requestFinish();
     void requestCancel();
     // Safe at any time.
@@ -62,10 +61,14 @@ public:
     // region; then the next place off it (ScrollingProgressPanelPlacement); none without screens.
     static std::optional<QPoint> panelOrigin(const Rect& region);
 
+signals:
+    // The user's Finish, and Cancel or Escape, while the panel shows.
+    void finishRequested();
+    void cancelRequested();
+
 private:
     QPointer<ScrollingCaptureProgressPanel> panel_;
-    std::function<void()> onCancel_;
-    std::function<void()> onFinish_;
+    bool shown_ = false;  // from show() to dismiss()
     OverlayEscapeKeyMonitor escapeKeyMonitor_;
     std::shared_ptr<FloatingWindowHints> hints_;
     std::shared_ptr<CaptureExclusionRegistry> exclusions_;

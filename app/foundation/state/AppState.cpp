@@ -14,6 +14,7 @@
 #include "app/capture/CaptureExclusionRegistry.h"
 #include "app/capture/CaptureLogMetadata.h"
 #include "app/capture/CaptureTask.h"
+#include "app/capture/RecentCaptureState.h"
 #include "app/capture/FrontmostApplicationRestorer.h"
 #include "app/capture/FrozenScreenCaptureService.h"
 #include "app/capture/ScreenCaptureKitService.h"
@@ -95,7 +96,11 @@ AppState::AppState(AppServices services, AppStateOptions options, QObject* paren
     if (const std::shared_ptr<ScreenCaptureProvider> provider = services_.screenCaptureProvider) {
         idleMemoryRelease_->addRelease([provider] { provider->releaseIdleMemory(); });
     }
-    idleMemoryRelease_->addRelease([this] { compactLastPinSourceImage(); });
+    recentCapture_ = std::make_unique<RecentCaptureState>();
+    idleMemoryRelease_->addRelease([this] { recentCapture_->compactPinSourceImage(); });
+    connect(recentCapture_.get(), &RecentCaptureState::pinSourceCompacted, idleMemoryRelease_.get(),
+            &IdleMemoryRelease::releaseNow);
+    connect(recentCapture_.get(), &RecentCaptureState::lastResultChanged, this, &AppState::lastResultChanged);
 
     // Services, in the order later steps rely on: the log first, the shortcut runtime last.
     debugLogStore_ = std::make_unique<DebugLogStore>(*services_.userDefaults, services_.logFolder);
@@ -338,23 +343,6 @@ void AppState::setLastStatus(const QString& status)
         lastStatus_ = status;
         emit lastStatusChanged();
     }
-}
-
-void AppState::setLastResult(const std::optional<QString>& file)
-{
-    if (lastResult_ != file) {
-        lastResult_ = file;
-        emit lastResultChanged();
-    }
-}
-
-void AppState::setLastPinSource(const QImage& image, std::optional<QString> savedFile, std::optional<Rect> place)
-{
-    lastPinSourceImage_ = image;
-    lastPinSourcePNG_.clear();
-    ++lastPinSourceGeneration_;
-    lastPinSourceFile_ = std::move(savedFile);
-    lastPinSourcePlace_ = place;
 }
 
 void AppState::setLastColorSample(const std::optional<ColorSample>& sample)

@@ -80,6 +80,7 @@ class ImageExportService;
 class LaunchAtLoginController;
 class NotificationDeliveryController;
 class PinnedOverlayController;
+class RecentCaptureState;
 struct RegionSelection;
 class ScreenCaptureKitService;
 class SecurityScopedBookmarkStore;
@@ -139,18 +140,14 @@ public:
     void setSelectedRegion(const Rect& region);
     const QString& lastStatus() const { return lastStatus_; }
     void setLastStatus(const QString& status);
-    // The last saved capture file.
-    const std::optional<QString>& lastResult() const { return lastResult_; }
+    // The last saved capture file, and the image a later pin shows (RecentCaptureState).
+    const std::optional<QString>& lastResult() const;
     void setLastResult(const std::optional<QString>& file);
-    // Not published: read when pinning the recent capture. With the image go the file it was
-    // saved to (none: not saved; another capture's file may be the last result) and where it was
-    // captured (window-system coordinates; none: unknown). Once the program is idle the image is
-    // kept as PNG bytes (lossless, a fraction of the pixels' size) and decoded here again.
     QImage lastPinSourceImage() const;
-    bool hasLastPinSourceImage() const { return !lastPinSourceImage_.isNull() || !lastPinSourcePNG_.isEmpty(); }
-    bool isLastPinSourceImageCompact() const { return !lastPinSourcePNG_.isEmpty(); }
-    const std::optional<QString>& lastPinSourceFile() const { return lastPinSourceFile_; }
-    const std::optional<Rect>& lastPinSourcePlace() const { return lastPinSourcePlace_; }
+    bool hasLastPinSourceImage() const;
+    bool isLastPinSourceImageCompact() const;
+    const std::optional<QString>& lastPinSourceFile() const;
+    const std::optional<Rect>& lastPinSourcePlace() const;
     void setLastPinSource(const QImage& image, std::optional<QString> savedFile, std::optional<Rect> place);
     void setLastPinSourceImage(const QImage& image) { setLastPinSource(image, std::nullopt, std::nullopt); }
     const std::optional<ColorSample>& lastColorSample() const { return lastColorSample_; }
@@ -309,8 +306,6 @@ public:
     // Once the tray is up: the overlay's panels and fonts, and one small grab through the capture
     // layer, so the first capture does not pay for them; no frame is kept.
     void warmUpCapture();
-    // Starts the encoding of the recent-capture pin's image off the GUI thread (idle release).
-    void compactLastPinSourceImage();
 
     // What the program waits for before it quits: the captures in their output stage (their
     // sources, oldest first) and the notifications still on their way.
@@ -518,6 +513,7 @@ private:
     std::shared_ptr<CaptureExclusionRegistry> captureExclusions_;
     std::unique_ptr<PinnedOverlayController> pinnedOverlayController_;
     CaptureIntegrations programCaptureIntegrations_;
+    std::unique_ptr<RecentCaptureState> recentCapture_;
     // After the services it runs on, so that it goes first.
     std::unique_ptr<CaptureFlowController> captureFlow_;
     DebugReportBuilder debugReportBuilder_;
@@ -538,13 +534,6 @@ private:
     QString saveDirectory_;
     Rect selectedRegion_;
     QString lastStatus_;
-    std::optional<QString> lastResult_;
-    QImage lastPinSourceImage_;
-    QByteArray lastPinSourcePNG_;  // instead of the pixels once compacted
-    QImage::Format lastPinSourceFormat_ = QImage::Format_Invalid;
-    quint64 lastPinSourceGeneration_ = 0;
-    std::optional<QString> lastPinSourceFile_;
-    std::optional<Rect> lastPinSourcePlace_;
     std::optional<ColorSample> lastColorSample_;
     QList<ColorSample> recentColorSamples_;
     std::optional<PrivacyPermission> pendingPermission_;

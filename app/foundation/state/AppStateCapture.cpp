@@ -1,5 +1,5 @@
-// The capture actions, forwarded to the capture controller (app/capture/flow), which reports
-// back through its signals and reads the published fields through its environment.
+// The capture actions, forwarded to the capture controller (app/capture/flow), which keeps the
+// recent capture, reads the settings and reports the rest back through its signals.
 
 #include "app/foundation/state/AppState.h"
 
@@ -12,46 +12,38 @@ namespace tavrinox {
 void AppState::setUpCaptureFlows()
 {
     CaptureFlowEnvironment environment;
-    environment.strings = [this]() -> const AppStrings& { return strings_; };
-    environment.style = [this] { return style_; };
     environment.saveDirectory = [this] { return saveDirectory_; };
-    environment.lastResult = [this] { return lastResult_; };
-    environment.setSelectedRegion = [this](const Rect& region) { setSelectedRegion(region); };
-    environment.clearPendingPermission = [this] { setPendingPermission(std::nullopt); };
-    environment.clearPendingRecoveryAction = [this] { setPendingRecoveryAction(std::nullopt); };
-    environment.offerRegionCaptureRecovery = [this] { setPendingRecoveryAction(AppRecoveryAction::captureRegion); };
-    environment.setLastPinSource = [this](const QImage& image, std::optional<QString> file, std::optional<Rect> place) {
-        setLastPinSource(image, std::move(file), place);
-    };
-    environment.lastPinSourceFile = [this] { return lastPinSourceFile_; };
-    environment.lastPinSourcePlace = [this] { return lastPinSourcePlace_; };
     environment.lastColorSample = [this] { return lastColorSample_; };
     environment.recentColorSamples = [this] { return recentColorSamples_; };
-    environment.selectRecentColorSample = [this](const ColorSample& sample) { selectRecentColorSample(sample); };
-    environment.recordColorSample = [this](const ColorSample& sample) { recordColorSample(sample); };
     environment.failureStatus = [this](const std::exception_ptr& failure) {
         return appErrorPresenter_.presentation(failure, permissionSnapshot(), strings_.language).status;
     };
-    environment.logCaptureFailure = [this](const std::exception_ptr& failure, const QString& context) {
-        logCaptureFailure(failure, context);
-    };
-    environment.performCaptureAction = [this](CaptureAction action) { performCaptureAction(action); };
-    environment.defaultCaptureMethod = [this] { return settings_->defaultCaptureMethod(); };
-    environment.cancelColorPicker = [this] {
+    captureFlow_ = std::make_unique<CaptureFlowController>(
+        services_, *debugLogStore_, *appSettingsStore_, *settings_, screenCaptureService_.get(),
+        frontmostApplicationRestorer_.get(), *permissionStatusController_, *idleMemoryRelease_, *recentCapture_,
+        captureExclusions_, [this]() -> CaptureOutputPipeline& { return captureOutputPipeline(); },
+        std::move(environment));
+    CaptureFlowController* flow = captureFlow_.get();
+    connect(flow, &CaptureFlowController::statusChanged, this, &AppState::setLastStatus);
+    connect(flow, &CaptureFlowController::captureFailed, this,
+            [this](const std::exception_ptr& failure) { handleError(failure); });
+    connect(flow, &CaptureFlowController::unfinishedWorkChanged, this, &AppState::unfinishedWorkChanged);
+    connect(flow, &CaptureFlowController::regionSelected, this, &AppState::setSelectedRegion);
+    connect(flow, &CaptureFlowController::pendingPermissionCleared, this,
+            [this] { setPendingPermission(std::nullopt); });
+    connect(flow, &CaptureFlowController::pendingRecoveryActionCleared, this,
+            [this] { setPendingRecoveryAction(std::nullopt); });
+    connect(flow, &CaptureFlowController::regionCaptureRecoveryOffered, this,
+            [this] { setPendingRecoveryAction(AppRecoveryAction::captureRegion); });
+    connect(flow, &CaptureFlowController::captureActionRequested, this,
+            [this](CaptureAction action) { performCaptureAction(action); });
+    connect(flow, &CaptureFlowController::colorSampleRecorded, this, &AppState::recordColorSample);
+    connect(flow, &CaptureFlowController::recentColorSampleSelected, this, &AppState::selectRecentColorSample);
+    connect(flow, &CaptureFlowController::colorPickerEndRequested, this, [this] {
         if (colorPickerOverlayController_) {
             colorPickerOverlayController_->cancelActiveSession();
         }
-    };
-    captureFlow_ = std::make_unique<CaptureFlowController>(
-        services_, *debugLogStore_, *appSettingsStore_, screenCaptureService_.get(),
-        frontmostApplicationRestorer_.get(), *permissionStatusController_, *idleMemoryRelease_, captureExclusions_,
-        [this]() -> CaptureOutputPipeline& { return captureOutputPipeline(); }, std::move(environment));
-    connect(captureFlow_.get(), &CaptureFlowController::statusChanged, this, &AppState::setLastStatus);
-    connect(captureFlow_.get(), &CaptureFlowController::captureSaved, this,
-            [this](const QString& file) { setLastResult(file); });
-    connect(captureFlow_.get(), &CaptureFlowController::captureFailed, this,
-            [this](const std::exception_ptr& failure) { handleError(failure); });
-    connect(captureFlow_.get(), &CaptureFlowController::unfinishedWorkChanged, this, &AppState::unfinishedWorkChanged);
+    });
 }
 
 void AppState::endCaptureFlows()

@@ -2,7 +2,7 @@
 
 #include "app/foundation/state/AppState.h"
 
-#include "app/capture/CaptureLogMetadata.h"
+#include "app/capture/flow/CaptureFailureLog.h"
 #include "app/foundation/errors/AppErrorKinds.h"
 #include "app/output/flows/CaptureFlowTexts.h"
 #include "core/logging/LogMetadataSanitizer.h"
@@ -83,14 +83,7 @@ void AppState::performRecoveryAction(AppRecoveryAction action, CaptureOrigin ori
 
 void AppState::logCaptureFailure(const std::exception_ptr& error, const QString& context)
 {
-    LogMetadata metadata = screenLayoutLogMetadata();
-    metadata.insert(QStringLiteral("context"), context);
-    metadata.insert(QStringLiteral("error"),
-                    LogMetadataSanitizer::sanitizeErrorDescription(errorDescription(error), kMaxLoggedDescription));
-    metadata.insert(QStringLiteral("screenCapture"), permissionSnapshot().screenCaptureGranted
-                                                         ? QStringLiteral("granted")
-                                                         : QStringLiteral("notGranted"));
-    log(DebugLogLevel::error, QStringLiteral("capture failed"), metadata);
+    tavrinox::logCaptureFailure(*debugLogStore_, error, context, permissionSnapshot().screenCaptureGranted);
 }
 
 } // namespace tavrinox

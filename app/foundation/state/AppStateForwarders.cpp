@@ -18,7 +18,7 @@ namespace tavrinox {
 namespace {
 
 // The flows' own answer when there is no screen-capture layer to freeze or wait through.
-const CaptureFlowSteps& requireCaptureFlowSteps(const CaptureFlowController& flow)
+CaptureFlowSteps& requireCaptureFlowSteps(const CaptureFlowController& flow)
 {
     if (!flow.captureFlowSteps()) {
         throw ScreenCaptureKitCaptureError::captureFailed(QStringLiteral("No screen-capture service is available."));

@@ -1,17 +1,16 @@
-// The recent capture: its image is kept for a later pin (once the program is idle as PNG bytes),
-// and the pin-recent-capture action shows it, or the last saved file, in a pinned panel.
+// The recent capture (RecentCaptureState): the pin-recent-capture action shows its image, or the
+// last saved file, in a pinned panel.
 
 #include "app/foundation/state/AppState.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QThreadPool>
 
+#include "app/capture/RecentCaptureState.h"
 #include "app/capture/flow/CaptureFlowController.h"
 #include "app/output/CapturedImageLoader.h"
 #include "app/output/flows/CaptureFlowTexts.h"
 #include "app/output/flows/FlowAvailabilityText.h"
-#include "core/image/PNGEncoder.h"
 
 namespace tavrinox {
 
@@ -21,43 +20,23 @@ QString imageSide(int pixels) { return QString::number(pixels); }
 
 } // namespace
 
-QImage AppState::lastPinSourceImage() const
-{
-    if (lastPinSourcePNG_.isEmpty()) {
-        return lastPinSourceImage_;
-    }
-    const QImage decoded = QImage::fromData(lastPinSourcePNG_, "PNG");
-    return decoded.isNull() ? decoded : decoded.convertToFormat(lastPinSourceFormat_);
-}
+const std::optional<QString>& AppState::lastResult() const { return recentCapture_->lastResult(); }
 
-void AppState::compactLastPinSourceImage()
+void AppState::setLastResult(const std::optional<QString>& file) { recentCapture_->setLastResult(file); }
+
+QImage AppState::lastPinSourceImage() const { return recentCapture_->pinSourceImage(); }
+
+bool AppState::hasLastPinSourceImage() const { return recentCapture_->hasPinSourceImage(); }
+
+bool AppState::isLastPinSourceImageCompact() const { return recentCapture_->isPinSourceImageCompact(); }
+
+const std::optional<QString>& AppState::lastPinSourceFile() const { return recentCapture_->pinSourceFile(); }
+
+const std::optional<Rect>& AppState::lastPinSourcePlace() const { return recentCapture_->pinSourcePlace(); }
+
+void AppState::setLastPinSource(const QImage& image, std::optional<QString> savedFile, std::optional<Rect> place)
 {
-    if (lastPinSourceImage_.isNull()) {
-        return;
-    }
-    const QPointer<AppState> self(this);
-    const quint64 generation = lastPinSourceGeneration_;
-    QThreadPool::globalInstance()->start([self, image = lastPinSourceImage_, generation]() mutable {
-        QByteArray png;
-        try {
-            png = encodePNG(image, PNGEncodingOptions{.compressionLevel = 1});
-        } catch (const std::exception&) {
-            return;  // the pixels stay as they are
-        }
-        // Let go of this copy before the hand-back releases memory: the pool destroys the job only
-        // after it returns, and a frame still held then would stay until the next idle release.
-        image = QImage();
-        QMetaObject::invokeMethod(qApp, [self, png = std::move(png), generation] {
-            if (!self || self->lastPinSourceGeneration_ != generation) {
-                return;  // a newer capture replaced the image meanwhile
-            }
-            self->lastPinSourceFormat_ = self->lastPinSourceImage_.format();
-            self->lastPinSourceImage_ = QImage();
-            self->lastPinSourcePNG_ = png;
-            // The pixels may have been a frozen frame's own buffer: give that back too.
-            self->idleMemoryRelease_->releaseNow();
-        });
-    });
+    recentCapture_->setPinSource(image, std::move(savedFile), place);
 }
 
 void AppState::pinRecentCapture()
@@ -67,23 +46,23 @@ void AppState::pinRecentCapture()
         return;
     }
     if (!hasLastPinSourceImage()) {
-        if (!lastResult_) {
+        if (!lastResult()) {
             setLastStatus(nothingToPinStatus(strings_.language));
             return;
         }
-        pinRecentCaptureFile(*lastResult_);
+        pinRecentCaptureFile(*lastResult());
         return;
     }
     // Named for the file this very image was saved to: the last saved file may be an older
     // capture's when the newest was only copied or pinned.
-    const QString title = lastPinSourceFile_ ? QFileInfo(*lastPinSourceFile_).fileName()
+    const QString title = lastPinSourceFile() ? QFileInfo(*lastPinSourceFile()).fileName()
                                              : recentCaptureDefaultTitle(strings_.language);
     const QImage image = lastPinSourceImage();
-    captureFlow_->captureIntegrations().showPinnedImage(image, title, lastPinSourcePlace_);
+    captureFlow_->captureIntegrations().showPinnedImage(image, title, lastPinSourcePlace());
     setLastStatus(recentCapturePinnedStatus(title, strings_.language));
     captureFlow_->playCompletionSound();
     log(DebugLogLevel::info, QStringLiteral("Recent capture pinned from raw pin cache"),
-        {{QStringLiteral("path"), lastResult_.value_or(QStringLiteral("memory"))},
+        {{QStringLiteral("path"), lastResult().value_or(QStringLiteral("memory"))},
          {QStringLiteral("imageWidth"), imageSide(image.width())},
          {QStringLiteral("imageHeight"), imageSide(image.height())}});
 }

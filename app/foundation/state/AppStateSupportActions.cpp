@@ -166,7 +166,7 @@ QCoro::Task<void> AppState::chooseAnotherCaptureFolder()
 
 void AppState::openRecentCapture()
 {
-    if (!lastResult_) {
+    if (!lastResult()) {
         setPendingRecoveryAction(AppRecoveryAction::captureRegion);
         setLastStatus(LocalizedText{"No recent capture yet. Start a region capture first.",
                                     "还没有最近截图。先进行一次区域截图。",
@@ -179,10 +179,10 @@ void AppState::openRecentCapture()
     }
     setPendingRecoveryAction(std::nullopt);
     if (services_.fileRevealer) {
-        services_.fileRevealer->reveal(*lastResult_);
+        services_.fileRevealer->reveal(*lastResult());
     }
-    setLastStatus(QFileInfo(*lastResult_).fileName());
-    log(DebugLogLevel::info, QStringLiteral("Recent capture revealed"), {{QStringLiteral("path"), *lastResult_}});
+    setLastStatus(QFileInfo(*lastResult()).fileName());
+    log(DebugLogLevel::info, QStringLiteral("Recent capture revealed"), {{QStringLiteral("path"), *lastResult()}});
 }
 
 QCoro::Task<bool> AppState::chooseSaveDirectory(bool createsAppSubfolder)

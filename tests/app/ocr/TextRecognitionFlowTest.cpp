@@ -2,9 +2,11 @@
 #include "app/ocr/NativePaddleOCRRuntime.h"
 #include "app/ocr/TextRecognitionFlow.h"
 #include "app/ocr/TextRecognitionWorkflowController.h"
+#include "app/settings/AppSettings.h"
 #include "platform/PlatformError.h"
 #include "platform/fake/FakePasteboard.h"
 #include "platform/fake/FakeTextRecognizer.h"
+#include "platform/fake/InMemoryUserDefaults.h"
 #include "tests/app/ocr/FakePaddleOCRBackend.h"
 #include "tests/support/AwaitTask.h"
 #include "tests/support/Eventually.h"
@@ -54,20 +56,27 @@ struct FlowFixture : ::testing::Test {
                                    std::make_unique<test::FakePaddleOCRBackend>(std::make_shared<test::FakeBackendScript>())),
                                recognizer, [] { return std::shared_ptr<const VerifiedPaddleOCRModel>(); }),
         [this] { return engine; }};
+    InMemoryUserDefaults defaults;
+    AppSettings settings{defaults};
     QStringList statuses;
+    // The copied text's notification, which the completion sound follows.
     QList<QPair<QString, QString>> notifications;
-    int sounds = 0;
-    AppLanguage language = AppLanguage::english;
     bool current = true;
-    TextRecognitionFlow flow{controller,
-                             {[this](const QString& s) { statuses.append(s); }, [this] { return language; }, &logStore,
-                              &pasteboard, [this](const QString& t, const QString& b) { notifications.append({t, b}); },
-                              [this] { ++sounds; }}};
+    TextRecognitionFlow flow{controller, settings, &logStore, pasteboard};
 
     FlowFixture()
     {
         logStore.setSystemLogSink([](DebugLogLevel, const QString&) {});
         pasteboard.setString(QStringLiteral("earlier"));
+        settings.setLanguage(AppLanguage::english);
+        listen(flow);
+    }
+    void listen(TextRecognitionFlow& observed)
+    {
+        QObject::connect(&observed, &TextRecognitionFlow::statusChanged,
+                         [this](const QString& status) { statuses.append(status); });
+        QObject::connect(&observed, &TextRecognitionFlow::textCopied,
+                         [this](const QString& title, const QString& body) { notifications.append({title, body}); });
     }
     CancellationCheck isCurrent() { return [this] { return current; }; }
     QStringList logMessages() const
@@ -96,7 +105,7 @@ TEST_F(FlowFixture, EditorRecognitionReturnsTrimmedTextAndSaysItWasRecognisedNot
 
 TEST_F(FlowFixture, SelectionCopiesThenReportsWithTheEngineLineAsNotificationTitle)
 {
-    language = AppLanguage::spanish;
+    settings.setLanguage(AppLanguage::spanish);
     engine = TextRecognitionEngine::ppOCRv6Tiny;  // no verified folder: the system recogniser stands in
     recognizer->setText(QStringLiteral("hola"));
     awaitTask(flow.recognizeSelection(whiteImage(), isCurrent()));
@@ -106,7 +115,6 @@ TEST_F(FlowFixture, SelectionCopiesThenReportsWithTheEngineLineAsNotificationTit
     EXPECT_EQ(statuses, (QStringList{"Reconociendo texto en el área seleccionada...", line}));
     ASSERT_EQ(notifications.size(), 1);
     EXPECT_EQ(notifications[0], qMakePair(line, QStringLiteral("El texto seleccionado se copió al portapapeles.")));
-    EXPECT_EQ(sounds, 1);
     EXPECT_EQ(logMessages(), (QStringList{"Overlay OCR recognized text", "Selection OCR copied"}));
     EXPECT_EQ(logStore.entries()[0].metadata.value("fallbackFrom"), QStringLiteral("ppOCRv6Tiny"));
     EXPECT_EQ(logStore.entries()[0].metadata.value("source"), QStringLiteral("selection_ocr"));
@@ -156,11 +164,8 @@ TEST_F(FlowFixture, SupersededRecognitionWritesNoStatusLogOrClipboard)
                                std::make_shared<SupersedingRecognizer>(stillCurrent),
                                [] { return std::shared_ptr<const VerifiedPaddleOCRModel>(); }),
         [] { return TextRecognitionEngine::appleVision; }};
-    TextRecognitionFlow supersededFlow{supersededController,
-                                       {[this](const QString& s) { statuses.append(s); }, [] { return AppLanguage::english; },
-                                        &logStore, &pasteboard,
-                                        [this](const QString& t, const QString& b) { notifications.append({t, b}); },
-                                        [this] { ++sounds; }}};
+    TextRecognitionFlow supersededFlow{supersededController, settings, &logStore, pasteboard};
+    listen(supersededFlow);
     auto isCurrent = [&stillCurrent] { return stillCurrent.load(); };
     EXPECT_THROW(awaitTask(supersededFlow.recognizeSelection(whiteImage(), isCurrent)), CancellationError);
     EXPECT_EQ(statuses, (QStringList{"Recognizing text in the selected area..."}));
@@ -172,7 +177,6 @@ TEST_F(FlowFixture, SupersededRecognitionWritesNoStatusLogOrClipboard)
     EXPECT_EQ(clipboardText(), QStringLiteral("earlier"));
     EXPECT_TRUE(logStore.entries().isEmpty());
     EXPECT_TRUE(notifications.isEmpty());
-    EXPECT_EQ(sounds, 0);
 }
 
 TEST_F(FlowFixture, RefusedClipboardIsAnErrorNotACopiedStatus)
@@ -182,7 +186,6 @@ TEST_F(FlowFixture, RefusedClipboardIsAnErrorNotACopiedStatus)
     EXPECT_THROW(awaitTask(flow.recognizeSelection(whiteImage(), isCurrent())), PlatformError);
     EXPECT_EQ(statuses, (QStringList{"Recognizing text in the selected area..."}));
     EXPECT_TRUE(notifications.isEmpty());
-    EXPECT_EQ(sounds, 0);
 }
 
 TEST_F(FlowFixture, LatestCaptureFileIsCopiedAndLoggedWithItsPath)
@@ -192,7 +195,7 @@ TEST_F(FlowFixture, LatestCaptureFileIsCopiedAndLoggedWithItsPath)
     image.fill(Qt::white);
     ASSERT_TRUE(image.save(path));
     recognizer->setText(QStringLiteral("中文 text"));
-    language = AppLanguage::simplifiedChinese;
+    settings.setLanguage(AppLanguage::simplifiedChinese);
     awaitTask(flow.recognizeLatestCapture(QUrl::fromLocalFile(path), isCurrent()));
     EXPECT_EQ(clipboardText(), QStringLiteral("中文 text"));
     EXPECT_EQ(statuses, (QStringList{"已用系统 OCR 复制文本（7 字符）"}));

@@ -2,6 +2,7 @@
 
 #include "app/foundation/concurrency/TaskCancellation.h"
 #include "app/output/ExportPreferences.h"
+#include "app/settings/AppSettings.h"
 #include "platform/fake/FakeFolderBookmarks.h"
 #include "platform/fake/FakeScreenCaptureProvider.h"
 #include "platform/fake/InMemoryUserDefaults.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/AwaitTask.h"
+#include "tests/support/TempDir.h"
 
 namespace tavrinox {
 namespace {
@@ -34,16 +36,19 @@ protected:
         provider->desktopFrame = Rect(0, 0, 150, 80);
         provider->desktop = QImage(150, 80, QImage::Format_RGBA8888_Premultiplied);
         provider->desktop.fill(Qt::darkGreen);
+        appSettings.setLanguage(AppLanguage::english);
+        logStore.setSystemLogSink([](DebugLogLevel, const QString&) {});
+        QObject::connect(&logStore, &DebugLogStore::entriesChanged, [this] {
+            const DebugLogEntry& entry = logStore.entries().constLast();
+            logs.append(LogLine{entry.level, entry.message, entry.metadata});
+        });
+        QObject::connect(&steps, &CaptureFlowSteps::statusChanged,
+                         [this](const QString& status) { statuses.append(status); });
     }
 
     CaptureFlowSteps::Hooks hooks()
     {
         CaptureFlowSteps::Hooks h;
-        h.language = [] { return AppLanguage::english; };
-        h.setStatus = [this](const QString& s) { statuses.append(s); };
-        h.log = [this](DebugLogLevel level, const QString& message, const LogMetadata& metadata) {
-            logs.append(LogLine{level, message, metadata});
-        };
         h.setPinnedCaptureExclusion = [this](bool excluded) { exclusions.append(excluded); };
         h.screenLayout = [] {
             return LogMetadata{{"screens", "0:0,0,100,80@1.0;1:100,0,50,80@1.0"}, {"desktop", "0,0,150,80"}};
@@ -64,9 +69,12 @@ protected:
     InMemoryUserDefaults defaults;
     FakeFolderBookmarks bookmarks;
     AppSettingsStore settings{defaults, bookmarks};
+    AppSettings appSettings{defaults};
+    test::TempDir temp;
+    DebugLogStore logStore{temp.file("logs"), [] { return true; }};
     std::shared_ptr<FakeScreenCaptureProvider> provider = std::make_shared<FakeScreenCaptureProvider>();
     FrozenScreenCaptureService frozen{ScreenCaptureKitService(provider), [] { return false; }};
-    CaptureFlowSteps steps{settings, defaults, frozen, hooks()};
+    CaptureFlowSteps steps{settings, appSettings, defaults, logStore, frozen, hooks()};
     QStringList statuses;
     QList<LogLine> logs;
     QList<bool> exclusions;
@@ -75,7 +83,7 @@ protected:
     bool cancelDuringSleep = false;
 };
 
-QCoro::Task<int> waitDelay(const CaptureFlowSteps& s, CaptureAction action, std::stop_token t)
+QCoro::Task<int> waitDelay(CaptureFlowSteps& s, CaptureAction action, std::stop_token t)
 {
     QCoro::Task<> waiting = s.waitForCaptureDelay(action, t);
     co_await waiting;
@@ -123,7 +131,7 @@ TEST_F(CaptureFlowStepsTest, RealSleepEndsEarlyOnCancellation)
     defaults.setString(AppSettingsKeys::captureDelay, "60");
     CaptureFlowSteps::Hooks h = hooks();
     h.sleep = nullptr;
-    CaptureFlowSteps real(settings, defaults, frozen, h);
+    CaptureFlowSteps real(settings, appSettings, defaults, logStore, frozen, h);
     QTimer::singleShot(20, [this] { stop.request_stop(); });
     QElapsedTimer clock;
     clock.start();

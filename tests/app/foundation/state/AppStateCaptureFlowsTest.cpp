@@ -541,6 +541,9 @@ TEST_F(CaptureFlows, QuickRegionCopyFillsOnlyTheClipboard)
     const QImage copied = QImage::fromData(h->fakes.pasteboard->read(Pasteboard::pngType()), "PNG");
     EXPECT_FALSE(copied.isNull());
     EXPECT_TRUE(samePixels(s.lastPinSourceImage(), h->fakes.provider->desktop.copy(40, 30, 100, 60)));
+    // The dragged region is the program's selected region from now on.
+    EXPECT_EQ(s.selectedRegion().width(), 100);
+    EXPECT_EQ(s.selectedRegion().height(), 60);
     EXPECT_EQ(s.lastStatus(), "Copied screenshot to clipboard");
     const std::optional<DebugLogEntry> copiedEntry = h->entry("Quick region capture copied");
     ASSERT_TRUE(copiedEntry);
