@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QStackedWidget>
@@ -26,6 +27,10 @@ namespace {
 using Text = AnnotationTextRecognitionText;
 
 constexpr int kPadding = 10;
+// The box behind the recognised text: its corner radius, and the text's inset from its edge
+// (a line of border and 6 points of padding).
+constexpr qreal kTextBoxRadius = 8;
+constexpr int kTextBoxInset = 7;
 
 AnnotationTextButton* textButton(const QString& symbol, const QString& text, QWidget* parent)
 {
@@ -36,6 +41,15 @@ AnnotationTextButton* textButton(const QString& symbol, const QString& text, QWi
 }
 
 QString trimmedText(const QString& text) { return text.trimmed(); }
+
+// The recognised text, kept clear of the edge of the box the panel paints around it.
+class InsetPlainTextEdit : public QPlainTextEdit {
+public:
+    explicit InsetPlainTextEdit(QWidget* parent) : QPlainTextEdit(parent)
+    {
+        setViewportMargins(kTextBoxInset, kTextBoxInset, kTextBoxInset, kTextBoxInset);
+    }
+};
 
 } // namespace
 
@@ -92,8 +106,13 @@ AnnotationTextRecognitionPanel::AnnotationTextRecognitionPanel(AnnotationEditorM
     bindPaletteRole(errorLabel_, QPalette::WindowText, TavrinoxColor::danger());
     body_->addWidget(errorLabel_);
 
-    textArea_ = new QPlainTextEdit(body_);
+    textArea_ = new InsetPlainTextEdit(body_);
     textArea_->setFont(TavrinoxFont::monospaced());
+    // The panel paints the box behind the text (paintEvent); the text area draws only the text,
+    // on a clear base, so the box shows through.
+    textArea_->setFrameShape(QFrame::NoFrame);
+    bindPaletteRole(textArea_, QPalette::Base, DynamicColor(Qt::transparent, Qt::transparent));
+    bindPaletteRole(textArea_, QPalette::Text, TavrinoxColor::textPrimary());
     body_->addWidget(textArea_);
     applyColors();
     column->addWidget(body_);
@@ -182,14 +201,9 @@ void AnnotationTextRecognitionPanel::sync()
 
 void AnnotationTextRecognitionPanel::applyColors()
 {
-    const auto css = [this](const DynamicColor& role) { return role.resolve(this).name(QColor::HexArgb); };
     symbol_->setPixmap(QPixmap::fromImage(SymbolIcon::image(QStringLiteral("text.viewfinder"), 13, QFont::Medium,
                                                             TavrinoxColor::textPrimary().resolve(this),
                                                             devicePixelRatioF())));
-    textArea_->setStyleSheet(QStringLiteral("QPlainTextEdit { background: %1; border: 1px solid %2; border-radius: 8px;"
-                                            " padding: 6px; color: %3; }")
-                                 .arg(css(TavrinoxColor::hoverFill()), css(TavrinoxColor::border()),
-                                      css(TavrinoxColor::textPrimary())));
 }
 
 void AnnotationTextRecognitionPanel::changeEvent(QEvent* event)
@@ -205,6 +219,17 @@ void AnnotationTextRecognitionPanel::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     AnnotationPanelChrome::paint(painter, rect(), this);
+    if (!textArea_->isVisibleTo(this)) {
+        return;
+    }
+    const QRectF box(textArea_->mapTo(this, QPoint(0, 0)), textArea_->size());
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath fill;
+    fill.addRoundedRect(box, kTextBoxRadius, kTextBoxRadius);
+    painter.fillPath(fill, TavrinoxColor::hoverFill().resolve(this));
+    painter.setPen(QPen(TavrinoxColor::border().resolve(this), 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), kTextBoxRadius - 0.5, kTextBoxRadius - 0.5);
 }
 
 AnnotationTextRecognitionPanel* makeAnnotationTextRecognitionPanel(AnnotationEditorModel& model, Pasteboard* pasteboard,

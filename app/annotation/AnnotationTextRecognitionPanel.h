@@ -61,7 +61,7 @@ protected:
 
 private:
     void sync();
-    // The style sheets and the symbol take their colours from the roles as resolved now.
+    // The symbol takes its colour from the role as resolved now.
     void applyColors();
 
     AnnotationEditorModel& model_;

@@ -14,9 +14,8 @@
 
 #include "app/annotation/AnnotationPanelTexts.h"
 #include "app/annotation/panels/AnnotationPanelTexts.h"
-#include "app/foundation/AppSettingsStore.h"
+#include "app/foundation/settings/SettingsKeys.h"
 #include "app/foundation/localization/AppStrings.h"
-#include "app/output/ExportPreferences.h"
 #include "tests/support/Eventually.h"
 #include "tests/x11/AccessibilityTree.h"
 #include "tests/x11/ScaledDesktop.h"
@@ -38,20 +37,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(saveFolder.isValid());
-        program.writeSettings({{AppSettingsKeys::saveDirectoryPath, saveFolder.path()},
-                               {ExportPreferenceKeys::saveToLocal, true},
-                               {ExportPreferenceKeys::copyToClipboard, true},
-                               {ExportPreferenceKeys::showNotification, false},
-                               {ExportPreferenceKeys::openAnnotation, true},
-                               {ExportPreferenceKeys::format, QStringLiteral("png")},
-                               {ExportPreferenceKeys::includeCursor, false},
-                               {ExportPreferenceKeys::windowShadow, false}});
-        program.enableSilentLoginStart();
-        program.start();
-        ASSERT_TRUE(program.isRunning()) << program.output().toStdString();
-        ASSERT_TRUE(waitUntil([this] { return program.debugLog().contains(QStringLiteral("Hotkey registered")); },
-                              10s, "the hot keys to be registered"))
-            << program.output().toStdString();
+        program.writeCaptureSettings(saveFolder.path(), {{SettingsKeys::openAnnotation, true}});
+        ASSERT_TRUE(program.startInTray());
         // The most scaled monitor, wherever it lies where scales are mixed.
         const QList<Monitor> all = monitors();
         ASSERT_FALSE(all.isEmpty());

@@ -20,8 +20,7 @@
 #include <cmath>
 #include <thread>
 
-#include "app/foundation/AppSettingsStore.h"
-#include "app/output/ExportPreferences.h"
+#include "app/foundation/settings/SettingsKeys.h"
 #include "platform/linux/X11ScreenCaptureProvider.h"
 #include "tests/support/Eventually.h"
 #include "tests/support/QtPrinters.h"
@@ -62,20 +61,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(saveFolder.isValid());
-        program.writeSettings({{AppSettingsKeys::saveDirectoryPath, saveFolder.path()},
-                               {ExportPreferenceKeys::saveToLocal, true},
-                               {ExportPreferenceKeys::copyToClipboard, true},
-                               {ExportPreferenceKeys::showNotification, false},
-                               {ExportPreferenceKeys::openAnnotation, opensEditor()},
-                               {ExportPreferenceKeys::format, QStringLiteral("png")},
-                               {ExportPreferenceKeys::includeCursor, false},
-                               {ExportPreferenceKeys::windowShadow, false}});
-        program.enableSilentLoginStart();
-        program.start();
-        ASSERT_TRUE(program.isRunning()) << program.output().toStdString();
-        ASSERT_TRUE(waitUntil([this] { return program.debugLog().contains(QStringLiteral("Hotkey registered")); },
-                              10s, "the hot keys to be registered"))
-            << program.output().toStdString();
+        program.writeCaptureSettings(saveFolder.path(), {{SettingsKeys::openAnnotation, opensEditor()}});
+        ASSERT_TRUE(program.startInTray());
         screens = monitors();
         bool scaled = false;
         for (const Monitor& m : screens) {

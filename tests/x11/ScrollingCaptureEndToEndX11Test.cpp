@@ -18,6 +18,7 @@
 
 #include "app/foundation/settings/SettingsKeys.h"
 #include "tests/support/Eventually.h"
+#include "tests/support/NumberedLines.h"
 #include "tests/x11/AccessibilityTree.h"
 #include "tests/x11/TavrinoxProgramSupport.h"
 #include "tests/x11/X11CaptureSupport.h"
@@ -28,7 +29,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr int kLineHeight = 20;
+constexpr int kLineHeight = kNumberedLineHeight;
 
 // What a document shows on its lines.
 enum class Lines {
@@ -51,11 +52,11 @@ protected:
     void paintEvent(QPaintEvent* event) override
     {
         QPainter painter(this);
-        QFont font(QStringLiteral("DejaVu Sans"));
-        font.setPixelSize(13);
-        font.setStyleStrategy(QFont::NoAntialias);
-        painter.setFont(font);
         const QRect area = event->rect();
+        if (!scrambled_ && lines_ == Lines::numbered) {
+            paintNumberedLines(painter, area, width(), height() / kLineHeight);
+            return;
+        }
         for (int line = area.top() / kLineHeight; line <= area.bottom() / kLineHeight; ++line) {
             const QRect row(0, line * kLineHeight, width(), kLineHeight);
             if (scrambled_) {
@@ -65,19 +66,8 @@ protected:
                 }
                 continue;
             }
-            if (lines_ == Lines::alternating) {
-                painter.fillRect(row, line % 2 ? QColor(250, 250, 250) : QColor(225, 232, 245));
-                painter.fillRect(QRect(line % 2 ? 30 : 200, row.top() + 4, 120, kLineHeight - 8), Qt::darkBlue);
-                continue;
-            }
-            painter.fillRect(row, line % 2 ? QColor(244, 244, 244) : QColor(255, 255, 255));
-            const std::uint32_t h = std::uint32_t(line) * 2654435761u;
-            painter.fillRect(QRect(4, row.top() + 3, 10, kLineHeight - 6), QColor::fromRgb(h | 0xFF000000u));
-            painter.setPen(Qt::black);
-            painter.drawText(row.adjusted(22, 0, 0, 0), Qt::AlignVCenter,
-                             QStringLiteral("Line %1  The quick brown fox jumps over the lazy dog, %2 times")
-                                 .arg(line, 4, 10, QLatin1Char('0'))
-                                 .arg(line * 7919 % 10007));
+            painter.fillRect(row, line % 2 ? QColor(250, 250, 250) : QColor(225, 232, 245));
+            painter.fillRect(QRect(line % 2 ? 30 : 200, row.top() + 4, 120, kLineHeight - 8), Qt::darkBlue);
         }
     }
 
@@ -122,23 +112,13 @@ protected:
     void start(bool opensEditor)
     {
         ASSERT_TRUE(saveFolder.isValid());
-        program.writeSettings({{SettingsKeys::language, QStringLiteral("english")},
-                               {SettingsKeys::defaultCaptureMethod, QStringLiteral("scrolling")},
-                               {SettingsKeys::saveDirectoryPath, saveFolder.path()},
-                               {SettingsKeys::saveToLocal, true},
-                               {SettingsKeys::copyToClipboard, false},
-                               // The notices of this test come whatever this setting says.
-                               {SettingsKeys::showNotification, false},
-                               {SettingsKeys::openAnnotation, opensEditor},
-                               {SettingsKeys::format, QStringLiteral("png")},
-                               {SettingsKeys::includeCursor, false}});
-        program.enableSilentLoginStart();
+        // The notices of this test come whatever the notification setting says.
+        program.writeCaptureSettings(saveFolder.path(), {{SettingsKeys::language, QStringLiteral("english")},
+                                                         {SettingsKeys::defaultCaptureMethod, QStringLiteral("scrolling")},
+                                                         {SettingsKeys::copyToClipboard, false},
+                                                         {SettingsKeys::openAnnotation, opensEditor}});
         ASSERT_TRUE(notifications.start());
-        program.start();
-        ASSERT_TRUE(program.isRunning()) << program.output().toStdString();
-        ASSERT_TRUE(waitUntil([this] { return program.debugLog().contains(QStringLiteral("Hotkey registered")); },
-                              10s, "the hot keys to be registered"))
-            << program.output().toStdString();
+        ASSERT_TRUE(program.startInTray());
     }
 
     void TearDown() override { program.stop(); }

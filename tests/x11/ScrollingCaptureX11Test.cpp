@@ -13,6 +13,7 @@
 #include "platform/linux/X11ScreenCaptureProvider.h"
 #include "tests/support/AwaitTask.h"
 #include "tests/support/Eventually.h"
+#include "tests/support/NumberedLines.h"
 #include "tests/x11/X11ServerPixels.h"
 
 #include <QCursor>
@@ -35,33 +36,14 @@ namespace tavrinox {
 namespace {
 
 constexpr int kDocumentWidth = 600;
-constexpr int kDocumentHeight = 6000;
-constexpr int kLineHeight = 20;
+constexpr int kDocumentHeight = 300 * test::kNumberedLineHeight;
 constexpr int kViewportHeight = 480;
 // Three lines per wheel notch: 39 rows, never a whole number of thumbnail rows.
 constexpr int kSingleStep = 13;
 
-// Numbered lines with a coloured marker per line; drawn without antialiasing so that the window
-// and the reference rendering agree to the pixel.
 void paintDocument(QPainter& painter, const QRect& area)
 {
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(13);
-    font.setStyleStrategy(QFont::NoAntialias);
-    painter.setFont(font);
-    const int first = std::max(0, area.top() / kLineHeight);
-    const int last = std::min(kDocumentHeight / kLineHeight - 1, area.bottom() / kLineHeight);
-    for (int line = first; line <= last; ++line) {
-        const QRect row(0, line * kLineHeight, kDocumentWidth, kLineHeight);
-        painter.fillRect(row, line % 2 ? QColor(244, 244, 244) : QColor(255, 255, 255));
-        const std::uint32_t h = std::uint32_t(line) * 2654435761u;
-        painter.fillRect(QRect(4, row.top() + 3, 10, kLineHeight - 6), QColor::fromRgb(h | 0xFF000000u));
-        painter.setPen(Qt::black);
-        painter.drawText(row.adjusted(22, 0, 0, 0), Qt::AlignVCenter,
-                         QStringLiteral("Line %1  The quick brown fox jumps over the lazy dog %2")
-                             .arg(line, 4, 10, QLatin1Char('0'))
-                             .arg(line * 7919 % 10007));
-    }
+    test::paintNumberedLines(painter, area, kDocumentWidth, kDocumentHeight / test::kNumberedLineHeight);
 }
 
 class DocumentView : public QWidget {

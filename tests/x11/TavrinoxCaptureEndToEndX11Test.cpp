@@ -22,7 +22,7 @@
 #include "app/foundation/AppSettingsStore.h"
 #include "app/foundation/PersistedColorState.h"
 #include "app/foundation/localization/AppStrings.h"
-#include "app/output/ExportPreferences.h"
+#include "app/foundation/settings/SettingsKeys.h"
 #include "tests/support/Eventually.h"
 #include "tests/support/GeometryPrinters.h"
 #include "tests/support/QtPrinters.h"
@@ -117,22 +117,11 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(saveFolder.isValid());
-        program.writeSettings({{AppSettingsKeys::saveDirectoryPath, saveFolder.path()},
-                               {ExportPreferenceKeys::saveToLocal, true},
-                               {ExportPreferenceKeys::copyToClipboard, true},
-                               // The editor's tests look at the screen, where a notification would lie.
-                               {ExportPreferenceKeys::showNotification, !opensEditor()},
-                               {ExportPreferenceKeys::openAnnotation, opensEditor()},
-                               {ExportPreferenceKeys::format, QStringLiteral("png")},
-                               {ExportPreferenceKeys::includeCursor, false},
-                               // A window capture is then exactly the window's pixels.
-                               {ExportPreferenceKeys::windowShadow, false}});
-        program.enableSilentLoginStart();
-        program.start();
-        ASSERT_TRUE(program.isRunning()) << program.output().toStdString();
-        ASSERT_TRUE(waitUntil([this] { return program.debugLog().contains(QStringLiteral("Hotkey registered")); },
-                              10s, "the hot keys to be registered"))
-            << program.output().toStdString();
+        program.writeCaptureSettings(saveFolder.path(),
+                                     {{SettingsKeys::openAnnotation, opensEditor()},
+                                      // The editor's tests look at the screen, where a notification would lie.
+                                      {SettingsKeys::showNotification, !opensEditor()}});
+        ASSERT_TRUE(program.startInTray());
     }
     void TearDown() override { program.stop(); }
 

@@ -16,8 +16,7 @@
 #include <csignal>
 #include <sys/stat.h>
 
-#include "app/foundation/AppSettingsStore.h"
-#include "app/output/ExportPreferences.h"
+#include "app/foundation/settings/SettingsKeys.h"
 #include "tests/support/Eventually.h"
 #include "tests/support/ForeignFolder.h"
 #include "tests/x11/AccessibilityTree.h"
@@ -34,25 +33,14 @@ protected:
     {
         ASSERT_TRUE(saveFolder.isValid());
         ASSERT_TRUE(scratch.isValid());
-        program.writeSettings({{AppSettingsKeys::saveDirectoryPath, saveFolder.path()},
-                               {ExportPreferenceKeys::saveToLocal, true},
-                               {ExportPreferenceKeys::copyToClipboard, false},
-                               {ExportPreferenceKeys::showNotification, false},
-                               {ExportPreferenceKeys::openAnnotation, false},
-                               {ExportPreferenceKeys::format, QStringLiteral("png")},
-                               {ExportPreferenceKeys::includeCursor, false}});
-        program.enableSilentLoginStart();
+        program.writeCaptureSettings(saveFolder.path(), {{SettingsKeys::copyToClipboard, false}});
     }
     void TearDown() override { program.stop(); }
 
     void startWithFaults(const QMap<QString, QString>& faults)
     {
         program.setFileFaults(faults);
-        program.start();
-        ASSERT_TRUE(program.isRunning()) << program.output().toStdString();
-        ASSERT_TRUE(waitUntil([this] { return program.debugLog().contains(QStringLiteral("Hotkey registered")); },
-                              10s, "the hot keys to be registered"))
-            << program.output().toStdString();
+        ASSERT_TRUE(program.startInTray());
     }
 
     void captureTheFullDisplay()
@@ -151,13 +139,8 @@ TEST(TavrinoxFileModes, UnderUmask000NothingButTheCapturesIsOpenToOthers)
     TavrinoxProcess program;
     const QString home = program.home();
     const QString saveFolder = home + QStringLiteral("/Pictures/Tavrinox");
-    program.writeSettings({{AppSettingsKeys::saveDirectoryPath, saveFolder},
-                           {AppSettingsKeys::selectedNavigationSection, QStringLiteral("export")},
-                           {ExportPreferenceKeys::saveToLocal, true},
-                           {ExportPreferenceKeys::copyToClipboard, true},
-                           {ExportPreferenceKeys::showNotification, true},
-                           {ExportPreferenceKeys::openAnnotation, false},
-                           {ExportPreferenceKeys::format, QStringLiteral("png")}});
+    program.writeCaptureSettings(saveFolder, {{SettingsKeys::selectedNavigationSection, QStringLiteral("export")},
+                                              {SettingsKeys::showNotification, true}});
     // The folders this test made before the start are made private as the program's own are.
     for (const QString& folder : {home, program.configHome(), program.configHome() + QStringLiteral("/Tavrinox"),
                                   program.stateHome()}) {
@@ -170,9 +153,7 @@ TEST(TavrinoxFileModes, UnderUmask000NothingButTheCapturesIsOpenToOthers)
     ASSERT_EQ(::mkdir(QFile::encodeName(home + QStringLiteral("/tmp")).constData(), 0700), 0);
     program.setUmask(0);
     program.start({QStringLiteral("--open-main-window")});
-    ASSERT_TRUE(waitUntil([&] { return program.debugLog().contains(QStringLiteral("Hotkey registered")); }, 10s,
-                          "the hot keys to be registered"))
-        << program.output().toStdString();
+    ASSERT_TRUE(program.awaitHotkeys());
 
     ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QStringLiteral("10"), QStringLiteral("10")}));
     ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+super+c")}));
@@ -225,19 +206,11 @@ TEST(TavrinoxForeignSaveFolder, TheFirstNotificationSaysWhoseFolderItIs)
 {
     const ForeignFolder foreign;
     TavrinoxProcess program;
-    program.writeSettings({{AppSettingsKeys::saveDirectoryPath, foreign.link()},
-                           {ExportPreferenceKeys::saveToLocal, true},
-                           {ExportPreferenceKeys::copyToClipboard, false},
-                           {ExportPreferenceKeys::showNotification, true},
-                           {ExportPreferenceKeys::openAnnotation, false},
-                           {ExportPreferenceKeys::format, QStringLiteral("png")}});
-    program.enableSilentLoginStart();
+    program.writeCaptureSettings(foreign.link(), {{SettingsKeys::copyToClipboard, false},
+                                                  {SettingsKeys::showNotification, true}});
     NotifyCallMonitor monitor;
     ASSERT_TRUE(monitor.start());
-    program.start();
-    ASSERT_TRUE(waitUntil([&] { return program.debugLog().contains(QStringLiteral("Hotkey registered")); }, 10s,
-                          "the hot keys to be registered"))
-        << program.output().toStdString();
+    ASSERT_TRUE(program.startInTray());
 
     const QString warning = QStringLiteral("This folder belongs to another user (%1)").arg(foreign.owner());
     QStringList saved;

@@ -19,6 +19,9 @@
 #include <cstdint>
 #include <optional>
 
+#include <gtest/gtest.h>
+
+#include "app/foundation/settings/SettingsKeys.h"
 #include "platform/linux/JsonFileUserDefaults.h"
 #include "platform/linux/X11HotkeyKeyMap.h"
 #include "platform/linux/XdgAutostartLoginItem.h"
@@ -124,6 +127,44 @@ public:
         for (auto it = extra.cbegin(); it != extra.cend(); ++it) {
             defaults.setValue(it.key(), it.value());
         }
+    }
+
+    // The settings of a test that captures: files saved as PNG into `saveFolder` and copied to
+    // the clipboard, without the pointer or a window shadow (a window capture is then exactly the
+    // window's pixels), no notification, no editor; `overrides` on top.
+    void writeCaptureSettings(const QString& saveFolder, const QVariantMap& overrides = {})
+    {
+        QVariantMap settings{{SettingsKeys::saveDirectoryPath, saveFolder},
+                             {SettingsKeys::saveToLocal, true},
+                             {SettingsKeys::copyToClipboard, true},
+                             {SettingsKeys::showNotification, false},
+                             {SettingsKeys::openAnnotation, false},
+                             {SettingsKeys::format, QStringLiteral("png")},
+                             {SettingsKeys::includeCursor, false},
+                             {SettingsKeys::windowShadow, false}};
+        settings.insert(overrides);
+        writeSettings(settings);
+    }
+
+    // A start as at login, which stays in the tray, until the hot keys are registered.
+    ::testing::AssertionResult startInTray()
+    {
+        enableSilentLoginStart();
+        start();
+        if (!isRunning()) {
+            return ::testing::AssertionFailure() << "the program did not start: " << output().toStdString();
+        }
+        return awaitHotkeys();
+    }
+
+    // Whether the program registers its hot keys: then it takes a capture's key press.
+    ::testing::AssertionResult awaitHotkeys()
+    {
+        if (!waitUntil([this] { return debugLog().contains(QStringLiteral("Hotkey registered")); },
+                       std::chrono::seconds(10), "the hot keys to be registered")) {
+            return ::testing::AssertionFailure() << output().toStdString();
+        }
+        return ::testing::AssertionSuccess();
     }
 
     // A login item with its silent option (on by default): a plain start stays in the tray.

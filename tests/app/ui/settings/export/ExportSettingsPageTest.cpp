@@ -28,7 +28,7 @@
 #include "app/foundation/program/PageLinks.h"
 #include "app/output/CaptureStatusTexts.h"
 #include "app/ui/settings/export/ExportPageControls.h"
-#include "tests/app/design/DesignTestSupport.h"
+#include "tests/app/foundation/design/DesignTestSupport.h"
 #include "tests/app/foundation/state/AppStateHarness.h"
 #include "tests/app/ui/PageTestSupport.h"
 #include "tests/support/AwaitTask.h"

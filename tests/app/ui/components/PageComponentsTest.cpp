@@ -24,7 +24,7 @@
 #include "app/ui/components/DesignedTiles.h"
 #include "app/ui/components/TavrinoxAppIcon.h"
 #include "app/ui/components/TavrinoxScrollConfiguration.h"
-#include "tests/app/design/DesignTestSupport.h"
+#include "tests/app/foundation/design/DesignTestSupport.h"
 #include "tests/support/QtPrinters.h"
 
 namespace tavrinox {

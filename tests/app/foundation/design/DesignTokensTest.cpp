@@ -13,7 +13,7 @@
 #include "app/foundation/design/TavrinoxBorder.h"
 #include "app/foundation/design/TavrinoxColor.h"
 #include "app/foundation/design/TavrinoxMotion.h"
-#include "tests/app/design/DesignTestSupport.h"
+#include "tests/app/foundation/design/DesignTestSupport.h"
 #include "tests/support/QtPrinters.h"
 
 namespace tavrinox {

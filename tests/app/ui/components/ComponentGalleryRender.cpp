@@ -22,7 +22,7 @@
 #include "app/ui/components/DesignedSection.h"
 #include "app/ui/components/DesignedTiles.h"
 #include "app/ui/components/TavrinoxAppIcon.h"
-#include "tests/app/design/DesignTestSupport.h"
+#include "tests/app/foundation/design/DesignTestSupport.h"
 
 namespace tavrinox {
 namespace {

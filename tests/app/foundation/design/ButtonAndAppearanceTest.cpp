@@ -11,7 +11,7 @@
 #include "app/foundation/design/MainWindowAppearanceBridge.h"
 #include "app/foundation/design/TavrinoxButton.h"
 #include "platform/fake/InMemoryUserDefaults.h"
-#include "tests/app/design/DesignTestSupport.h"
+#include "tests/app/foundation/design/DesignTestSupport.h"
 #include "tests/support/QtPrinters.h"
 
 namespace tavrinox {
