@@ -2,7 +2,8 @@
 // timed in the same run from the request until the X server shows the veil, after the buffers
 // were given back (as after the program's idle release) and warm:
 //   client: a Qt window painting the frozen image and the veil into its backing store (the
-//           selection overlay's way; releasing means shrinking the store to one pixel);
+//           selection overlay's way; releasing means shrinking the store to one pixel), also
+//           with the fresh store's pages written before the show;
 //   server: the frozen screen copied from the root window into a fresh pixmap, dimmed there
 //           with XRender and made the window's background, so no client buffer is touched
 //           (the pixmaps are freed after each show).
@@ -225,15 +226,24 @@ int main(int argc, char** argv)
     ClientPanel client(frozen);
     client.setGeometry(0, 0, screen.width(), screen.height());
     ServerPanel server(screen.width(), screen.height());
-    std::vector<double> clientCold, clientWarm, serverMs;
+    std::vector<double> clientCold, clientTouched, clientWarm, serverMs;
     for (int run = 0; run < runs; ++run) {
-        for (const bool cold : {true, false}) {
-            if (cold && client.backingStore()) {
+        for (std::vector<double>* series : {&clientCold, &clientTouched, &clientWarm}) {
+            if (series != &clientWarm && client.backingStore()) {
                 // The overlay's idle release.
                 client.backingStore()->resize(QSize(1, 1));
             }
+            if (series == &clientTouched && client.backingStore()) {
+                // A fresh store whose pages were written before the show (as if while the screen froze).
+                client.backingStore()->resize(client.size());
+                if (auto* image = dynamic_cast<QImage*>(client.backingStore()->paintDevice())) {
+                    for (qsizetype i = 0; i < image->sizeInBytes(); i += 4096) {
+                        image->bits()[i] = 0;
+                    }
+                }
+            }
             if (const auto ms = untilVeiled(screen, rest, [&] { client.show(); })) {
-                (cold ? clientCold : clientWarm).push_back(*ms);
+                series->push_back(*ms);
             }
             client.hide();
             untilRest(screen, rest);
@@ -252,6 +262,7 @@ int main(int argc, char** argv)
     }
     const double peer = median(clientCold);
     print("client_after_release", screen, clientCold, peer);
+    print("client_after_release_pages_touched_before", screen, clientTouched, peer);
     print("client_warm", screen, clientWarm, peer);
     print("server_pixmap", screen, serverMs, peer);
     std::printf("load before %s, after %s\n", qPrintable(loadBefore), qPrintable(loadAverage()));
