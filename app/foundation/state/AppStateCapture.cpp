@@ -25,8 +25,8 @@ void AppState::setUpCaptureFlows()
     };
     environment.lastPinSourceFile = [this] { return lastPinSourceFile_; };
     environment.lastPinSourcePlace = [this] { return lastPinSourcePlace_; };
-    environment.lastColorSample = [this] { return lastColorSample_; };
-    environment.recentColorSamples = [this] { return recentColorSamples_; };
+    environment.lastColorSample = [this] { return lastColorSample(); };
+    environment.recentColorSamples = [this] { return recentColorSamples(); };
     environment.selectRecentColorSample = [this](const ColorSample& sample) { selectRecentColorSample(sample); };
     environment.recordColorSample = [this](const ColorSample& sample) { recordColorSample(sample); };
     environment.failureStatus = [this](const std::exception_ptr& failure) {
