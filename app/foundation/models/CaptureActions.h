@@ -5,7 +5,7 @@
 
 #include <QObject>
 
-#include "app/foundation/state/AppRecoveryAction.h"
+#include "app/foundation/models/AppRecoveryAction.h"
 #include "app/output/CaptureCleanup.h"
 
 namespace tavrinox {

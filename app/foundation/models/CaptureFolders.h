@@ -11,7 +11,7 @@
 
 #include <optional>
 
-#include "app/foundation/state/CaptureFolderOpening.h"
+#include "app/foundation/models/CaptureFolderOpening.h"
 #include "platform/UserFolders.h"
 
 namespace tavrinox {

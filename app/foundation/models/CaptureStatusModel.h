@@ -9,7 +9,7 @@
 
 #include <optional>
 
-#include "app/foundation/state/AppRecoveryAction.h"
+#include "app/foundation/models/AppRecoveryAction.h"
 
 namespace tavrinox {
 
