@@ -5,6 +5,9 @@
 #include "app/color/ColorContrastRow.h"
 #include "app/color/ColorLoupePreview.h"
 #include "app/foundation/design/SymbolIcon.h"
+#include "app/foundation/models/CaptureActions.h"
+#include "app/foundation/models/ColorHistoryModel.h"
+#include "app/settings/AppSettings.h"
 #include "app/foundation/design/TavrinoxButton.h"
 #include "app/foundation/design/TavrinoxColor.h"
 #include "app/foundation/design/TavrinoxFont.h"
@@ -258,29 +261,40 @@ QLabel* selectableText(const QString& text, const QFont& font)
 
 } // namespace
 
-DesignedColorPage::DesignedColorPage(ColorPageLinks links, Pasteboard* pasteboard, QWidget* parent)
-    : QWidget(parent), links_(std::move(links)), pasteboard_(pasteboard), layout_(new QVBoxLayout(this))
+DesignedColorPage::DesignedColorPage(ColorHistoryModel& history, CaptureActions& actions, AppSettings& settings,
+                                     Pasteboard* pasteboard, QWidget* parent)
+    : QWidget(parent), history_(history), actions_(actions), settings_(settings), pasteboard_(pasteboard),
+      layout_(new QVBoxLayout(this))
 {
     layout_->setContentsMargins(0, 0, 0, 0);
-    // Queued, once per change, as a queued connection would: a swatch is never deleted inside its
-    // own click.
-    listen(links_.changed, this,
-           [this] { QMetaObject::invokeMethod(this, &DesignedColorPage::rebuild, Qt::QueuedConnection); });
+    for (auto signal : {&ColorHistoryModel::lastColorSampleChanged, &ColorHistoryModel::recentColorSamplesChanged,
+                        &ColorHistoryModel::colorEncodingChanged}) {
+        connect(&history, signal, this, &DesignedColorPage::scheduleRebuild);
+    }
+    connect(&settings, &AppSettings::languageChanged, this, &DesignedColorPage::scheduleRebuild);
     rebuild();
 }
 
+void DesignedColorPage::scheduleRebuild()
+{
+    // Queued, once per change: a swatch is never deleted inside its own click.
+    QMetaObject::invokeMethod(this, &DesignedColorPage::rebuild, Qt::QueuedConnection);
+}
+
+AppStrings DesignedColorPage::strings() const { return AppStrings{settings_.language()}; }
+
 ColorSample DesignedColorPage::displayedSample() const
 {
-    if (const auto& sample = links_.lastColorSample()) {
+    if (const auto& sample = history_.lastColorSample()) {
         return *sample;
     }
     const RGBColor black = RGBColor::make(0, 0, 0, 1);
-    return ColorSample{black, links_.colorEncoding(), ColorSampler::nearestName(black, ColorSampler::defaultNames())};
+    return ColorSample{black, history_.colorEncoding(), ColorSampler::nearestName(black, ColorSampler::defaultNames())};
 }
 
 QList<ColorSample> DesignedColorPage::displayedRecentSamples() const
 {
-    return normalizedRecentColorSamples(links_.recentColorSamples());
+    return normalizedRecentColorSamples(history_.recentColorSamples());
 }
 
 void DesignedColorPage::copy(const QString& text)
@@ -297,7 +311,7 @@ void DesignedColorPage::rebuild()
         layout_->removeWidget(page_);
         page_->deleteLater();
     }
-    const AppLanguage language = links_.strings().language;
+    const AppLanguage language = strings().language;
     const ColorSample sample = displayedSample();
 
     auto* body = new QWidget;
@@ -311,13 +325,13 @@ void DesignedColorPage::rebuild()
     stack->addWidget(new DesignedSection(kContrastTitle.in(language), contrast));
     stack->addWidget(buildPickerBar());
 
-    page_ = new DesignedPage(links_.strings().text(AppStringKey::colorPicker), kSubtitle.in(language), body);
+    page_ = new DesignedPage(strings().text(AppStringKey::colorPicker), kSubtitle.in(language), body);
     layout_->addWidget(page_);
 }
 
 QWidget* DesignedColorPage::buildColourCard(const ColorSample& sample)
 {
-    const AppLanguage language = links_.strings().language;
+    const AppLanguage language = strings().language;
     auto* card = new DesignedCard(16, 12, std::nullopt);
     auto* row = new QWidget;
     auto* rowLayout = new QHBoxLayout(row);
@@ -363,7 +377,7 @@ QWidget* DesignedColorPage::buildColourCard(const ColorSample& sample)
 
 QWidget* DesignedColorPage::buildValuesCard(const ColorSample& sample)
 {
-    const AppLanguage language = links_.strings().language;
+    const AppLanguage language = strings().language;
     const RGBColor& c = sample.color;
     const std::pair<QString, QString> rows[] = {
         {QStringLiteral("HEX"), c.hexString()},
@@ -394,7 +408,7 @@ QWidget* DesignedColorPage::buildValuesCard(const ColorSample& sample)
 
 QWidget* DesignedColorPage::buildRecentCard(const ColorSample& sample)
 {
-    const AppLanguage language = links_.strings().language;
+    const AppLanguage language = strings().language;
     auto* card = new DesignedCard(16, 12, std::nullopt);
     const QList<ColorSample> recents = displayedRecentSamples();
     if (recents.isEmpty()) {
@@ -422,7 +436,7 @@ QWidget* DesignedColorPage::buildRecentCard(const ColorSample& sample)
     for (int i = 0; i < recents.size(); ++i) {
         auto* swatch = new RecentColorSwatch(recents[i], recents[i].color.hexString() == currentHex, language);
         connect(swatch, &QAbstractButton::clicked, this,
-                [this, recent = recents[i]] { links_.selectRecentColorSample(recent); });
+                [this, recent = recents[i]] { history_.selectRecentSample(recent); });
         layout->addWidget(swatch, i / 4, i % 4);
     }
     for (int column = 0; column < 4; ++column) {
@@ -434,11 +448,11 @@ QWidget* DesignedColorPage::buildRecentCard(const ColorSample& sample)
 
 QWidget* DesignedColorPage::buildPickerBar()
 {
-    const AppLanguage language = links_.strings().language;
+    const AppLanguage language = strings().language;
     auto* bar = new DesignedCard(12, 10, 64);
     auto* start = new TavrinoxButton(TavrinoxButton::Kind::primary, kStart.in(language));
     start->setMinWidth(124);
-    connect(start, &QAbstractButton::clicked, this, [request = links_.requestColorPicker] { request(); });
+    connect(start, &QAbstractButton::clicked, &actions_, &CaptureActions::requestColorPicker);
     auto hint = [](const QString& key, const QString& text) {
         auto* widget = new QWidget;
         auto* h = new QHBoxLayout(widget);

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 
 #include "app/foundation/localization/AppStrings.h"
+#include "app/foundation/models/CaptureFolders.h"
 #include "app/ui/components/DesignedAlertSheet.h"
 #include "app/ui/components/ObservingPage.h"
 
@@ -25,8 +26,12 @@ const LocalizedText kCancel{"Cancel", "取消", "キャンセル", "Cancelar", "
 
 } // namespace
 
-DesignedAlertSheet* askAboutMissingFolder(ObservingPage& page, const QString& shownPath, MissingFolderActions actions)
+void openCaptureFolderOrAsk(ObservingPage& page, CaptureFolders& folders, const QString& folder,
+                            const QString& shownPath)
 {
+    if (folders.openCaptureFolder(folder) != CaptureFolderOpening::missing) {
+        return;
+    }
     const AppLanguage language = page.strings().language;
     auto* sheet = new DesignedAlertSheet(kTitle.in(language), kMessage.in(language).arg(shownPath), &page);
     sheet->setObjectName(QStringLiteral("missingFolderSheet"));
@@ -39,17 +44,16 @@ DesignedAlertSheet* askAboutMissingFolder(ObservingPage& page, const QString& sh
         sheet->addButton(kCreate.in(language), DesignedAlertSheet::Role::action, QStringLiteral("missingFolderCreate"));
     sheet->setDefaultButton(create);
     // The answer runs once the sheet has closed: the folder chooser is modal too.
-    QObject::connect(sheet, &QDialog::finished, &page, [sheet, choose, create, actions = std::move(actions)] {
+    QObject::connect(sheet, &QDialog::finished, &page, [sheet, choose, create, &folders, folder] {
         QAbstractButton* answer = sheet->clickedButton();
-        if (answer == create && actions.create) {
-            actions.create();
-        } else if (answer == choose && actions.chooseAnother) {
-            actions.chooseAnother();
+        if (answer == create) {
+            folders.createCaptureFolder(folder);
+        } else if (answer == choose) {
+            folders.chooseAnotherCaptureFolder();
         }
     });
     page.holdRebuildsWhileOpen(sheet);
     sheet->open();
-    return sheet;
 }
 
 } // namespace tavrinox

@@ -6,20 +6,16 @@
 
 #include <QString>
 
-#include <functional>
-
 namespace tavrinox {
 
+class CaptureFolders;
 class DesignedAlertSheet;
 class ObservingPage;
 
-struct MissingFolderActions {
-    std::function<void()> create;
-    std::function<void()> chooseAnother;
-};
-
-// Opens the sheet over `page` for `shownPath` (the folder as the page shows it) in the page's
-// language; the page holds its rebuilds back while it is open. Returns the open sheet.
-DesignedAlertSheet* askAboutMissingFolder(ObservingPage& page, const QString& shownPath, MissingFolderActions actions);
+// Opens `folder` through `folders`; when it is missing, opens the sheet over `page` for
+// `shownPath` (the folder as the page shows it) in the page's language, and the page holds its
+// rebuilds back while it is open. `folders` must outlive the page.
+void openCaptureFolderOrAsk(ObservingPage& page, CaptureFolders& folders, const QString& folder,
+                            const QString& shownPath);
 
 } // namespace tavrinox

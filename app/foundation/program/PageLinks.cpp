@@ -1,7 +1,5 @@
 #include "app/foundation/program/PageLinks.h"
 
-#include <QDir>
-
 #include "app/foundation/state/AppState.h"
 #include "app/settings/AppSettings.h"
 
@@ -37,15 +35,17 @@ MainWindowDependencies mainWindowDependencies(AppState& state)
                       .permissions = state.permissionStatusController(),
                       .pinnedPanels = state.pinnedOverlayController(),
                       .pasteboard = state.services().pasteboard.get(),
+                      .captureStatus = state.captureStatus(),
+                      .colorHistory = state.colorHistory(),
+                      .launchAtLogin = state.launchAtLoginModel(),
+                      .captureFolders = state.captureFolders(),
+                      .captureActions = state.captureActions(),
+                      .supportActions = state.supportActions(),
                       .texts = interfaceTexts(state),
                       .shortcuts = shortcutLinks(state),
-                      .dashboard = dashboardPageLinks(state),
                       .general = generalPageLinks(state),
                       .setPresentationCardEnabled = [s](bool enabled) { s->setPresentationCardEnabled(enabled); },
-                      .exportPage = [s] { return exportPageLinks(*s); },
-                      .color = colorPageLinks(state),
                       .permissionsPage = permissionsPageLinks(state),
-                      .debug = debugPageLinks(state),
                       .copyDebugReport = [s] { s->copyDebugReport(); }},
             .notifications = state.notificationDeliveryController(),
             .onboarding = onboardingLinks(state),
@@ -79,79 +79,12 @@ OnboardingLinks onboardingLinks(AppState& state)
             .saveDirectoryChanged = noticeOf(s, &AppState::saveDirectoryChanged)};
 }
 
-ColorPageLinks colorPageLinks(AppState& state)
-{
-    AppState* s = &state;
-    return {.strings = [s]() -> const AppStrings& { return s->strings(); },
-            .lastColorSample = [s]() -> const std::optional<ColorSample>& { return s->lastColorSample(); },
-            .colorEncoding = [s] { return s->colorEncoding(); },
-            .recentColorSamples = [s]() -> const QList<ColorSample>& { return s->recentColorSamples(); },
-            .selectRecentColorSample = [s](const ColorSample& sample) { s->selectRecentColorSample(sample); },
-            .requestColorPicker = [s] { s->requestColorPicker(CaptureOrigin::ownWindow); },
-            .changed = noticeOf(s, &AppState::lastColorSampleChanged, &AppState::recentColorSamplesChanged,
-                                &AppState::colorEncodingChanged, &AppState::languageChanged)};
-}
-
-DashboardPageLinks dashboardPageLinks(AppState& state)
-{
-    AppState* s = &state;
-    return {.pendingRecoveryAction = [s] { return s->pendingRecoveryAction(); },
-            .performRecoveryAction = [s](AppRecoveryAction action) {
-                s->performRecoveryAction(action, CaptureOrigin::ownWindow);
-            },
-            .lastStatus = [s] { return s->lastStatus(); },
-            .saveDirectory = [s] { return s->saveDirectory(); },
-            .userFolders = [s] { return s->services().userFolders; },
-            .openCaptureFolder = [s](const QString& folder) { return s->openCaptureFolder(folder); },
-            .createCaptureFolder = [s](const QString& folder) { s->createCaptureFolder(folder); },
-            .chooseAnotherCaptureFolder = [s] { s->chooseAnotherCaptureFolder(); },
-            .launchAtLogin = [s] { return s->launchAtLogin(); },
-            .setLaunchAtLogin = [s](bool on) { s->setLaunchAtLogin(on); },
-            .presentationCardEnabled = [s] { return s->style().presentationCardEnabled(); },
-            .setPresentationCardEnabled = [s](bool on) { s->setPresentationCardEnabled(on); },
-            .requestColorPicker = [s] { s->requestColorPicker(CaptureOrigin::ownWindow); },
-            .openRecentCapture = [s] { s->openRecentCapture(); },
-            .moveOldCapturesToTrash = [s](CaptureCleanupPeriod period) { s->moveOldCapturesToTrash(period); },
-            .shortcuts = [s]() -> const ShortcutMap& { return s->shortcuts(); },
-            .changed = noticeOf(s, &AppState::pendingRecoveryActionChanged, &AppState::saveDirectoryChanged,
-                                &AppState::launchAtLoginChanged, &AppState::styleChanged, &AppState::shortcutsChanged),
-            .lastStatusChanged = noticeOf(s, &AppState::lastStatusChanged)};
-}
-
-DebugPageLinks debugPageLinks(AppState& state)
-{
-    AppState* s = &state;
-    return {.setDebugMode = [s](bool on) { s->setDebugMode(on); },
-            .saveDirectory = [s] { return s->saveDirectory(); },
-            .homeFolder = [s] { return s->services().userFolders ? s->services().userFolders->home : QDir::homePath(); },
-            .revealDebugLog = [s] { s->revealDebugLog(); },
-            .copyDebugReport = [s] { s->copyDebugReport(); },
-            .changed = noticeOf(s, &AppState::saveDirectoryChanged, &AppState::lastStatusChanged,
-                                &AppState::pendingRecoveryActionChanged)};
-}
-
-ExportPageLinks exportPageLinks(AppState& state)
-{
-    AppState* s = &state;
-    return {.saveDirectory = [s] { return s->saveDirectory(); },
-            .chooseSaveDirectory = [s] { return s->chooseSaveDirectory(false); },
-            .openCaptureFolder = [s](const QString& folder) { return s->openCaptureFolder(folder); },
-            .createCaptureFolder = [s](const QString& folder) { s->createCaptureFolder(folder); },
-            .chooseAnotherCaptureFolder = [s] { s->chooseAnotherCaptureFolder(); },
-            .userFolders = state.services().userFolders};
-}
-
 GeneralPageLinks generalPageLinks(AppState& state)
 {
     AppState* s = &state;
-    return {.launchAtLogin = [s] { return s->launchAtLogin(); },
-            .setLaunchAtLogin = [s](bool on) { s->setLaunchAtLogin(on); },
-            .launchAtLoginSilently = [s] { return s->launchAtLoginSilently(); },
-            .setLaunchAtLoginSilently = [s](bool on) { s->setLaunchAtLoginSilently(on); },
-            .setShowsDockIcon = [s](bool on) { s->setShowsDockIcon(on); },
+    return {.setShowsDockIcon = [s](bool on) { s->setShowsDockIcon(on); },
             .restartOnboarding = [s] { s->restartOnboarding(); },
             .setupAsksForScreenCapture = [s] { return !s->permissionSnapshot().screenCaptureGranted; },
-            .loginItemChanged = noticeOf(s, &AppState::launchAtLoginChanged, &AppState::launchAtLoginSilentlyChanged),
             .screenCaptureChanged = noticeOf(s, &AppState::permissionSnapshotChanged)};
 }
 

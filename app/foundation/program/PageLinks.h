@@ -19,10 +19,6 @@ ShortcutLinks shortcutLinks(AppState& state);
 MainWindowDependencies mainWindowDependencies(AppState& state);
 
 OnboardingLinks onboardingLinks(AppState& state);
-ColorPageLinks colorPageLinks(AppState& state);
-DashboardPageLinks dashboardPageLinks(AppState& state);
-DebugPageLinks debugPageLinks(AppState& state);
-ExportPageLinks exportPageLinks(AppState& state);
 GeneralPageLinks generalPageLinks(AppState& state);
 PermissionsPageLinks permissionsPageLinks(AppState& state);
 

@@ -10,7 +10,7 @@
 
 #include "app/foundation/DebugLogStore.h"
 #include "app/foundation/localization/AppLanguage.h"
-#include "app/foundation/state/AppRecoveryAction.h"
+#include "app/foundation/models/AppRecoveryAction.h"
 #include "app/permissions/PermissionSnapshot.h"
 #include "app/permissions/PrivacyPermission.h"
 

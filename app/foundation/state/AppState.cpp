@@ -25,6 +25,12 @@
 #include "app/capture/scrolling/ScrollingCaptureService.h"
 #include "app/capture/selection/ScreenshotOverlayController.h"
 #include "app/foundation/LaunchAtLoginController.h"
+#include "app/foundation/models/CaptureActions.h"
+#include "app/foundation/models/CaptureStatusModel.h"
+#include "app/foundation/models/ColorHistoryModel.h"
+#include "app/foundation/models/LaunchAtLoginModel.h"
+#include "app/foundation/models/SupportActions.h"
+#include "app/foundation/state/AppStateCaptureFolders.h"
 #include "app/foundation/SecurityScopedBookmarkStore.h"
 #include "app/foundation/design/TavrinoxFont.h"
 #include "app/foundation/notifications/NotificationDeliveryController.h"
@@ -92,6 +98,7 @@ AppState::AppState(AppServices services, AppStateOptions options, QObject* paren
     : QObject(parent), services_(std::move(services))
 {
     completeServices(services_);
+    setUpPublishedModels();
     idleMemoryRelease_ = std::make_unique<IdleMemoryRelease>();
     if (const std::shared_ptr<ScreenCaptureProvider> provider = services_.screenCaptureProvider) {
         idleMemoryRelease_->addRelease([provider] { provider->releaseIdleMemory(); });
@@ -150,11 +157,16 @@ AppState::AppState(AppServices services, AppStateOptions options, QObject* paren
     connect(permissionStatusController_.get(), &PermissionStatusController::deliveriesInFlightChanged, this,
             &AppState::unfinishedWorkChanged);
 
+    std::unique_ptr<LaunchAtLoginController> loginItem;
     if (services_.loginItem) {
-        launchAtLoginController_ = std::make_unique<LaunchAtLoginController>(
+        loginItem = std::make_unique<LaunchAtLoginController>(
             *services_.loginItem, *appSettingsStore_, *debugLogStore_, [this] { return strings_.language; },
             [this](const QString& status) { setLastStatus(status); });
     }
+    launchAtLoginModel_ = std::make_unique<LaunchAtLoginModel>(std::move(loginItem));
+    connect(launchAtLoginModel_.get(), &LaunchAtLoginModel::launchAtLoginChanged, this, &AppState::launchAtLoginChanged);
+    connect(launchAtLoginModel_.get(), &LaunchAtLoginModel::launchAtLoginSilentlyChanged, this,
+            &AppState::launchAtLoginSilentlyChanged);
 
     shortcutRuntime_ = std::make_unique<ShortcutRuntimeController>(
         std::make_unique<ShortcutStore>(std::make_unique<UserDefaultsShortcutStorage>(*services_.userDefaults)),
@@ -213,7 +225,6 @@ void AppState::readPersistedState(const AppStateOptions& options)
     selectedRegion_ = Rect(kSelectedRegionDefaultX, kSelectedRegionDefaultY, kSelectedRegionDefaultWidth,
                            kSelectedRegionDefaultHeight);
     shortcuts_ = shortcutRuntime_->shortcutStore().loadShortcuts();
-    setLaunchAtLoginFlags();
     showsDockIcon_ = settings_->showsDockIcon();
 
     onboardingStep_ = pending ? OnboardingStep::permissions : storedStep;
@@ -222,19 +233,16 @@ void AppState::readPersistedState(const AppStateOptions& options)
 
     const std::optional<PersistedColorState> colorState = settings_->colorState();
     if (!colorState) {
-        lastColorSample_ = blackSample();
+        colorHistory_->setLastColorSample(blackSample());
     } else {
-        if (colorState->selectedSample) {
-            lastColorSample_ = colorState->selectedSample;
-        } else if (!colorState->recentSamples.isEmpty()) {
-            lastColorSample_ = colorState->recentSamples.first();
-        } else {
-            lastColorSample_ = blackSample();
-        }
-        recentColorSamples_ = colorState->recentSamples;
-        colorEncoding_ = lastColorSample_->encoding;
+        const ColorSample current = colorState->selectedSample ? *colorState->selectedSample
+                                    : !colorState->recentSamples.isEmpty() ? colorState->recentSamples.first()
+                                                                           : blackSample();
+        colorHistory_->setLastColorSample(current);
+        colorHistory_->setRecentColorSamples(colorState->recentSamples);
+        colorHistory_->setColorEncoding(current.encoding);
     }
-    lastStatus_ = strings_.text(AppStringKey::ready);
+    setLastStatus(strings_.text(AppStringKey::ready));
 }
 
 void AppState::log(DebugLogLevel level, const QString& message, const LogMetadata& metadata)
@@ -251,13 +259,7 @@ void AppState::setStyle(const ScreenshotStyle& style)
     settings_->setScreenshotStyle(style_);
 }
 
-void AppState::setColorEncoding(ColorEncoding encoding)
-{
-    if (colorEncoding_ != encoding) {
-        colorEncoding_ = encoding;
-        emit colorEncodingChanged();
-    }
-}
+void AppState::setColorEncoding(ColorEncoding encoding) { colorHistory_->setColorEncoding(encoding); }
 
 void AppState::setLanguage(AppLanguage language)
 {
@@ -270,25 +272,8 @@ void AppState::setLanguage(AppLanguage language)
     emit stringsChanged();
     refreshShortcutReports();
     settings_->setLanguage(language);
-    if (lastStatus_ == previous.text(AppStringKey::ready)) {
+    if (lastStatus() == previous.text(AppStringKey::ready)) {
         setLastStatus(strings_.text(AppStringKey::ready));
-    }
-}
-
-bool AppState::launchAtLogin() const { return launchAtLogin_; }
-bool AppState::launchAtLoginSilently() const { return launchAtLoginSilently_; }
-
-void AppState::setLaunchAtLoginFlags()
-{
-    const bool enabled = launchAtLoginController_ && launchAtLoginController_->launchAtLogin();
-    const bool silently = launchAtLoginController_ && launchAtLoginController_->launchAtLoginSilently();
-    if (launchAtLogin_ != enabled) {
-        launchAtLogin_ = enabled;
-        emit launchAtLoginChanged();
-    }
-    if (launchAtLoginSilently_ != silently) {
-        launchAtLoginSilently_ = silently;
-        emit launchAtLoginSilentlyChanged();
     }
 }
 
@@ -337,28 +322,16 @@ void AppState::setSelectedRegion(const Rect& region)
     }
 }
 
-void AppState::setLastStatus(const QString& status)
-{
-    if (lastStatus_ != status) {
-        lastStatus_ = status;
-        emit lastStatusChanged();
-    }
-}
+void AppState::setLastStatus(const QString& status) { captureStatus_->setLastStatus(status); }
 
 void AppState::setLastColorSample(const std::optional<ColorSample>& sample)
 {
-    if (lastColorSample_ != sample) {
-        lastColorSample_ = sample;
-        emit lastColorSampleChanged();
-    }
+    colorHistory_->setLastColorSample(sample);
 }
 
 void AppState::setRecentColorSamples(const QList<ColorSample>& samples)
 {
-    if (recentColorSamples_ != samples) {
-        recentColorSamples_ = samples;
-        emit recentColorSamplesChanged();
-    }
+    colorHistory_->setRecentColorSamples(samples);
 }
 
 void AppState::setPendingPermission(std::optional<PrivacyPermission> permission)
@@ -371,10 +344,7 @@ void AppState::setPendingPermission(std::optional<PrivacyPermission> permission)
 
 void AppState::setPendingRecoveryAction(std::optional<AppRecoveryAction> action)
 {
-    if (pendingRecoveryAction_ != action) {
-        pendingRecoveryAction_ = action;
-        emit pendingRecoveryActionChanged();
-    }
+    captureStatus_->setPendingRecoveryAction(action);
 }
 
 const PermissionSnapshot& AppState::permissionSnapshot() const

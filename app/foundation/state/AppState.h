@@ -34,8 +34,8 @@
 #include "app/foundation/memory/IdleMemoryRelease.h"
 #include "app/foundation/services/AppServices.h"
 #include "app/foundation/state/AppErrorPresenter.h"
-#include "app/foundation/state/AppRecoveryAction.h"
-#include "app/foundation/state/CaptureFolderOpening.h"
+#include "app/foundation/models/AppRecoveryAction.h"
+#include "app/foundation/models/CaptureFolderOpening.h"
 #include "app/foundation/WindowNotice.h"
 #include "app/foundation/state/DebugReportBuilder.h"
 #include "app/output/CaptureAction.h"
@@ -78,6 +78,13 @@ class ScrollingCaptureService;
 enum class ScrollingCaptureStopReason;
 class ImageExportService;
 class LaunchAtLoginController;
+class LaunchAtLoginModel;
+class CaptureStatusModel;
+class ColorHistoryModel;
+class CaptureActions;
+class SupportActions;
+class CaptureFolders;
+class AppStateCaptureFolders;
 class NotificationDeliveryController;
 class PinnedOverlayController;
 class RecentCaptureState;
@@ -119,7 +126,7 @@ public:
     // ---- Published fields -----------------------------------------------------------------
     const ScreenshotStyle& style() const { return style_; }
     void setStyle(const ScreenshotStyle& style);  // stored under "screenshotStyle"
-    ColorEncoding colorEncoding() const { return colorEncoding_; }
+    ColorEncoding colorEncoding() const;
     void setColorEncoding(ColorEncoding encoding);
     AppLanguage language() const { return language_; }
     // Rebuilds the texts, refreshes the shortcut texts, stores the language and relabels a
@@ -138,7 +145,7 @@ public:
     // Global display coordinates.
     const Rect& selectedRegion() const { return selectedRegion_; }
     void setSelectedRegion(const Rect& region);
-    const QString& lastStatus() const { return lastStatus_; }
+    const QString& lastStatus() const;
     void setLastStatus(const QString& status);
     // The last saved capture file, and the image a later pin shows (RecentCaptureState).
     const std::optional<QString>& lastResult() const;
@@ -150,14 +157,14 @@ public:
     const std::optional<Rect>& lastPinSourcePlace() const;
     void setLastPinSource(const QImage& image, std::optional<QString> savedFile, std::optional<Rect> place);
     void setLastPinSourceImage(const QImage& image) { setLastPinSource(image, std::nullopt, std::nullopt); }
-    const std::optional<ColorSample>& lastColorSample() const { return lastColorSample_; }
+    const std::optional<ColorSample>& lastColorSample() const;
     void setLastColorSample(const std::optional<ColorSample>& sample);
     // Newest first, at most 8.
-    const QList<ColorSample>& recentColorSamples() const { return recentColorSamples_; }
+    const QList<ColorSample>& recentColorSamples() const;
     void setRecentColorSamples(const QList<ColorSample>& samples);
     std::optional<PrivacyPermission> pendingPermission() const { return pendingPermission_; }
     void setPendingPermission(std::optional<PrivacyPermission> permission);
-    std::optional<AppRecoveryAction> pendingRecoveryAction() const { return pendingRecoveryAction_; }
+    std::optional<AppRecoveryAction> pendingRecoveryAction() const;
     void setPendingRecoveryAction(std::optional<AppRecoveryAction> action);
     const PermissionSnapshot& permissionSnapshot() const;
     void setPermissionSnapshot(const PermissionSnapshot& snapshot);
@@ -204,6 +211,15 @@ public:
     const AppErrorPresenter& appErrorPresenter() const { return appErrorPresenter_; }
     // Renders, saves and copies captures; created on first use.
     CaptureOutputPipeline& captureOutputPipeline();
+
+    // ---- Published models and the pages' actions (owned here, AppStateModels.cpp) ---------
+    // The published fields above forward to these; pages hold these, never the state.
+    CaptureStatusModel& captureStatus() const { return *captureStatus_; }
+    ColorHistoryModel& colorHistory() const { return *colorHistory_; }
+    LaunchAtLoginModel& launchAtLoginModel() const { return *launchAtLoginModel_; }
+    CaptureActions& captureActions() const { return *captureActions_; }
+    SupportActions& supportActions() const { return *supportActions_; }
+    CaptureFolders& captureFolders() const;
 
     void setActivationPolicyHandler(ActivationPolicyHandler handler) { activationPolicyHandler_ = std::move(handler); }
 
@@ -332,7 +348,7 @@ public:
     FrozenScreenCaptureService* frozenScreenCaptureService() const;
     ScrollingCaptureService* scrollingCaptureService() const;
     TextRecognitionWorkflowController& textRecognitionWorkflowController() const;
-    LaunchAtLoginController* launchAtLoginService() const { return launchAtLoginController_.get(); }
+    LaunchAtLoginController* launchAtLoginService() const;
     AnnotationOverlayController* annotationOverlayController() const;
     const DebugReportBuilder& debugReportBuilder() const { return debugReportBuilder_; }
     // The output pipeline's; creates the pipeline on first use.
@@ -468,7 +484,8 @@ signals:
 
 private:
     void readPersistedState(const AppStateOptions& options);
-    void setLaunchAtLoginFlags();
+    void setUpPublishedModels();
+    void announceRecentColorSample(const ColorSample& sample);
     void setOnboardingPermissionRestartPending(bool pending);
     void setIsOnboardingPresented(bool presented);
     void reportFlowUnavailable(const QString& flow, const QString& title);
@@ -495,6 +512,9 @@ private:
                                    std::shared_ptr<OwnWindowsLeftOut> hidden);
 
     AppServices services_;
+    // First, so that they outlive every service that reports to them.
+    std::unique_ptr<CaptureStatusModel> captureStatus_;
+    std::unique_ptr<ColorHistoryModel> colorHistory_;
     std::unique_ptr<IdleMemoryRelease> idleMemoryRelease_;
     std::unique_ptr<DebugLogStore> debugLogStore_;
     std::unique_ptr<AppSettingsStore> appSettingsStore_;
@@ -507,7 +527,7 @@ private:
     std::shared_ptr<SystemSettings> systemSettings_;
     std::unique_ptr<PermissionWorkflowController> permissionWorkflow_;
     std::unique_ptr<SecurityScopedBookmarkStore> saveDirectoryBookmarkStore_;
-    std::unique_ptr<LaunchAtLoginController> launchAtLoginController_;
+    std::unique_ptr<LaunchAtLoginModel> launchAtLoginModel_;
     std::unique_ptr<ShortcutRuntimeController> shortcutRuntime_;
     std::unique_ptr<CaptureOutputPipeline> captureOutputPipeline_;
     std::shared_ptr<CaptureExclusionRegistry> captureExclusions_;
@@ -517,14 +537,14 @@ private:
     // After the services it runs on, so that it goes first.
     std::unique_ptr<CaptureFlowController> captureFlow_;
     DebugReportBuilder debugReportBuilder_;
+    std::unique_ptr<CaptureActions> captureActions_;
+    std::unique_ptr<SupportActions> supportActions_;
+    std::unique_ptr<AppStateCaptureFolders> captureFolders_;
     AppErrorPresenter appErrorPresenter_;
     ActivationPolicyHandler activationPolicyHandler_;
 
     ScreenshotStyle style_;
-    ColorEncoding colorEncoding_ = ColorEncoding::sRGB;
     AppLanguage language_ = AppLanguage::system;
-    bool launchAtLogin_ = false;
-    bool launchAtLoginSilently_ = false;
     bool showsDockIcon_ = false;
     OnboardingStep onboardingStep_ = OnboardingStep::permissions;
     bool isOnboardingPresented_ = true;
@@ -533,11 +553,7 @@ private:
     bool screenCaptureGranted_ = false;
     QString saveDirectory_;
     Rect selectedRegion_;
-    QString lastStatus_;
-    std::optional<ColorSample> lastColorSample_;
-    QList<ColorSample> recentColorSamples_;
     std::optional<PrivacyPermission> pendingPermission_;
-    std::optional<AppRecoveryAction> pendingRecoveryAction_;
     QHash<QString, ShortcutConflictReport> shortcutReports_;
     QHash<QString, QString> hotkeyProbeMessages_;
     QHash<QString, QString> shortcutUpdateErrors_;

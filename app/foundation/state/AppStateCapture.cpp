@@ -13,8 +13,8 @@ void AppState::setUpCaptureFlows()
 {
     CaptureFlowEnvironment environment;
     environment.saveDirectory = [this] { return saveDirectory_; };
-    environment.lastColorSample = [this] { return lastColorSample_; };
-    environment.recentColorSamples = [this] { return recentColorSamples_; };
+    environment.lastColorSample = [this] { return lastColorSample(); };
+    environment.recentColorSamples = [this] { return recentColorSamples(); };
     environment.failureStatus = [this](const std::exception_ptr& failure) {
         return appErrorPresenter_.presentation(failure, permissionSnapshot(), strings_.language).status;
     };

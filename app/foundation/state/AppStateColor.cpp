@@ -7,6 +7,7 @@
 #include "app/capture/flow/CaptureTaskSession.h"
 #include "app/color/ColorPickerOverlayController.h"
 #include "app/color/ColorPickerOverlayError.h"
+#include "app/foundation/models/ColorHistoryModel.h"
 #include "app/foundation/errors/AppErrorKinds.h"
 #include "core/color/RecentColorSamples.h"
 #include "platform/ApplicationWorkspace.h"
@@ -75,7 +76,7 @@ QCoro::Task<void> AppState::runColorPick(QUuid session, std::optional<RunningApp
         if (!self || colorPickSession_ != session) {
             co_return;
         }
-        auto pick = colorPickerOverlayController().selectColor(colorEncoding_, strings_);
+        auto pick = colorPickerOverlayController().selectColor(colorEncoding(), strings_);
         sample = co_await std::move(pick);
     } catch (...) {
         failure = std::current_exception();
@@ -116,14 +117,14 @@ void AppState::recordColorSample(const ColorSample& sample)
 {
     setColorEncoding(sample.encoding);
     setLastColorSample(sample);
-    setRecentColorSamples(insertingRecentColorSample(sample, recentColorSamples_, kRecentColorSampleLimit));
+    setRecentColorSamples(insertingRecentColorSample(sample, recentColorSamples(), kRecentColorSampleLimit));
     persistColorState();
 }
 
-void AppState::selectRecentColorSample(const ColorSample& sample)
+void AppState::selectRecentColorSample(const ColorSample& sample) { colorHistory_->selectRecentSample(sample); }
+
+void AppState::announceRecentColorSample(const ColorSample& sample)
 {
-    setColorEncoding(sample.encoding);
-    setLastColorSample(sample);
     persistColorState();
     setLastStatus(colorStatusText(sample));
     log(DebugLogLevel::info, QStringLiteral("Recent color sample selected"),
@@ -133,8 +134,8 @@ void AppState::selectRecentColorSample(const ColorSample& sample)
 void AppState::persistColorState()
 {
     PersistedColorState state;
-    state.selectedSample = lastColorSample_;
-    state.recentSamples = recentColorSamples_;
+    state.selectedSample = lastColorSample();
+    state.recentSamples = recentColorSamples();
     appSettingsStore_->saveColorState(state);
 }
 

@@ -1,36 +1,16 @@
-// Launch at login of AppState, over the login-item controller.
+// Launch at login of AppState: forwards to its model, which owns the login-item controller.
 
 #include "app/foundation/state/AppState.h"
 
-#include "app/foundation/LaunchAtLoginController.h"
+#include "app/foundation/models/LaunchAtLoginModel.h"
 
 namespace tavrinox {
 
-void AppState::setLaunchAtLogin(bool enabled)
-{
-    if (!launchAtLoginController_) {
-        return;
-    }
-    launchAtLoginController_->setLaunchAtLogin(enabled);
-    setLaunchAtLoginFlags();
-}
-
-void AppState::setLaunchAtLoginSilently(bool silently)
-{
-    if (!launchAtLoginController_) {
-        return;
-    }
-    launchAtLoginController_->setLaunchAtLoginSilently(silently);
-    setLaunchAtLoginFlags();
-}
-
-void AppState::refreshLaunchAtLoginState()
-{
-    if (!launchAtLoginController_) {
-        return;
-    }
-    launchAtLoginController_->refreshLaunchAtLoginState();
-    setLaunchAtLoginFlags();
-}
+bool AppState::launchAtLogin() const { return launchAtLoginModel_->launchAtLogin(); }
+bool AppState::launchAtLoginSilently() const { return launchAtLoginModel_->launchAtLoginSilently(); }
+LaunchAtLoginController* AppState::launchAtLoginService() const { return launchAtLoginModel_->controller(); }
+void AppState::setLaunchAtLogin(bool enabled) { launchAtLoginModel_->setLaunchAtLogin(enabled); }
+void AppState::setLaunchAtLoginSilently(bool silently) { launchAtLoginModel_->setLaunchAtLoginSilently(silently); }
+void AppState::refreshLaunchAtLoginState() { launchAtLoginModel_->refresh(); }
 
 } // namespace tavrinox

@@ -115,7 +115,7 @@ void AppState::completeOnboarding()
     log(DebugLogLevel::info, QStringLiteral("Onboarding completed"),
         {{QStringLiteral("screenCapture"), flag(permissionSnapshot().screenCaptureGranted)},
          {QStringLiteral("saveDirectory"), saveDirectory_},
-         {QStringLiteral("launchAtLogin"), flag(launchAtLogin_)}});
+         {QStringLiteral("launchAtLogin"), flag(launchAtLogin())}});
 }
 
 void AppState::restartOnboarding()

@@ -129,7 +129,7 @@ void AppState::registerHotkeys()
             self->setLastStatus(
                 ShortcutActionTexts::registrationFailed(shortcut.displayString(), description, self->strings_.language));
             self->shortcutRegistrationFailures_.insert(actionID);
-            self->shortcutUpdateErrors_.insert(actionID, self->lastStatus_);
+            self->shortcutUpdateErrors_.insert(actionID, self->lastStatus());
             emit self->shortcutUpdateErrorsChanged();
             self->log(DebugLogLevel::error, QStringLiteral("Hotkey registration failed"),
                       {{QStringLiteral("action"), actionID},

@@ -100,7 +100,7 @@ QCoro::Task<void> AppState::runCaptureDiagnosticTask()
     }
     // The check is asked for from a menu, mostly away from the dashboard's status line: its
     // result, good or bad, is also told where the user is.
-    deliverNotification(strings_.text(AppStringKey::runCaptureDiagnostic), lastStatus_);
+    deliverNotification(strings_.text(AppStringKey::runCaptureDiagnostic), lastStatus());
     refreshPermissionSnapshot();
 }
 

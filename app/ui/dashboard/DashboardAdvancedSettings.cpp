@@ -12,6 +12,7 @@
 
 #include "app/foundation/design/TavrinoxBorder.h"
 #include "app/foundation/design/TavrinoxFont.h"
+#include "app/foundation/models/CaptureActions.h"
 #include "app/settings/AppSettings.h"
 #include "app/output/ExportPreferences.h"
 #include "app/ui/components/ComponentSupport.h"
@@ -128,7 +129,7 @@ void DesignedDashboardPage::finishCleanupConfirmation(bool confirmed)
     confirmation_ = nullptr;
     if (confirmed && period) {
         lastCleanupPeriod_ = period;
-        links_.moveOldCapturesToTrash(*period);
+        sources_.actions.moveOldCapturesToTrash(*period);
     }
 }
 
@@ -179,9 +180,10 @@ QWidget* DesignedDashboardPage::buildShortcutOverview()
 QWidget* DesignedDashboardPage::buildShortcutRow(int offset, CaptureAction action)
 {
     const AppStrings strings = this->strings();
-    const auto found = links_.shortcuts().constFind(rawValue(action));
+    const ShortcutMap& shortcuts = sources_.shortcuts.shortcuts();
+    const auto found = shortcuts.constFind(rawValue(action));
     const std::optional<Shortcut> shortcut =
-        found == links_.shortcuts().cend() ? std::nullopt : std::optional<Shortcut>(*found);
+        found == shortcuts.cend() ? std::nullopt : std::optional<Shortcut>(*found);
     const QString title = DashboardText::shortcutTitle(action, strings);
 
     auto* row = new QWidget;

@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "app/foundation/localization/AppStrings.h"
-#include "app/foundation/state/AppRecoveryAction.h"
+#include "app/foundation/models/AppRecoveryAction.h"
 #include "app/output/CaptureAction.h"
 #include "app/output/CaptureCleanup.h"
 #include "core/shortcuts/Shortcut.h"

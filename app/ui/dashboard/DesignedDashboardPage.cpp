@@ -8,6 +8,10 @@
 #include "app/capture/flow/CaptureFlowController.h"
 #include "app/foundation/DebugLogStore.h"
 #include "app/foundation/design/TavrinoxFont.h"
+#include "app/foundation/models/CaptureActions.h"
+#include "app/foundation/models/CaptureFolders.h"
+#include "app/foundation/models/CaptureStatusModel.h"
+#include "app/foundation/models/LaunchAtLoginModel.h"
 #include "app/output/ExportPreferences.h"
 #include "app/settings/AppSettings.h"
 #include "app/ui/MissingFolderSheet.h"
@@ -70,24 +74,25 @@ QWidget* column(std::initializer_list<QWidget*> children, int spacing = 0)
 
 } // namespace
 
-DesignedDashboardPage::DesignedDashboardPage(AppSettings& settings, CaptureFlowController& captures, DebugLogStore& log,
-                                             DashboardPageLinks links, std::function<void()> onOpenShortcuts,
-                                             QWidget* parent)
-    : ObservingPage(settings, parent), captures_(captures), log_(log), links_(std::move(links)),
-      onOpenShortcuts_(std::move(onOpenShortcuts))
+DesignedDashboardPage::DesignedDashboardPage(AppSettings& settings, DashboardPageSources sources,
+                                             std::function<void()> onOpenShortcuts, QWidget* parent)
+    : ObservingPage(settings, parent), sources_(std::move(sources)), onOpenShortcuts_(std::move(onOpenShortcuts))
 {
-    rebuildOn(links_.changed);
+    rebuildOn(&sources_.status, &CaptureStatusModel::pendingRecoveryActionChanged);
+    rebuildOn(&sources_.folders, &CaptureFolders::saveDirectoryChanged);
+    rebuildOn(&sources_.launchAtLogin, &LaunchAtLoginModel::launchAtLoginChanged);
+    rebuildOn(sources_.shortcuts.changed);
     for (auto signal : {&AppSettings::formatChanged, &AppSettings::openAnnotationChanged,
                         &AppSettings::quickRegionCaptureChanged, &AppSettings::dashboardAdvancedExpandedChanged,
-                        &AppSettings::savePresetChanged}) {
+                        &AppSettings::savePresetChanged, &AppSettings::screenshotStyleChanged}) {
         rebuildOn(&settings, signal);
     }
     if (!onOpenShortcuts_) {
         onOpenShortcuts_ = [this] { NavigationSelection(this->settings()).selectSection(AppNavigationSection::shortcuts); };
     }
     // The status line shows only on the status card.
-    listen(links_.lastStatusChanged, this, [this] {
-        if (links_.pendingRecoveryAction()) {
+    connect(&sources_.status, &CaptureStatusModel::lastStatusChanged, this, [this] {
+        if (sources_.status.pendingRecoveryAction()) {
             scheduleRebuild();
         }
     });
@@ -101,8 +106,9 @@ QString DesignedDashboardPage::onOff(bool on) const
 
 void DesignedDashboardPage::requestDashboardCapture(CaptureAction action)
 {
-    log_.log(DebugLogLevel::info, QStringLiteral("Capture requested"), {{QStringLiteral("action"), rawValue(action)}});
-    captures_.startCapture(action, nullptr, CaptureOrigin::ownWindow);
+    sources_.log.log(DebugLogLevel::info, QStringLiteral("Capture requested"),
+                     {{QStringLiteral("action"), rawValue(action)}});
+    sources_.captures.startCapture(action, nullptr, CaptureOrigin::ownWindow);
 }
 
 QWidget* DesignedDashboardPage::build()
@@ -113,7 +119,7 @@ QWidget* DesignedDashboardPage::build()
     auto* stack = new QVBoxLayout(body);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(18);
-    if (links_.pendingRecoveryAction()) {
+    if (sources_.status.pendingRecoveryAction()) {
         stack->addWidget(buildStatusCard());
     }
     stack->addWidget(titledCard(strings.text(AppStringKey::saveLocation), buildSaveLocationRow()));
@@ -128,7 +134,7 @@ QWidget* DesignedDashboardPage::build()
 
 QWidget* DesignedDashboardPage::buildStatusCard()
 {
-    const AppRecoveryAction action = *links_.pendingRecoveryAction();
+    const AppRecoveryAction action = *sources_.status.pendingRecoveryAction();
     const AppStrings strings = this->strings();
     auto* row = new QWidget;
     auto* layout = new QHBoxLayout(row);
@@ -141,7 +147,8 @@ QWidget* DesignedDashboardPage::buildStatusCard()
     QFont upper = label->font();
     upper.setCapitalization(QFont::AllUppercase);
     label->setFont(upper);
-    auto* status = new LineLimitedText(links_.lastStatus(), TavrinoxFont::footnote(), TavrinoxColor::textPrimary(), 2);
+    auto* status =
+        new LineLimitedText(sources_.status.lastStatus(), TavrinoxFont::footnote(), TavrinoxColor::textPrimary(), 2);
     status->setObjectName(QStringLiteral("dashboardStatusText"));
     layout->addWidget(column({label, status}, 4), 1, Qt::AlignVCenter);
 
@@ -149,7 +156,8 @@ QWidget* DesignedDashboardPage::buildStatusCard()
     auto* button = new TavrinoxSymbolButton(TavrinoxButton::Kind::secondary, DashboardText::recoverySymbol(action), title);
     button->setObjectName(QStringLiteral("dashboardRecoveryButton"));
     button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    connect(button, &QAbstractButton::clicked, this, [this, action] { links_.performRecoveryAction(action); });
+    connect(button, &QAbstractButton::clicked, &sources_.actions,
+            [actions = &sources_.actions, action] { actions->performRecoveryAction(action); });
     layout->addWidget(button, 0, Qt::AlignVCenter);
 
     auto* card = new DesignedCard(14, 12, std::nullopt, row);
@@ -161,7 +169,7 @@ QWidget* DesignedDashboardPage::buildSaveLocationRow()
 {
     const AppLanguage language = strings().language;
     const DashboardSaveLocation location =
-        dashboardSaveLocation(settings(), links_.saveDirectory(), links_.userFolders());
+        dashboardSaveLocation(settings(), sources_.folders.saveDirectory(), sources_.folders.userFolders());
     auto* row = new QWidget;
     row->setFixedHeight(kSaveRowHeight);
     auto* layout = new QHBoxLayout(row);
@@ -184,19 +192,11 @@ QWidget* DesignedDashboardPage::buildSaveLocationRow()
     open->setToolTip(DashboardText::openSaveFolder.in(language));
     open->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(open, &QAbstractButton::clicked, this,
-            [this, location] { openCaptureFolder(location.folder, location.displayPath); });
+            [this, location] {
+                openCaptureFolderOrAsk(*this, sources_.folders, location.folder, location.displayPath);
+            });
     layout->addWidget(open, 0, Qt::AlignVCenter);
     return row;
-}
-
-void DesignedDashboardPage::openCaptureFolder(const QString& folder, const QString& shownPath)
-{
-    if (links_.openCaptureFolder(folder) != CaptureFolderOpening::missing) {
-        return;
-    }
-    askAboutMissingFolder(*this, shownPath,
-                          {.create = [create = links_.createCaptureFolder, folder] { create(folder); },
-                           .chooseAnother = links_.chooseAnotherCaptureFolder});
 }
 
 QWidget* DesignedDashboardPage::buildQuickActions()
@@ -223,11 +223,11 @@ QWidget* DesignedDashboardPage::buildQuickActions()
     const Button buttons[] = {
         {AppStringKey::region, "selection.pin.in.out", [this] { requestDashboardCapture(CaptureAction::region); }},
         {AppStringKey::window, "macwindow", [this] { requestDashboardCapture(CaptureAction::window); }},
-        {AppStringKey::colorPicker, "eyedropper", [this] { links_.requestColorPicker(); }},
-        {AppStringKey::lastCapture, "clock.arrow.circlepath", [this] { links_.openRecentCapture(); }},
+        {AppStringKey::colorPicker, "eyedropper", [this] { sources_.actions.requestColorPicker(); }},
+        {AppStringKey::lastCapture, "clock.arrow.circlepath", [this] { sources_.actions.openRecentCapture(); }},
         {AppStringKey::fullDisplay, "display", [this] { requestDashboardCapture(CaptureAction::fullDisplay); }},
         {AppStringKey::scrolling, "rectangle.stack.badge.plus",
-         [this] { captures_.startScrollingCapture(nullptr, CaptureOrigin::ownWindow); }},
+         [this] { sources_.captures.startScrollingCapture(nullptr, CaptureOrigin::ownWindow); }},
     };
     int index = 0;
     for (const Button& b : buttons) {
@@ -245,19 +245,19 @@ QWidget* DesignedDashboardPage::buildCommonSettings()
 {
     const AppStrings strings = this->strings();
     const AppLanguage language = strings.language;
-    const bool presentation = links_.presentationCardEnabled();
+    const bool presentation = settings().screenshotStyle().presentationCardEnabled();
     // Rows over the program's actions never store anything themselves: the page is drawn again from what
     // the action left behind, so a refused change flips back.
     const Binding<bool> rows[] = {
-        {[this] { return links_.launchAtLogin(); },
+        {[this] { return sources_.launchAtLogin.launchAtLogin(); },
          [this](const bool& on) {
-             links_.setLaunchAtLogin(on);
+             sources_.launchAtLogin.setLaunchAtLogin(on);
              scheduleRebuild();
          }},
         {[this] { return settings().openAnnotation(); }, [this](const bool& on) { settings().setOpenAnnotation(on); }},
-        {[this] { return links_.presentationCardEnabled(); },
+        {[this] { return settings().screenshotStyle().presentationCardEnabled(); },
          [this](const bool& on) {
-             links_.setPresentationCardEnabled(on);
+             sources_.actions.setPresentationCardEnabled(on);
              scheduleRebuild();
          }},
     };
@@ -267,7 +267,7 @@ QWidget* DesignedDashboardPage::buildCommonSettings()
                                DashboardText::openAnnotationDetail.in(language),
                                DashboardText::extraShadowDetail.in(language)};
     const char* symbols[] = {"power", "pencil.and.outline", "sparkles"};
-    const bool values[] = {links_.launchAtLogin(), settings().openAnnotation(), presentation};
+    const bool values[] = {sources_.launchAtLogin.launchAtLogin(), settings().openAnnotation(), presentation};
     auto* widget = new QWidget;
     auto* layout = new QVBoxLayout(widget);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -18,17 +18,29 @@ QWidget* makeDetailPage(AppNavigationSection section, const DetailPageDependenci
 {
     switch (section) {
     case AppNavigationSection::dashboard: break;
-    case AppNavigationSection::general: return new DesignedGeneralPage(d.settings, d.general);
+    case AppNavigationSection::general: return new DesignedGeneralPage(d.settings, d.launchAtLogin, d.general);
     case AppNavigationSection::capture:
         return new DesignedCapturePage(d.settings, d.pinnedPanels, d.setPresentationCardEnabled);
     case AppNavigationSection::shortcuts: return new DesignedShortcutsPage(d.shortcuts, d.texts);
-    case AppNavigationSection::export_: return new ExportSettingsPage(d.settings, d.exportPage());
-    case AppNavigationSection::color: return new DesignedColorPage(d.color, d.pasteboard);
+    case AppNavigationSection::export_: return new ExportSettingsPage(d.settings, d.captureFolders);
+    case AppNavigationSection::color:
+        return new DesignedColorPage(d.colorHistory, d.captureActions, d.settings, d.pasteboard);
     case AppNavigationSection::permissions: return new DesignedPermissionsPage(d.permissions, d.permissionsPage);
-    case AppNavigationSection::debug: return new DesignedDebugPage(d.settings, d.log, d.permissions, d.debug);
+    case AppNavigationSection::debug:
+        return new DesignedDebugPage(d.settings, {.log = d.log,
+                                                  .permissions = d.permissions,
+                                                  .status = d.captureStatus,
+                                                  .folders = d.captureFolders,
+                                                  .actions = d.supportActions});
     case AppNavigationSection::about: return new DesignedAboutPage(d.settings, d.copyDebugReport);
     }
-    return new DesignedDashboardPage(d.settings, d.captures, d.log, d.dashboard);
+    return new DesignedDashboardPage(d.settings, {.captures = d.captures,
+                                                  .log = d.log,
+                                                  .status = d.captureStatus,
+                                                  .launchAtLogin = d.launchAtLogin,
+                                                  .folders = d.captureFolders,
+                                                  .actions = d.captureActions,
+                                                  .shortcuts = d.shortcuts});
 }
 
 } // namespace tavrinox

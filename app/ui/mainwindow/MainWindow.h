@@ -11,13 +11,13 @@
 #include <memory>
 
 #include "app/foundation/InterfaceTexts.h"
+#include "app/ui/components/DesignedAlertSheet.h"
 #include "app/ui/mainwindow/MainWindowDependencies.h"
 #include "app/ui/mainwindow/MainWindowMenu.h"
 
 namespace tavrinox {
 
 class ContentView;
-class DesignedAlertSheet;
 
 inline constexpr char kMainWindowIdentifier[] = "TavrinoxMainWindow";
 

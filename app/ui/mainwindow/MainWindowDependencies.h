@@ -8,22 +8,24 @@
 #include <memory>
 
 #include "app/capture/FrozenScreenCapture.h"
-#include "app/color/DesignedColorPage.h"
 #include "app/foundation/ChangeNotice.h"
 #include "app/foundation/InterfaceTexts.h"
 #include "app/foundation/WindowNotice.h"
 #include "app/foundation/shortcuts/ShortcutLinks.h"
 #include "app/permissions/onboarding/OnboardingFlow.h"
-#include "app/ui/dashboard/DesignedDashboardPage.h"
 #include "app/ui/settings/DesignedGeneralPage.h"
 #include "app/ui/settings/DesignedPermissionsPage.h"
-#include "app/ui/settings/diagnostics/DesignedDebugPage.h"
-#include "app/ui/settings/export/ExportSettingsPage.h"
 
 namespace tavrinox {
 
 class AppSettings;
+class CaptureActions;
 class CaptureFlowController;
+class CaptureFolders;
+class CaptureStatusModel;
+class ColorHistoryModel;
+class LaunchAtLoginModel;
+class SupportActions;
 class DebugLogStore;
 class NotificationDeliveryController;
 class Pasteboard;
@@ -39,17 +41,19 @@ struct DetailPageDependencies {
     PinnedOverlayController& pinnedPanels;
     // The copy buttons' target; none: they copy nothing.
     Pasteboard* pasteboard = nullptr;
+    // The program's published state and the actions the pages request.
+    CaptureStatusModel& captureStatus;
+    ColorHistoryModel& colorHistory;
+    LaunchAtLoginModel& launchAtLogin;
+    CaptureFolders& captureFolders;
+    CaptureActions& captureActions;
+    SupportActions& supportActions;
     InterfaceTexts texts;
     ShortcutLinks shortcuts;
-    DashboardPageLinks dashboard;
     GeneralPageLinks general;
     // Turns the extra presentation shadow of the screenshot style on or off (Capture page).
     std::function<void(bool)> setPresentationCardEnabled;
-    // Made with each Export page: the links carry the user's folders as they are then.
-    std::function<ExportPageLinks()> exportPage;
-    ColorPageLinks color;
     PermissionsPageLinks permissionsPage;
-    DebugPageLinks debug;
     // The About page's one action.
     std::function<void()> copyDebugReport;
 };

@@ -9,17 +9,18 @@
 
 #include "app/foundation/design/SymbolIcon.h"
 #include "app/foundation/design/TavrinoxFont.h"
+#include "app/foundation/models/LaunchAtLoginModel.h"
+#include "app/settings/AppSettings.h"
 #include "app/ui/components/ComponentSupport.h"
 #include "app/ui/components/DesignedCard.h"
 #include "app/ui/components/DesignedIcon.h"
-#include "app/ui/components/MenuChoice.h"
 #include "app/ui/components/DesignedPage.h"
 #include "app/ui/components/DesignedRows.h"
 #include "app/ui/components/DesignedSection.h"
+#include "app/ui/components/MenuChoice.h"
 #include "app/ui/components/TavrinoxSymbolButton.h"
 #include "app/ui/components/WrappedTextBlock.h"
 #include "app/ui/settings/GeneralPageTexts.h"
-#include "app/settings/AppSettings.h"
 
 namespace tavrinox {
 namespace {
@@ -107,15 +108,17 @@ QWidget* infoNote(const QString& title, const QString& detail, const QString& sy
 
 } // namespace
 
-DesignedGeneralPage::DesignedGeneralPage(AppSettings& settings, GeneralPageLinks links, QWidget* parent)
-    : ObservingPage(settings, parent), links_(std::move(links))
+DesignedGeneralPage::DesignedGeneralPage(AppSettings& settings, LaunchAtLoginModel& launchAtLogin,
+                                         GeneralPageLinks links, QWidget* parent)
+    : ObservingPage(settings, parent), launchAtLogin_(launchAtLogin), links_(std::move(links))
 {
     for (auto signal : {&AppSettings::appearanceChanged, &AppSettings::completionSoundChanged,
                         &AppSettings::textRecognitionEngineChanged, &AppSettings::showsDockIconChanged,
                         &AppSettings::launchAtLoginSilentlyChanged}) {
         rebuildOn(&settings, signal);
     }
-    rebuildOn(links_.loginItemChanged);
+    rebuildOn(&launchAtLogin, &LaunchAtLoginModel::launchAtLoginChanged);
+    rebuildOn(&launchAtLogin, &LaunchAtLoginModel::launchAtLoginSilentlyChanged);
     rebuildOn(links_.screenCaptureChanged);
     rebuildNow();
 }
@@ -197,14 +200,14 @@ QWidget* DesignedGeneralPage::buildSystemCard()
 {
     const AppStrings strings = this->strings();
     const AppLanguage language = strings.language;
-    const bool atLogin = links_.launchAtLogin();
+    const bool atLogin = launchAtLogin_.launchAtLogin();
 
     // Rows over the program's actions show what the action leaves behind: the page is drawn again after it.
     auto* login = new DesignedToggleRow(strings.text(AppStringKey::launchAtLogin),
                                         GeneralText::launchAtLoginDetail.in(language), QStringLiteral("power"),
-                                        Binding<bool>{[this] { return links_.launchAtLogin(); },
+                                        Binding<bool>{[this] { return launchAtLogin_.launchAtLogin(); },
                                                       [this](const bool& on) {
-                                                          links_.setLaunchAtLogin(on);
+                                                          launchAtLogin_.setLaunchAtLogin(on);
                                                           scheduleRebuild();
                                                       }});
     login->setObjectName(QStringLiteral("generalLaunchAtLoginRow"));
@@ -213,9 +216,9 @@ QWidget* DesignedGeneralPage::buildSystemCard()
         GeneralText::silentLogin.in(language),
         (atLogin ? GeneralText::silentLoginOnDetail : GeneralText::silentLoginOffDetail).in(language),
         QStringLiteral("moon.zzz"),
-        Binding<bool>{[this] { return links_.launchAtLoginSilently(); },
+        Binding<bool>{[this] { return launchAtLogin_.launchAtLoginSilently(); },
                       [this](const bool& on) {
-                          links_.setLaunchAtLoginSilently(on);
+                          launchAtLogin_.setLaunchAtLoginSilently(on);
                           scheduleRebuild();
                       }});
     silent->setObjectName(QStringLiteral("generalSilentLaunchRow"));

@@ -12,26 +12,24 @@
 
 namespace tavrinox {
 
+class LaunchAtLoginModel;
+
 // What the General page reads of the program and the actions it starts there. The page is drawn
-// again after each of its own actions, and when the login item changes elsewhere.
+// again after each of its own actions.
 struct GeneralPageLinks {
-    std::function<bool()> launchAtLogin;
-    std::function<void(bool)> setLaunchAtLogin;
-    std::function<bool()> launchAtLoginSilently;
-    std::function<void(bool)> setLaunchAtLoginSilently;
     // Switches the taskbar entry at once and stores the choice.
     std::function<void(bool)> setShowsDockIcon;
     std::function<void()> restartOnboarding;
     // Whether setup would ask about screen capture: a session that already allows it skips the step.
     std::function<bool()> setupAsksForScreenCapture;
-    // The login item or its quiet start changed.
-    ChangeNotice loginItemChanged;
     ChangeNotice screenCaptureChanged;
 };
 
 class DesignedGeneralPage : public ObservingPage {
 public:
-    DesignedGeneralPage(AppSettings& settings, GeneralPageLinks links, QWidget* parent = nullptr);
+    // `launchAtLogin` must outlive the page; the page follows its changes made elsewhere.
+    DesignedGeneralPage(AppSettings& settings, LaunchAtLoginModel& launchAtLogin, GeneralPageLinks links,
+                        QWidget* parent = nullptr);
 
 protected:
     QWidget* build() override;
@@ -43,6 +41,7 @@ private:
     QWidget* buildSystemCard();
     QWidget* buildRestartSetupRow();
 
+    LaunchAtLoginModel& launchAtLogin_;
     GeneralPageLinks links_;
 };
 

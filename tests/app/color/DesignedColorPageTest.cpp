@@ -1,18 +1,23 @@
 #include "app/color/DesignedColorPage.h"
 
 #include "app/color/ColorContrastRow.h"
-#include "app/foundation/program/PageLinks.h"
+#include "app/foundation/models/CaptureActions.h"
+#include "app/foundation/models/ColorHistoryModel.h"
+#include "app/settings/AppSettings.h"
 #include "app/ui/components/DesignedPage.h"
 #include "app/ui/components/KeycapPill.h"
+#include "core/color/RecentColorSamples.h"
+#include "platform/fake/FakePasteboard.h"
+#include "platform/fake/InMemoryUserDefaults.h"
 
 #include <QAbstractButton>
 #include <QFontMetricsF>
 #include <QLabel>
+#include <QSignalSpy>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
 
-#include "tests/app/foundation/state/AppStateHarness.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/Eventually.h"
 
@@ -23,6 +28,28 @@ ColorSample sampleOf(int r, int g, int b, ColorEncoding encoding = ColorEncoding
 {
     return ColorSample{RGBColor::make(r / 255.0, g / 255.0, b / 255.0), encoding, "Blue"};
 }
+
+// The page over its own colour history, actions and settings.
+struct ColorPageFixture {
+    explicit ColorPageFixture(AppLanguage language = AppLanguage::english)
+        : defaults({{QStringLiteral("general.language.v1"), rawValue(language)}})
+    {
+    }
+    // As a confirmed pick records it: current, and first among the recent colours.
+    void record(const ColorSample& sample)
+    {
+        history.setColorEncoding(sample.encoding);
+        history.setLastColorSample(sample);
+        history.setRecentColorSamples(
+            insertingRecentColorSample(sample, history.recentColorSamples(), kRecentColorSampleLimit));
+    }
+
+    InMemoryUserDefaults defaults;
+    AppSettings settings{defaults};
+    ColorHistoryModel history;
+    CaptureActions actions;
+    FakePasteboard pasteboard;
+};
 
 QStringList labelTexts(const QWidget& root)
 {
@@ -35,17 +62,15 @@ QStringList labelTexts(const QWidget& root)
 
 TEST(DesignedColorPage, ShowsTheCurrentColourRecentsAndCopiesValues)
 {
-    test::AppStateHarness h({{QStringLiteral("general.language.v1"), QStringLiteral("english")}});
-    AppState& state = h.build();
-    DesignedColorPage page(colorPageLinks(state), state.services().pasteboard.get());
+    ColorPageFixture f;
+    DesignedColorPage page(f.history, f.actions, f.settings, &f.pasteboard);
     EXPECT_TRUE(page.findChild<QWidget*>(QStringLiteral("recentColorsEmpty")));
 
     const ColorSample blue = sampleOf(0x33, 0x66, 0xCC, ColorEncoding::adobeRGB1998);
-    state.recordColorSample(sampleOf(0, 255, 0));
-    state.recordColorSample(blue);
-    state.setRecentColorSamples(state.recentColorSamples() + QList<ColorSample>{sampleOf(0x33, 0x66, 0xCC)});
+    f.record(sampleOf(0, 255, 0));
+    f.record(blue);
+    f.history.setRecentColorSamples(f.history.recentColorSamples() + QList<ColorSample>{sampleOf(0x33, 0x66, 0xCC)});
     ASSERT_TRUE(test::waitUntil([&] { return !page.findChild<QWidget*>(QStringLiteral("recentColorsEmpty")); }));
-    test::AppStateHarness::settle();
 
     // To look at the page: TAVRINOX_COLOR_PAGE_IMAGE=file.png.
     if (const QString file = qEnvironmentVariable("TAVRINOX_COLOR_PAGE_IMAGE"); !file.isEmpty()) {
@@ -71,10 +96,10 @@ TEST(DesignedColorPage, ShowsTheCurrentColourRecentsAndCopiesValues)
     }
     ASSERT_TRUE(copyHex && copyRgb);
     copyRgb->click();
-    EXPECT_EQ(h.fakes.pasteboard->contents.value(Pasteboard::textType()), QByteArray("RGB(51, 102, 204)"));
+    EXPECT_EQ(f.pasteboard.contents.value(Pasteboard::textType()), QByteArray("RGB(51, 102, 204)"));
     copyHex->click();
-    EXPECT_EQ(h.fakes.pasteboard->contents.value(Pasteboard::textType()), QByteArray("#3366CC"));
-    EXPECT_EQ(h.fakes.pasteboard->contents.size(), 1);
+    EXPECT_EQ(f.pasteboard.contents.value(Pasteboard::textType()), QByteArray("#3366CC"));
+    EXPECT_EQ(f.pasteboard.contents.size(), 1);
 
     // A swatch selects its colour without copying.
     QAbstractButton* green = nullptr;
@@ -84,9 +109,12 @@ TEST(DesignedColorPage, ShowsTheCurrentColourRecentsAndCopiesValues)
         }
     }
     ASSERT_TRUE(green);
+    QSignalSpy selected(&f.history, &ColorHistoryModel::recentSampleSelected);
     green->click();
-    EXPECT_EQ(state.lastColorSample()->color.hexString(), "#00FF00");
-    EXPECT_EQ(h.fakes.pasteboard->contents.value(Pasteboard::textType()), QByteArray("#3366CC"));
+    EXPECT_EQ(f.history.lastColorSample()->color.hexString(), "#00FF00");
+    ASSERT_EQ(selected.size(), 1);
+    EXPECT_EQ(selected.first().first().value<ColorSample>().color.hexString(), "#00FF00");
+    EXPECT_EQ(f.pasteboard.contents.value(Pasteboard::textType()), QByteArray("#3366CC"));
     ASSERT_TRUE(test::waitUntil([&] {
         const auto rows = page.findChildren<ColorContrastRow*>();
         return !rows.isEmpty() && rows.first()->sample().color.hexString() == "#00FF00";
@@ -99,13 +127,12 @@ TEST(DesignedColorPage, PickerBarHintsAreNeverCut)
 {
     for (AppLanguage language : {AppLanguage::english, AppLanguage::simplifiedChinese, AppLanguage::japanese,
                                  AppLanguage::spanish, AppLanguage::korean}) {
-        test::AppStateHarness h({{QStringLiteral("general.language.v1"), rawValue(language)}});
-        AppState& state = h.build();
-        DesignedColorPage page(colorPageLinks(state), state.services().pasteboard.get());
+        ColorPageFixture f(language);
+        DesignedColorPage page(f.history, f.actions, f.settings, &f.pasteboard);
         for (int width : {400, 470, 560, 900}) {
             page.resize(width, 1300);
             page.show();
-            test::AppStateHarness::settle();
+            QCoreApplication::sendPostedEvents();
             QList<const KeycapPill*> caps;
             // Key caps carry no meta-object of their own: found among the widgets by their type.
             for (const QWidget* widget : page.findChildren<QWidget*>()) {
@@ -126,6 +153,36 @@ TEST(DesignedColorPage, PickerBarHintsAreNeverCut)
             }
         }
     }
+}
+
+// The page follows its history and language wherever they change, and its picker button asks
+// for the picker through the actions.
+TEST(DesignedColorPage, FollowsTheHistoryAndLanguageAndRequestsThePicker)
+{
+    ColorPageFixture f;
+    DesignedColorPage page(f.history, f.actions, f.settings, &f.pasteboard);
+    EXPECT_EQ(page.displayedSample().color.hexString(), "#000000");
+    f.history.setColorEncoding(ColorEncoding::displayP3);
+    EXPECT_TRUE(test::waitUntil([&] { return page.displayedSample().encoding == ColorEncoding::displayP3; }));
+    EXPECT_TRUE(test::waitUntil([&] { return labelTexts(page).contains("P3"); }));
+
+    f.record(sampleOf(0xFF, 0x80, 0x00));
+    EXPECT_TRUE(test::waitUntil([&] { return labelTexts(page).contains("RGB(255, 128, 0)"); }));
+
+    EXPECT_TRUE(labelTexts(page).contains("Screen color sampler"));
+    f.settings.setLanguage(AppLanguage::spanish);
+    EXPECT_TRUE(test::waitUntil([&] { return labelTexts(page).contains("Selector de color en pantalla"); }));
+
+    QSignalSpy requested(&f.actions, &CaptureActions::colorPickerRequested);
+    QAbstractButton* start = nullptr;
+    for (QAbstractButton* button : page.findChildren<QAbstractButton*>()) {
+        if (button->text() == "Iniciar selector") {
+            start = button;
+        }
+    }
+    ASSERT_TRUE(start);
+    start->click();
+    EXPECT_EQ(requested.size(), 1);
 }
 
 } // namespace

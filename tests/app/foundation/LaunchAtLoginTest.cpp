@@ -1,9 +1,12 @@
 #include "app/foundation/LaunchAtLoginController.h"
+#include "app/foundation/models/LaunchAtLoginModel.h"
 #include "app/foundation/localization/AppStrings.h"
 #include "platform/fake/FakeLoginItemService.h"
 #include "platform/fake/InMemoryUserDefaults.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TempDir.h"
+
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -182,4 +185,36 @@ TEST(LaunchAtLoginController, QuietStartCountsOnlyWhileLaunchAtLoginIsOn)
     f.language = AppLanguage::japanese;
     f.controller->setLaunchAtLoginSilently(false);
     EXPECT_EQ(f.statuses.last(), "ログイン起動時にメインウィンドウを表示します。");
+}
+
+// The model tells each flag's change once, only when the flag really changed: a refused change
+// and a change the item already had tell nothing; a change made outside shows at the next refresh.
+TEST(LaunchAtLoginModel, TellsEachRealChangeOnce)
+{
+    ControllerFixture f;
+    LaunchAtLoginModel model(std::move(f.controller));
+    QSignalSpy launch(&model, &LaunchAtLoginModel::launchAtLoginChanged);
+    QSignalSpy silent(&model, &LaunchAtLoginModel::launchAtLoginSilentlyChanged);
+
+    f.item.registerError = QStringLiteral("denied");
+    model.setLaunchAtLogin(true);
+    EXPECT_FALSE(model.launchAtLogin());
+    EXPECT_EQ(launch.size(), 0);
+
+    f.item.registerError.reset();
+    model.setLaunchAtLogin(true);
+    model.setLaunchAtLogin(true);
+    EXPECT_TRUE(model.launchAtLogin());
+    EXPECT_TRUE(model.launchAtLoginSilently());  // the quiet start counts once launch at login is on
+    EXPECT_EQ(launch.size(), 1);
+    EXPECT_EQ(silent.size(), 1);
+
+    f.item.current = Item::notRegistered;  // removed outside the program
+    model.refresh();
+    EXPECT_FALSE(model.launchAtLogin());
+    EXPECT_EQ(launch.size(), 2);
+
+    LaunchAtLoginModel unsupported(nullptr);
+    unsupported.setLaunchAtLogin(true);
+    EXPECT_FALSE(unsupported.launchAtLogin());
 }

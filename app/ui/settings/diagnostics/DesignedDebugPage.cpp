@@ -13,6 +13,9 @@
 #include "app/foundation/design/TavrinoxButton.h"
 #include "app/foundation/design/TavrinoxColor.h"
 #include "app/foundation/design/TavrinoxFont.h"
+#include "app/foundation/models/CaptureFolders.h"
+#include "app/foundation/models/CaptureStatusModel.h"
+#include "app/foundation/models/SupportActions.h"
 #include "app/output/CaptureStatusTexts.h"
 #include "app/permissions/PermissionStatusController.h"
 #include "app/settings/AppSettings.h"
@@ -71,13 +74,14 @@ QWidget* logView(const QString& text)
 
 } // namespace
 
-DesignedDebugPage::DesignedDebugPage(AppSettings& settings, DebugLogStore& log, PermissionStatusController& permissions,
-                                     DebugPageLinks links, QWidget* parent)
-    : ObservingPage(settings, parent), log_(log), permissions_(permissions), links_(std::move(links))
+DesignedDebugPage::DesignedDebugPage(AppSettings& settings, DebugPageSources sources, QWidget* parent)
+    : ObservingPage(settings, parent), sources_(sources)
 {
     rebuildOn(&settings, &AppSettings::debugModeEnabledChanged);
-    rebuildOn(&permissions_, &PermissionStatusController::permissionSnapshotChanged);
-    rebuildOn(links_.changed);
+    rebuildOn(&sources_.permissions, &PermissionStatusController::permissionSnapshotChanged);
+    rebuildOn(&sources_.folders, &CaptureFolders::saveDirectoryChanged);
+    rebuildOn(&sources_.status, &CaptureStatusModel::lastStatusChanged);
+    rebuildOn(&sources_.status, &CaptureStatusModel::pendingRecoveryActionChanged);
     rebuildNow();
 }
 
@@ -88,7 +92,7 @@ QString DesignedDebugPage::displayedLogFilePath(const QString& path, const QStri
 
 void DesignedDebugPage::setDebugMode(bool enabled)
 {
-    links_.setDebugMode(enabled);
+    sources_.actions.setDebugMode(enabled);
 }
 
 QWidget* DesignedDebugPage::build()
@@ -109,14 +113,14 @@ QWidget* DesignedDebugPage::build()
     toggle->toggle()->setObjectName(QStringLiteral("debugModeSwitch"));
     stack->addWidget(dividedCard({toggle}));
 
-    const QString saveFolderName = QFileInfo(links_.saveDirectory()).fileName();
-    const QString home = links_.homeFolder();
+    const QString saveFolderName = QFileInfo(sources_.folders.saveDirectory()).fileName();
+    const QString home = sources_.folders.homeFolder();
     auto* logFile = new DesignedInfoRow(strings.text(AppStringKey::logFile),
-                                        displayedLogFilePath(log_.fileURL(), home),
+                                        displayedLogFilePath(sources_.log.fileURL(), home),
                                         QStringLiteral("doc.text"));
     logFile->setObjectName(QStringLiteral("logFileRow"));
     auto* permission = new DesignedInfoRow(strings.text(AppStringKey::screenRecording),
-                                           strings.text(permissions_.permissionSnapshot().screenCaptureGranted
+                                           strings.text(sources_.permissions.permissionSnapshot().screenCaptureGranted
                                                             ? AppStringKey::granted
                                                             : AppStringKey::notGranted),
                                            QStringLiteral("lock.shield"));
@@ -131,7 +135,7 @@ QWidget* DesignedDebugPage::build()
     }));
 
     if (debugOn) {
-        const QString logs = log_.recentLogsText();
+        const QString logs = sources_.log.recentLogsText();
         auto* logCard = new DesignedCard(16, 12, std::nullopt);
         logCard->addContent(logView(logs.isEmpty() ? strings.text(AppStringKey::noLogs) : logs));
         stack->addWidget(new DesignedSection(strings.text(AppStringKey::recentLogs), logCard));
@@ -145,16 +149,16 @@ QWidget* DesignedDebugPage::build()
         };
         const Tile tiles[] = {
             {AppStringKey::revealDebugLog, Texts::revealDetail, "square.and.arrow.up", "revealDebugLog",
-             [this] { links_.revealDebugLog(); }},
+             [this] { sources_.actions.revealDebugLog(); }},
             {AppStringKey::clearDebugLogs, Texts::clearDetail, "trash", "clearDebugLogs",
              [this] {
-                 log_.clear();
-                 permissions_.refreshPermissionSnapshot();
+                 sources_.log.clear();
+                 sources_.permissions.refreshPermissionSnapshot();
              }},
             {AppStringKey::refreshDiagnostics, Texts::refreshDetail, "arrow.clockwise", "refreshDiagnostics",
-             [this] { permissions_.refreshPermissionSnapshot(); }},
+             [this] { sources_.permissions.refreshPermissionSnapshot(); }},
             {AppStringKey::copyDebugReport, Texts::copyDetail, "doc.on.doc", "copyDebugReport",
-             [this] { links_.copyDebugReport(); }},
+             [this] { sources_.actions.copyDebugReport(); }},
         };
         QList<QWidget*> rows;
         for (const Tile& tile : tiles) {

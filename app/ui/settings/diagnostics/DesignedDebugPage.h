@@ -6,35 +6,30 @@
 // folder, the permission snapshot, the status line or the debug-mode setting changes; it does not
 // follow the log itself, so new lines show at the next rebuild.
 
-#include <functional>
-
-#include "app/foundation/ChangeNotice.h"
 #include "app/ui/components/ObservingPage.h"
 
 namespace tavrinox {
 
+class CaptureFolders;
+class CaptureStatusModel;
 class DebugLogStore;
 class PermissionStatusController;
+class SupportActions;
 
-// What the Diagnostics page reads of the program and the actions it starts there.
-struct DebugPageLinks {
-    // Stores the switch and says so on the status line; off also clears the log.
-    std::function<void(bool)> setDebugMode;
-    // The save folder in use, an absolute path.
-    std::function<QString()> saveDirectory;
-    // The user's home folder, written "~" in the log file's path.
-    std::function<QString()> homeFolder;
-    std::function<void()> revealDebugLog;
-    std::function<void()> copyDebugReport;
-    // The save folder, the status line or the pending recovery changed.
-    ChangeNotice changed;
+// What the Diagnostics page reads of the program and the actions it starts there; the objects
+// must outlive the page.
+struct DebugPageSources {
+    DebugLogStore& log;
+    PermissionStatusController& permissions;
+    // The page is built anew when the status line or the pending recovery changes.
+    CaptureStatusModel& status;
+    CaptureFolders& folders;
+    SupportActions& actions;
 };
 
 class DesignedDebugPage : public ObservingPage {
 public:
-    // `log` and `permissions` must outlive the page.
-    DesignedDebugPage(AppSettings& settings, DebugLogStore& log, PermissionStatusController& permissions,
-                      DebugPageLinks links, QWidget* parent = nullptr);
+    DesignedDebugPage(AppSettings& settings, DebugPageSources sources, QWidget* parent = nullptr);
 
     // The log file's path as the page shows it: whole, the home folder written "~". Only what
     // leaves the computer (the copied report, the log lines) is redacted.
@@ -44,9 +39,7 @@ private:
     QWidget* build() override;
     void setDebugMode(bool enabled);
 
-    DebugLogStore& log_;
-    PermissionStatusController& permissions_;
-    DebugPageLinks links_;
+    DebugPageSources sources_;
 };
 
 } // namespace tavrinox

@@ -16,6 +16,7 @@
 #include "app/foundation/design/TavrinoxButton.h"
 #include "app/foundation/design/TavrinoxColor.h"
 #include "app/foundation/design/TavrinoxFont.h"
+#include "app/foundation/models/CaptureFolders.h"
 #include "app/output/CaptureStatusTexts.h"
 #include "app/output/SaveFolderOwner.h"
 #include "app/settings/AppSettings.h"
@@ -125,9 +126,9 @@ QString presetSymbol(ExportSavePreset preset)
 
 } // namespace
 
-ExportSettingsPage::ExportSettingsPage(AppSettings& settings, ExportPageLinks links, std::optional<bool> sandboxed,
+ExportSettingsPage::ExportSettingsPage(AppSettings& settings, CaptureFolders& folders, std::optional<bool> sandboxed,
                                        QWidget* parent)
-    : ObservingPage(settings, parent), links_(std::move(links)), sandboxed_(sandboxed.value_or(isAppSandboxed()))
+    : ObservingPage(settings, parent), folders_(folders), sandboxed_(sandboxed.value_or(isAppSandboxed()))
 {
     // Each time the page is shown: the draft starts from the stored quality, and the older
     // device-frame switch is carried over once.
@@ -163,14 +164,13 @@ ExportSavePreset ExportSettingsPage::effectiveSavePreset() const
 
 QString ExportSettingsPage::saveFolder() const
 {
-    const UserFolders folders = links_.userFolders.value_or(UserFolders::current());
-    return Values::saveFolder(effectiveSavePreset(), links_.saveDirectory(), sandboxed_, folders);
+    const UserFolders folders = folders_.userFolders().value_or(UserFolders::current());
+    return Values::saveFolder(effectiveSavePreset(), folders_.saveDirectory(), sandboxed_, folders);
 }
 
 QString ExportSettingsPage::saveLocationPath() const
 {
-    const QString home = links_.userFolders ? links_.userFolders->home : QDir::homePath();
-    return abbreviatedPath(QDir::cleanPath(saveFolder()), QDir::cleanPath(home));
+    return abbreviatedPath(QDir::cleanPath(saveFolder()), QDir::cleanPath(folders_.homeFolder()));
 }
 
 QString ExportSettingsPage::fileNamePreview() const
@@ -187,7 +187,7 @@ QCoro::Task<bool> ExportSettingsPage::chooseSaveFolder()
 {
     QPointer<ExportSettingsPage> self(this);
     AppSettings* settings = &this->settings();
-    QCoro::Task<bool> choosing = links_.chooseSaveDirectory();
+    QCoro::Task<bool> choosing = folders_.chooseSaveDirectory();
     const bool chosen = co_await choosing;
     if (chosen && self) {
         settings->setSavePreset(ExportSavePreset::local);
@@ -197,13 +197,7 @@ QCoro::Task<bool> ExportSettingsPage::chooseSaveFolder()
 
 void ExportSettingsPage::openSaveFolder()
 {
-    const QString folder = saveFolder();
-    if (links_.openCaptureFolder(folder) != CaptureFolderOpening::missing) {
-        return;
-    }
-    askAboutMissingFolder(*this, saveLocationPath(),
-                          {.create = [create = links_.createCaptureFolder, folder] { create(folder); },
-                           .chooseAnother = links_.chooseAnotherCaptureFolder});
+    openCaptureFolderOrAsk(*this, folders_, saveFolder(), saveLocationPath());
 }
 
 void ExportSettingsPage::insertTemplateToken(const QString& token)
@@ -300,7 +294,7 @@ QWidget* ExportSettingsPage::buildSaveLocationCard()
     const ExportSavePreset selected = effectiveSavePreset();
     for (const ExportSavePreset preset : Values::listedSavePresets(sandboxed_)) {
         auto* tile = new ExportInlineSelectionOption(Texts::presetTitle(preset, language),
-                                                     Texts::presetDetail(preset, language, links_.saveDirectory()),
+                                                     Texts::presetDetail(preset, language, folders_.saveDirectory()),
                                                      presetSymbol(preset), preset == selected);
         tile->setObjectName(QStringLiteral("savePreset.") + rawValue(preset));
         connect(tile, &QAbstractButton::clicked, this, [this, preset] { selectSavePreset(preset); });

@@ -6,10 +6,8 @@
 // the save folder changes. The quality slider edits a draft that is stored when
 // a press ends, or at once for a keyboard or accessibility change.
 
-#include <functional>
 #include <optional>
 
-#include "app/foundation/state/CaptureFolderOpening.h"
 #include "app/output/ExportPreferences.h"
 #include "app/ui/components/ObservingPage.h"
 #include "app/ui/settings/export/ExportSettingsValues.h"
@@ -21,28 +19,16 @@ class QLineEdit;
 
 namespace tavrinox {
 
+class CaptureFolders;
 class LineLimitedText;
 class TokenLabel;
 class WindowSafeSlider;
 
-// What the Export page uses of the program beyond the settings.
-struct ExportPageLinks {
-    // The save folder in use (an absolute path); it changes with the stored save folder.
-    std::function<QString()> saveDirectory;
-    // Asks the user for a save folder; true when one was chosen and stored.
-    std::function<QCoro::Task<bool>()> chooseSaveDirectory;
-    // Opens the folder captures go to; a missing one is asked about (MissingFolderSheet).
-    std::function<CaptureFolderOpening(const QString& folder)> openCaptureFolder;
-    std::function<void(const QString& folder)> createCaptureFolder;
-    std::function<void()> chooseAnotherCaptureFolder;
-    // None: the user's folders read afresh.
-    std::optional<UserFolders> userFolders;
-};
-
 class ExportSettingsPage : public ObservingPage {
 public:
-    // `sandboxed`: none reads the process environment.
-    ExportSettingsPage(AppSettings& settings, ExportPageLinks links, std::optional<bool> sandboxed = std::nullopt,
+    // `folders` (where captures go, and the folder actions) must outlive the page. `sandboxed`:
+    // none reads the process environment.
+    ExportSettingsPage(AppSettings& settings, CaptureFolders& folders, std::optional<bool> sandboxed = std::nullopt,
                        QWidget* parent = nullptr);
     ~ExportSettingsPage() override;
 
@@ -81,7 +67,7 @@ private:
     void storeQuality(double quality);
     void refreshQualityViews();
 
-    ExportPageLinks links_;
+    CaptureFolders& folders_;
     bool sandboxed_;
     double draftQuality_ = 0.9;
     QLineEdit* templateField_ = nullptr;

@@ -30,8 +30,14 @@ protected:
     void SetUp() override
     {
         state = &h.build();
-        page = std::make_unique<DesignedDashboardPage>(state->settings(), state->captureFlow(), state->debugLogStore(),
-                                                       dashboardPageLinks(*state));
+        page = std::make_unique<DesignedDashboardPage>(state->settings(),
+                                                       DashboardPageSources{.captures = state->captureFlow(),
+                                                                            .log = state->debugLogStore(),
+                                                                            .status = state->captureStatus(),
+                                                                            .launchAtLogin = state->launchAtLoginModel(),
+                                                                            .folders = state->captureFolders(),
+                                                                            .actions = state->captureActions(),
+                                                                            .shortcuts = shortcutLinks(*state)});
         page->resize(471, 700);
         page->show();
     }

@@ -40,8 +40,12 @@ QList<T*> all(const QWidget* root)
 // The page as the main window builds it, over the whole program.
 std::unique_ptr<DesignedDebugPage> debugPage(AppState& state)
 {
-    return std::make_unique<DesignedDebugPage>(state.settings(), state.debugLogStore(),
-                                               state.permissionStatusController(), debugPageLinks(state));
+    return std::make_unique<DesignedDebugPage>(state.settings(),
+                                               DebugPageSources{.log = state.debugLogStore(),
+                                                                .permissions = state.permissionStatusController(),
+                                                                .status = state.captureStatus(),
+                                                                .folders = state.captureFolders(),
+                                                                .actions = state.supportActions()});
 }
 
 void settle(DesignedDebugPage& page)

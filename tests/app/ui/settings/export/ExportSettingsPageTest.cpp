@@ -76,7 +76,7 @@ TEST(ExportSettingsPage, FreshDefaultsShowTheSavedFolderTemplateAndSwitches)
 {
     test::AppStateHarness h(english());
     AppState& state = h.build();
-    ExportSettingsPage page(state.settings(), exportPageLinks(state), false);
+    ExportSettingsPage page(state.settings(), state.captureFolders(), false);
 
     EXPECT_EQ(page.page()->titleLabel()->text(), "Export");
     QList<ExportInlineSelectionOption*> tiles = all<ExportInlineSelectionOption>(page.page());
@@ -102,7 +102,7 @@ TEST(ExportSettingsPage, PresetTilesStoreTheirPresetAndTheOpenButtonOpensWhereCa
 {
     test::AppStateHarness h(english());
     AppState& state = h.build();
-    ExportSettingsPage page(state.settings(), exportPageLinks(state), false);
+    ExportSettingsPage page(state.settings(), state.captureFolders(), false);
     child<QAbstractButton>(page, "savePreset.desktop")->click();
     settle(page);
     EXPECT_EQ(h.fakes.defaults->stringForKey(Keys::savePreset), "desktop");
@@ -146,7 +146,7 @@ TEST(ExportSettingsPage, AHugeTemplateKeepsThePageInItsColumn)
     const QString huge = QString(100000, QLatin1Char('x'));
     test::AppStateHarness h(english({{Keys::filenameTemplate, huge}}));
     AppState& state = h.build();
-    ExportSettingsPage page(state.settings(), exportPageLinks(state), false);
+    ExportSettingsPage page(state.settings(), state.captureFolders(), false);
     page.resize(471, 700);
     page.show();
     for (int i = 0; i < 10; ++i) {
@@ -172,7 +172,7 @@ TEST(ExportSettingsPage, SandboxedShowsOnlyLocalWithoutRewritingTheStoredPreset)
 {
     test::AppStateHarness h(english({{Keys::savePreset, QStringLiteral("desktop")}}));
     AppState& state = h.build();
-    ExportSettingsPage page(state.settings(), exportPageLinks(state), true);
+    ExportSettingsPage page(state.settings(), state.captureFolders(), true);
     const QList<ExportInlineSelectionOption*> tiles = all<ExportInlineSelectionOption>(page.page());
     ASSERT_EQ(tiles.size(), 1);
     EXPECT_TRUE(tiles[0]->isSelected());
@@ -191,7 +191,7 @@ TEST(ExportSettingsPage, ASaveFolderOfAnotherUserIsNamedUnderThePath)
             foreignFolder ? english({{AppSettingsKeys::saveDirectoryPath, foreign.link()}}) : english());
         AppState& state = h.build();
         QDir().mkpath(state.saveDirectory());
-        ExportSettingsPage page(state.settings(), exportPageLinks(state), false);
+        ExportSettingsPage page(state.settings(), state.captureFolders(), false);
         auto* warning = child<QLabel>(page, "saveFolderOwnerWarning");
         if (!foreignFolder) {
             EXPECT_EQ(warning, nullptr);
@@ -207,7 +207,7 @@ TEST(ExportSettingsPage, CancellingTheFolderChooserKeepsThePresetAndAChoiceSelec
 {
     test::AppStateHarness h(english({{Keys::savePreset, QStringLiteral("downloads")}}));
     AppState& state = h.build();
-    ExportSettingsPage page(state.settings(), exportPageLinks(state), false);
+    ExportSettingsPage page(state.settings(), state.captureFolders(), false);
     const QString before = state.saveDirectory();
 
     h.fakes.picker->answer = std::nullopt;
@@ -229,7 +229,7 @@ TEST(ExportSettingsPage, TokensResetAndEditsStoreTheTemplateAsTyped)
 {
     test::AppStateHarness h(english({{Keys::filenameTemplate, QString()}}));
     AppState& state = h.build();
-    ExportSettingsPage page(state.settings(), exportPageLinks(state), false);
+    ExportSettingsPage page(state.settings(), state.captureFolders(), false);
     EXPECT_EQ(child<QLineEdit>(page, "filenameTemplate")->text(), "");
     EXPECT_TRUE(child<LineLimitedText>(page, "fileNameExample")->text().startsWith("Example: Tavrinox_"));
 
@@ -260,7 +260,7 @@ TEST(ExportSettingsPage, FormatMenuAndQualityStoreWhatTheUserChose)
 {
     test::AppStateHarness h(english({{SettingsKeys::exportAdvancedExpanded, true}}));
     AppState& state = h.build();
-    ExportSettingsPage page(state.settings(), exportPageLinks(state), false);
+    ExportSettingsPage page(state.settings(), state.captureFolders(), false);
 
     QMenu menu;
     child<DesignedMenuRow>(page, "exportFormatRow")->menuButton()->fillMenu(menu);
@@ -320,7 +320,7 @@ TEST(ExportSettingsPage, SwitchesAndTheDisclosureAreStoredAndFollowChangesMadeEl
 {
     test::AppStateHarness h(english());
     AppState& state = h.build();
-    ExportSettingsPage page(state.settings(), exportPageLinks(state), false);
+    ExportSettingsPage page(state.settings(), state.captureFolders(), false);
     for (const QString& key : {Keys::copyToClipboard, Keys::saveToLocal, Keys::openAnnotation, Keys::showNotification}) {
         child<QAbstractButton>(page, "switch." + key)->click();
         EXPECT_FALSE(h.fakes.defaults->boolForKey(key)) << key.toStdString();
@@ -392,7 +392,7 @@ struct PageIn {
 
     test::AppStateHarness h{english({})};
     AppState& state = h.build();
-    ExportSettingsPage page{state.settings(), exportPageLinks(state), false};
+    ExportSettingsPage page{state.settings(), state.captureFolders(), false};
 };
 
 TEST(ExportSettingsPage, TheFileNameFieldIsAsTallAndRoundedAsTheButtonsBesideIt)

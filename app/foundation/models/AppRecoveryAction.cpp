@@ -1,4 +1,4 @@
-#include "app/foundation/state/AppRecoveryAction.h"
+#include "app/foundation/models/AppRecoveryAction.h"
 
 #include "app/foundation/localization/AppStrings.h"
 

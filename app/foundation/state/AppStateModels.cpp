@@ -1,0 +1,59 @@
+// The published models AppState owns and forwards to, and the pages' action objects joined to
+// the actions they request.
+
+#include "app/foundation/state/AppState.h"
+
+#include "app/foundation/models/CaptureActions.h"
+#include "app/foundation/models/CaptureStatusModel.h"
+#include "app/foundation/models/ColorHistoryModel.h"
+#include "app/foundation/models/SupportActions.h"
+#include "app/foundation/state/AppStateCaptureFolders.h"
+
+namespace tavrinox {
+
+void AppState::setUpPublishedModels()
+{
+    captureStatus_ = std::make_unique<CaptureStatusModel>();
+    connect(captureStatus_.get(), &CaptureStatusModel::lastStatusChanged, this, &AppState::lastStatusChanged);
+    connect(captureStatus_.get(), &CaptureStatusModel::pendingRecoveryActionChanged, this,
+            &AppState::pendingRecoveryActionChanged);
+
+    colorHistory_ = std::make_unique<ColorHistoryModel>();
+    connect(colorHistory_.get(), &ColorHistoryModel::lastColorSampleChanged, this, &AppState::lastColorSampleChanged);
+    connect(colorHistory_.get(), &ColorHistoryModel::recentColorSamplesChanged, this,
+            &AppState::recentColorSamplesChanged);
+    connect(colorHistory_.get(), &ColorHistoryModel::colorEncodingChanged, this, &AppState::colorEncodingChanged);
+    connect(colorHistory_.get(), &ColorHistoryModel::recentSampleSelected, this, &AppState::announceRecentColorSample);
+
+    // Actions asked for from the program's own window.
+    captureActions_ = std::make_unique<CaptureActions>();
+    connect(captureActions_.get(), &CaptureActions::colorPickerRequested, this,
+            [this] { requestColorPicker(CaptureOrigin::ownWindow); });
+    connect(captureActions_.get(), &CaptureActions::recentCaptureRequested, this, &AppState::openRecentCapture);
+    connect(captureActions_.get(), &CaptureActions::recoveryActionRequested, this,
+            [this](AppRecoveryAction action) { performRecoveryAction(action, CaptureOrigin::ownWindow); });
+    connect(captureActions_.get(), &CaptureActions::oldCapturesCleanupRequested, this,
+            &AppState::moveOldCapturesToTrash);
+    connect(captureActions_.get(), &CaptureActions::presentationCardChangeRequested, this,
+            &AppState::setPresentationCardEnabled);
+
+    supportActions_ = std::make_unique<SupportActions>();
+    connect(supportActions_.get(), &SupportActions::debugModeChangeRequested, this, &AppState::setDebugMode);
+    connect(supportActions_.get(), &SupportActions::debugLogRevealRequested, this, &AppState::revealDebugLog);
+    connect(supportActions_.get(), &SupportActions::debugReportCopyRequested, this, &AppState::copyDebugReport);
+
+    captureFolders_ = std::make_unique<AppStateCaptureFolders>(*this);
+}
+
+CaptureFolders& AppState::captureFolders() const { return *captureFolders_; }
+
+const QString& AppState::lastStatus() const { return captureStatus_->lastStatus(); }
+std::optional<AppRecoveryAction> AppState::pendingRecoveryAction() const
+{
+    return captureStatus_->pendingRecoveryAction();
+}
+ColorEncoding AppState::colorEncoding() const { return colorHistory_->colorEncoding(); }
+const std::optional<ColorSample>& AppState::lastColorSample() const { return colorHistory_->lastColorSample(); }
+const QList<ColorSample>& AppState::recentColorSamples() const { return colorHistory_->recentColorSamples(); }
+
+} // namespace tavrinox
