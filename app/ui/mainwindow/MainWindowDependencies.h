@@ -11,8 +11,8 @@
 #include "app/color/DesignedColorPage.h"
 #include "app/foundation/ChangeNotice.h"
 #include "app/foundation/InterfaceTexts.h"
-#include "app/foundation/WindowNotice.h"
-#include "app/foundation/shortcuts/ShortcutLinks.h"
+#include "app/foundation/WindowNotices.h"
+#include "app/foundation/shortcuts/ShortcutBindings.h"
 #include "app/permissions/onboarding/OnboardingFlow.h"
 #include "app/ui/dashboard/DesignedDashboardPage.h"
 #include "app/ui/settings/DesignedGeneralPage.h"
@@ -40,7 +40,7 @@ struct DetailPageDependencies {
     // The copy buttons' target; none: they copy nothing.
     Pasteboard* pasteboard = nullptr;
     InterfaceTexts texts;
-    ShortcutLinks shortcuts;
+    ShortcutBindings& shortcuts;
     DashboardPageLinks dashboard;
     GeneralPageLinks general;
     // Turns the extra presentation shadow of the screenshot style on or off (Capture page).
@@ -60,10 +60,8 @@ struct MainWindowDependencies {
     OnboardingLinks onboarding;
     // A request to show a sidebar section ("about", "general", ...).
     Notice<const QString&> navigationSectionRequested;
-    // The next notice to tell in the window, taken off the program's list (none: nothing left),
-    // and the news that one was added.
-    std::function<std::optional<WindowNotice>()> takeWindowNotice;
-    ChangeNotice windowNoticeAdded;
+    // The notices to tell in the window, each once.
+    WindowNotices& windowNotices;
 };
 
 } // namespace tavrinox

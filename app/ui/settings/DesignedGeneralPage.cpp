@@ -1,5 +1,7 @@
 #include "app/ui/settings/DesignedGeneralPage.h"
 
+#include "app/permissions/PermissionStatusController.h"
+
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QMenu>
@@ -107,8 +109,9 @@ QWidget* infoNote(const QString& title, const QString& detail, const QString& sy
 
 } // namespace
 
-DesignedGeneralPage::DesignedGeneralPage(AppSettings& settings, GeneralPageLinks links, QWidget* parent)
-    : ObservingPage(settings, parent), links_(std::move(links))
+DesignedGeneralPage::DesignedGeneralPage(AppSettings& settings, const PermissionStatusController& permissions,
+                                         GeneralPageLinks links, QWidget* parent)
+    : ObservingPage(settings, parent), permissions_(permissions), links_(std::move(links))
 {
     for (auto signal : {&AppSettings::appearanceChanged, &AppSettings::completionSoundChanged,
                         &AppSettings::textRecognitionEngineChanged, &AppSettings::showsDockIconChanged,
@@ -116,7 +119,7 @@ DesignedGeneralPage::DesignedGeneralPage(AppSettings& settings, GeneralPageLinks
         rebuildOn(&settings, signal);
     }
     rebuildOn(links_.loginItemChanged);
-    rebuildOn(links_.screenCaptureChanged);
+    rebuildOn(&permissions_, &PermissionStatusController::permissionSnapshotChanged);
     rebuildNow();
 }
 
@@ -263,7 +266,7 @@ QWidget* DesignedGeneralPage::buildRestartSetupRow()
     texts->addWidget(new TokenLabel(GeneralText::restartSetup.in(language), TavrinoxFont::rowTitle(),
                                     TavrinoxColor::textPrimary()));
     // The detail promises only the steps setup will show.
-    const bool asksForScreenCapture = !links_.setupAsksForScreenCapture || links_.setupAsksForScreenCapture();
+    const bool asksForScreenCapture = !permissions_.screenCaptureGranted();
     auto* detail = new TokenLabel(
         (asksForScreenCapture ? GeneralText::restartSetupDetail : GeneralText::restartSetupDetailWithoutPermissions)
             .in(language),

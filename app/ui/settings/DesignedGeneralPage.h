@@ -22,16 +22,18 @@ struct GeneralPageLinks {
     // Switches the taskbar entry at once and stores the choice.
     std::function<void(bool)> setShowsDockIcon;
     std::function<void()> restartOnboarding;
-    // Whether setup would ask about screen capture: a session that already allows it skips the step.
-    std::function<bool()> setupAsksForScreenCapture;
     // The login item or its quiet start changed.
     ChangeNotice loginItemChanged;
-    ChangeNotice screenCaptureChanged;
 };
+
+class PermissionStatusController;
 
 class DesignedGeneralPage : public ObservingPage {
 public:
-    DesignedGeneralPage(AppSettings& settings, GeneralPageLinks links, QWidget* parent = nullptr);
+    // `permissions` must outlive the page: setup skips the screen-capture step where the session
+    // already allows it, and the restart row promises only the steps setup will show.
+    DesignedGeneralPage(AppSettings& settings, const PermissionStatusController& permissions, GeneralPageLinks links,
+                        QWidget* parent = nullptr);
 
 protected:
     QWidget* build() override;
@@ -43,6 +45,7 @@ private:
     QWidget* buildSystemCard();
     QWidget* buildRestartSetupRow();
 
+    const PermissionStatusController& permissions_;
     GeneralPageLinks links_;
 };
 

@@ -30,7 +30,7 @@ protected:
         values.insert(QStringLiteral("general.language.v1"), QStringLiteral("english"));
         h = std::make_unique<test::AppStateHarness>(values);
         state = &h->build();
-        page = std::make_unique<DesignedGeneralPage>(state->settings(), generalPageLinks(*state));
+        page = std::make_unique<DesignedGeneralPage>(state->settings(), state->permissionStatusController(), generalPageLinks(*state));
         page->resize(471, 700);
         page->show();
     }
@@ -233,7 +233,7 @@ TEST(GeneralPageEngineRow, TheDetailBreaksBetweenPhrasesInChineseAndJapanese)
         SCOPED_TRACE(rawValue(language).toStdString());
         test::AppStateHarness h({{QStringLiteral("general.language.v1"), rawValue(language)}});
         AppState& state = h.build();
-        DesignedGeneralPage page(state.settings(), generalPageLinks(state));
+        DesignedGeneralPage page(state.settings(), state.permissionStatusController(), generalPageLinks(state));
         page.resize(471, 700);
         page.show();
         test::AppStateHarness::settle();
