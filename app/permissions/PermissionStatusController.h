@@ -28,6 +28,12 @@ struct PermissionGuidanceRequest {
 
 class PermissionStatusController : public QObject {
     Q_OBJECT
+    // What the permission rows, the setup and the pages show.
+    Q_PROPERTY(tavrinox::PermissionSnapshot permissionSnapshot READ permissionSnapshot WRITE setPermissionSnapshot
+                   NOTIFY permissionSnapshotChanged)
+    Q_PROPERTY(bool screenCaptureGranted READ screenCaptureGranted NOTIFY permissionSnapshotChanged)
+    Q_PROPERTY(tavrinox::NotificationAuthorizationStatus notificationAuthorizationStatus READ
+                   notificationAuthorizationStatus NOTIFY notificationAuthorizationStatusChanged)
 public:
     struct Hooks {
         std::function<AppLanguage()> language;
@@ -44,6 +50,7 @@ public:
                                DebugLogStore& log, Hooks hooks, QObject* parent = nullptr);
 
     const PermissionSnapshot& permissionSnapshot() const { return snapshot_; }
+    bool screenCaptureGranted() const { return snapshot_.screenCaptureGranted; }
     // Replaced from outside too (onboarding checks).
     void setPermissionSnapshot(const PermissionSnapshot& snapshot);
     NotificationAuthorizationStatus notificationAuthorizationStatus() const { return notificationStatus_; }

@@ -12,20 +12,6 @@ InterfaceTexts interfaceTexts(AppState& state)
             .changed = noticeOf(s, &AppState::stringsChanged)};
 }
 
-ShortcutLinks shortcutLinks(AppState& state)
-{
-    AppState* s = &state;
-    return {.shortcuts = [s]() -> const ShortcutMap& { return s->shortcuts(); },
-            .updateErrors = [s]() -> const QHash<QString, QString>& { return s->shortcutUpdateErrors(); },
-            .probeMessages = [s]() -> const QHash<QString, QString>& { return s->hotkeyProbeMessages(); },
-            .reports = [s]() -> const QHash<QString, ShortcutConflictReport>& { return s->shortcutReports(); },
-            .update = [s](const QString& actionID, const Shortcut& shortcut) { s->updateShortcut(actionID, shortcut); },
-            .setRecording = [s](bool recording) { s->setShortcutRecording(recording); },
-            .refreshReports = [s] { s->refreshShortcutReports(); },
-            .changed = noticeOf(s, &AppState::shortcutsChanged, &AppState::shortcutReportsChanged,
-                                &AppState::hotkeyProbeMessagesChanged, &AppState::shortcutUpdateErrorsChanged)};
-}
-
 MainWindowDependencies mainWindowDependencies(AppState& state)
 {
     AppState* s = &state;
@@ -42,7 +28,7 @@ MainWindowDependencies mainWindowDependencies(AppState& state)
                       .captureActions = state.captureActions(),
                       .supportActions = state.supportActions(),
                       .texts = interfaceTexts(state),
-                      .shortcuts = shortcutLinks(state),
+                      .shortcuts = state.shortcutBindings(),
                       .general = generalPageLinks(state),
                       .setPresentationCardEnabled = [s](bool enabled) { s->setPresentationCardEnabled(enabled); },
                       .permissionsPage = permissionsPageLinks(state),
@@ -50,19 +36,15 @@ MainWindowDependencies mainWindowDependencies(AppState& state)
             .notifications = state.notificationDeliveryController(),
             .onboarding = onboardingLinks(state),
             .navigationSectionRequested = noticeOf<const QString&>(s, &AppState::navigationSectionRequested),
-            .takeWindowNotice = [s] { return s->takeWindowNotice(); },
-            .windowNoticeAdded = noticeOf(s, &AppState::windowNoticeAdded)};
+            .windowNotices = state.windowNotices()};
 }
 
 OnboardingLinks onboardingLinks(AppState& state)
 {
     AppState* s = &state;
     return {.texts = interfaceTexts(state),
-            .shortcuts = shortcutLinks(state),
-            .step = [s] { return s->onboardingStep(); },
-            .setStep = [s](OnboardingStep step) { s->setOnboardingStep(step); },
-            .isPresented = [s] { return s->isOnboardingPresented(); },
-            .permissionRestartPending = [s] { return s->onboardingPermissionRestartPending(); },
+            .shortcuts = state.shortcutBindings(),
+            .progress = state.onboardingProgress(),
             .advance = [s] { s->advanceOnboarding(); },
             .complete = [s] { s->completeOnboarding(); },
             .launchAtLogin = [s] { return s->launchAtLogin(); },
@@ -73,9 +55,6 @@ OnboardingLinks onboardingLinks(AppState& state)
             .chooseSaveDirectory = [s](bool createsAppSubfolder) { return s->chooseSaveDirectory(createsAppSubfolder); },
             .hasSaveDirectoryBookmark = [s] { return s->hasSaveDirectoryBookmark(); },
             .saveDirectoryDisplayPath = [s] { return s->saveDirectoryDisplayPath(); },
-            .stepChanged = noticeOf(s, &AppState::onboardingStepChanged),
-            .isPresentedChanged = noticeOf(s, &AppState::isOnboardingPresentedChanged),
-            .permissionRestartPendingChanged = noticeOf(s, &AppState::onboardingPermissionRestartPendingChanged),
             .saveDirectoryChanged = noticeOf(s, &AppState::saveDirectoryChanged)};
 }
 
@@ -83,9 +62,7 @@ GeneralPageLinks generalPageLinks(AppState& state)
 {
     AppState* s = &state;
     return {.setShowsDockIcon = [s](bool on) { s->setShowsDockIcon(on); },
-            .restartOnboarding = [s] { s->restartOnboarding(); },
-            .setupAsksForScreenCapture = [s] { return !s->permissionSnapshot().screenCaptureGranted; },
-            .screenCaptureChanged = noticeOf(s, &AppState::permissionSnapshotChanged)};
+            .restartOnboarding = [s] { s->restartOnboarding(); }};
 }
 
 PermissionsPageLinks permissionsPageLinks(AppState& state)

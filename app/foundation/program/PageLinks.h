@@ -12,9 +12,6 @@ class AppState;
 // The texts in the program's language, replaced with it.
 InterfaceTexts interfaceTexts(AppState& state);
 
-// The program's capture shortcuts and their actions.
-ShortcutLinks shortcutLinks(AppState& state);
-
 // Everything the main window and its pages use, over `state`.
 MainWindowDependencies mainWindowDependencies(AppState& state);
 

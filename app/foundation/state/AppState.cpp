@@ -34,6 +34,9 @@
 #include "app/foundation/SecurityScopedBookmarkStore.h"
 #include "app/foundation/design/TavrinoxFont.h"
 #include "app/foundation/notifications/NotificationDeliveryController.h"
+#include "app/foundation/WindowNotices.h"
+#include "app/foundation/shortcuts/ShortcutBindings.h"
+#include "app/permissions/onboarding/OnboardingProgress.h"
 #include "app/foundation/shortcuts/ShortcutRuntimeController.h"
 #include "app/ocr/TextRecognitionFlow.h"
 #include "app/ocr/TextRecognitionWorkflowController.h"
@@ -108,6 +111,8 @@ AppState::AppState(AppServices services, AppStateOptions options, QObject* paren
     connect(recentCapture_.get(), &RecentCaptureState::pinSourceCompacted, idleMemoryRelease_.get(),
             &IdleMemoryRelease::releaseNow);
     connect(recentCapture_.get(), &RecentCaptureState::lastResultChanged, this, &AppState::lastResultChanged);
+    windowNotices_ = std::make_unique<WindowNotices>();
+    connect(windowNotices_.get(), &WindowNotices::added, this, &AppState::windowNoticeAdded);
 
     // Services, in the order later steps rely on: the log first, the shortcut runtime last.
     debugLogStore_ = std::make_unique<DebugLogStore>(*services_.userDefaults, services_.logFolder);
@@ -168,9 +173,7 @@ AppState::AppState(AppServices services, AppStateOptions options, QObject* paren
     connect(launchAtLoginModel_.get(), &LaunchAtLoginModel::launchAtLoginSilentlyChanged, this,
             &AppState::launchAtLoginSilentlyChanged);
 
-    shortcutRuntime_ = std::make_unique<ShortcutRuntimeController>(
-        std::make_unique<ShortcutStore>(std::make_unique<UserDefaultsShortcutStorage>(*services_.userDefaults)),
-        *services_.hotkeyRegistrar);
+    setUpShortcutBindings();
 
     setUpPinnedPanels();
     setUpCaptureFlows();
@@ -196,7 +199,7 @@ AppState::AppState(AppServices services, AppStateOptions options, QObject* paren
 AppState::~AppState()
 {
     endCaptureFlows();
-    unregisterHotkeys();
+    shortcutBindings_->unregisterHotkeys();
 }
 
 void AppState::readPersistedState(const AppStateOptions& options)
@@ -213,9 +216,7 @@ void AppState::readPersistedState(const AppStateOptions& options)
     if (options.arguments.contains(QStringLiteral("--reset-onboarding"))) {
         settings_->resetOnboarding();
     }
-    const bool completed = settings_->onboardingCompleted();
-    const OnboardingStep storedStep = settings_->onboardingStep();
-    const bool pending = settings_->onboardingPermissionRestartPending();
+    setUpOnboardingProgress();
 
     language_ = settings_->language();
     strings_ = AppStrings{language_};
@@ -224,12 +225,8 @@ void AppState::readPersistedState(const AppStateOptions& options)
     saveDirectory_ = appSettingsStore_->resolveSaveDirectory(options.sandboxed);
     selectedRegion_ = Rect(kSelectedRegionDefaultX, kSelectedRegionDefaultY, kSelectedRegionDefaultWidth,
                            kSelectedRegionDefaultHeight);
-    shortcuts_ = shortcutRuntime_->shortcutStore().loadShortcuts();
     showsDockIcon_ = settings_->showsDockIcon();
 
-    onboardingStep_ = pending ? OnboardingStep::permissions : storedStep;
-    isOnboardingPresented_ = !completed;
-    onboardingPermissionRestartPending_ = pending && !completed;
 
     const std::optional<PersistedColorState> colorState = settings_->colorState();
     if (!colorState) {
@@ -275,33 +272,6 @@ void AppState::setLanguage(AppLanguage language)
     if (lastStatus() == previous.text(AppStringKey::ready)) {
         setLastStatus(strings_.text(AppStringKey::ready));
     }
-}
-
-void AppState::setOnboardingStep(OnboardingStep step)
-{
-    const bool changed = onboardingStep_ != step;
-    onboardingStep_ = step;
-    if (changed) {
-        emit onboardingStepChanged();
-    }
-    settings_->setOnboardingStep(step);
-}
-
-void AppState::setIsOnboardingPresented(bool presented)
-{
-    if (isOnboardingPresented_ != presented) {
-        isOnboardingPresented_ = presented;
-        emit isOnboardingPresentedChanged();
-    }
-}
-
-void AppState::setOnboardingPermissionRestartPending(bool pending)
-{
-    if (onboardingPermissionRestartPending_ != pending) {
-        onboardingPermissionRestartPending_ = pending;
-        emit onboardingPermissionRestartPendingChanged();
-    }
-    settings_->setOnboardingPermissionRestartPending(pending);
 }
 
 void AppState::setSaveDirectory(const QString& folder)
@@ -394,7 +364,7 @@ bool AppState::isSaveDirectoryWritable() const { return canWriteFolder(saveDirec
 
 bool AppState::isOnboardingStepRequirementMet() const
 {
-    switch (onboardingStep_) {
+    switch (onboardingStep()) {
     case OnboardingStep::permissions: return permissionSnapshot().screenCaptureGranted;
     case OnboardingStep::saveLocation: return hasSaveDirectoryBookmark();
     case OnboardingStep::shortcuts:

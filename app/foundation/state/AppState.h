@@ -91,6 +91,9 @@ class RecentCaptureState;
 struct RegionSelection;
 class ScreenCaptureKitService;
 class SecurityScopedBookmarkStore;
+class OnboardingProgress;
+class WindowNotices;
+class ShortcutBindings;
 class ShortcutRuntimeController;
 class TextRecognitionWorkflowController;
 struct RunningApplication;
@@ -135,10 +138,12 @@ public:
     bool launchAtLogin() const;
     bool launchAtLoginSilently() const;
     bool showsDockIcon() const { return showsDockIcon_; }
-    OnboardingStep onboardingStep() const { return onboardingStep_; }
+    // OnboardingProgress publishes them (AppStateOnboarding.cpp).
+    OnboardingStep onboardingStep() const;
     void setOnboardingStep(OnboardingStep step);  // stored under "onboarding.step.v1"
-    bool isOnboardingPresented() const { return isOnboardingPresented_; }
-    bool onboardingPermissionRestartPending() const { return onboardingPermissionRestartPending_; }
+    bool isOnboardingPresented() const;
+    bool onboardingPermissionRestartPending() const;
+    OnboardingProgress& onboardingProgress() const { return *onboardingProgress_; }
     // An absolute folder path.
     const QString& saveDirectory() const { return saveDirectory_; }
     void setSaveDirectory(const QString& folder);  // stored under "saveDirectoryPath"
@@ -169,12 +174,12 @@ public:
     const PermissionSnapshot& permissionSnapshot() const;
     void setPermissionSnapshot(const PermissionSnapshot& snapshot);
     NotificationAuthorizationStatus notificationAuthorizationStatus() const;
-    // By action identifier.
-    const QHash<QString, ShortcutConflictReport>& shortcutReports() const { return shortcutReports_; }
-    const QHash<QString, QString>& hotkeyProbeMessages() const { return hotkeyProbeMessages_; }
-    const QHash<QString, QString>& shortcutUpdateErrors() const { return shortcutUpdateErrors_; }
-    const QSet<QString>& shortcutRegistrationFailures() const { return shortcutRegistrationFailures_; }
-    const ShortcutMap& shortcuts() const { return shortcuts_; }
+    // By action identifier; ShortcutBindings publishes them (AppStateShortcuts.cpp).
+    const QHash<QString, ShortcutConflictReport>& shortcutReports() const;
+    const QHash<QString, QString>& hotkeyProbeMessages() const;
+    const QHash<QString, QString>& shortcutUpdateErrors() const;
+    const QSet<QString>& shortcutRegistrationFailures() const;
+    const ShortcutMap& shortcuts() const;
     const AppStrings& strings() const { return strings_; }
 
     // ---- Derived values --------------------------------------------------------------------
@@ -187,7 +192,7 @@ public:
     bool isOnboardingStepRequirementMet() const;
     bool didBootstrap() const { return didBootstrap_; }
     // Shortcut recorders listening now; hot keys are off while it is above 0.
-    int activeShortcutRecorderCount() const { return activeShortcutRecorders_; }
+    int activeShortcutRecorderCount() const;
     // Whether hot keys are registered now.
     bool areHotkeysRegistered() const;
 
@@ -197,7 +202,9 @@ public:
     const AppSettingsStore& appSettingsStore() const { return *appSettingsStore_; }
     // The user's settings, typed; what the pages read and write.
     AppSettings& settings() const { return *settings_; }
-    ShortcutRuntimeController& shortcutRuntime() const { return *shortcutRuntime_; }
+    ShortcutRuntimeController& shortcutRuntime() const;
+    // The capture shortcuts, their checks and the live hot keys; what the pages watch.
+    ShortcutBindings& shortcutBindings() const { return *shortcutBindings_; }
     ScreenCaptureKitService& screenCaptureService() const { return *screenCaptureService_; }
     ImageExportService& exportService() const { return *exportService_; }
     FrontmostApplicationRestorer& frontmostApplicationRestorer() const { return *frontmostApplicationRestorer_; }
@@ -442,6 +449,8 @@ public:
     // ---- Notices for the main window -------------------------------------------------------
     // The oldest notice the main window has not shown yet, taken off the list: each is told once.
     std::optional<WindowNotice> takeWindowNotice();
+    // The notices waiting for the main window.
+    WindowNotices& windowNotices() const { return *windowNotices_; }
 
 signals:
     void styleChanged();
@@ -489,7 +498,6 @@ private:
     void setOnboardingPermissionRestartPending(bool pending);
     void setIsOnboardingPresented(bool presented);
     void reportFlowUnavailable(const QString& flow, const QString& title);
-    void unregisterHotkeys();
     void log(DebugLogLevel level, const QString& message, const LogMetadata& metadata = {});
     QCoro::Task<void> runCaptureDiagnosticTask();
     QCoro::Task<void> runCaptureCleanupTask(CaptureCleanupPeriod period, QString folder, QDateTime cutoff);
@@ -503,6 +511,8 @@ private:
     QCoro::Task<void> verifyOnboardingPermissionTask(bool verify);
     void setUpCaptureFlows();
     void setUpPinnedPanels();
+    void setUpShortcutBindings();
+    void setUpOnboardingProgress();
     void setUpPermissionGuidance();
     void openScreenRecordingGuide(const PermissionGuidanceRequest& request);
     void followScreenCaptureGrant();
@@ -528,7 +538,8 @@ private:
     std::unique_ptr<PermissionWorkflowController> permissionWorkflow_;
     std::unique_ptr<SecurityScopedBookmarkStore> saveDirectoryBookmarkStore_;
     std::unique_ptr<LaunchAtLoginModel> launchAtLoginModel_;
-    std::unique_ptr<ShortcutRuntimeController> shortcutRuntime_;
+    std::unique_ptr<ShortcutBindings> shortcutBindings_;
+    std::unique_ptr<OnboardingProgress> onboardingProgress_;
     std::unique_ptr<CaptureOutputPipeline> captureOutputPipeline_;
     std::shared_ptr<CaptureExclusionRegistry> captureExclusions_;
     std::unique_ptr<PinnedOverlayController> pinnedOverlayController_;
@@ -546,23 +557,14 @@ private:
     ScreenshotStyle style_;
     AppLanguage language_ = AppLanguage::system;
     bool showsDockIcon_ = false;
-    OnboardingStep onboardingStep_ = OnboardingStep::permissions;
-    bool isOnboardingPresented_ = true;
-    bool onboardingPermissionRestartPending_ = false;
     // The last snapshot's answer, to see access arrive.
     bool screenCaptureGranted_ = false;
     QString saveDirectory_;
     Rect selectedRegion_;
     std::optional<PrivacyPermission> pendingPermission_;
-    QHash<QString, ShortcutConflictReport> shortcutReports_;
-    QHash<QString, QString> hotkeyProbeMessages_;
-    QHash<QString, QString> shortcutUpdateErrors_;
-    QSet<QString> shortcutRegistrationFailures_;
-    ShortcutMap shortcuts_;
     AppStrings strings_;
-    int activeShortcutRecorders_ = 0;
     bool didBootstrap_ = false;
-    QList<WindowNotice> windowNotices_;
+    std::unique_ptr<WindowNotices> windowNotices_;
     UserDefaults::Observation settingsWrites_;
     bool toldOfSettingsWriteProblem_ = false;
     // The pick whose result still counts.

@@ -1,6 +1,7 @@
 // The one-time start-up work of AppState.
 
 #include "app/foundation/state/AppState.h"
+#include "app/foundation/WindowNotices.h"
 
 #include "app/capture/FrontmostApplicationRestorer.h"
 #include "app/output/CaptureOutputPipeline.h"
@@ -78,18 +79,7 @@ void AppState::reportSettingsWriteProblem()
                         : WindowNotice{WindowNotice::Kind::settingsNotWritten, problem->path, problem->reason});
 }
 
-void AppState::addWindowNotice(const WindowNotice& notice)
-{
-    windowNotices_.append(notice);
-    emit windowNoticeAdded();
-}
-
-std::optional<WindowNotice> AppState::takeWindowNotice()
-{
-    if (windowNotices_.isEmpty()) {
-        return std::nullopt;
-    }
-    return windowNotices_.takeFirst();
-}
+void AppState::addWindowNotice(const WindowNotice& notice) { windowNotices_->add(notice); }
+std::optional<WindowNotice> AppState::takeWindowNotice() { return windowNotices_->take(); }
 
 } // namespace tavrinox

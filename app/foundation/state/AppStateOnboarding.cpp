@@ -2,6 +2,7 @@
 // grant, advancing, completing and restarting.
 
 #include "app/foundation/state/AppState.h"
+#include "app/permissions/onboarding/OnboardingProgress.h"
 #include "app/settings/AppSettings.h"
 
 #include <QPointer>
@@ -12,9 +13,29 @@ namespace {
 QString flag(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
 } // namespace
 
+OnboardingStep AppState::onboardingStep() const { return onboardingProgress_->step(); }
+void AppState::setOnboardingStep(OnboardingStep step) { onboardingProgress_->setStep(step); }
+bool AppState::isOnboardingPresented() const { return onboardingProgress_->isPresented(); }
+void AppState::setIsOnboardingPresented(bool presented) { onboardingProgress_->setPresented(presented); }
+bool AppState::onboardingPermissionRestartPending() const { return onboardingProgress_->permissionRestartPending(); }
+void AppState::setOnboardingPermissionRestartPending(bool pending)
+{
+    onboardingProgress_->setPermissionRestartPending(pending);
+}
+
+void AppState::setUpOnboardingProgress()
+{
+    onboardingProgress_ = std::make_unique<OnboardingProgress>(*settings_);
+    OnboardingProgress* progress = onboardingProgress_.get();
+    connect(progress, &OnboardingProgress::stepChanged, this, &AppState::onboardingStepChanged);
+    connect(progress, &OnboardingProgress::presentedChanged, this, &AppState::isOnboardingPresentedChanged);
+    connect(progress, &OnboardingProgress::permissionRestartPendingChanged, this,
+            &AppState::onboardingPermissionRestartPendingChanged);
+}
+
 void AppState::markOnboardingPermissionRestartPending()
 {
-    if (!isOnboardingPresented_) {
+    if (!isOnboardingPresented()) {
         return;
     }
     setOnboardingStep(OnboardingStep::permissions);
@@ -32,7 +53,7 @@ void AppState::openOnboardingPermissionGuidance()
 
 QCoro::Task<void> AppState::checkOnboardingPermission(bool force)
 {
-    const bool verify = force || onboardingPermissionRestartPending_ || permissionSnapshot().screenCaptureGranted;
+    const bool verify = force || onboardingPermissionRestartPending() || permissionSnapshot().screenCaptureGranted;
     setPermissionSnapshot(services_.permissionService->snapshot(false));
     if (!verify) {
         updateOnboardingPermissionStep();
@@ -54,7 +75,7 @@ QCoro::Task<void> AppState::verifyOnboardingPermissionTask(bool verify)
     } catch (...) {
         verified = false;  // counts as a failed verification; the preflight still decides
     }
-    if (!self || !isOnboardingPresented_) {
+    if (!self || !isOnboardingPresented()) {
         co_return;
     }
     const PermissionSnapshot snapshot = permissions->snapshot(verified);
@@ -69,7 +90,7 @@ QCoro::Task<void> AppState::verifyOnboardingPermissionTask(bool verify)
 
 void AppState::updateOnboardingPermissionStep()
 {
-    if (!isOnboardingPresented_ || onboardingStep_ != OnboardingStep::permissions) {
+    if (!isOnboardingPresented() || onboardingStep() != OnboardingStep::permissions) {
         return;
     }
     setOnboardingStep(OnboardingStep::permissions);
@@ -89,16 +110,16 @@ void AppState::updateOnboardingPermissionStep()
 void AppState::advanceOnboarding()
 {
     if (isOnboardingStepRequirementMet()) {
-        if (const std::optional<OnboardingStep> following = next(onboardingStep_)) {
+        if (const std::optional<OnboardingStep> following = next(onboardingStep())) {
             setOnboardingStep(*following);
         } else {
             completeOnboarding();
         }
         return;
     }
-    if (onboardingStep_ == OnboardingStep::saveLocation) {
+    if (onboardingStep() == OnboardingStep::saveLocation) {
         setLastStatus(strings_.saveFolderRequiredMessage());
-    } else if (onboardingStep_ == OnboardingStep::permissions) {
+    } else if (onboardingStep() == OnboardingStep::permissions) {
         setOnboardingStep(OnboardingStep::permissions);
         setLastStatus(strings_.text(AppStringKey::onboardingPermissionRequired));
     }
@@ -128,7 +149,7 @@ void AppState::restartOnboarding()
                                                                   : OnboardingStep::permissions);
     setOnboardingPermissionRestartPending(false);
     settings_->setOnboardingCompleted(false);
-    settings_->setOnboardingStep(onboardingStep_);
+    settings_->setOnboardingStep(onboardingStep());
     setIsOnboardingPresented(true);
     setLastStatus(LocalizedText{"Setup flow restarted", "设置流程已重新开始", "セットアップを最初から開始しました",
                                 "El asistente de configuración se ha reiniciado", "설정 흐름을 다시 시작했습니다"}

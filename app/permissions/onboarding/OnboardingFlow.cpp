@@ -34,7 +34,7 @@ void OnboardingFlow::performPrimaryAction()
         return;
     }
     setActionMessage(std::nullopt);
-    switch (links_.step()) {
+    switch (links_.progress.step()) {
     case OnboardingStep::permissions: {
         const quint64 action = beginAction(permissionLimit_);
         runPermissionAction(action);
@@ -69,7 +69,7 @@ QCoro::Task<void> OnboardingFlow::runPermissionAction(quint64 action)
     if (!self) {
         co_return;
     }
-    if (!links_.isPresented() || links_.step() != OnboardingStep::permissions) {
+    if (!links_.progress.isPresented() || links_.progress.step() != OnboardingStep::permissions) {
         endAction(action);
         co_return;
     }
@@ -95,7 +95,7 @@ QCoro::Task<void> OnboardingFlow::runPermissionAction(quint64 action)
     }
     // Publishes the status as the desktop reports it now.
     permissions_.refreshNotificationAuthorizationStatus();
-    if (links_.isPresented() && links_.step() == OnboardingStep::permissions) {
+    if (links_.progress.isPresented() && links_.progress.step() == OnboardingStep::permissions) {
         links_.openPermissionGuidance();
     }
     endAction(action);
@@ -144,17 +144,17 @@ void OnboardingFlow::endAction(quint64 action)
 void OnboardingFlow::goToStep(OnboardingStep step)
 {
     setActionMessage(std::nullopt);
-    links_.setStep(step);
+    links_.progress.setStep(step);
 }
 
 QList<OnboardingStep> OnboardingFlow::steps() const
 {
-    return onboardingSteps(permissions_.permissionSnapshot().screenCaptureGranted, links_.step());
+    return onboardingSteps(permissions_.permissionSnapshot().screenCaptureGranted, links_.progress.step());
 }
 
 void OnboardingFlow::goBack()
 {
-    const OnboardingStep current = links_.step();
+    const OnboardingStep current = links_.progress.step();
     const QList<OnboardingStep> visible = steps();
     const qsizetype index = visible.indexOf(current);
     goToStep(index > 0 ? visible.at(index - 1) : current);

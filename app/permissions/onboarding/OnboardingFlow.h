@@ -18,8 +18,9 @@
 
 #include "app/foundation/ChangeNotice.h"
 #include "app/foundation/InterfaceTexts.h"
-#include "app/foundation/shortcuts/ShortcutLinks.h"
+#include "app/foundation/shortcuts/ShortcutBindings.h"
 #include "app/output/CaptureAction.h"
+#include "app/permissions/onboarding/OnboardingProgress.h"
 #include "app/settings/OnboardingStep.h"
 #include "core/shortcuts/Shortcut.h"
 #include "platform/UserDefaults.h"
@@ -33,13 +34,8 @@ class PermissionStatusController;
 // What the setup reads of the program's onboarding state and the actions it starts there.
 struct OnboardingLinks {
     InterfaceTexts texts;
-    ShortcutLinks shortcuts;
-    std::function<OnboardingStep()> step;
-    // Shows and stores the step.
-    std::function<void(OnboardingStep)> setStep;
-    std::function<bool()> isPresented;
-    // Access was granted and takes effect after a restart.
-    std::function<bool()> permissionRestartPending;
+    ShortcutBindings& shortcuts;
+    OnboardingProgress& progress;
     std::function<void()> advance;
     std::function<void()> complete;
     std::function<bool()> launchAtLogin;
@@ -54,9 +50,6 @@ struct OnboardingLinks {
     std::function<bool()> hasSaveDirectoryBookmark;
     // The save folder with the home folder written "~".
     std::function<QString()> saveDirectoryDisplayPath;
-    ChangeNotice stepChanged;
-    ChangeNotice isPresentedChanged;
-    ChangeNotice permissionRestartPendingChanged;
     ChangeNotice saveDirectoryChanged;
 };
 

@@ -67,7 +67,7 @@ OnboardingView::OnboardingView(AppSettings& settings, PermissionStatusController
     setFixedSize(kSize);
     buildFrame();
 
-    listen(links().stepChanged, this, [this] { scheduleRebuild(); });
+    connect(&links().progress, &OnboardingProgress::stepChanged, this, &OnboardingView::scheduleRebuild);
     listen(links().texts.changed, this, [this] {
         refreshHeader();
         scheduleRebuild();
@@ -78,7 +78,7 @@ OnboardingView::OnboardingView(AppSettings& settings, PermissionStatusController
         refreshChrome();
         refreshPermissionHero();
     });
-    listen(links().permissionRestartPendingChanged, this, [this] {
+    connect(&links().progress, &OnboardingProgress::permissionRestartPendingChanged, this, [this] {
         if (cardStep_ == OnboardingStep::permissions) {
             scheduleRebuild();
         }
@@ -88,17 +88,17 @@ OnboardingView::OnboardingView(AppSettings& settings, PermissionStatusController
             scheduleRebuild();
         }
     });
-    listen(links().shortcuts.changed, this, [this] { refreshShortcutSection(); });
+    connect(&links().shortcuts, &ShortcutBindings::changed, this, &OnboardingView::refreshShortcutSection);
     connect(flow_, &OnboardingFlow::changed, this, &OnboardingView::refreshChrome);
-    listen(links().isPresentedChanged, this, [this] {
-        if (links().isPresented()) {
+    connect(&links().progress, &OnboardingProgress::presentedChanged, this, [this] {
+        if (links().progress.isPresented()) {
             showSteps();
         }
     });
     connect(flow_, &OnboardingFlow::defaultCaptureMethodChanged, this, &OnboardingView::refreshTiles);
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState appState) {
         // A permission changed elsewhere is noticed when the user comes back.
-        if (appState == Qt::ApplicationActive && isVisible() && links().isPresented()) {
+        if (appState == Qt::ApplicationActive && isVisible() && links().progress.isPresented()) {
             flow_->checkPermissionQuietly();
         }
     });
@@ -197,7 +197,7 @@ void OnboardingView::scheduleRebuild()
             rebuildWaitsForRecorder_ = true;  // rebuilt when the recording ends
             return;
         }
-        rebuildCard(links().step() != cardStep_);
+        rebuildCard(links().progress.step() != cardStep_);
         refreshHeader();
         refreshChrome();
     });
@@ -205,7 +205,7 @@ void OnboardingView::scheduleRebuild()
 
 void OnboardingView::rebuildCard(bool crossFade)
 {
-    const OnboardingStep step = links().step();
+    const OnboardingStep step = links().progress.step();
     const AppLanguage language = interfaceLanguage();
     if (card_) {
         card_->hide();
@@ -355,7 +355,7 @@ QWidget* OnboardingView::buildPermissionsBody()
     stack->addWidget(new OnboardingInfoRow(OnboardingTexts::notificationsTitle.in(language), QStringLiteral("bell")));
     stack->addWidget(wrappingLabel(OnboardingTexts::notificationsExplanation.in(language), TavrinoxFont::body(),
                                    TavrinoxColor::textSecondary()));
-    if (links().permissionRestartPending()) {
+    if (links().progress.permissionRestartPending()) {
         restartHint_ = wrappingLabel(strings().text(AppStringKey::onboardingPermissionRestartHint),
                                      TavrinoxFont::body(), TavrinoxColor::textSecondary());
         restartHint_->setObjectName(QStringLiteral("tavrinox.onboarding.restartHint"));
@@ -553,7 +553,7 @@ void OnboardingView::refreshTiles()
 void OnboardingView::refreshHeader()
 {
     const QList<OnboardingStep> steps = flow_->steps();
-    counter_->setText(OnboardingTexts::stepCounter(int(steps.indexOf(links().step())) + 1, int(steps.size()),
+    counter_->setText(OnboardingTexts::stepCounter(int(steps.indexOf(links().progress.step())) + 1, int(steps.size()),
                                                    interfaceLanguage()));
     back_->setText(OnboardingTexts::back.in(interfaceLanguage()));
     back_->updateGeometry();
@@ -566,7 +566,7 @@ void OnboardingView::refreshHeader()
 
 void OnboardingView::refreshChrome()
 {
-    const OnboardingStep step = links().step();
+    const OnboardingStep step = links().progress.step();
     const bool performing = flow_->isPerformingAction();
     if (primary_) {
         primary_->setEnabled(!performing);
@@ -648,7 +648,7 @@ void OnboardingView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     startKeyPulse();
-    if (links().isPresented()) {
+    if (links().progress.isPresented()) {
         flow_->checkPermissionQuietly();
     }
 }

@@ -3,6 +3,8 @@
 
 #include "app/ui/dashboard/DesignedDashboardPage.h"
 
+#include "app/foundation/shortcuts/ShortcutBindings.h"
+
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QMenu>

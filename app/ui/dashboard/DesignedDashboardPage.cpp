@@ -12,6 +12,7 @@
 #include "app/foundation/models/CaptureFolders.h"
 #include "app/foundation/models/CaptureStatusModel.h"
 #include "app/foundation/models/LaunchAtLoginModel.h"
+#include "app/foundation/shortcuts/ShortcutBindings.h"
 #include "app/output/ExportPreferences.h"
 #include "app/settings/AppSettings.h"
 #include "app/ui/MissingFolderSheet.h"
@@ -81,7 +82,7 @@ DesignedDashboardPage::DesignedDashboardPage(AppSettings& settings, DashboardPag
     rebuildOn(&sources_.status, &CaptureStatusModel::pendingRecoveryActionChanged);
     rebuildOn(&sources_.folders, &CaptureFolders::saveDirectoryChanged);
     rebuildOn(&sources_.launchAtLogin, &LaunchAtLoginModel::launchAtLoginChanged);
-    rebuildOn(sources_.shortcuts.changed);
+    rebuildOn(&sources_.shortcuts, &ShortcutBindings::changed);
     for (auto signal : {&AppSettings::formatChanged, &AppSettings::openAnnotationChanged,
                         &AppSettings::quickRegionCaptureChanged, &AppSettings::dashboardAdvancedExpandedChanged,
                         &AppSettings::savePresetChanged, &AppSettings::screenshotStyleChanged}) {

@@ -11,7 +11,6 @@
 #include <functional>
 #include <optional>
 
-#include "app/foundation/shortcuts/ShortcutLinks.h"
 #include "app/output/CaptureAction.h"
 #include "app/output/CaptureCleanup.h"
 #include "app/ui/components/DesignedAlertSheet.h"
@@ -25,6 +24,7 @@ class CaptureFolders;
 class CaptureStatusModel;
 class DebugLogStore;
 class LaunchAtLoginModel;
+class ShortcutBindings;
 
 // What the dashboard shows of the program besides the settings, and the actions it starts there.
 // The objects must outlive the page.
@@ -37,7 +37,7 @@ struct DashboardPageSources {
     CaptureFolders& folders;
     CaptureActions& actions;
     // The shortcut overview.
-    ShortcutLinks shortcuts;
+    const ShortcutBindings& shortcuts;
 };
 
 class DesignedDashboardPage : public ObservingPage {

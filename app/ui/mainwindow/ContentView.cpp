@@ -67,7 +67,7 @@ ContentView::ContentView(MainWindowDependencies dependencies, QWidget* parent)
     connect(selection_, &NavigationSelection::selectionChanged, this, &ContentView::syncSection);
     listen(dependencies_.navigationSectionRequested, selection_,
            [selection = selection_](const QString& section) { selection->selectSectionID(section); });
-    listen(dependencies_.onboarding.isPresentedChanged, this, [this] { syncLayout(); });
+    connect(&dependencies_.onboarding.progress, &OnboardingProgress::presentedChanged, this, &ContentView::syncLayout);
     listen(dependencies_.pages.texts.changed, this, [this] { syncLanguage(); });
 
     syncSection();
@@ -80,7 +80,7 @@ bool ContentView::showsOnboarding() const { return stack_->currentWidget() == on
 
 void ContentView::syncLayout()
 {
-    const bool onboarding = dependencies_.onboarding.isPresented();
+    const bool onboarding = dependencies_.onboarding.progress.isPresented();
     stack_->setCurrentWidget(onboarding ? static_cast<QWidget*>(onboarding_) : sidebarLayout_);
     const QSize size = onboarding ? kOnboardingSize : kSize;
     if (size != this->size() || minimumSize() != size) {

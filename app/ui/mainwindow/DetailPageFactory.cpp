@@ -18,7 +18,7 @@ QWidget* makeDetailPage(AppNavigationSection section, const DetailPageDependenci
 {
     switch (section) {
     case AppNavigationSection::dashboard: break;
-    case AppNavigationSection::general: return new DesignedGeneralPage(d.settings, d.launchAtLogin, d.general);
+    case AppNavigationSection::general: return new DesignedGeneralPage(d.settings, d.launchAtLogin, d.permissions, d.general);
     case AppNavigationSection::capture:
         return new DesignedCapturePage(d.settings, d.pinnedPanels, d.setPresentationCardEnabled);
     case AppNavigationSection::shortcuts: return new DesignedShortcutsPage(d.shortcuts, d.texts);

@@ -16,9 +16,9 @@ namespace tavrinox {
 
 MainWindow::MainWindow(MainWindowDependencies dependencies, CommandHandler commands, QWidget* parent)
     : QMainWindow(parent), texts_(dependencies.pages.texts), commands_(std::move(commands)),
-      takeWindowNotice_(dependencies.takeWindowNotice), content_(new ContentView(dependencies))
+      notices_(dependencies.windowNotices), content_(new ContentView(dependencies))
 {
-    listen(dependencies.windowNoticeAdded, this, [this] { tellNextNotice(); });
+    connect(&notices_, &WindowNotices::added, this, &MainWindow::tellNextNotice);
     setCentralWidget(content_);
     // A native menu bar would vanish into a desktop's global menu where none is shown.
     menuBar()->setNativeMenuBar(false);
@@ -74,10 +74,10 @@ void MainWindow::showEvent(QShowEvent* event)
 
 void MainWindow::tellNextNotice()
 {
-    if (!isVisible() || notice_ || !takeWindowNotice_) {
+    if (!isVisible() || notice_) {
         return;
     }
-    const std::optional<WindowNotice> notice = takeWindowNotice_();
+    const std::optional<WindowNotice> notice = notices_.take();
     if (!notice) {
         return;
     }

@@ -52,7 +52,7 @@ private:
 
     InterfaceTexts texts_;
     CommandHandler commands_;
-    std::function<std::optional<WindowNotice>()> takeWindowNotice_;
+    WindowNotices& notices_;
     QPointer<DesignedAlertSheet> notice_;
     ContentView* content_;
     QHash<MainWindowCommand, QAction*> actions_;

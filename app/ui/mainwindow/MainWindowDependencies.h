@@ -10,8 +10,8 @@
 #include "app/capture/FrozenScreenCapture.h"
 #include "app/foundation/ChangeNotice.h"
 #include "app/foundation/InterfaceTexts.h"
-#include "app/foundation/WindowNotice.h"
-#include "app/foundation/shortcuts/ShortcutLinks.h"
+#include "app/foundation/WindowNotices.h"
+#include "app/foundation/shortcuts/ShortcutBindings.h"
 #include "app/permissions/onboarding/OnboardingFlow.h"
 #include "app/ui/settings/DesignedGeneralPage.h"
 #include "app/ui/settings/DesignedPermissionsPage.h"
@@ -49,7 +49,7 @@ struct DetailPageDependencies {
     CaptureActions& captureActions;
     SupportActions& supportActions;
     InterfaceTexts texts;
-    ShortcutLinks shortcuts;
+    ShortcutBindings& shortcuts;
     GeneralPageLinks general;
     // Turns the extra presentation shadow of the screenshot style on or off (Capture page).
     std::function<void(bool)> setPresentationCardEnabled;
@@ -64,10 +64,8 @@ struct MainWindowDependencies {
     OnboardingLinks onboarding;
     // A request to show a sidebar section ("about", "general", ...).
     Notice<const QString&> navigationSectionRequested;
-    // The next notice to tell in the window, taken off the program's list (none: nothing left),
-    // and the news that one was added.
-    std::function<std::optional<WindowNotice>()> takeWindowNotice;
-    ChangeNotice windowNoticeAdded;
+    // The notices to tell in the window, each once.
+    WindowNotices& windowNotices;
 };
 
 } // namespace tavrinox

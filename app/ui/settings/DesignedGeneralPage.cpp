@@ -1,5 +1,7 @@
 #include "app/ui/settings/DesignedGeneralPage.h"
 
+#include "app/permissions/PermissionStatusController.h"
+
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QMenu>
@@ -109,8 +111,9 @@ QWidget* infoNote(const QString& title, const QString& detail, const QString& sy
 } // namespace
 
 DesignedGeneralPage::DesignedGeneralPage(AppSettings& settings, LaunchAtLoginModel& launchAtLogin,
-                                         GeneralPageLinks links, QWidget* parent)
-    : ObservingPage(settings, parent), launchAtLogin_(launchAtLogin), links_(std::move(links))
+                                         const PermissionStatusController& permissions, GeneralPageLinks links,
+                                         QWidget* parent)
+    : ObservingPage(settings, parent), launchAtLogin_(launchAtLogin), permissions_(permissions), links_(std::move(links))
 {
     for (auto signal : {&AppSettings::appearanceChanged, &AppSettings::completionSoundChanged,
                         &AppSettings::textRecognitionEngineChanged, &AppSettings::showsDockIconChanged,
@@ -119,7 +122,7 @@ DesignedGeneralPage::DesignedGeneralPage(AppSettings& settings, LaunchAtLoginMod
     }
     rebuildOn(&launchAtLogin, &LaunchAtLoginModel::launchAtLoginChanged);
     rebuildOn(&launchAtLogin, &LaunchAtLoginModel::launchAtLoginSilentlyChanged);
-    rebuildOn(links_.screenCaptureChanged);
+    rebuildOn(&permissions_, &PermissionStatusController::permissionSnapshotChanged);
     rebuildNow();
 }
 
@@ -266,7 +269,7 @@ QWidget* DesignedGeneralPage::buildRestartSetupRow()
     texts->addWidget(new TokenLabel(GeneralText::restartSetup.in(language), TavrinoxFont::rowTitle(),
                                     TavrinoxColor::textPrimary()));
     // The detail promises only the steps setup will show.
-    const bool asksForScreenCapture = !links_.setupAsksForScreenCapture || links_.setupAsksForScreenCapture();
+    const bool asksForScreenCapture = !permissions_.screenCaptureGranted();
     auto* detail = new TokenLabel(
         (asksForScreenCapture ? GeneralText::restartSetupDetail : GeneralText::restartSetupDetailWithoutPermissions)
             .in(language),

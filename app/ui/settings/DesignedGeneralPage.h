@@ -20,15 +20,17 @@ struct GeneralPageLinks {
     // Switches the taskbar entry at once and stores the choice.
     std::function<void(bool)> setShowsDockIcon;
     std::function<void()> restartOnboarding;
-    // Whether setup would ask about screen capture: a session that already allows it skips the step.
-    std::function<bool()> setupAsksForScreenCapture;
-    ChangeNotice screenCaptureChanged;
 };
+
+class PermissionStatusController;
 
 class DesignedGeneralPage : public ObservingPage {
 public:
-    // `launchAtLogin` must outlive the page; the page follows its changes made elsewhere.
-    DesignedGeneralPage(AppSettings& settings, LaunchAtLoginModel& launchAtLogin, GeneralPageLinks links,
+    // `launchAtLogin` and `permissions` must outlive the page: it follows the login item's changes made
+    // elsewhere; setup skips the screen-capture step where the session already allows it, and the
+    // restart row promises only the steps setup will show.
+    DesignedGeneralPage(AppSettings& settings, LaunchAtLoginModel& launchAtLogin,
+                        const PermissionStatusController& permissions, GeneralPageLinks links,
                         QWidget* parent = nullptr);
 
 protected:
@@ -42,6 +44,7 @@ private:
     QWidget* buildRestartSetupRow();
 
     LaunchAtLoginModel& launchAtLogin_;
+    const PermissionStatusController& permissions_;
     GeneralPageLinks links_;
 };
 

@@ -1,6 +1,7 @@
 #include "app/ui/settings/shortcuts/DesignedShortcutsPage.h"
 
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -20,9 +21,9 @@ namespace tavrinox {
 
 namespace Texts = ShortcutsPageTexts;
 
-ShortcutActionRow::ShortcutActionRow(CaptureAction action, ShortcutLinks shortcuts, InterfaceTexts interfaceTexts,
+ShortcutActionRow::ShortcutActionRow(CaptureAction action, ShortcutBindings& shortcuts, InterfaceTexts interfaceTexts,
                                      QWidget* parent)
-    : QWidget(parent), action_(action), shortcuts_(std::move(shortcuts)), texts_(std::move(interfaceTexts))
+    : QWidget(parent), action_(action), shortcuts_(shortcuts), texts_(std::move(interfaceTexts))
 {
     setObjectName(QStringLiteral("shortcutRow.") + rawValue(action));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
@@ -39,11 +40,18 @@ ShortcutActionRow::ShortcutActionRow(CaptureAction action, ShortcutLinks shortcu
     texts->addWidget(message_);
 
     keycaps_ = new ShortcutRecordingKeycaps({});
-    keycaps_->onChange = [update = shortcuts_.update, id = rawValue(action)](const Shortcut& shortcut) {
-        update(id, shortcut);
+    QPointer<ShortcutBindings> bindings(&shortcuts_);
+    keycaps_->onChange = [bindings, id = rawValue(action)](const Shortcut& shortcut) {
+        if (bindings) {
+            bindings->update(id, shortcut);
+        }
     };
     // Also called while the page goes away during a recording, so it holds nothing of the row.
-    keycaps_->onRecordingChanged = [setRecording = shortcuts_.setRecording](bool recording) { setRecording(recording); };
+    keycaps_->onRecordingChanged = [bindings](bool recording) {
+        if (bindings) {
+            bindings->setRecording(recording);
+        }
+    };
 
     // The key caps stay beside the texts while those keep a readable column; a refusal or a
     // long title in another language moves them under the texts instead of squeezing them.
@@ -91,7 +99,7 @@ void ShortcutActionRow::refresh()
     keycaps_->setConfig(std::move(config));
 }
 
-DesignedShortcutsPage::Parts DesignedShortcutsPage::makeParts(const ShortcutLinks& shortcuts,
+DesignedShortcutsPage::Parts DesignedShortcutsPage::makeParts(ShortcutBindings& shortcuts,
                                                               const InterfaceTexts& texts)
 {
     Parts parts;
@@ -127,18 +135,18 @@ DesignedShortcutsPage::Parts DesignedShortcutsPage::makeParts(const ShortcutLink
     return parts;
 }
 
-DesignedShortcutsPage::DesignedShortcutsPage(ShortcutLinks shortcuts, InterfaceTexts texts, QWidget* parent)
+DesignedShortcutsPage::DesignedShortcutsPage(ShortcutBindings& shortcuts, InterfaceTexts texts, QWidget* parent)
     : DesignedShortcutsPage(shortcuts, texts, makeParts(shortcuts, texts), parent)
 {
 }
 
-DesignedShortcutsPage::DesignedShortcutsPage(const ShortcutLinks& shortcuts, const InterfaceTexts& texts, Parts parts,
+DesignedShortcutsPage::DesignedShortcutsPage(ShortcutBindings& shortcuts, const InterfaceTexts& texts, Parts parts,
                                              QWidget* parent)
     : DesignedPage(QString(), QString(), parts.section, parent), shortcuts_(shortcuts), texts_(texts),
       section_(parts.section), hint_(parts.hint), recheck_(parts.recheck), rows_(parts.rows)
 {
-    connect(recheck_, &QAbstractButton::clicked, this, [refreshReports = shortcuts_.refreshReports] { refreshReports(); });
-    listen(shortcuts_.changed, this, [this] { refresh(); });
+    connect(recheck_, &QAbstractButton::clicked, &shortcuts_, &ShortcutBindings::refreshReports);
+    connect(&shortcuts_, &ShortcutBindings::changed, this, &DesignedShortcutsPage::refresh);
     listen(texts_.changed, this, [this] { refresh(); });
     refresh();
 }

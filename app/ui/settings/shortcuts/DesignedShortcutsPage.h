@@ -8,7 +8,7 @@
 #include <QList>
 
 #include "app/foundation/InterfaceTexts.h"
-#include "app/foundation/shortcuts/ShortcutLinks.h"
+#include "app/foundation/shortcuts/ShortcutBindings.h"
 #include "app/output/CaptureAction.h"
 #include "app/ui/components/DesignedPage.h"
 
@@ -23,7 +23,7 @@ class TokenLabel;
 
 class ShortcutActionRow : public QWidget {
 public:
-    ShortcutActionRow(CaptureAction action, ShortcutLinks shortcuts, InterfaceTexts texts, QWidget* parent = nullptr);
+    ShortcutActionRow(CaptureAction action, ShortcutBindings& shortcuts, InterfaceTexts texts, QWidget* parent = nullptr);
 
     CaptureAction action() const { return action_; }
     void refresh();
@@ -36,7 +36,7 @@ public:
 
 private:
     CaptureAction action_;
-    ShortcutLinks shortcuts_;
+    ShortcutBindings& shortcuts_;
     InterfaceTexts texts_;
     TokenLabel* title_;
     TokenLabel* message_;
@@ -46,7 +46,8 @@ private:
 
 class DesignedShortcutsPage : public DesignedPage {
 public:
-    DesignedShortcutsPage(ShortcutLinks shortcuts, InterfaceTexts texts, QWidget* parent = nullptr);
+    // `shortcuts` must outlive the page.
+    DesignedShortcutsPage(ShortcutBindings& shortcuts, InterfaceTexts texts, QWidget* parent = nullptr);
 
     const QList<ShortcutActionRow*>& rows() const { return rows_; }
     ShortcutActionRow* row(CaptureAction action) const;
@@ -60,11 +61,11 @@ private:
         QAbstractButton* recheck = nullptr;
         QList<ShortcutActionRow*> rows;
     };
-    static Parts makeParts(const ShortcutLinks& shortcuts, const InterfaceTexts& texts);
-    DesignedShortcutsPage(const ShortcutLinks& shortcuts, const InterfaceTexts& texts, Parts parts, QWidget* parent);
+    static Parts makeParts(ShortcutBindings& shortcuts, const InterfaceTexts& texts);
+    DesignedShortcutsPage(ShortcutBindings& shortcuts, const InterfaceTexts& texts, Parts parts, QWidget* parent);
     void refresh();
 
-    ShortcutLinks shortcuts_;
+    ShortcutBindings& shortcuts_;
     InterfaceTexts texts_;
     DesignedSection* section_ = nullptr;
     TokenLabel* hint_ = nullptr;

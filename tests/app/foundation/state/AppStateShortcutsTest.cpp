@@ -1,6 +1,6 @@
 #include "app/foundation/shortcuts/ShortcutConflictMessages.h"
 #include "app/foundation/shortcuts/ShortcutRuntimeController.h"
-#include "app/foundation/state/ShortcutActionTexts.h"
+#include "app/foundation/shortcuts/ShortcutActionTexts.h"
 #include "core/shortcuts/KeyCode.h"
 #include "core/shortcuts/ShortcutStore.h"
 #include "tests/app/foundation/state/AppStateHarness.h"

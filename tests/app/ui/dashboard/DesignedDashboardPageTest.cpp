@@ -37,7 +37,7 @@ protected:
                                                                             .launchAtLogin = state->launchAtLoginModel(),
                                                                             .folders = state->captureFolders(),
                                                                             .actions = state->captureActions(),
-                                                                            .shortcuts = shortcutLinks(*state)});
+                                                                            .shortcuts = state->shortcutBindings()});
         page->resize(471, 700);
         page->show();
     }

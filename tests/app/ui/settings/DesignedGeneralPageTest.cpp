@@ -31,7 +31,7 @@ protected:
         h = std::make_unique<test::AppStateHarness>(values);
         state = &h->build();
         page = std::make_unique<DesignedGeneralPage>(state->settings(), state->launchAtLoginModel(),
-                                                     generalPageLinks(*state));
+                                                     state->permissionStatusController(), generalPageLinks(*state));
         page->resize(471, 700);
         page->show();
     }
@@ -234,7 +234,8 @@ TEST(GeneralPageEngineRow, TheDetailBreaksBetweenPhrasesInChineseAndJapanese)
         SCOPED_TRACE(rawValue(language).toStdString());
         test::AppStateHarness h({{QStringLiteral("general.language.v1"), rawValue(language)}});
         AppState& state = h.build();
-        DesignedGeneralPage page(state.settings(), state.launchAtLoginModel(), generalPageLinks(state));
+        DesignedGeneralPage page(state.settings(), state.launchAtLoginModel(), state.permissionStatusController(),
+                                 generalPageLinks(state));
         page.resize(471, 700);
         page.show();
         test::AppStateHarness::settle();

@@ -9,7 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/foundation/program/PageLinks.h"
+#include "app/foundation/DebugLogStore.h"
+#include "app/foundation/shortcuts/ShortcutBindings.h"
 #include "app/foundation/shortcuts/ShortcutConflictMessages.h"
 #include "app/foundation/shortcuts/ShortcutRecorderView.h"
 #include "app/ui/components/ComponentSupport.h"
@@ -17,7 +18,10 @@
 #include "app/ui/components/ShortcutKeycapDisplay.h"
 #include "app/ui/components/ShortcutRecordingKeycaps.h"
 #include "app/ui/settings/shortcuts/ShortcutsPageTexts.h"
-#include "tests/app/foundation/state/AppStateHarness.h"
+#include "app/foundation/shortcuts/ShortcutRuntimeController.h"
+#include "platform/UserDefaultsShortcutStorage.h"
+#include "platform/fake/FakeGlobalHotkeyRegistrar.h"
+#include "platform/fake/InMemoryUserDefaults.h"
 #include "tests/support/Eventually.h"
 #include "tests/support/QtPrinters.h"
 
@@ -28,7 +32,38 @@ namespace Texts = ShortcutsPageTexts;
 using Severity = ShortcutConflictSeverity;
 using Kind = ShortcutConflictKind;
 
-const UserDefaults::Values kEnglish{{QStringLiteral("general.language.v1"), QStringLiteral("english")}};
+// The page's models: the shortcut bindings over in-memory defaults and a fake registrar, and the
+// texts in a language a test switches.
+struct ShortcutsFixture {
+    explicit ShortcutsFixture(AppLanguage language = AppLanguage::english) : strings(language) {}
+
+    InterfaceTexts texts()
+    {
+        return {.current = [this]() -> const AppStrings& { return strings; },
+                .changed = [this](const QObject*, std::function<void()> reaction) {
+                    languageReactions.push_back(std::move(reaction));
+                }};
+    }
+    // What the program does on a change of language: new texts, the checks told again.
+    void switchLanguage(AppLanguage language)
+    {
+        strings = AppStrings{language};
+        bindings.refreshReports();
+        for (const std::function<void()>& reaction : languageReactions) {
+            reaction();
+        }
+    }
+
+    InMemoryUserDefaults defaults;
+    FakeGlobalHotkeyRegistrar registrar;
+    DebugLogStore log{std::nullopt, [] { return false; }};
+    AppStrings strings;
+    std::vector<std::function<void()>> languageReactions;
+    ShortcutBindings bindings{
+        std::make_unique<ShortcutRuntimeController>(
+            std::make_unique<ShortcutStore>(std::make_unique<UserDefaultsShortcutStorage>(defaults)), registrar),
+        strings, log};
+};
 
 TEST(ShortcutsPageTexts, RowMessageTakesTheFirstRuleThatApplies)
 {
@@ -83,9 +118,10 @@ TEST(ShortcutsPageTexts, AccessibilityTitleFollowsEachLanguagesWordOrder)
 
 TEST(DesignedShortcutsPage, ShowsDefaultsAndARefusedChangeUntilAnAcceptedOne)
 {
-    test::AppStateHarness h(kEnglish);
-    AppState& state = h.build();
-    DesignedShortcutsPage page(shortcutLinks(state), interfaceTexts(state));
+    ShortcutsFixture f;
+    f.bindings.refreshReports();
+    f.bindings.registerHotkeys();
+    DesignedShortcutsPage page(f.bindings, f.texts());
     ASSERT_EQ(page.rows().size(), 7);
     EXPECT_EQ(page.titleLabel()->text(), "Shortcuts");
     EXPECT_EQ(page.row(CaptureAction::region)->titleLabel()->text(), "Default capture");
@@ -104,16 +140,16 @@ TEST(DesignedShortcutsPage, ShowsDefaultsAndARefusedChangeUntilAnAcceptedOne)
     // Recording on the window row: hot keys off while it listens, then the region's combination
     // comes in and is refused as a duplicate.
     QStringList order;
-    QObject::connect(&state, &AppState::activeShortcutRecorderCountChanged, &page,
-                     [&] { order << QStringLiteral("recorders %1").arg(state.activeShortcutRecorderCount()); });
-    QObject::connect(&state, &AppState::shortcutUpdateErrorsChanged, &page, [&] { order << QStringLiteral("errors"); });
+    QObject::connect(&f.bindings, &ShortcutBindings::activeRecorderCountChanged, &page,
+                     [&] { order << QStringLiteral("recorders %1").arg(f.bindings.activeRecorderCount()); });
+    QObject::connect(&f.bindings, &ShortcutBindings::updateErrorsChanged, &page, [&] { order << QStringLiteral("errors"); });
     window->keycaps()->recorder()->button()->click();
     EXPECT_EQ(window->keycaps()->display()->titles(), QStringList{"Press new shortcut"});
     EXPECT_EQ(window->keycaps()->recorder()->button()->text(), "Recording");
     window->keycaps()->recorder()->keyCapture()->onShortcut(Shortcut::defaultRegionCapture);
     EXPECT_EQ(order, (QStringList{"recorders 1", "recorders 0", "errors"}));
 
-    const QString refusal = state.shortcutUpdateErrors().value(QStringLiteral("window"));
+    const QString refusal = f.bindings.updateErrors().value(QStringLiteral("window"));
     ASSERT_FALSE(refusal.isEmpty());
     EXPECT_EQ(window->messageLabel()->text(), refusal);
     EXPECT_EQ(window->messageLabel()->colorRole().resolve(window), TavrinoxColor::danger().resolve(window));
@@ -135,11 +171,11 @@ TEST(DesignedShortcutsPage, TextsKeepAReadableColumnAndTheKeyCapsLineUpInEveryLa
     for (const AppLanguage language : {AppLanguage::english, AppLanguage::simplifiedChinese, AppLanguage::japanese,
                                        AppLanguage::spanish, AppLanguage::korean}) {
         SCOPED_TRACE(rawValue(language).toStdString());
-        test::AppStateHarness h({{QStringLiteral("general.language.v1"), rawValue(language)}});
-        AppState& state = h.build();
+        ShortcutsFixture f(language);
         // A refusal and an availability text, the longest messages a row shows.
-        state.updateShortcut(QStringLiteral("window"), Shortcut::defaultRegionCapture);
-        DesignedShortcutsPage page(shortcutLinks(state), interfaceTexts(state));
+        f.bindings.refreshReports();
+        f.bindings.update(QStringLiteral("window"), Shortcut::defaultRegionCapture);
+        DesignedShortcutsPage page(f.bindings, f.texts());
         page.resize(471, 700);  // the main window's page column
         page.show();
         for (int i = 0; i < 10; ++i) {
@@ -173,14 +209,13 @@ TEST(DesignedShortcutsPage, TextsKeepAReadableColumnAndTheKeyCapsLineUpInEveryLa
 
 TEST(DesignedShortcutsPage, ALanguageSwitchRelabelsEveryRowWhileARowKeepsRecording)
 {
-    test::AppStateHarness h(kEnglish);
-    AppState& state = h.build();
-    DesignedShortcutsPage page(shortcutLinks(state), interfaceTexts(state));
+    ShortcutsFixture f;
+    DesignedShortcutsPage page(f.bindings, f.texts());
     ShortcutActionRow* region = page.row(CaptureAction::region);
     region->keycaps()->recorder()->button()->click();
     ASSERT_TRUE(region->keycaps()->isRecording());
 
-    state.setLanguage(AppLanguage::japanese);
+    f.switchLanguage(AppLanguage::japanese);
     EXPECT_EQ(page.titleLabel()->text(), "ショートカット");
     EXPECT_EQ(page.headerHint()->text(), Texts::headerHint.in(AppLanguage::japanese));
     EXPECT_EQ(region->titleLabel()->text(), "標準の撮影");
@@ -190,7 +225,6 @@ TEST(DesignedShortcutsPage, ALanguageSwitchRelabelsEveryRowWhileARowKeepsRecordi
     EXPECT_TRUE(region->keycaps()->isRecording());
     EXPECT_EQ(region->keycaps()->display()->titles(), QStringList{"新しいショートカットを押す"});
     EXPECT_EQ(page.recheckButton()->text(), "競合を再確認");
-    state.setLanguage(AppLanguage::english);
 }
 
 } // namespace

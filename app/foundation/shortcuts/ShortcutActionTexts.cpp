@@ -1,4 +1,4 @@
-#include "app/foundation/state/ShortcutActionTexts.h"
+#include "app/foundation/shortcuts/ShortcutActionTexts.h"
 
 namespace tavrinox {
 
