@@ -21,6 +21,7 @@
 #include <thread>
 
 #include "app/foundation/AppSettingsStore.h"
+#include "app/foundation/settings/SettingsKeys.h"
 #include "app/output/ExportPreferences.h"
 #include "platform/linux/X11ScreenCaptureProvider.h"
 #include "tests/support/Eventually.h"

@@ -23,6 +23,7 @@
 #include "app/ocr/TextRecognitionTexts.h"
 #include "app/ocr/TextRecognitionWorkflowController.h"
 #include "app/output/ExportPreferences.h"
+#include "app/settings/Settings.h"
 
 #include <QStringList>
 #include <QUrl>
@@ -34,7 +35,7 @@ void CaptureFlowController::setUpTextRecognition()
     // Nothing heavy happens here: the engines load on the first request.
     const UserDefaults& defaults = *services_.userDefaults;
     textRecognitionWorkflowController_ = makeTextRecognitionWorkflowController(
-        services_.textRecognizer, [&defaults] { return loadTextRecognitionEnginePreference(defaults); });
+        services_.textRecognizer, [&defaults] { return readSetting(defaults, Settings::textRecognitionEngine); });
     TextRecognitionFlowEnvironment environment;
     environment.setStatus = [this](const QString& status) { setLastStatus(status); };
     environment.language = [this] { return strings().language; };

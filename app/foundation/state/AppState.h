@@ -126,7 +126,7 @@ public:
     void setLanguage(AppLanguage language);
     bool launchAtLogin() const;
     bool launchAtLoginSilently() const;
-    bool showsDockIcon() const { return showsDockIcon_; }
+    bool showsDockIcon() const;
     OnboardingStep onboardingStep() const { return onboardingStep_; }
     void setOnboardingStep(OnboardingStep step);  // stored under "onboarding.step.v1"
     bool isOnboardingPresented() const { return isOnboardingPresented_; }
@@ -494,6 +494,8 @@ private:
     void setUpPermissionGuidance();
     void openScreenRecordingGuide(const PermissionGuidanceRequest& request);
     void followScreenCaptureGrant();
+    // The taskbar presence and its log entry, after any write of the setting.
+    void applyShowsDockIcon();
     void setUpProgramIntegrations();
     void endCaptureFlows();
     QCoro::Task<void> runColorPick(QUuid session, std::optional<RunningApplication> remembered,
@@ -529,7 +531,6 @@ private:
     AppLanguage language_ = AppLanguage::system;
     bool launchAtLogin_ = false;
     bool launchAtLoginSilently_ = false;
-    bool showsDockIcon_ = false;
     OnboardingStep onboardingStep_ = OnboardingStep::permissions;
     bool isOnboardingPresented_ = true;
     bool onboardingPermissionRestartPending_ = false;

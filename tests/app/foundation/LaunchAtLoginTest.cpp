@@ -1,4 +1,5 @@
 #include "app/foundation/LaunchAtLoginController.h"
+#include "app/foundation/settings/SettingsKeys.h"
 #include "app/foundation/localization/AppStrings.h"
 #include "platform/fake/FakeLoginItemService.h"
 #include "platform/fake/InMemoryUserDefaults.h"
