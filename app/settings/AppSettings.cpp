@@ -22,6 +22,14 @@ const QHash<QString, ChangeSignal>& changeSignals()
     return table;
 }
 
+// The stored text even when it names nothing known: the page and the menu that show it then store
+// a known value when picked, rather than take the unknown one for the default already stored.
+std::optional<QString> storedText(const UserDefaults& defaults, const QString& key)
+{
+    const std::optional<QVariant> stored = defaults.object(key);
+    return stored ? SettingValue<Text>::decode(*stored) : std::nullopt;
+}
+
 } // namespace
 
 AppSettings::AppSettings(AppSettingsStore store, QObject* parent) : QObject(parent), store_(std::move(store))
@@ -109,7 +117,10 @@ void AppSettings::setColorState(const PersistedColorState& state) { store_.saveC
 
 // ---- Capture ---------------------------------------------------------------------------------
 
-QString AppSettings::defaultCaptureMethod() const { return readSetting(defaults(), Settings::defaultCaptureMethod); }
+QString AppSettings::defaultCaptureMethod() const
+{
+    return storedText(defaults(), Settings::defaultCaptureMethod.key).value_or(Settings::defaultCaptureMethod.fallback);
+}
 void AppSettings::setDefaultCaptureMethod(const QString& method)
 {
     writeSetting(defaults(), Settings::defaultCaptureMethod, method);
@@ -169,7 +180,7 @@ ExportPreferences AppSettings::exportPreferences(bool isSandboxed)
 
 std::optional<QString> AppSettings::selectedNavigationSection() const
 {
-    return storedSetting(defaults(), Settings::selectedNavigationSection);
+    return storedText(defaults(), Settings::selectedNavigationSection.key);
 }
 void AppSettings::setSelectedNavigationSection(const QString& section)
 {

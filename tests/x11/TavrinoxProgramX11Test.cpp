@@ -205,6 +205,9 @@ TEST_F(TavrinoxProgramTest, TheTaskbarSettingHoldsForTheMainWindowAfterReopening
 // open: the running program takes it, and the window enters and leaves the taskbar with it.
 TEST_F(TavrinoxProgramTest, TheTaskbarSettingWrittenByAnotherProcessTakesEffect)
 {
+    if (qEnvironmentVariable("X11_SESSION_WM") == QLatin1String("none")) {
+        GTEST_SKIP() << "the taskbar state of a window already shown is the window manager's to change";
+    }
     program.stop();
     program.writeSettings({{QStringLiteral("general.showsDockIcon.v1"), false}});
     startInTray();
