@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/foundation/memory/IdleMemoryRelease.h"
+#include "app/foundation/settings/SettingsKeys.h"
 #include "app/output/ExportPreferences.h"
 #include "bench/ProgramDriver.h"
 

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "app/output/ExportPreferences.h"
+#include "app/foundation/settings/SettingsKeys.h"
 #include "bench/GuiThreadStallProbe.h"
 #include "bench/ProgramDriver.h"
 

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "app/foundation/AppSettingsStore.h"
+#include "app/foundation/settings/SettingsKeys.h"
 #include "platform/linux/JsonFileUserDefaults.h"
 #include "platform/linux/XdgAutostartLoginItem.h"
 #include "bench/MachineFigures.h"

@@ -4,6 +4,7 @@
 // is 1000 x 600 points. Run it inside the test session:
 //   scripts/with-x11-session.sh -- build/bench/RegionCaptureToFileBenchmark
 #include "app/capture/selection/ScreenshotOverlayController.h"
+#include "app/foundation/settings/SettingsKeys.h"
 #include "app/foundation/state/AppState.h"
 #include "app/output/ExportPreferences.h"
 #include "platform/linux/JsonFileUserDefaults.h"

@@ -36,6 +36,7 @@
 #include <vector>
 
 #include "app/foundation/AppSettingsStore.h"
+#include "app/foundation/settings/SettingsKeys.h"
 #include "app/output/ExportPreferences.h"
 #include "platform/linux/JsonFileUserDefaults.h"
 #include "platform/linux/XdgAutostartLoginItem.h"

@@ -243,6 +243,26 @@ void UserDefaults::removeObject(const QString& key)
     }
 }
 
+void UserDefaults::adopt(Values values)
+{
+    QStringList changedKeys;
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        const auto old = values_.constFind(it.key());
+        if (old == values_.cend() || old.value() != it.value()) {
+            changedKeys.append(it.key());
+        }
+    }
+    for (auto it = values_.cbegin(); it != values_.cend(); ++it) {
+        if (!values.contains(it.key())) {
+            changedKeys.append(it.key());
+        }
+    }
+    values_ = std::move(values);
+    for (const QString& key : std::as_const(changedKeys)) {
+        changed(key);
+    }
+}
+
 struct UserDefaults::ObserverList {
     // Shared so that an observer keeps living through its own call even when that call ends it.
     std::map<int, std::shared_ptr<const Observer>> entries;

@@ -105,6 +105,9 @@ protected:
     UserDefaults();
     // Replaces the in-memory values without persisting or notifying (used when loading).
     void load(Values values) { values_ = std::move(values); }
+    // Takes the values another writer stored (another process, a hand edit), without persisting
+    // them again, and notifies each key whose value came, went or changed.
+    void adopt(Values values);
     const Values& values() const { return values_; }
     // Writes the whole store after a change; implementations persist or do nothing.
     virtual void persist(const Values& values) = 0;

@@ -25,7 +25,7 @@ struct FrozenScreenCaptureRequest {
 class FrozenScreenCaptureService {
 public:
     // includeCursor reads the "capture.includeCursor.v1" preference; the application passes
-    // loadIncludeCursorPreference (app/output/ExportPreferences.h) over its user defaults.
+    // `Settings::includeCursor` (app/settings/Settings.h) over its user defaults.
     // `exclusions` (optional, read on the GUI thread at each freeze) lists our own windows that
     // every freeze leaves out, such as pinned panels while they are excluded from captures.
     FrozenScreenCaptureService(ScreenCaptureKitService screenCaptureKitService, std::function<bool()> includeCursor,

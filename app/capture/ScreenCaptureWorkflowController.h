@@ -30,7 +30,7 @@ struct CaptureLogTarget {
 
 class ScreenCaptureWorkflowController {
 public:
-    // `includeCursor` reads "capture.includeCursor.v1" (loadIncludeCursorPreference over the
+    // `includeCursor` reads "capture.includeCursor.v1" (`Settings::includeCursor` over the
     // user defaults); it is read once per capture.
     ScreenCaptureWorkflowController(ScreenCaptureKitService screenCaptureKitService,
                                     std::function<bool()> includeCursor);

@@ -1,5 +1,6 @@
 #include "app/foundation/AppSettingsStore.h"
 #include "app/foundation/StoredSettings.h"
+#include "app/foundation/settings/SettingsKeys.h"
 
 #include "app/foundation/SecurityScopedBookmarkStore.h"
 #include "core/color/RecentColorSamples.h"

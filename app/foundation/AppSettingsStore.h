@@ -11,7 +11,6 @@
 
 #include "app/foundation/PersistedColorState.h"
 #include "app/foundation/localization/AppLanguage.h"
-#include "app/foundation/settings/SettingsKeys.h"
 #include "core/style/ScreenshotStyle.h"
 #include "platform/FolderBookmarks.h"
 #include "platform/UserDefaults.h"

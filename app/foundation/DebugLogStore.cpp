@@ -1,5 +1,6 @@
 #include "app/foundation/DebugLogStore.h"
 #include "app/foundation/StoredSettings.h"
+#include "app/foundation/settings/SettingsKeys.h"
 #include "core/io/OutsideFile.h"
 #include "core/io/PosixFile.h"
 #include "core/io/UniqueFd.h"
@@ -261,6 +262,8 @@ std::optional<DebugLogLevel> debugLogLevelFromRawValue(const QString& raw)
     }
     return std::nullopt;
 }
+
+QString DebugLogStore::enabledDefaultsKey() { return SettingsKeys::debugModeEnabled; }
 
 DebugLogStore::DebugLogStore(std::optional<QString> logFolder, EnabledProvider isEnabledProvider,
                              QObject* parent)

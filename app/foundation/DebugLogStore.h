@@ -15,7 +15,6 @@
 #include <functional>
 #include <optional>
 
-#include "app/foundation/settings/SettingsKeys.h"
 
 namespace tavrinox {
 
@@ -49,7 +48,7 @@ public:
     static constexpr int kMaxEntries = 500;
     static constexpr qint64 kMaxFileBytes = 1048576;  // cap of each file and of one record
     static constexpr int kMaxMetadataValueLength = 500;
-    static QString enabledDefaultsKey() { return SettingsKeys::debugModeEnabled; }
+    static QString enabledDefaultsKey();
     static QString truncationMarker() { return QStringLiteral("\n[log entry truncated]\n"); }
 
     // No folder means the user's log folder; no provider means the "debug.mode.enabled.v1"

@@ -1,9 +1,12 @@
 #include "app/foundation/SecurityScopedBookmarkStore.h"
+#include "app/foundation/settings/SettingsKeys.h"
 
 #include <QDir>
 #include <QFileInfo>
 
 namespace tavrinox {
+
+QString SecurityScopedBookmarkStore::saveDirectoryKey() { return SettingsKeys::saveDirectoryBookmark; }
 
 std::optional<QString> SecurityScopedBookmarkStore::resolveBookmarkedURL() const
 {

@@ -8,7 +8,6 @@
 #include <memory>
 #include <optional>
 
-#include "app/foundation/settings/SettingsKeys.h"
 #include "core/error/TypedError.h"
 #include "platform/FolderBookmarks.h"
 #include "platform/UserDefaults.h"
@@ -66,7 +65,7 @@ private:
 
 class SecurityScopedBookmarkStore {
 public:
-    static QString saveDirectoryKey() { return SettingsKeys::saveDirectoryBookmark; }
+    static QString saveDirectoryKey();
 
     SecurityScopedBookmarkStore(UserDefaults& defaults, QString defaultsKey = saveDirectoryKey(),
                                 FolderBookmarks& bookmarks = systemFolderBookmarks())

@@ -1,13 +1,9 @@
 #include "app/output/ExportPreferences.h"
 
-#include "app/foundation/StoredSettings.h"
-#include "app/output/CaptureFileName.h"
 
 #include <QProcessEnvironment>
 
 namespace tavrinox {
-
-namespace Keys = ExportPreferenceKeys;
 
 namespace {
 
@@ -91,82 +87,6 @@ std::optional<ExportDeviceFrame> exportDeviceFrameFromRawValue(const QString& ra
 std::optional<TextRecognitionEngine> textRecognitionEngineFromRawValue(const QString& raw)
 {
     return fromRaw(kAllTextRecognitionEngines, raw);
-}
-
-void migratePNGDefaultFormat(UserDefaults& defaults)
-{
-    if (storedBool(defaults, Keys::pngDefaultMigration).value_or(false)) {
-        return;
-    }
-    if (storedString(defaults, Keys::format) == QStringLiteral("jpg")) {
-        defaults.setString(Keys::format, QStringLiteral("png"));
-    }
-    defaults.setBool(Keys::pngDefaultMigration, true);
-}
-
-ExportPreferences loadExportPreferences(UserDefaults& defaults, bool isSandboxed)
-{
-    migratePNGDefaultFormat(defaults);
-    if (storedString(defaults, Keys::filenameTemplate) == kLegacyCaptureFileNameTemplate) {
-        defaults.setString(Keys::filenameTemplate, kDefaultCaptureFileNameTemplate);
-    }
-
-    ExportPreferences preferences;
-    preferences.savePreset =
-        exportSavePresetFromRawValue(storedString(defaults, Keys::savePreset).value_or(QString()))
-            .value_or(ExportSavePreset::local);
-    if (preferences.savePreset != ExportSavePreset::local
-        && (isSandboxed || !isExportSavePresetAvailable(preferences.savePreset, isSandboxed))) {
-        preferences.savePreset = ExportSavePreset::local;
-    }
-    preferences.deviceFrame = loadDeviceFramePreference(defaults);
-    const QString storedTemplate = storedString(defaults, Keys::filenameTemplate).value_or(QString());
-    preferences.filenameTemplate = storedTemplate.isEmpty() ? kDefaultCaptureFileNameTemplate : storedTemplate;
-    preferences.format = exportFileFormatFromRawValue(storedString(defaults, Keys::format).value_or(QString()))
-                             .value_or(ExportFileFormat::png);
-    preferences.jpgQuality = storedNumber(defaults, Keys::jpgQuality).value_or(0.9);
-    preferences.copyToClipboard = storedBool(defaults, Keys::copyToClipboard).value_or(true);
-    preferences.saveToLocal = storedBool(defaults, Keys::saveToLocal).value_or(true);
-    preferences.openAnnotation = storedBool(defaults, Keys::openAnnotation).value_or(true);
-    preferences.showNotification = storedBool(defaults, Keys::showNotification).value_or(true);
-    return preferences;
-}
-
-ExportDeviceFrame loadDeviceFramePreference(const UserDefaults& defaults)
-{
-    if (const auto frame =
-            exportDeviceFrameFromRawValue(storedString(defaults, Keys::deviceFrame).value_or(QString()))) {
-        return *frame;
-    }
-    return storedBool(defaults, Keys::legacyMacFrame).value_or(false) ? ExportDeviceFrame::macBook
-                                                                       : ExportDeviceFrame::none;
-}
-
-bool loadIncludeCursorPreference(const UserDefaults& defaults)
-{
-    return storedBool(defaults, Keys::includeCursor).value_or(false);
-}
-
-bool loadExcludePinnedImagesPreference(const UserDefaults& defaults)
-{
-    return storedBool(defaults, Keys::excludePinnedImages).value_or(true);
-}
-
-bool loadQuickRegionCapturePreference(const UserDefaults& defaults)
-{
-    return storedBool(defaults, Keys::quickRegionCapture).value_or(false);
-}
-
-bool loadWindowShadowPreference(const UserDefaults& defaults)
-{
-    return storedBool(defaults, Keys::windowShadow).value_or(true);
-}
-
-TextRecognitionEngine loadTextRecognitionEnginePreference(const UserDefaults& defaults)
-{
-    return storedString(defaults, Keys::textRecognitionEngine) == QStringLiteral("ppOCRv6Tiny")
-               ? TextRecognitionEngine::ppOCRv6Tiny
-               : TextRecognitionEngine::appleVision;
 }
 
 bool isAppSandboxed(const QMap<QString, QString>& environment)

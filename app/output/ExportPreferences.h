@@ -1,8 +1,8 @@
 #pragma once
 
-// The export and capture settings as the capture workflow reads them: keys, defaults,
-// validation and the two migrations that rewrite stored values. Every reader reads the
-// defaults afresh, so a changed setting applies to the next capture.
+// The export settings' values (formats, save presets, device frames, engines) with their raw
+// values, the preferences a capture is exported with, and the save presets' folders. How they
+// are read from the settings: app/settings/ExportPreferencesReading.h.
 
 #include <QMap>
 #include <QString>
@@ -10,9 +10,7 @@
 #include <array>
 #include <optional>
 
-#include "app/foundation/settings/SettingsKeys.h"
 #include "app/output/CaptureFileName.h"
-#include "platform/UserDefaults.h"
 #include "platform/UserFolders.h"
 
 namespace tavrinox {
@@ -54,17 +52,6 @@ struct ExportPreferences {
 
     friend bool operator==(const ExportPreferences&, const ExportPreferences&) = default;
 };
-
-// Runs the format migration and the legacy template rewrite, then reads every export setting.
-ExportPreferences loadExportPreferences(UserDefaults& defaults, bool isSandboxed);
-// Once per defaults domain: a stored "jpg" format becomes "png", then the migration flag is set.
-void migratePNGDefaultFormat(UserDefaults& defaults);
-ExportDeviceFrame loadDeviceFramePreference(const UserDefaults& defaults);
-bool loadIncludeCursorPreference(const UserDefaults& defaults);
-bool loadExcludePinnedImagesPreference(const UserDefaults& defaults);
-bool loadQuickRegionCapturePreference(const UserDefaults& defaults);
-bool loadWindowShadowPreference(const UserDefaults& defaults);
-TextRecognitionEngine loadTextRecognitionEnginePreference(const UserDefaults& defaults);
 
 // True when "APP_SANDBOX_CONTAINER_ID" is set to a non-empty value.
 bool isAppSandboxed(const QMap<QString, QString>& environment);

@@ -2,12 +2,10 @@
 
 #include <QHash>
 
-#include "app/foundation/StoredSettings.h"
-#include "app/foundation/design/MainWindowAppearanceBridge.h"
+#include "app/settings/Settings.h"
+#include "app/settings/ExportPreferencesReading.h"
 
 namespace tavrinox {
-
-namespace Keys = SettingsKeys;
 
 namespace {
 
@@ -15,43 +13,21 @@ using ChangeSignal = void (AppSettings::*)();
 
 const QHash<QString, ChangeSignal>& changeSignals()
 {
+#define TAVRINOX_CHANGE_SIGNAL(name, key, Value, fallback, signal) {SettingsKeys::name, &AppSettings::signal},
+#define TAVRINOX_NO_CHANGE_SIGNAL(...)
     static const QHash<QString, ChangeSignal> table{
-        {Keys::language, &AppSettings::languageChanged},
-        {Keys::showsDockIcon, &AppSettings::showsDockIconChanged},
-        {Keys::appearance, &AppSettings::appearanceChanged},
-        {Keys::completionSound, &AppSettings::completionSoundChanged},
-        {Keys::textRecognitionEngine, &AppSettings::textRecognitionEngineChanged},
-        {Keys::launchAtLoginSilent, &AppSettings::launchAtLoginSilentlyChanged},
-        {Keys::debugModeEnabled, &AppSettings::debugModeEnabledChanged},
-        {Keys::onboardingCompleted, &AppSettings::onboardingCompletedChanged},
-        {Keys::onboardingStep, &AppSettings::onboardingStepChanged},
-        {Keys::onboardingPermissionRestartPending, &AppSettings::onboardingPermissionRestartPendingChanged},
-        {Keys::saveDirectoryPath, &AppSettings::saveDirectoryPathChanged},
-        {Keys::screenshotStyle, &AppSettings::screenshotStyleChanged},
-        {Keys::colorState, &AppSettings::colorStateChanged},
-        {Keys::defaultCaptureMethod, &AppSettings::defaultCaptureMethodChanged},
-        {Keys::captureDelay, &AppSettings::captureDelayChanged},
-        {Keys::includeCursor, &AppSettings::includeCursorChanged},
-        {Keys::excludePinnedImages, &AppSettings::excludePinnedImagesChanged},
-        {Keys::quickRegionCapture, &AppSettings::quickRegionCaptureChanged},
-        {Keys::windowShadow, &AppSettings::windowShadowChanged},
-        {Keys::savePreset, &AppSettings::savePresetChanged},
-        {Keys::filenameTemplate, &AppSettings::filenameTemplateChanged},
-        {Keys::format, &AppSettings::formatChanged},
-        {Keys::jpgQuality, &AppSettings::jpgQualityChanged},
-        {Keys::copyToClipboard, &AppSettings::copyToClipboardChanged},
-        {Keys::saveToLocal, &AppSettings::saveToLocalChanged},
-        {Keys::openAnnotation, &AppSettings::openAnnotationChanged},
-        {Keys::showNotification, &AppSettings::showNotificationChanged},
-        // Both keys decide the frame in use.
-        {Keys::deviceFrame, &AppSettings::deviceFrameChanged},
-        {Keys::legacyMacFrame, &AppSettings::deviceFrameChanged},
-        {Keys::selectedNavigationSection, &AppSettings::selectedNavigationSectionChanged},
-        {Keys::captureAdvancedExpanded, &AppSettings::captureAdvancedExpandedChanged},
-        {Keys::dashboardAdvancedExpanded, &AppSettings::dashboardAdvancedExpandedChanged},
-        {Keys::exportAdvancedExpanded, &AppSettings::exportAdvancedExpandedChanged},
-    };
+        TAVRINOX_SETTINGS(TAVRINOX_CHANGE_SIGNAL, TAVRINOX_NO_CHANGE_SIGNAL)};
+#undef TAVRINOX_CHANGE_SIGNAL
+#undef TAVRINOX_NO_CHANGE_SIGNAL
     return table;
+}
+
+// The stored text even when it names nothing known: the page and the menu that show it then store
+// a known value when picked, rather than take the unknown one for the default already stored.
+std::optional<QString> storedText(const UserDefaults& defaults, const QString& key)
+{
+    const std::optional<QVariant> stored = defaults.object(key);
+    return stored ? SettingValue<Text>::decode(*stored) : std::nullopt;
 }
 
 } // namespace
@@ -72,74 +48,66 @@ void AppSettings::keyChanged(const QString& key)
 
 // ---- General ---------------------------------------------------------------------------------
 
-AppLanguage AppSettings::language() const
-{
-    return appLanguageFromRawValue(storedString(defaults(), Keys::language).value_or(QString()))
-        .value_or(AppLanguage::system);
-}
-void AppSettings::setLanguage(AppLanguage language) { store_.saveLanguage(language); }
+AppLanguage AppSettings::language() const { return readSetting(defaults(), Settings::language); }
+void AppSettings::setLanguage(AppLanguage language) { writeSetting(defaults(), Settings::language, language); }
 
-bool AppSettings::showsDockIcon() const { return storedBool(defaults(), Keys::showsDockIcon).value_or(false); }
-void AppSettings::setShowsDockIcon(bool shows) { defaults().setBool(Keys::showsDockIcon, shows); }
+bool AppSettings::showsDockIcon() const { return readSetting(defaults(), Settings::showsDockIcon); }
+void AppSettings::setShowsDockIcon(bool shows) { writeSetting(defaults(), Settings::showsDockIcon, shows); }
 
-AppAppearance AppSettings::appearance() const { return loadAppAppearance(defaults()); }
-void AppSettings::setAppearance(AppAppearance appearance) { defaults().setString(Keys::appearance, rawValue(appearance)); }
+AppAppearance AppSettings::appearance() const { return readSetting(defaults(), Settings::appearance); }
+void AppSettings::setAppearance(AppAppearance appearance) { writeSetting(defaults(), Settings::appearance, appearance); }
 
-bool AppSettings::completionSound() const { return storedBool(defaults(), Keys::completionSound).value_or(false); }
-void AppSettings::setCompletionSound(bool on) { defaults().setBool(Keys::completionSound, on); }
+bool AppSettings::completionSound() const { return readSetting(defaults(), Settings::completionSound); }
+void AppSettings::setCompletionSound(bool on) { writeSetting(defaults(), Settings::completionSound, on); }
 
 TextRecognitionEngine AppSettings::textRecognitionEngine() const
 {
-    return loadTextRecognitionEnginePreference(defaults());
+    return readSetting(defaults(), Settings::textRecognitionEngine);
 }
 void AppSettings::setTextRecognitionEngine(TextRecognitionEngine engine)
 {
-    defaults().setString(Keys::textRecognitionEngine, rawValue(engine));
+    writeSetting(defaults(), Settings::textRecognitionEngine, engine);
 }
 
-bool AppSettings::launchAtLoginSilently() const { return store_.launchAtLoginSilently(); }
-void AppSettings::setLaunchAtLoginSilently(bool silently) { store_.setLaunchAtLoginSilently(silently); }
+bool AppSettings::launchAtLoginSilently() const { return readSetting(defaults(), Settings::launchAtLoginSilent); }
+void AppSettings::setLaunchAtLoginSilently(bool silently)
+{
+    writeSetting(defaults(), Settings::launchAtLoginSilent, silently);
+}
 
-bool AppSettings::debugModeEnabled() const { return storedBool(defaults(), Keys::debugModeEnabled).value_or(false); }
-void AppSettings::setDebugModeEnabled(bool enabled) { defaults().setBool(Keys::debugModeEnabled, enabled); }
+bool AppSettings::debugModeEnabled() const { return readSetting(defaults(), Settings::debugModeEnabled); }
+void AppSettings::setDebugModeEnabled(bool enabled) { writeSetting(defaults(), Settings::debugModeEnabled, enabled); }
 
 // ---- Onboarding ------------------------------------------------------------------------------
 
-bool AppSettings::onboardingCompleted() const
-{
-    return storedBool(defaults(), Keys::onboardingCompleted).value_or(false);
-}
+bool AppSettings::onboardingCompleted() const { return readSetting(defaults(), Settings::onboardingCompleted); }
 void AppSettings::setOnboardingCompleted(bool completed)
 {
     if (completed) {
-        defaults().setBool(Keys::onboardingCompleted, true);
+        writeSetting(defaults(), Settings::onboardingCompleted, true);
     } else {
-        defaults().removeObject(Keys::onboardingCompleted);
+        defaults().removeObject(Settings::onboardingCompleted.key);
     }
 }
 
-OnboardingStep AppSettings::onboardingStep() const
-{
-    return onboardingStepFromRawValue(storedString(defaults(), Keys::onboardingStep).value_or(QString()))
-        .value_or(OnboardingStep::permissions);
-}
-void AppSettings::setOnboardingStep(OnboardingStep step) { defaults().setString(Keys::onboardingStep, rawValue(step)); }
+OnboardingStep AppSettings::onboardingStep() const { return readSetting(defaults(), Settings::onboardingStep); }
+void AppSettings::setOnboardingStep(OnboardingStep step) { writeSetting(defaults(), Settings::onboardingStep, step); }
 
 bool AppSettings::onboardingPermissionRestartPending() const
 {
-    return storedBool(defaults(), Keys::onboardingPermissionRestartPending).value_or(false);
+    return readSetting(defaults(), Settings::onboardingPermissionRestartPending);
 }
 void AppSettings::setOnboardingPermissionRestartPending(bool pending)
 {
-    defaults().setBool(Keys::onboardingPermissionRestartPending, pending);
+    writeSetting(defaults(), Settings::onboardingPermissionRestartPending, pending);
 }
 
 void AppSettings::resetOnboarding() { store_.resetOnboarding(); }
 
 // ---- Save folder, style, colours -------------------------------------------------------------
 
-std::optional<QString> AppSettings::saveDirectoryPath() const { return storedString(defaults(), Keys::saveDirectoryPath); }
-void AppSettings::setSaveDirectoryPath(const QString& folder) { defaults().setString(Keys::saveDirectoryPath, folder); }
+std::optional<QString> AppSettings::saveDirectoryPath() const { return storedSetting(defaults(), Settings::saveDirectoryPath); }
+void AppSettings::setSaveDirectoryPath(const QString& folder) { writeSetting(defaults(), Settings::saveDirectoryPath, folder); }
 
 ScreenshotStyle AppSettings::screenshotStyle() const { return store_.loadStyle(); }
 void AppSettings::setScreenshotStyle(const ScreenshotStyle& style) { store_.saveStyle(style); }
@@ -151,68 +119,57 @@ void AppSettings::setColorState(const PersistedColorState& state) { store_.saveC
 
 QString AppSettings::defaultCaptureMethod() const
 {
-    return storedString(defaults(), Keys::defaultCaptureMethod).value_or(QStringLiteral("region"));
+    return storedText(defaults(), Settings::defaultCaptureMethod.key).value_or(Settings::defaultCaptureMethod.fallback);
 }
-void AppSettings::setDefaultCaptureMethod(const QString& method) { defaults().setString(Keys::defaultCaptureMethod, method); }
-
-std::optional<int> AppSettings::captureDelay() const { return store_.captureDelay(); }
-void AppSettings::setCaptureDelay(std::optional<int> seconds)
+void AppSettings::setDefaultCaptureMethod(const QString& method)
 {
-    defaults().setString(Keys::captureDelay, seconds ? QString::number(*seconds) : QStringLiteral("none"));
+    writeSetting(defaults(), Settings::defaultCaptureMethod, method);
 }
 
-bool AppSettings::includeCursor() const { return loadIncludeCursorPreference(defaults()); }
-void AppSettings::setIncludeCursor(bool include) { defaults().setBool(Keys::includeCursor, include); }
+std::optional<int> AppSettings::captureDelay() const { return readSetting(defaults(), Settings::captureDelay); }
+void AppSettings::setCaptureDelay(std::optional<int> seconds) { writeSetting(defaults(), Settings::captureDelay, seconds); }
 
-bool AppSettings::excludePinnedImages() const { return loadExcludePinnedImagesPreference(defaults()); }
-void AppSettings::setExcludePinnedImages(bool exclude) { defaults().setBool(Keys::excludePinnedImages, exclude); }
+bool AppSettings::includeCursor() const { return readSetting(defaults(), Settings::includeCursor); }
+void AppSettings::setIncludeCursor(bool include) { writeSetting(defaults(), Settings::includeCursor, include); }
 
-bool AppSettings::quickRegionCapture() const { return loadQuickRegionCapturePreference(defaults()); }
-void AppSettings::setQuickRegionCapture(bool quick) { defaults().setBool(Keys::quickRegionCapture, quick); }
+bool AppSettings::excludePinnedImages() const { return readSetting(defaults(), Settings::excludePinnedImages); }
+void AppSettings::setExcludePinnedImages(bool exclude) { writeSetting(defaults(), Settings::excludePinnedImages, exclude); }
 
-bool AppSettings::windowShadow() const { return loadWindowShadowPreference(defaults()); }
-void AppSettings::setWindowShadow(bool shadow) { defaults().setBool(Keys::windowShadow, shadow); }
+bool AppSettings::quickRegionCapture() const { return readSetting(defaults(), Settings::quickRegionCapture); }
+void AppSettings::setQuickRegionCapture(bool quick) { writeSetting(defaults(), Settings::quickRegionCapture, quick); }
+
+bool AppSettings::windowShadow() const { return readSetting(defaults(), Settings::windowShadow); }
+void AppSettings::setWindowShadow(bool shadow) { writeSetting(defaults(), Settings::windowShadow, shadow); }
 
 // ---- Export ----------------------------------------------------------------------------------
 
-ExportSavePreset AppSettings::savePreset() const
-{
-    return exportSavePresetFromRawValue(storedString(defaults(), Keys::savePreset).value_or(QString()))
-        .value_or(ExportSavePreset::local);
-}
-void AppSettings::setSavePreset(ExportSavePreset preset) { defaults().setString(Keys::savePreset, rawValue(preset)); }
+ExportSavePreset AppSettings::savePreset() const { return readSetting(defaults(), Settings::savePreset); }
+void AppSettings::setSavePreset(ExportSavePreset preset) { writeSetting(defaults(), Settings::savePreset, preset); }
 
-QString AppSettings::filenameTemplate() const
-{
-    return storedString(defaults(), Keys::filenameTemplate).value_or(kDefaultCaptureFileNameTemplate);
-}
-void AppSettings::setFilenameTemplate(const QString& pattern) { defaults().setString(Keys::filenameTemplate, pattern); }
+QString AppSettings::filenameTemplate() const { return readSetting(defaults(), Settings::filenameTemplate); }
+void AppSettings::setFilenameTemplate(const QString& pattern) { writeSetting(defaults(), Settings::filenameTemplate, pattern); }
 
-ExportFileFormat AppSettings::format() const
-{
-    return exportFileFormatFromRawValue(storedString(defaults(), Keys::format).value_or(QString()))
-        .value_or(ExportFileFormat::png);
-}
-void AppSettings::setFormat(ExportFileFormat format) { defaults().setString(Keys::format, rawValue(format)); }
+ExportFileFormat AppSettings::format() const { return readSetting(defaults(), Settings::format); }
+void AppSettings::setFormat(ExportFileFormat format) { writeSetting(defaults(), Settings::format, format); }
 
-double AppSettings::jpgQuality() const { return storedNumber(defaults(), Keys::jpgQuality).value_or(0.9); }
-void AppSettings::setJpgQuality(double quality) { defaults().setDouble(Keys::jpgQuality, quality); }
+double AppSettings::jpgQuality() const { return readSetting(defaults(), Settings::jpgQuality); }
+void AppSettings::setJpgQuality(double quality) { writeSetting(defaults(), Settings::jpgQuality, quality); }
 
-bool AppSettings::copyToClipboard() const { return storedBool(defaults(), Keys::copyToClipboard).value_or(true); }
-void AppSettings::setCopyToClipboard(bool copy) { defaults().setBool(Keys::copyToClipboard, copy); }
+bool AppSettings::copyToClipboard() const { return readSetting(defaults(), Settings::copyToClipboard); }
+void AppSettings::setCopyToClipboard(bool copy) { writeSetting(defaults(), Settings::copyToClipboard, copy); }
 
-bool AppSettings::saveToLocal() const { return storedBool(defaults(), Keys::saveToLocal).value_or(true); }
-void AppSettings::setSaveToLocal(bool save) { defaults().setBool(Keys::saveToLocal, save); }
+bool AppSettings::saveToLocal() const { return readSetting(defaults(), Settings::saveToLocal); }
+void AppSettings::setSaveToLocal(bool save) { writeSetting(defaults(), Settings::saveToLocal, save); }
 
-bool AppSettings::openAnnotation() const { return storedBool(defaults(), Keys::openAnnotation).value_or(true); }
-void AppSettings::setOpenAnnotation(bool open) { defaults().setBool(Keys::openAnnotation, open); }
+bool AppSettings::openAnnotation() const { return readSetting(defaults(), Settings::openAnnotation); }
+void AppSettings::setOpenAnnotation(bool open) { writeSetting(defaults(), Settings::openAnnotation, open); }
 
-bool AppSettings::showNotification() const { return storedBool(defaults(), Keys::showNotification).value_or(true); }
-void AppSettings::setShowNotification(bool show) { defaults().setBool(Keys::showNotification, show); }
+bool AppSettings::showNotification() const { return readSetting(defaults(), Settings::showNotification); }
+void AppSettings::setShowNotification(bool show) { writeSetting(defaults(), Settings::showNotification, show); }
 
 ExportDeviceFrame AppSettings::deviceFrame() const { return loadDeviceFramePreference(defaults()); }
-void AppSettings::setDeviceFrame(ExportDeviceFrame frame) { defaults().setString(Keys::deviceFrame, rawValue(frame)); }
-bool AppSettings::hasStoredDeviceFrame() const { return defaults().contains(Keys::deviceFrame); }
+void AppSettings::setDeviceFrame(ExportDeviceFrame frame) { writeSetting(defaults(), Settings::deviceFrame, frame); }
+bool AppSettings::hasStoredDeviceFrame() const { return defaults().contains(Settings::deviceFrame.key); }
 
 ExportPreferences AppSettings::exportPreferences(bool isSandboxed)
 {
@@ -223,32 +180,29 @@ ExportPreferences AppSettings::exportPreferences(bool isSandboxed)
 
 std::optional<QString> AppSettings::selectedNavigationSection() const
 {
-    return storedString(defaults(), Keys::selectedNavigationSection);
+    return storedText(defaults(), Settings::selectedNavigationSection.key);
 }
 void AppSettings::setSelectedNavigationSection(const QString& section)
 {
-    defaults().setString(Keys::selectedNavigationSection, section);
+    writeSetting(defaults(), Settings::selectedNavigationSection, section);
 }
 
-bool AppSettings::captureAdvancedExpanded() const
+bool AppSettings::captureAdvancedExpanded() const { return readSetting(defaults(), Settings::captureAdvancedExpanded); }
+void AppSettings::setCaptureAdvancedExpanded(bool expanded)
 {
-    return storedBool(defaults(), Keys::captureAdvancedExpanded).value_or(false);
+    writeSetting(defaults(), Settings::captureAdvancedExpanded, expanded);
 }
-void AppSettings::setCaptureAdvancedExpanded(bool expanded) { defaults().setBool(Keys::captureAdvancedExpanded, expanded); }
 
-bool AppSettings::dashboardAdvancedExpanded() const
-{
-    return storedBool(defaults(), Keys::dashboardAdvancedExpanded).value_or(true);
-}
+bool AppSettings::dashboardAdvancedExpanded() const { return readSetting(defaults(), Settings::dashboardAdvancedExpanded); }
 void AppSettings::setDashboardAdvancedExpanded(bool expanded)
 {
-    defaults().setBool(Keys::dashboardAdvancedExpanded, expanded);
+    writeSetting(defaults(), Settings::dashboardAdvancedExpanded, expanded);
 }
 
-bool AppSettings::exportAdvancedExpanded() const
+bool AppSettings::exportAdvancedExpanded() const { return readSetting(defaults(), Settings::exportAdvancedExpanded); }
+void AppSettings::setExportAdvancedExpanded(bool expanded)
 {
-    return storedBool(defaults(), Keys::exportAdvancedExpanded).value_or(false);
+    writeSetting(defaults(), Settings::exportAdvancedExpanded, expanded);
 }
-void AppSettings::setExportAdvancedExpanded(bool expanded) { defaults().setBool(Keys::exportAdvancedExpanded, expanded); }
 
 } // namespace tavrinox

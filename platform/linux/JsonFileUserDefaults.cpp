@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -161,6 +162,44 @@ QVariant decodeValue(const QJsonValue& json)
 JsonFileUserDefaults::JsonFileUserDefaults(QString filePath) : filePath_(std::move(filePath))
 {
     readFile();
+    watcher_ = std::make_unique<QFileSystemWatcher>();
+    QObject::connect(watcher_.get(), &QFileSystemWatcher::directoryChanged, watcher_.get(),
+                     [this] { readChangesFromOutside(); });
+    QObject::connect(watcher_.get(), &QFileSystemWatcher::fileChanged, watcher_.get(),
+                     [this] { readChangesFromOutside(); });
+    watch();
+}
+
+JsonFileUserDefaults::~JsonFileUserDefaults() = default;
+
+void JsonFileUserDefaults::watch()
+{
+    const QString folder = QFileInfo(filePath_).absolutePath();
+    for (const QString& path : {folder, filePath_}) {
+        if (!watcher_->files().contains(path) && !watcher_->directories().contains(path) && QFileInfo::exists(path)) {
+            watcher_->addPath(path);
+        }
+    }
+}
+
+void JsonFileUserDefaults::readChangesFromOutside()
+{
+    watch();
+    // A file left alone at start stays alone, and a change kept in memory only is newer than the
+    // file. A file that is gone or cannot be parsed now (a writer without an atomic replace,
+    // caught midway) leaves the values in memory as they are.
+    if ((loadProblem_ && loadProblem_->kind == UserDefaultsLoadProblem::Kind::unreadable) || writeProblem_) {
+        return;
+    }
+    const OutsideFileRead file = readOutsideFile(filePath_, kMaximumFileBytes);
+    if (!file.isRead() || file.bytes == inStep_) {
+        return;
+    }
+    try {
+        adopt(decode(file.bytes));
+        inStep_ = file.bytes;
+    } catch (const std::exception&) {
+    }
 }
 
 QString JsonFileUserDefaults::defaultFilePath()
@@ -220,6 +259,7 @@ void JsonFileUserDefaults::readFile()
     if (file.isRead()) {
         try {
             load(decode(file.bytes));
+            inStep_ = file.bytes;
             return;
         } catch (const std::exception& e) {
             problem.reason = QString::fromUtf8(e.what());
@@ -295,6 +335,11 @@ void JsonFileUserDefaults::persist(const Values& values)
         ::unlink(temp.constData());
         qWarning().noquote() << "User defaults: cannot write" << filePath_ << lastWriteError_;
         failed(UserDefaultsWriteProblem::Kind::failed);
+        return;
+    }
+    inStep_ = data;
+    if (watcher_) {
+        watch();
     }
 }
 

@@ -3,7 +3,11 @@
 #include <QJsonDocument>
 #include <QString>
 
+#include <memory>
+
 #include "platform/UserDefaults.h"
+
+class QFileSystemWatcher;
 
 namespace tavrinox {
 
@@ -15,13 +19,15 @@ namespace tavrinox {
 // "<name>.corrupt-<time>" and the store starts empty, so the damaged data stays available and is
 // never overwritten. A file that cannot be opened or read at all (no permission) is not damage:
 // it is left in place and nothing is written over it in this run. loadProblem() tells which.
+// Where the thread has an event loop, the file is watched: values another process writes to it
+// replace the ones in memory, and their keys are notified like any change.
 class JsonFileUserDefaults final : public UserDefaults {
 public:
     // Files larger than this are treated as damaged.
     static constexpr qint64 kMaximumFileBytes = kUserDefaultsMaximumFileBytes;
 
     explicit JsonFileUserDefaults(QString filePath);
-    ~JsonFileUserDefaults() override = default;
+    ~JsonFileUserDefaults() override;
 
     // The standard store of the user.
     static QString defaultFilePath();
@@ -43,12 +49,17 @@ protected:
 
 private:
     void readFile();
+    // Keeps the folder and the file watched (a file replaced by a rename is a new file).
+    void watch();
+    void readChangesFromOutside();
 
     QString filePath_;
     QString quarantinedFilePath_;
     QString lastWriteError_;
     std::optional<UserDefaultsLoadProblem> loadProblem_;
     std::optional<UserDefaultsWriteProblem> writeProblem_;
+    QByteArray inStep_;  // the file's contents the values in memory match (read or written)
+    std::unique_ptr<QFileSystemWatcher> watcher_;
 };
 
 } // namespace tavrinox

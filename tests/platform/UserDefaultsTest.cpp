@@ -1,5 +1,6 @@
 #include "platform/fake/InMemoryUserDefaults.h"
 #include "platform/linux/JsonFileUserDefaults.h"
+#include "tests/support/Eventually.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TempDir.h"
 
@@ -125,6 +126,41 @@ TEST(UserDefaults, ObserversHearEveryChange)
     d.setBool("b", true);
     EXPECT_EQ(heard, QStringList({"a", "a"}));
     EXPECT_EQ(d.persistCount(), 3);
+}
+
+// Another process writing the file (here a second store over it, which has its own values in
+// memory just as another process would): the values it stored replace those in memory, and each
+// key that came, changed or went is heard once. The store's own writes are no news to it.
+TEST(UserDefaults, ValuesAnotherWriterStoresAreTakenAndHeard)
+{
+    TempDir dir;
+    const QString path = dir.file("Tavrinox/defaults.json");
+    JsonFileUserDefaults mine(path);
+    mine.setBool("kept", true);
+    mine.setString("gone", "soon");
+    QStringList heard;
+    UserDefaults::Observation observation = mine.observe([&](const QString& key) { heard << key; });
+    {
+        JsonFileUserDefaults other(path);
+        other.setBool("came", true);
+        other.removeObject("gone");
+        other.setString("kept", "now a text");
+    }
+    ASSERT_TRUE(test::waitUntil([&] { return heard.size() >= 3; }, std::chrono::seconds(5), "the outside writes"));
+    heard.sort();
+    EXPECT_EQ(heard, QStringList({"came", "gone", "kept"}));
+    EXPECT_EQ(mine.object("came"), QVariant(true));
+    EXPECT_FALSE(mine.contains("gone"));
+    EXPECT_EQ(mine.object("kept"), QVariant(QStringLiteral("now a text")));
+
+    // A change of its own is heard once, when made; the watch that sees the file change after it
+    // brings nothing new. A later outside write shows that watch has run.
+    heard.clear();
+    mine.setBool("own", true);
+    JsonFileUserDefaults(path).setBool("later", true);
+    ASSERT_TRUE(test::waitUntil([&] { return mine.contains("later"); }, std::chrono::seconds(5), "the later write"));
+    EXPECT_EQ(heard, QStringList({"own", "later"}));
+    EXPECT_EQ(JsonFileUserDefaults(path).object("own"), QVariant(true));
 }
 
 // An observer that ends observations during a notification (a page deleted by the change it

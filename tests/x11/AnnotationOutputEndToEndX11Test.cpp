@@ -13,6 +13,7 @@
 #include <algorithm>
 
 #include "app/annotation/AnnotationPanelTexts.h"
+#include "app/foundation/settings/SettingsKeys.h"
 #include "app/annotation/panels/AnnotationPanelTexts.h"
 #include "app/foundation/settings/SettingsKeys.h"
 #include "app/foundation/localization/AppStrings.h"

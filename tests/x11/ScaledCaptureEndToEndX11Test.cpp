@@ -20,7 +20,9 @@
 #include <cmath>
 #include <thread>
 
+#include "app/foundation/AppSettingsStore.h"
 #include "app/foundation/settings/SettingsKeys.h"
+#include "app/output/ExportPreferences.h"
 #include "platform/linux/X11ScreenCaptureProvider.h"
 #include "tests/support/Eventually.h"
 #include "tests/support/QtPrinters.h"

@@ -19,6 +19,7 @@
 #include <functional>
 
 #include "app/annotation/panels/AnnotationPanelTexts.h"
+#include "app/foundation/settings/SettingsKeys.h"
 #include "app/foundation/AppSettingsStore.h"
 #include "app/foundation/PersistedColorState.h"
 #include "app/foundation/localization/AppStrings.h"

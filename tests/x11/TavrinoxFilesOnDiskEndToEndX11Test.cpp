@@ -16,7 +16,9 @@
 #include <csignal>
 #include <sys/stat.h>
 
+#include "app/foundation/AppSettingsStore.h"
 #include "app/foundation/settings/SettingsKeys.h"
+#include "app/output/ExportPreferences.h"
 #include "tests/support/Eventually.h"
 #include "tests/support/ForeignFolder.h"
 #include "tests/x11/AccessibilityTree.h"

@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 #include "app/foundation/AppSettingsStore.h"
+#include "app/foundation/settings/SettingsKeys.h"
 #include "app/output/ExportPreferences.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/Eventually.h"
@@ -197,6 +198,30 @@ TEST_F(TavrinoxProgramTest, TheTaskbarSettingHoldsForTheMainWindowAfterReopening
             requestClose(x11, window);
             ASSERT_TRUE(waitUntil([] { return visibleMainWindows().isEmpty(); }, 5s, "the main window to close"));
         }
+    }
+}
+
+// The taskbar setting written into the settings file by another process while the main window is
+// open: the running program takes it, and the window enters and leaves the taskbar with it.
+TEST_F(TavrinoxProgramTest, TheTaskbarSettingWrittenByAnotherProcessTakesEffect)
+{
+    if (qEnvironmentVariable("X11_SESSION_WM") == QLatin1String("none")) {
+        GTEST_SKIP() << "the taskbar state of a window already shown is the window manager's to change";
+    }
+    program.stop();
+    program.writeSettings({{QStringLiteral("general.showsDockIcon.v1"), false}});
+    startInTray();
+    ASSERT_EQ(program.runSecondStart({QStringLiteral("--open-main-window")}), 0);
+    ASSERT_TRUE(waitUntil([] { return !visibleMainWindows().isEmpty(); }, kStartTimeout, "the main window"));
+    const auto inTaskbar = [this] {
+        const QStringList windows = visibleMainWindows();
+        return !windows.isEmpty() && !skipsTaskbar(x11, xcb_window_t(windows.constFirst().toULong()));
+    };
+    ASSERT_TRUE(waitUntil([&] { return !inTaskbar(); }, 5s, "the window out of the taskbar"));
+
+    for (const bool shows : {true, false}) {
+        program.writeSettings({{QStringLiteral("general.showsDockIcon.v1"), shows}});
+        EXPECT_TRUE(waitUntil([&] { return inTaskbar() == shows; }, 5s, "the taskbar state")) << "setting " << shows;
     }
 }
 

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "app/foundation/AppSettingsStore.h"
+#include "app/foundation/settings/SettingsKeys.h"
 #include "app/output/ExportPreferences.h"
 #include "tests/support/Eventually.h"
 #include "tests/x11/StatusNotifierWatcherStub.h"

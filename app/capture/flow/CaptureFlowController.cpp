@@ -33,6 +33,7 @@
 #include "app/output/flows/CompletionSound.h"
 #include "app/permissions/PermissionStatusController.h"
 #include "app/settings/AppSettings.h"
+#include "app/settings/Settings.h"
 
 namespace tavrinox {
 
@@ -65,7 +66,7 @@ CaptureFlowController::CaptureFlowController(const AppServices& services, DebugL
         return;
     }
     UserDefaults* defaults = services_.userDefaults.get();
-    const auto includeCursor = [defaults] { return loadIncludeCursorPreference(*defaults); };
+    const auto includeCursor = [defaults] { return readSetting(*defaults, Settings::includeCursor); };
     frozenScreenCaptureService_ =
         std::make_unique<FrozenScreenCaptureService>(*screenCaptureService_, includeCursor, captureExclusions_);
     screenCaptureWorkflowController_ =

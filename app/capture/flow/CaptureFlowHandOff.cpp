@@ -30,6 +30,7 @@
 #include "app/output/flows/FlowAvailabilityText.h"
 #include "core/geometry/DesktopCoordinates.h"
 #include "core/style/TransparentImageRenderer.h"
+#include "app/settings/ExportPreferencesReading.h"
 
 #include <QFileInfo>
 

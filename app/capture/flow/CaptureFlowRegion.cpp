@@ -15,6 +15,8 @@
 #include "app/capture/flow/CaptureSessionStart.h"
 #include "app/capture/selection/ScreenshotOverlayController.h"
 #include "app/output/ExportPreferences.h"
+#include "app/settings/ExportPreferencesReading.h"
+#include "app/settings/Settings.h"
 
 #include <QStringList>
 
@@ -43,7 +45,7 @@ QCoro::Task<> CaptureFlowController::runRegionCaptureFlow(QUuid sessionID, std::
     log(DebugLogLevel::info, QStringLiteral("Region selected"), metadata);
 
     const ExportPreferences preferences = loadExportPreferences(*services_.userDefaults, isAppSandboxed());
-    const bool quickCopy = loadQuickRegionCapturePreference(*services_.userDefaults);
+    const bool quickCopy = readSetting(*services_.userDefaults, Settings::quickRegionCapture);
     if (!quickCopy && preferences.openAnnotation && captureIntegrations_.editor) {
         // The overlay stays up until the editor is on screen.
         QCoro::Task<> editing = runAnnotationEditor(QStringLiteral("region"), selection, frozen, sessionID, stopToken);

@@ -5,6 +5,7 @@
 #include "app/output/CaptureStatusTexts.h"
 #include "app/output/ExportPreferences.h"
 #include "app/settings/AppSettings.h"
+#include "app/settings/Settings.h"
 
 namespace tavrinox {
 
@@ -50,7 +51,7 @@ std::shared_ptr<const FrozenScreenCapture> CaptureFlowSteps::freezeBeforeMenu() 
         return nullptr;
     }
     if (hooks_.setPinnedCaptureExclusion) {
-        hooks_.setPinnedCaptureExclusion(loadExcludePinnedImagesPreference(defaults_));
+        hooks_.setPinnedCaptureExclusion(readSetting(defaults_, Settings::excludePinnedImages));
     }
     try {
         return std::make_shared<const FrozenScreenCapture>(frozenScreen_.freezeDesktopNow({}));
@@ -65,7 +66,7 @@ std::shared_ptr<const FrozenScreenCapture> CaptureFlowSteps::freezeBeforeMenu() 
 QCoro::Task<FrozenScreenCapture> CaptureFlowSteps::captureFrozenScreen(
     QString context, std::shared_ptr<const FrozenScreenCapture> seenBeforeMenu) const
 {
-    const bool excludePinned = loadExcludePinnedImagesPreference(defaults_);
+    const bool excludePinned = readSetting(defaults_, Settings::excludePinnedImages);
     FrozenScreenCapture capture;
     if (seenBeforeMenu) {
         capture = *seenBeforeMenu;

@@ -1,4 +1,5 @@
 #include "app/foundation/design/ApplicationAppearance.h"
+#include "app/foundation/settings/SettingsKeys.h"
 
 #include <QApplication>
 

@@ -1,4 +1,5 @@
 #include "app/foundation/design/MainWindowAppearanceBridge.h"
+#include "app/foundation/settings/SettingsKeys.h"
 
 #include <QApplication>
 #include <QEvent>

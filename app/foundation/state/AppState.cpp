@@ -50,6 +50,7 @@
 #include "core/shortcuts/ShortcutStore.h"
 #include "platform/NullServices.h"
 #include "platform/UserDefaultsShortcutStorage.h"
+#include "app/settings/ExportPreferencesReading.h"
 
 namespace tavrinox {
 
@@ -186,6 +187,8 @@ AppState::AppState(AppServices services, AppStateOptions options, QObject* paren
         }
     });
 
+    connect(settings_.get(), &AppSettings::showsDockIconChanged, this, &AppState::applyShowsDockIcon);
+
     // The debug log may be off (its flag may have been in a damaged file): the problems also go
     // to the standard error output.
     for (const QString& problem : std::as_const(services_.startupProblems)) {
@@ -225,7 +228,6 @@ void AppState::readPersistedState(const AppStateOptions& options)
     saveDirectory_ = appSettingsStore_->resolveSaveDirectory(options.sandboxed);
     selectedRegion_ = Rect(kSelectedRegionDefaultX, kSelectedRegionDefaultY, kSelectedRegionDefaultWidth,
                            kSelectedRegionDefaultHeight);
-    showsDockIcon_ = settings_->showsDockIcon();
 
 
     const std::optional<PersistedColorState> colorState = settings_->colorState();
@@ -375,14 +377,21 @@ bool AppState::isOnboardingStepRequirementMet() const
 
 // ---- Settings with side effects ---------------------------------------------------------------
 
+bool AppState::showsDockIcon() const { return settings_->showsDockIcon(); }
+
+// The stored value is the only copy: a write from a page, the tray or another process lands in
+// applyShowsDockIcon through the setting's change signal.
 void AppState::setShowsDockIcon(bool shows)
 {
-    if (shows == showsDockIcon_) {
-        return;
+    if (shows != settings_->showsDockIcon()) {
+        settings_->setShowsDockIcon(shows);
     }
-    showsDockIcon_ = shows;
+}
+
+void AppState::applyShowsDockIcon()
+{
+    const bool shows = settings_->showsDockIcon();
     emit showsDockIconChanged();
-    settings_->setShowsDockIcon(shows);
     const bool applied = activationPolicyHandler_ ? activationPolicyHandler_(shows) : true;
     log(DebugLogLevel::info, QStringLiteral("Dock icon preference changed"),
         {{QStringLiteral("visible"), flag(shows)}, {QStringLiteral("activationPolicyApplied"), flag(applied)}});

@@ -137,7 +137,7 @@ public:
     void setLanguage(AppLanguage language);
     bool launchAtLogin() const;
     bool launchAtLoginSilently() const;
-    bool showsDockIcon() const { return showsDockIcon_; }
+    bool showsDockIcon() const;
     // OnboardingProgress publishes them (AppStateOnboarding.cpp).
     OnboardingStep onboardingStep() const;
     void setOnboardingStep(OnboardingStep step);  // stored under "onboarding.step.v1"
@@ -516,6 +516,8 @@ private:
     void setUpPermissionGuidance();
     void openScreenRecordingGuide(const PermissionGuidanceRequest& request);
     void followScreenCaptureGrant();
+    // The taskbar presence and its log entry, after any write of the setting.
+    void applyShowsDockIcon();
     void setUpProgramIntegrations();
     void endCaptureFlows();
     QCoro::Task<void> runColorPick(QUuid session, std::optional<RunningApplication> remembered,
@@ -556,7 +558,6 @@ private:
 
     ScreenshotStyle style_;
     AppLanguage language_ = AppLanguage::system;
-    bool showsDockIcon_ = false;
     // The last snapshot's answer, to see access arrive.
     bool screenCaptureGranted_ = false;
     QString saveDirectory_;

@@ -16,6 +16,7 @@
 #include "app/output/SaveDirectoryPicker.h"
 #include "app/output/pinned/PinnedOverlayController.h"
 #include "platform/FloatingWindowHints.h"
+#include "app/settings/Settings.h"
 
 namespace tavrinox {
 
@@ -24,7 +25,7 @@ void AppState::setUpPinnedPanels()
     captureExclusions_ = std::make_shared<CaptureExclusionRegistry>();
     const UserDefaults& defaults = *services_.userDefaults;
     pinnedOverlayController_ = std::make_unique<PinnedOverlayController>(PinnedOverlayController::Dependencies{
-        .excludesPanelsFromCaptures = [&defaults] { return loadExcludePinnedImagesPreference(defaults); },
+        .excludesPanelsFromCaptures = [&defaults] { return readSetting(defaults, Settings::excludePinnedImages); },
         .chooserFolder =
             [this] {
                 const UserFolders folders = services_.userFolders ? *services_.userFolders : UserFolders::current();

@@ -1,5 +1,5 @@
 #include "app/output/flows/CompletionSound.h"
-#include "app/foundation/StoredSettings.h"
+#include "app/settings/Settings.h"
 
 #include <QApplication>
 
@@ -80,7 +80,7 @@ void CompletionSound::play()
 
 void playCompletionSound(const UserDefaults& defaults, const std::function<void()>& play)
 {
-    if (storedBool(defaults, kCompletionSoundKey).value_or(false) && play) {
+    if (readSetting(defaults, Settings::completionSound) && play) {
         play();
     }
 }

@@ -5,7 +5,6 @@
 // cannot play it (no sound server, no such sound in the theme) the display's bell rings. A sound
 // still playing from the previous capture starts again from the beginning. GUI thread.
 
-#include "app/foundation/settings/SettingsKeys.h"
 #include "platform/UserDefaults.h"
 
 #include <QObject>
@@ -15,8 +14,6 @@
 #include <memory>
 
 namespace tavrinox {
-
-inline const QString& kCompletionSoundKey = SettingsKeys::completionSound;
 
 class CompletionSound : public QObject {
     Q_OBJECT

@@ -30,7 +30,7 @@ class PinnedOverlayController : public QObject {
     Q_OBJECT
 public:
     struct Dependencies {
-        // The current value of "capture.excludePinnedImages.v1" (loadExcludePinnedImagesPreference).
+        // The current value of "capture.excludePinnedImages.v1" (Settings::excludePinnedImages).
         std::function<bool()> excludesPanelsFromCaptures;
         // The modal image-file chooser over the panel that asked (may be null), starting in
         // `folder`; none when the user cancels. Empty means chooseImageFileWithDialog.

@@ -1,4 +1,5 @@
 #include "app/foundation/AppAppearance.h"
+#include "app/foundation/settings/SettingsKeys.h"
 #include "app/foundation/AppSettingsStore.h"
 #include "platform/fake/FakeFolderBookmarks.h"
 #include "platform/fake/InMemoryUserDefaults.h"

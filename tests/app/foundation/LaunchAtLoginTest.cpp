@@ -1,5 +1,6 @@
 #include "app/foundation/LaunchAtLoginController.h"
 #include "app/foundation/models/LaunchAtLoginModel.h"
+#include "app/foundation/settings/SettingsKeys.h"
 #include "app/foundation/localization/AppStrings.h"
 #include "platform/fake/FakeLoginItemService.h"
 #include "platform/fake/InMemoryUserDefaults.h"

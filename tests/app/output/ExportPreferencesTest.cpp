@@ -1,4 +1,6 @@
 #include "app/output/ExportPreferences.h"
+#include "app/settings/ExportPreferencesReading.h"
+#include "app/settings/Settings.h"
 #include "platform/fake/InMemoryUserDefaults.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TempDir.h"
@@ -31,11 +33,11 @@ TEST(ExportPreferences, FreshUserGetsEveryDefaultAndOnlyTheMigrationFlagIsWritte
     EXPECT_EQ(defaults.object(Keys::pngDefaultMigration), QVariant(true));
     EXPECT_EQ(defaults.persistCount(), 1);  // the second load wrote nothing
 
-    EXPECT_FALSE(loadIncludeCursorPreference(defaults));
-    EXPECT_TRUE(loadExcludePinnedImagesPreference(defaults));
-    EXPECT_FALSE(loadQuickRegionCapturePreference(defaults));
-    EXPECT_TRUE(loadWindowShadowPreference(defaults));
-    EXPECT_EQ(loadTextRecognitionEnginePreference(defaults), TextRecognitionEngine::appleVision);
+    EXPECT_FALSE(readSetting(defaults, Settings::includeCursor));
+    EXPECT_TRUE(readSetting(defaults, Settings::excludePinnedImages));
+    EXPECT_FALSE(readSetting(defaults, Settings::quickRegionCapture));
+    EXPECT_TRUE(readSetting(defaults, Settings::windowShadow));
+    EXPECT_EQ(readSetting(defaults, Settings::textRecognitionEngine), TextRecognitionEngine::appleVision);
     EXPECT_EQ(loadDeviceFramePreference(defaults), ExportDeviceFrame::none);
 }
 
@@ -100,25 +102,25 @@ TEST(ExportPreferences, CaptureSwitchesReadOnlyStoredBooleans)
 {
     struct Case {
         QString key;
-        bool (*reader)(const UserDefaults&);
+        const Setting<bool>& setting;
         bool fallback;
     };
     const Case cases[] = {
-        {Keys::includeCursor, loadIncludeCursorPreference, false},
-        {Keys::excludePinnedImages, loadExcludePinnedImagesPreference, true},
-        {Keys::quickRegionCapture, loadQuickRegionCapturePreference, false},
-        {Keys::windowShadow, loadWindowShadowPreference, true},
+        {Keys::includeCursor, Settings::includeCursor, false},
+        {Keys::excludePinnedImages, Settings::excludePinnedImages, true},
+        {Keys::quickRegionCapture, Settings::quickRegionCapture, false},
+        {Keys::windowShadow, Settings::windowShadow, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key.toStdString());
         InMemoryUserDefaults defaults;
-        EXPECT_EQ(c.reader(defaults), c.fallback);
+        EXPECT_EQ(readSetting(defaults, c.setting), c.fallback);
         for (const QVariant& wrong : {QVariant("true"), QVariant(qint64(1)), QVariant(0.0), QVariant(QByteArray("1"))}) {
             defaults.setValue(c.key, wrong);
-            EXPECT_EQ(c.reader(defaults), c.fallback);
+            EXPECT_EQ(readSetting(defaults, c.setting), c.fallback);
         }
         defaults.setBool(c.key, !c.fallback);
-        EXPECT_EQ(c.reader(defaults), !c.fallback);
+        EXPECT_EQ(readSetting(defaults, c.setting), !c.fallback);
     }
 }
 
@@ -243,7 +245,7 @@ TEST(ExportPreferences, TextRecognitionEngineNeedsTheExactRawValue)
         if (c.stored) {
             defaults.setValue(Keys::textRecognitionEngine, *c.stored);
         }
-        EXPECT_EQ(loadTextRecognitionEnginePreference(defaults), c.expected);
+        EXPECT_EQ(readSetting(defaults, Settings::textRecognitionEngine), c.expected);
     }
 }
 

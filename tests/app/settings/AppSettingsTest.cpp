@@ -1,4 +1,5 @@
 #include "app/settings/AppSettings.h"
+#include "app/foundation/settings/SettingsKeys.h"
 
 #include <QSignalSpy>
 

@@ -15,14 +15,14 @@ namespace {
 
 namespace Keys = SettingsKeys;
 
-// Every key the program stores: those spelt in SettingsKeys.h and the shortcut store's own.
+// Every key the program stores: those spelt in the settings table and the shortcut store's own.
 QStringList everyStoredKey()
 {
-    QFile file(QStringLiteral(TAVRINOX_SOURCE_DIR "/app/foundation/settings/SettingsKeys.h"));
+    QFile file(QStringLiteral(TAVRINOX_SOURCE_DIR "/app/foundation/settings/SettingsTable.h"));
     EXPECT_TRUE(file.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(file.readAll());
     QStringList keys;
-    static const QRegularExpression spelt(QStringLiteral(R"re(QStringLiteral\("([^"]+)"\))re"));
+    static const QRegularExpression spelt(QStringLiteral(R"re((?:SETTING|STORED)\([A-Za-z]+, "([^"]+)")re"));
     for (auto match = spelt.globalMatch(text); match.hasNext();) {
         keys.append(match.next().captured(1));
     }

@@ -1,4 +1,5 @@
 #include "app/ui/settings/export/ExportSettingsPage.h"
+#include "app/foundation/settings/SettingsKeys.h"
 
 #include <QDir>
 #include <QHBoxLayout>

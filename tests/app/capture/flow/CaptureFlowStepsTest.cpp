@@ -1,4 +1,5 @@
 #include "app/capture/flow/CaptureFlowSteps.h"
+#include "app/foundation/settings/SettingsKeys.h"
 
 #include "app/foundation/concurrency/TaskCancellation.h"
 #include "app/output/ExportPreferences.h"

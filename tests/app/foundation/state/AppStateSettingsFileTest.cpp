@@ -5,6 +5,8 @@
 #include "app/output/ExportPreferences.h"
 #include "app/output/flows/CompletionSound.h"
 #include "app/settings/AppSettings.h"
+#include "app/settings/ExportPreferencesReading.h"
+#include "app/settings/Settings.h"
 #include "app/ui/NavigationSelection.h"
 #include "app/ui/settings/export/ExportSettingsValues.h"
 #include "core/shortcuts/ShortcutStore.h"
@@ -12,6 +14,7 @@
 #include "program/ProgramAppServices.h"
 #include "tests/app/foundation/state/AppStateHarness.h"
 #include "tests/support/EnvironmentScope.h"
+#include "tests/support/Eventually.h"
 #include "tests/support/OrdinaryUser.h"
 #include "tests/support/QtPrinters.h"
 
@@ -20,6 +23,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
+#include <QProcess>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -87,6 +91,45 @@ void expectDefaults(const AppState& state)
 }
 
 } // namespace
+
+// A setting another process writes (another instance, a script replacing the file) reaches the
+// running program through the setting's one door: its change signal fires, its reader gives the
+// new value, and its side effect follows.
+TEST(AppStateSettingsFile, ASettingWrittenByAnotherProcessTakesEffect)
+{
+    ProgramStart program;
+    const std::unique_ptr<AppState> state = program.start();
+    QList<bool> policies;
+    state->setActivationPolicyHandler([&](bool regular) {
+        policies.append(regular);
+        return true;
+    });
+    int heard = 0;
+    QObject::connect(&state->settings(), &AppSettings::showsDockIconChanged, [&] { ++heard; });
+    state->settings().setCompletionSound(true);
+    ASSERT_FALSE(state->showsDockIcon());
+
+    UserDefaults::Values values = JsonFileUserDefaults::decode([&] {
+        QFile file(program.settingsPath());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }());
+    values.insert(QStringLiteral("general.showsDockIcon.v1"), true);
+    QProcess writer;
+    writer.start(QStringLiteral("/bin/sh"),
+                 {QStringLiteral("-c"), QStringLiteral("cat > \"$1.new\" && mv \"$1.new\" \"$1\""),
+                  QStringLiteral("writer"), program.settingsPath()});
+    ASSERT_TRUE(writer.waitForStarted());
+    writer.write(JsonFileUserDefaults::encode(values));
+    writer.closeWriteChannel();
+    ASSERT_TRUE(writer.waitForFinished());
+    ASSERT_EQ(writer.exitCode(), 0);
+
+    ASSERT_TRUE(test::waitUntil([&] { return heard > 0; }, std::chrono::seconds(5), "the setting's change signal"));
+    EXPECT_EQ(heard, 1);
+    EXPECT_TRUE(state->showsDockIcon());
+    EXPECT_EQ(policies, QList<bool>{true});
+    EXPECT_TRUE(state->settings().completionSound());
+}
 
 TEST(AppStateSettingsFile, NonRegularOrOversizedFilesAreKeptAsideAndDefaultsUsed)
 {
@@ -332,7 +375,7 @@ TEST(AppStateSettingsFile, WronglyTypedSettingsAreLoggedAndReadAsTheirDefaultEve
     EXPECT_EQ(preferences.format, ExportFileFormat::png);
     EXPECT_EQ(preferences.jpgQuality, 0.9);
     EXPECT_EQ(preferences.filenameTemplate, kDefaultCaptureFileNameTemplate);
-    EXPECT_FALSE(loadQuickRegionCapturePreference(defaults));
+    EXPECT_FALSE(readSetting(defaults, Settings::quickRegionCapture));
     bool played = false;
     playCompletionSound(defaults, [&] { played = true; });
     EXPECT_FALSE(played);

@@ -1,4 +1,5 @@
 #include "app/output/flows/CompletionSound.h"
+#include "app/foundation/settings/SettingsKeys.h"
 
 #include "platform/fake/InMemoryUserDefaults.h"
 #include "tests/support/EnvironmentScope.h"
@@ -33,7 +34,7 @@ TEST(CompletionSound, FollowsTheSettingAndFallsBackToTheBell)
         SCOPED_TRACE(c.name);
         InMemoryUserDefaults defaults;
         if (c.setting) {
-            defaults.setBool(kCompletionSoundKey, *c.setting);
+            defaults.setBool(SettingsKeys::completionSound, *c.setting);
         }
         int bells = 0, attempts = 0;
         QStringList played;

@@ -184,6 +184,28 @@ TEST_F(GeneralPage, SystemSwitchesShowWhatTheActionsLeaveBehind)
     EXPECT_TRUE(h->entry(QStringLiteral("Onboarding restarted from General settings")).has_value());
 }
 
+// The taskbar switch follows the stored value, whoever wrote it: turning it off after another
+// hand turned it on writes "off" and applies it, rather than snapping back.
+TEST_F(GeneralPage, TaskbarSwitchTurnedOnElsewhereTurnsOff)
+{
+    start();
+    QList<bool> policies;
+    state->setActivationPolicyHandler([&](bool regular) {
+        policies.append(regular);
+        return true;
+    });
+    ASSERT_TRUE(changes([&] { h->fakes.defaults->setBool(QStringLiteral("general.showsDockIcon.v1"), true); }));
+    DesignedToggleRow* taskbar = row("generalTaskbarRow");
+    ASSERT_TRUE(taskbar->toggle()->isChecked());
+    EXPECT_TRUE(state->showsDockIcon());
+
+    ASSERT_TRUE(changes([&] { taskbar->toggle()->click(); }));
+    EXPECT_FALSE(row("generalTaskbarRow")->toggle()->isChecked());
+    EXPECT_EQ(h->fakes.defaults->object(QStringLiteral("general.showsDockIcon.v1")), QVariant(false));
+    EXPECT_FALSE(state->showsDockIcon());
+    EXPECT_EQ(policies, (QList<bool>{true, false}));
+}
+
 // Setup skips its screen-capture step in a session that already allows capture: the row then
 // promises only the steps setup will show, and follows the session's state.
 TEST_F(GeneralPage, RestartSetupPromisesOnlyTheStepsSetupWillShow)
