@@ -71,6 +71,15 @@ inline bool settled(const ObservingPage& page, int rebuildsBefore)
     return waitUntil([&] { return page.rebuildCount() > rebuildsBefore; });
 }
 
+// Makes the change and waits for the rebuild it asks for.
+template <typename Change>
+bool rebuildsAfter(const ObservingPage& page, Change&& change)
+{
+    const int before = page.rebuildCount();
+    change();
+    return settled(page, before);
+}
+
 // TAVRINOX_PAGE_IMAGES=<folder> saves `<name>-light.png` and `<name>-dark.png` of the page
 // there, tall enough to show all of it, to look at.
 inline void savePageImages(ObservingPage& page, const QString& name, int height = 1800)

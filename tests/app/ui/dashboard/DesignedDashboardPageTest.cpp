@@ -66,12 +66,7 @@ protected:
         }
         return nullptr;
     }
-    bool changes(const std::function<void()>& change)
-    {
-        const int before = page->rebuildCount();
-        change();
-        return test::settled(*page, before);
-    }
+    bool changes(const std::function<void()>& change) { return test::rebuildsAfter(*page, change); }
 
     test::AppStateHarness h{{{QStringLiteral("general.language.v1"), QStringLiteral("english")}}};
     AppState* state = nullptr;

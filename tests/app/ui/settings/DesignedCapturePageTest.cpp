@@ -33,12 +33,7 @@ protected:
         page.reset();
         test::AppStateHarness::settle();
     }
-    bool changes(const std::function<void()>& change)
-    {
-        const int before = page->rebuildCount();
-        change();
-        return test::settled(*page, before);
-    }
+    bool changes(const std::function<void()>& change) { return test::rebuildsAfter(*page, change); }
     SelectionTile* tile(const char* raw) const
     {
         return inPage<SelectionTile>(*page, QStringLiteral("captureMethod_") + QLatin1String(raw));

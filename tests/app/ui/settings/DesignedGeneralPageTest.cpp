@@ -40,12 +40,7 @@ protected:
         page.reset();
         test::AppStateHarness::settle();
     }
-    bool changes(const std::function<void()>& change)
-    {
-        const int before = page->rebuildCount();
-        change();
-        return test::settled(*page, before);
-    }
+    bool changes(const std::function<void()>& change) { return test::rebuildsAfter(*page, change); }
     DesignedToggleRow* row(const char* name) const { return inPage<DesignedToggleRow>(*page, QLatin1String(name)); }
 
     std::unique_ptr<test::AppStateHarness> h;
