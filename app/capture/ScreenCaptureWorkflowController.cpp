@@ -1,20 +1,21 @@
 #include "app/capture/ScreenCaptureWorkflowController.h"
 
 #include "app/capture/CaptureLogMetadata.h"
+#include "app/settings/AppSettings.h"
 
 #include <QStringList>
 
 namespace tavrinox {
 
 ScreenCaptureWorkflowController::ScreenCaptureWorkflowController(ScreenCaptureKitService screenCaptureKitService,
-                                                                 std::function<bool()> includeCursor)
-    : screenCaptureKitService_(std::move(screenCaptureKitService)), includeCursor_(std::move(includeCursor))
+                                                                 const AppSettings& settings)
+    : screenCaptureKitService_(std::move(screenCaptureKitService)), settings_(settings)
 {
 }
 
 QCoro::Task<QImage> ScreenCaptureWorkflowController::capture(Rect rect, QList<std::uint32_t> excludingWindowIDs) const
 {
-    const bool showsCursor = includeCursor_ ? includeCursor_() : false;
+    const bool showsCursor = settings_.includeCursor();
     const ScreenCaptureKitService service = screenCaptureKitService_;
     if (!excludingWindowIDs.isEmpty()) {
         // Windows to hide: the rectangle exactly as given, through the filtered display capture.

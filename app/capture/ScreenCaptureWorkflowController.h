@@ -20,6 +20,8 @@
 
 namespace tavrinox {
 
+class AppSettings;
+
 // Where a logged capture reports: an owner held weakly (AppState) and its two log calls. Once
 // the owner is gone nothing is logged.
 struct CaptureLogTarget {
@@ -30,10 +32,9 @@ struct CaptureLogTarget {
 
 class ScreenCaptureWorkflowController {
 public:
-    // `includeCursor` reads "capture.includeCursor.v1" (`Settings::includeCursor` over the
-    // user defaults); it is read once per capture.
-    ScreenCaptureWorkflowController(ScreenCaptureKitService screenCaptureKitService,
-                                    std::function<bool()> includeCursor);
+    // Whether the pointer shows is read from `settings` once per capture; `settings` must outlive
+    // the controller.
+    ScreenCaptureWorkflowController(ScreenCaptureKitService screenCaptureKitService, const AppSettings& settings);
 
     // `rect` in capture coordinates (a RegionSelection's captureRect), the windows to leave out
     // (its excludedWindowIDs). Logs "ScreenCaptureKit region start", then "... succeeded" or
@@ -49,7 +50,7 @@ private:
     QCoro::Task<QImage> capture(Rect rect, QList<std::uint32_t> excludingWindowIDs) const;
 
     ScreenCaptureKitService screenCaptureKitService_;
-    std::function<bool()> includeCursor_;
+    const AppSettings& settings_;
 };
 
 } // namespace tavrinox

@@ -1,6 +1,8 @@
 #include "app/capture/ScreenCaptureWorkflowController.h"
 
+#include "app/settings/AppSettings.h"
 #include "platform/fake/FakeScreenCaptureProvider.h"
+#include "platform/fake/InMemoryUserDefaults.h"
 
 #include <gtest/gtest.h>
 
@@ -49,8 +51,9 @@ protected:
     }
 
     std::shared_ptr<FakeScreenCaptureProvider> fake = test::makeTwoDisplayFake();
-    bool includeCursor = true;
-    ScreenCaptureWorkflowController controller{ScreenCaptureKitService(fake), [this] { return includeCursor; }};
+    InMemoryUserDefaults defaults{UserDefaults::Values{{QStringLiteral("capture.includeCursor.v1"), true}}};
+    AppSettings settings{defaults};
+    ScreenCaptureWorkflowController controller{ScreenCaptureKitService(fake), settings};
     QObject owner;
     QList<LogLine> logs;
 };
@@ -75,6 +78,20 @@ TEST_F(ScreenCaptureWorkflowControllerTest, ChoosesTheCallTheLayerOffers)
         ASSERT_EQ(calls.size(), before + 1);
         EXPECT_EQ(calls.last().operation, QString::fromLatin1(c.operation));
         EXPECT_EQ(calls.last().showsCursor, c.showsCursor) << c.operation;
+    }
+}
+
+TEST_F(ScreenCaptureWorkflowControllerTest, ThePointerSettingIsReadAtEachCapture)
+{
+    fake->capabilitiesValue = {true, true};
+    for (const bool include : {false, true}) {
+        settings.setIncludeCursor(include);
+        test::awaitTask(plain(Rect(10, 10, 20, 20)));
+        test::awaitTask(logged(Rect(10, 10, 20, 20), {30}, target()));
+        const auto calls = fake->captureCalls();
+        ASSERT_GE(calls.size(), 2);
+        EXPECT_EQ(calls[calls.size() - 2].showsCursor, include);
+        EXPECT_EQ(calls.last().showsCursor, include);
     }
 }
 
