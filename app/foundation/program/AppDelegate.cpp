@@ -4,6 +4,9 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "app/foundation/ProductInfo.h"
 #include "app/foundation/design/ApplicationAppearance.h"
 #include "app/foundation/program/OrderlyShutdown.h"
@@ -43,6 +46,12 @@ AppDelegate::AppDelegate(AppState& state, LaunchOptions options, TaskbarPresence
                                                                     state.services().desktopAppearance.get())),
       shutdown_(std::make_unique<OrderlyShutdown>(state))
 {
+    connect(shutdown_.get(), &OrderlyShutdown::readyToQuit, qApp, &QCoreApplication::quit);
+    // Settings and log lines are written as they change; nothing else is owed at exit.
+    connect(shutdown_.get(), &OrderlyShutdown::mustExitAtOnce, this, [] {
+        std::fflush(nullptr);
+        std::_Exit(0);
+    });
     state_.setActivationPolicyHandler([this](bool regular) {
         const bool applied = setActivationPolicy(regular ? ActivationPolicy::regular : ActivationPolicy::accessory);
         if (regular && applied && isMainWindowVisible()) {

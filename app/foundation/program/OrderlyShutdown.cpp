@@ -2,27 +2,11 @@
 
 #include "app/foundation/state/AppState.h"
 
-#include <QCoreApplication>
-
-#include <cstdio>
-#include <cstdlib>
-
 namespace tavrinox {
 
-OrderlyShutdown::OrderlyShutdown(AppState& state, std::function<void()> quit, std::chrono::milliseconds bound,
-                                 std::function<void()> exitAtOnce, QObject* parent)
-    : QObject(parent), state_(state), quit_(std::move(quit)), exitAtOnce_(std::move(exitAtOnce)), bound_(bound)
+OrderlyShutdown::OrderlyShutdown(AppState& state, std::chrono::milliseconds bound, QObject* parent)
+    : QObject(parent), state_(state), bound_(bound)
 {
-    if (!quit_) {
-        quit_ = [] { QCoreApplication::quit(); };
-    }
-    if (!exitAtOnce_) {
-        // Settings and log lines are written as they change; nothing else is owed at exit.
-        exitAtOnce_ = [] {
-            std::fflush(nullptr);
-            std::_Exit(0);
-        };
-    }
     deadline_.setSingleShot(true);
     connect(&deadline_, &QTimer::timeout, this, &OrderlyShutdown::timeOut);
     connect(&state_, &AppState::unfinishedWorkChanged, this, &OrderlyShutdown::finishIfSettled);
@@ -109,7 +93,7 @@ void OrderlyShutdown::endWithoutWaiting()
     quitting_ = true;
     waiting_ = false;
     deadline_.stop();
-    exitAtOnce_();
+    emit mustExitAtOnce();
 }
 
 void OrderlyShutdown::quit()
@@ -117,7 +101,7 @@ void OrderlyShutdown::quit()
     quitting_ = true;
     waiting_ = false;
     deadline_.stop();
-    quit_();
+    emit readyToQuit();
 }
 
 } // namespace tavrinox

@@ -13,7 +13,6 @@
 #include <QTimer>
 
 #include <chrono>
-#include <functional>
 
 namespace tavrinox {
 
@@ -24,15 +23,19 @@ class OrderlyShutdown : public QObject {
 public:
     static constexpr std::chrono::milliseconds defaultBound{5000};
 
-    // `quit` ends the event loop (QCoreApplication::quit when none is given); `exitAtOnce` ends the
-    // process without waiting for its threads (std::_Exit(0) when none is given).
-    explicit OrderlyShutdown(AppState& state, std::function<void()> quit = {},
-                             std::chrono::milliseconds bound = defaultBound, std::function<void()> exitAtOnce = {},
+    explicit OrderlyShutdown(AppState& state, std::chrono::milliseconds bound = defaultBound,
                              QObject* parent = nullptr);
 
     // `reason` names the request in the log ("trayMenu", "SIGTERM").
     void request(const QString& reason);
     bool isWaiting() const { return waiting_; }
+
+signals:
+    // Nothing is left to wait for: the event loop may end.
+    void readyToQuit();
+    // Captures still run past the bound or a second request: the process must end without
+    // waiting for its threads.
+    void mustExitAtOnce();
 
 private:
     bool hasUnfinishedWork() const;
@@ -43,8 +46,6 @@ private:
     void quit();
 
     AppState& state_;
-    std::function<void()> quit_;
-    std::function<void()> exitAtOnce_;
     std::chrono::milliseconds bound_;
     QTimer deadline_;
     QElapsedTimer waited_;

@@ -54,18 +54,16 @@ protected:
     }
     OrderlyShutdown& shutdown(std::chrono::milliseconds bound = OrderlyShutdown::defaultBound)
     {
-        ending = std::make_unique<OrderlyShutdown>(
-            *h.state,
-            [this] {
-                ++quits;
-                filesAtQuit = savedFiles();
-                notificationsAtQuit = h.fakes.notifications->added.size();
-            },
-            bound,
-            [this] {
-                ++exits;
-                filesAtQuit = savedFiles();
-            });
+        ending = std::make_unique<OrderlyShutdown>(*h.state, bound);
+        QObject::connect(ending.get(), &OrderlyShutdown::readyToQuit, ending.get(), [this] {
+            ++quits;
+            filesAtQuit = savedFiles();
+            notificationsAtQuit = h.fakes.notifications->added.size();
+        });
+        QObject::connect(ending.get(), &OrderlyShutdown::mustExitAtOnce, ending.get(), [this] {
+            ++exits;
+            filesAtQuit = savedFiles();
+        });
         return *ending;
     }
     QStringList savedFiles() const { return QDir(h.state->saveDirectory()).entryList(QDir::Files); }
