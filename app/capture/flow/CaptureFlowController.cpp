@@ -16,6 +16,7 @@
 #include "app/capture/flow/CaptureEditor.h"
 #include "app/capture/flow/CaptureFailureLog.h"
 #include "app/capture/flow/CaptureFlowResume.h"
+#include "app/capture/flow/CaptureFlowSessionParticipants.h"
 #include "app/capture/flow/CaptureFlowSteps.h"
 #include "app/capture/flow/CaptureSessionStart.h"
 #include "app/capture/scrolling/ScrollingCaptureProgressController.h"
@@ -44,8 +45,8 @@ CaptureFlowController::CaptureFlowController(const AppServices& services, DebugL
                                              PermissionStatusController& permissions,
                                              IdleMemoryRelease& idleMemoryRelease, RecentCaptureState& recentCapture,
                                              std::shared_ptr<CaptureExclusionRegistry> captureExclusions,
-                                             std::function<CaptureOutputPipeline&()> pipeline,
-                                             CaptureFlowEnvironment environment, QObject* parent)
+                                             CaptureOutputPipeline& pipeline, const ColorHistoryModel& colorHistory,
+                                             const CaptureFolders& captureFolders, QObject* parent)
     : QObject(parent),
       services_(services),
       debugLogStore_(log),
@@ -57,8 +58,9 @@ CaptureFlowController::CaptureFlowController(const AppServices& services, DebugL
       idleMemoryRelease_(idleMemoryRelease),
       recentCapture_(recentCapture),
       captureExclusions_(std::move(captureExclusions)),
-      captureOutputPipeline_(std::move(pipeline)),
-      environment_(std::move(environment))
+      captureOutputPipeline_(pipeline),
+      colorHistory_(colorHistory),
+      captureFolders_(captureFolders)
 {
     completionSound_ = new CompletionSound(this);
     setUpTextRecognition();
@@ -70,7 +72,7 @@ CaptureFlowController::CaptureFlowController(const AppServices& services, DebugL
     frozenScreenCaptureService_ =
         std::make_unique<FrozenScreenCaptureService>(*screenCaptureService_, includeCursor, captureExclusions_);
     screenCaptureWorkflowController_ =
-        std::make_unique<ScreenCaptureWorkflowController>(*screenCaptureService_, includeCursor);
+        std::make_unique<ScreenCaptureWorkflowController>(*screenCaptureService_, appSettings_);
     overlayController_ =
         std::make_unique<ScreenshotOverlayController>(services_.screenCaptureProvider, *services_.hotkeyRegistrar);
     idleMemoryRelease_.addRelease([this] { overlayController_->releaseIdleMemory(); });
@@ -256,42 +258,8 @@ void CaptureFlowController::startCaptureTask(QUuid id, std::function<QCoro::Task
 
 QUuid CaptureFlowController::beginCaptureSession()
 {
-    return tavrinox::beginCaptureSession(captureTaskSession_, captureSessionParticipants());
-}
-
-CaptureSessionParticipants CaptureFlowController::captureSessionParticipants()
-{
-    CaptureSessionParticipants participants;
-    // A capture in its output stage runs to its end; the newer session only takes its place.
-    participants.cancelCaptureTask = [this] {
-        if (captureTask_ && !captureTaskSession_.isOutputRunning(captureTaskID_)) {
-            captureTask_->cancel();
-        }
-    };
-    participants.cancelScrollingCaptureTask = [this] {
-        if (scrollingCaptureTask_) {
-            if (!scrollingCaptureSessionID_ || !captureTaskSession_.isOutputRunning(*scrollingCaptureSessionID_)) {
-                scrollingCaptureTask_->cancel();
-            }
-            scrollingCaptureTask_.reset();
-        }
-    };
-    participants.clearScrollingCaptureState = [this] {
-        scrollingCaptureSessionID_.reset();
-        scrollingCaptureControl_.reset();
-    };
-    if (scrollingCaptureProgressController_) {
-        participants.dismissScrollingProgress = [this] { scrollingCaptureProgressController_->dismiss(); };
-    }
-    if (overlayController_) {
-        participants.cancelSelectionOverlay = [this] { overlayController_->cancelActiveSession(); };
-    }
-    if (const std::shared_ptr<CaptureEditor> editor = captureIntegrations_.editor) {
-        participants.annotationSessions = &editor->sessions();
-        participants.closeAnnotationWindows = [editor] { editor->closeWindows(false); };
-    }
-    participants.cancelColorPicker = [this] { emit colorPickerEndRequested(); };
-    return participants;
+    SessionParticipants participants(*this);
+    return tavrinox::beginCaptureSession(captureTaskSession_, participants);
 }
 
 CaptureSessionCheck CaptureFlowController::captureSessionCheck(QUuid sessionID, std::stop_token stopToken)

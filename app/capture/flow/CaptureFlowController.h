@@ -48,10 +48,12 @@ namespace tavrinox {
 class AppSettings;
 class AppSettingsStore;
 class CaptureExclusionRegistry;
+class CaptureFolders;
 struct CaptureEditingContext;
 class CaptureFlowSteps;
 struct CaptureLogTarget;
 class CaptureTask;
+class ColorHistoryModel;
 class CompletionSound;
 class FrontmostApplicationRestorer;
 class FrozenScreenCaptureService;
@@ -67,29 +69,19 @@ class TextRecognitionFlow;
 class TextRecognitionWorkflowController;
 struct AppServices;
 
-// What the flows read of state that no object of its own publishes yet, and the error handling's
-// status text.
-struct CaptureFlowEnvironment {
-    std::function<QString()> saveDirectory;
-    // The editor's colours are the application's.
-    std::function<std::optional<ColorSample>()> lastColorSample;
-    std::function<QList<ColorSample>()> recentColorSamples;
-    // The status text the error handling would show for a failure.
-    std::function<QString(const std::exception_ptr&)> failureStatus;
-};
-
 class CaptureFlowController : public QObject {
     Q_OBJECT
 public:
-    // `services`, `pipeline` and the references must outlive the controller. Without a
-    // screen-capture service every capture reports that none is available.
+    // `services` and the references must outlive the controller. Without a screen-capture service
+    // every capture reports that none is available. The editor opens with the colours of
+    // `colorHistory`; saves go to the save folder of `captureFolders`.
     CaptureFlowController(const AppServices& services, DebugLogStore& log, const AppSettingsStore& settingsStore,
                           const AppSettings& settings, ScreenCaptureKitService* screenCapture,
                           FrontmostApplicationRestorer* frontmost, PermissionStatusController& permissions,
                           IdleMemoryRelease& idleMemoryRelease, RecentCaptureState& recentCapture,
                           std::shared_ptr<CaptureExclusionRegistry> captureExclusions,
-                          std::function<CaptureOutputPipeline&()> pipeline, CaptureFlowEnvironment environment,
-                          QObject* parent = nullptr);
+                          CaptureOutputPipeline& pipeline, const ColorHistoryModel& colorHistory,
+                          const CaptureFolders& captureFolders, QObject* parent = nullptr);
     ~CaptureFlowController() override;
     // Cancels the flows: a suspended flow resumes into a stopped task and ends without touching
     // this object.
@@ -272,7 +264,7 @@ private:
     // Hands it over once, to its own session only.
     std::shared_ptr<const FrozenScreenCapture> takeScreenBeforeMenu(const QUuid& sessionID);
     // What every new capture ends first: capture task, scrolling capture, overlays, picker.
-    CaptureSessionParticipants captureSessionParticipants();
+    class SessionParticipants;
     // Starts a flow as the one capture task of session `id`.
     void startCaptureTask(QUuid id, std::function<QCoro::Task<>(std::stop_token)> body);
     // The end of a capture task: the error of a still-active session is handled, and only the
@@ -329,8 +321,9 @@ private:
     IdleMemoryRelease& idleMemoryRelease_;
     RecentCaptureState& recentCapture_;
     std::shared_ptr<CaptureExclusionRegistry> captureExclusions_;
-    std::function<CaptureOutputPipeline&()> captureOutputPipeline_;
-    CaptureFlowEnvironment environment_;
+    CaptureOutputPipeline& captureOutputPipeline_;
+    const ColorHistoryModel& colorHistory_;
+    const CaptureFolders& captureFolders_;
     CompletionSound* completionSound_ = nullptr;
     std::unique_ptr<FrozenScreenCaptureService> frozenScreenCaptureService_;
     std::unique_ptr<ScreenCaptureWorkflowController> screenCaptureWorkflowController_;

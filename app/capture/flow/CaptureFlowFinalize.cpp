@@ -5,6 +5,7 @@
 
 #include "app/capture/RecentCaptureState.h"
 #include "app/capture/flow/CaptureEditor.h"
+#include "app/foundation/models/CaptureFolders.h"
 #include "app/foundation/services/AppServices.h"
 #include "app/output/CaptureOutputPipeline.h"
 
@@ -33,8 +34,8 @@ QCoro::Task<> CaptureFlowController::finalizeCapture(QImage image, AnnotationDra
         emit pendingRecoveryActionCleared();
     }
     const qsizetype annotationCount = qsizetype(drawing.annotations.size());
-    QCoro::Task<CaptureFinalizeOutput> finalizing = captureOutputPipeline_().finalize(
-        std::move(image), std::move(drawing), sourceName, screenshotStyle(), environment_.saveDirectory(), preferences, sessionCheck);
+    QCoro::Task<CaptureFinalizeOutput> finalizing = captureOutputPipeline_.finalize(
+        std::move(image), std::move(drawing), sourceName, screenshotStyle(), captureFolders_.saveDirectory(), preferences, sessionCheck);
     const CaptureFinalizeOutput output = co_await finalizing;
     if (!self) {
         throw TaskCancelledError();

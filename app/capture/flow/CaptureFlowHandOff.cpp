@@ -7,6 +7,8 @@
 
 #include "app/capture/RecentCaptureState.h"
 #include "app/capture/flow/CaptureEditor.h"
+#include "app/foundation/models/CaptureFolders.h"
+#include "app/foundation/models/ColorHistoryModel.h"
 #include "app/foundation/services/AppServices.h"
 #include "app/output/CaptureOutputPipeline.h"
 
@@ -63,7 +65,7 @@ QCoro::Task<> CaptureFlowController::copyCapture(QImage image, AnnotationDrawing
             throw TaskCancelledError();
         }
     };
-    CaptureOutputPipeline& pipeline = captureOutputPipeline_();
+    CaptureOutputPipeline& pipeline = captureOutputPipeline_;
     const ScreenshotStyle style = CaptureOutputPipeline::effectiveStyle(sourceName, screenshotStyle());
 
     QCoro::Task<QImage> annotating = runUserInitiatedWork(
@@ -182,8 +184,8 @@ QCoro::Task<> CaptureFlowController::runEditingRounds(std::shared_ptr<EditingCon
         request.strings = strings();
         request.isSelectionEditable = context->isSelectionEditable;
         request.initialAnnotations = annotations;
-        request.initialColorSample = environment_.lastColorSample();
-        request.initialRecentColorSamples = environment_.recentColorSamples();
+        request.initialColorSample = colorHistory_.lastColorSample();
+        request.initialRecentColorSamples = colorHistory_.recentColorSamples();
         request.frozenCapture = context->frozenCapture;
         // The editor's colours are the application's: stored, and offered again after a restart.
         request.onColorSampleSelected = [self](const ColorSample& sample) {
@@ -326,8 +328,8 @@ QCoro::Task<> CaptureFlowController::handleAnnotationResult(AnnotationOverlayRes
         if (isCurrentCapture(sessionID)) {
             emit pendingRecoveryActionCleared();
         }
-        QCoro::Task<CaptureSaveOutput> saving = captureOutputPipeline_().save(output, toDraw, sourceName, screenshotStyle(),
-                                                                             environment_.saveDirectory(), preferences, sessionCheck);
+        QCoro::Task<CaptureSaveOutput> saving = captureOutputPipeline_.save(output, toDraw, sourceName, screenshotStyle(),
+                                                                             captureFolders_.saveDirectory(), preferences, sessionCheck);
         const CaptureSaveOutput saved = co_await saving;
         ensureResumable(self, stopToken);
         sessionCheck();
@@ -358,7 +360,7 @@ QCoro::Task<> CaptureFlowController::handleAnnotationResult(AnnotationOverlayRes
             emit pendingRecoveryActionCleared();
         }
         QCoro::Task<QImage> annotating =
-            runUserInitiatedWork(stopToken, [renderer = captureOutputPipeline_().annotationRenderer, base,
+            runUserInitiatedWork(stopToken, [renderer = captureOutputPipeline_.annotationRenderer, base,
                                              drawing = result.output.drawing] { return renderer.render(base, drawing); });
         const QImage rendered = co_await annotating;
         ensureResumable(self, stopToken);

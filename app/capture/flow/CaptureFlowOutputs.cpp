@@ -5,11 +5,13 @@
 #include "app/capture/flow/CaptureFlowController.h"
 
 #include "app/capture/flow/CaptureEditor.h"
+#include "app/capture/flow/CaptureFlowSessionParticipants.h"
 #include "app/foundation/services/AppServices.h"
 #include "app/output/CaptureOutputPipeline.h"
 
 #include "app/foundation/concurrency/TaskCancellation.h"
 #include "app/foundation/errors/AppErrorKinds.h"
+#include "app/foundation/state/AppErrorPresenter.h"
 #include "app/output/flows/CaptureFlowTexts.h"
 #include "app/permissions/PermissionStatusController.h"
 #include "core/logging/LogMetadataSanitizer.h"
@@ -73,13 +75,17 @@ void CaptureFlowController::reportFailedOutput(const std::exception_ptr& failure
     }
     // Whatever the notification setting says: the main window may be closed, and a lost capture
     // must not go unnoticed.
-    deliverNotification(captureFailedNotificationTitle(strings().language), environment_.failureStatus(failure));
+    const AppLanguage language = strings().language;
+    const QString reason =
+        AppErrorPresenter{}.presentation(failure, permissionStatusController_.permissionSnapshot(), language).status;
+    deliverNotification(captureFailedNotificationTitle(language), reason);
 }
 
 void CaptureFlowController::endCapturesAwaitingTheUser()
 {
     // The participants leave the running outputs alone.
-    tavrinox::beginCaptureSession(captureTaskSession_, captureSessionParticipants());
+    SessionParticipants participants(*this);
+    tavrinox::beginCaptureSession(captureTaskSession_, participants);
     captureTaskSession_.activeID.reset();
 }
 

@@ -6,6 +6,7 @@
 #include "app/capture/flow/CaptureFlowController.h"
 
 #include "app/capture/flow/CaptureEditor.h"
+#include "app/capture/flow/CaptureFlowSessionParticipants.h"
 #include "app/foundation/memory/IdleMemoryRelease.h"
 #include "app/foundation/services/AppServices.h"
 #include "app/output/CaptureOutputPipeline.h"
@@ -85,16 +86,7 @@ void CaptureFlowController::startScrollingCapture(std::shared_ptr<const FrozenSc
 {
     std::shared_ptr<OwnWindowsLeftOut> hidden = leaveOutOwnWindows(origin);
     // Ends every other capture; the region flows can no longer act.
-    CaptureSessionParticipants participants = captureSessionParticipants();
-    participants.cancelCaptureTask = [this] {
-        if (captureTask_) {
-            // A capture in its output stage runs to its end.
-            if (!captureTaskSession_.isOutputRunning(captureTaskID_)) {
-                captureTask_->cancel();
-            }
-            captureTask_.reset();
-        }
-    };
+    SessionParticipants participants(*this, true);
     tavrinox::beginCaptureSession(captureTaskSession_, participants);
     captureTaskSession_.activeID.reset();
 

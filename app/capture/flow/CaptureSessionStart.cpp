@@ -2,33 +2,24 @@
 
 namespace tavrinox {
 
-namespace {
-void run(const std::function<void()>& step)
+QUuid beginCaptureSession(CaptureTaskSession& session, CaptureSessionParticipants& participants)
 {
-    if (step) {
-        step();
-    }
-}
-} // namespace
-
-QUuid beginCaptureSession(CaptureTaskSession& session, const CaptureSessionParticipants& participants)
-{
-    run(participants.cancelCaptureTask);
-    run(participants.cancelScrollingCaptureTask);
-    run(participants.clearScrollingCaptureState);
-    run(participants.dismissScrollingProgress);
-    run(participants.cancelSelectionOverlay);
-    if (participants.annotationSessions) {
+    participants.cancelCaptureTask();
+    participants.cancelScrollingCaptureTask();
+    participants.clearScrollingCaptureState();
+    participants.dismissScrollingProgress();
+    participants.cancelSelectionOverlay();
+    if (OverlaySessionRegistry* annotations = participants.annotationSessions()) {
         // The registry is emptied before the cancellation runs.
-        std::shared_ptr<OverlayCancellableSession> editing = participants.annotationSessions->activeSession();
+        std::shared_ptr<OverlayCancellableSession> editing = annotations->activeSession();
         if (editing) {
-            participants.annotationSessions->takeSession(editing->id());
+            annotations->takeSession(editing->id());
             if (editing->cancel()) {
-                run(participants.closeAnnotationWindows);
+                participants.closeAnnotationWindows();
             }
         }
     }
-    run(participants.cancelColorPicker);
+    participants.cancelColorPicker();
     const QUuid id = QUuid::createUuid();
     session.activeID = id;
     return id;

@@ -5,24 +5,17 @@
 
 #include "app/capture/flow/CaptureFlowController.h"
 #include "app/color/ColorPickerOverlayController.h"
+#include "app/foundation/state/AppStateCaptureFolders.h"
 #include "app/settings/AppSettings.h"
 
 namespace tavrinox {
 
 void AppState::setUpCaptureFlows()
 {
-    CaptureFlowEnvironment environment;
-    environment.saveDirectory = [this] { return saveDirectory_; };
-    environment.lastColorSample = [this] { return lastColorSample(); };
-    environment.recentColorSamples = [this] { return recentColorSamples(); };
-    environment.failureStatus = [this](const std::exception_ptr& failure) {
-        return appErrorPresenter_.presentation(failure, permissionSnapshot(), strings_.language).status;
-    };
     captureFlow_ = std::make_unique<CaptureFlowController>(
         services_, *debugLogStore_, *appSettingsStore_, *settings_, screenCaptureService_.get(),
         frontmostApplicationRestorer_.get(), *permissionStatusController_, *idleMemoryRelease_, *recentCapture_,
-        captureExclusions_, [this]() -> CaptureOutputPipeline& { return captureOutputPipeline(); },
-        std::move(environment));
+        captureExclusions_, captureOutputPipeline(), *colorHistory_, *captureFolders_);
     CaptureFlowController* flow = captureFlow_.get();
     connect(flow, &CaptureFlowController::statusChanged, this, &AppState::setLastStatus);
     connect(flow, &CaptureFlowController::captureFailed, this,

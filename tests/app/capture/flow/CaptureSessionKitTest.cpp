@@ -70,25 +70,36 @@ private:
     bool pending_;
 };
 
+// Records the steps a new session takes, in order.
+class RecordedParticipants : public CaptureSessionParticipants {
+public:
+    explicit RecordedParticipants(OverlaySessionRegistry& annotations) : annotations_(annotations) {}
+
+    void cancelCaptureTask() override { steps.append("capture task"); }
+    void cancelScrollingCaptureTask() override { steps.append("scrolling task"); }
+    void clearScrollingCaptureState() override { steps.append("scrolling state"); }
+    void dismissScrollingProgress() override { steps.append("scrolling panel"); }
+    void cancelSelectionOverlay() override { steps.append("selection overlay"); }
+    OverlaySessionRegistry* annotationSessions() override { return &annotations_; }
+    void closeAnnotationWindows() override
+    {
+        EXPECT_FALSE(annotations_.activeSession());  // emptied before the windows close
+        steps.append("editor windows");
+    }
+    void cancelColorPicker() override { steps.append("colour picker"); }
+
+    QStringList steps;
+
+private:
+    OverlaySessionRegistry& annotations_;
+};
+
 TEST(BeginCaptureSession, EndsEverythingRunningInOrderThenIssuesANewIdentifier)
 {
     for (const bool editWaiting : {true, false}) {
-        QStringList steps;
         OverlaySessionRegistry annotations;
         annotations.registerSession(std::make_shared<EditSession>(editWaiting));
-        CaptureSessionParticipants p;
-        const auto step = [&steps](const char* name) { return [&steps, name] { steps.append(name); }; };
-        p.cancelCaptureTask = step("capture task");
-        p.cancelScrollingCaptureTask = step("scrolling task");
-        p.clearScrollingCaptureState = step("scrolling state");
-        p.dismissScrollingProgress = step("scrolling panel");
-        p.cancelSelectionOverlay = step("selection overlay");
-        p.annotationSessions = &annotations;
-        p.closeAnnotationWindows = [&] {
-            EXPECT_FALSE(annotations.activeSession());  // emptied before the windows close
-            steps.append("editor windows");
-        };
-        p.cancelColorPicker = step("colour picker");
+        RecordedParticipants p(annotations);
 
         CaptureTaskSession session;
         const QUuid old = QUuid::createUuid();
@@ -102,15 +113,16 @@ TEST(BeginCaptureSession, EndsEverythingRunningInOrderThenIssuesANewIdentifier)
             expected.append("editor windows");
         }
         expected.append("colour picker");
-        EXPECT_EQ(steps, expected) << editWaiting;
+        EXPECT_EQ(p.steps, expected) << editWaiting;
         EXPECT_FALSE(annotations.activeSession());
     }
 }
 
-TEST(BeginCaptureSession, MissingParticipantsAreSkipped)
+TEST(BeginCaptureSession, StepsAnOwnerLeavesOutDoNothing)
 {
     CaptureTaskSession session;
-    const QUuid id = beginCaptureSession(session, {});
+    CaptureSessionParticipants none;
+    const QUuid id = beginCaptureSession(session, none);
     EXPECT_TRUE(session.isActiveCaptureSession(id));
 }
 
