@@ -46,7 +46,9 @@ CaptureFlowController::CaptureFlowController(const AppServices& services, DebugL
                                              IdleMemoryRelease& idleMemoryRelease, RecentCaptureState& recentCapture,
                                              std::shared_ptr<CaptureExclusionRegistry> captureExclusions,
                                              CaptureOutputPipeline& pipeline, const ColorHistoryModel& colorHistory,
-                                             const CaptureFolders& captureFolders, QObject* parent)
+                                             const CaptureFolders& captureFolders,
+                                             std::function<QString(const std::exception_ptr&)> failureStatus,
+                                             QObject* parent)
     : QObject(parent),
       services_(services),
       debugLogStore_(log),
@@ -60,7 +62,8 @@ CaptureFlowController::CaptureFlowController(const AppServices& services, DebugL
       captureExclusions_(std::move(captureExclusions)),
       captureOutputPipeline_(pipeline),
       colorHistory_(colorHistory),
-      captureFolders_(captureFolders)
+      captureFolders_(captureFolders),
+      failureStatus_(std::move(failureStatus))
 {
     completionSound_ = new CompletionSound(this);
     setUpTextRecognition();

@@ -74,14 +74,16 @@ class CaptureFlowController : public QObject {
 public:
     // `services` and the references must outlive the controller. Without a screen-capture service
     // every capture reports that none is available. The editor opens with the colours of
-    // `colorHistory`; saves go to the save folder of `captureFolders`.
+    // `colorHistory`; saves go to the save folder of `captureFolders`. `failureStatus`: the status
+    // text the error handling shows for a failure, which a failed output's notification repeats.
     CaptureFlowController(const AppServices& services, DebugLogStore& log, const AppSettingsStore& settingsStore,
                           const AppSettings& settings, ScreenCaptureKitService* screenCapture,
                           FrontmostApplicationRestorer* frontmost, PermissionStatusController& permissions,
                           IdleMemoryRelease& idleMemoryRelease, RecentCaptureState& recentCapture,
                           std::shared_ptr<CaptureExclusionRegistry> captureExclusions,
                           CaptureOutputPipeline& pipeline, const ColorHistoryModel& colorHistory,
-                          const CaptureFolders& captureFolders, QObject* parent = nullptr);
+                          const CaptureFolders& captureFolders,
+                          std::function<QString(const std::exception_ptr&)> failureStatus, QObject* parent = nullptr);
     ~CaptureFlowController() override;
     // Cancels the flows: a suspended flow resumes into a stopped task and ends without touching
     // this object.
@@ -324,6 +326,7 @@ private:
     CaptureOutputPipeline& captureOutputPipeline_;
     const ColorHistoryModel& colorHistory_;
     const CaptureFolders& captureFolders_;
+    const std::function<QString(const std::exception_ptr&)> failureStatus_;
     CompletionSound* completionSound_ = nullptr;
     std::unique_ptr<FrozenScreenCaptureService> frozenScreenCaptureService_;
     std::unique_ptr<ScreenCaptureWorkflowController> screenCaptureWorkflowController_;

@@ -11,7 +11,6 @@
 
 #include "app/foundation/concurrency/TaskCancellation.h"
 #include "app/foundation/errors/AppErrorKinds.h"
-#include "app/foundation/state/AppErrorPresenter.h"
 #include "app/output/flows/CaptureFlowTexts.h"
 #include "app/permissions/PermissionStatusController.h"
 #include "core/logging/LogMetadataSanitizer.h"
@@ -75,10 +74,7 @@ void CaptureFlowController::reportFailedOutput(const std::exception_ptr& failure
     }
     // Whatever the notification setting says: the main window may be closed, and a lost capture
     // must not go unnoticed.
-    const AppLanguage language = strings().language;
-    const QString reason =
-        AppErrorPresenter{}.presentation(failure, permissionStatusController_.permissionSnapshot(), language).status;
-    deliverNotification(captureFailedNotificationTitle(language), reason);
+    deliverNotification(captureFailedNotificationTitle(strings().language), failureStatus_(failure));
 }
 
 void CaptureFlowController::endCapturesAwaitingTheUser()
