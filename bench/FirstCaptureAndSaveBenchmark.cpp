@@ -6,7 +6,9 @@
 // capture, the longest the program's GUI thread went without serving its events, from the key
 // press until the capture is over, and the longest the X server itself kept a client waiting
 // (bench/GuiThreadStallProbe.h), and the processor time of the program and of the X server from the
-// key press to the end of the capture (the means, since the kernel counts in 10 ms ticks).
+// key press to the end of the capture (the means, since the kernel counts in 10 ms ticks), with the
+// GUI thread's own time on a processor and its time runnable but waiting for one (a stall longer
+// than its whole time on a processor is the machine's load, not work on that thread).
 // Medians beside the targets, with the load.
 //   scripts/with-x11-session.sh -- build/bench/FirstCaptureAndSaveBenchmark
 //   scripts/with-x11-session.sh --geometry 3840x2160x24 -- build/bench/FirstCaptureAndSaveBenchmark
@@ -21,6 +23,7 @@
 #include <numeric>
 #include <vector>
 
+#include "app/foundation/memory/IdleMemoryRelease.h"
 #include "app/output/ExportPreferences.h"
 #include "app/foundation/settings/SettingsKeys.h"
 #include "bench/GuiThreadStallProbe.h"
@@ -39,7 +42,7 @@ enum Moment { First, AfterFiveSeconds, AfterAMinute, Warm, kMoments };
 constexpr const char* kMomentNames[kMoments] = {"first", "after_5s", "after_60s", "warm"};
 
 struct Samples {
-    std::vector<double> ms, stallMs, serverStallMs, cpuMs, serverCpuMs;
+    std::vector<double> ms, stallMs, serverStallMs, cpuMs, serverCpuMs, guiRunningMs, guiWaitingMs;
 };
 using Series = std::array<Samples, kMoments>;
 
@@ -103,8 +106,12 @@ bool measure(const CaptureOnce& capture, Xdotool& xdotool, const RootScreen& scr
         probe.begin();
         server.begin();
         const double cpuBefore = cpuMilliseconds(program.pid()), serverCpuBefore = cpuMilliseconds(xServer);
+        const ThreadSchedule guiBefore = threadSchedule(program.pid(), program.pid());
         const auto ms = capture(program, xdotool, screen);
         if (ms) {
+            const ThreadSchedule guiAfter = threadSchedule(program.pid(), program.pid());
+            series[moment].guiRunningMs.push_back(guiAfter.runningMs - guiBefore.runningMs);
+            series[moment].guiWaitingMs.push_back(guiAfter.waitingMs - guiBefore.waitingMs);
             series[moment].cpuMs.push_back(cpuMilliseconds(program.pid()) - cpuBefore);
             series[moment].serverCpuMs.push_back(cpuMilliseconds(xServer) - serverCpuBefore);
             series[moment].ms.push_back(*ms);
@@ -155,8 +162,9 @@ void report(const char* name, const RootScreen& screen, const Series& series, co
                     s.ms.size(), moment == Warm ? warmTarget : afterIdleTarget, median(s.stallMs),
                     *std::max_element(s.stallMs.begin(), s.stallMs.end()), median(s.serverStallMs));
         std::printf("FirstCaptureAndSave/%s/%s/%dx%d processor time per capture: program mean %.0f ms, X server mean "
-                    "%.0f ms\n",
-                    name, kMomentNames[moment], screen.width(), screen.height(), mean(s.cpuMs), mean(s.serverCpuMs));
+                    "%.0f ms; GUI thread on a processor mean %.1f ms, runnable but waiting for one mean %.1f ms\n",
+                    name, kMomentNames[moment], screen.width(), screen.height(), mean(s.cpuMs), mean(s.serverCpuMs),
+                    mean(s.guiRunningMs), mean(s.guiWaitingMs));
     }
 }
 
@@ -198,6 +206,9 @@ int main(int argc, char** argv)
         std::fflush(stdout);
     }
     const bool large = screen.width() * screen.height() > 1920 * 1080;
+    std::printf("idle window %lld ms (the program gives its capture buffers back that long after a capture): warm "
+                "captures come 0.3-0.4 s after the last, within it; after_5s and after_60s outside it\n",
+                (long long)IdleMemoryRelease::kDefaultDelay.count());
     report("overlay_ms", screen, overlays, large ? "<= 150" : "<= 60", "<= 50");
     report("save_ms", screen, saves, large ? "<= 250" : "<= 200 (2x warm)", large ? "<= 150" : "<= 100");
     std::printf("load average before: %s, after: %s\n", qPrintable(loadBefore), qPrintable(loadAverage()));

@@ -54,6 +54,26 @@ inline double cpuMilliseconds(qint64 pid)
 }
 
 // The median; -1 for an empty series, which no figure can be.
+// A thread's time on a processor and its time runnable but waiting for one (the kernel's
+// scheduler statistics, in nanoseconds): how much of a stall was work and how much was the load.
+struct ThreadSchedule {
+    double runningMs = -1;
+    double waitingMs = -1;
+};
+
+inline ThreadSchedule threadSchedule(qint64 pid, qint64 tid)
+{
+    QFile stat(QStringLiteral("/proc/%1/task/%2/schedstat").arg(pid).arg(tid));
+    if (pid <= 0 || !stat.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    const QList<QByteArray> fields = stat.readAll().trimmed().split(' ');
+    if (fields.size() < 2) {
+        return {};
+    }
+    return {fields[0].toDouble() / 1e6, fields[1].toDouble() / 1e6};
+}
+
 inline double median(std::vector<double> values)
 {
     if (values.empty()) {

@@ -3,9 +3,10 @@
 // wall time, the median CPU time of the whole process (ours spreads a large image over several
 // threads; CPU time is the steadier figure on a machine shared with other work) and the size of
 // each, and their ratios to Qt's default writer. The sweep rows measure the row filters and
-// compression levels the default was chosen from.
+// compression levels the default was chosen from; the strategy rows zlib's levels and its
+// run-length strategy with the "up" filter, also on a real screen grab when one is given.
 //
-// Run: build/bench/PNGEncodingBench [--benchmark_filter=...]
+// Run: build/bench/PNGEncodingBench [--grab FILE] [--benchmark_filter=...]
 
 #include "app/foundation/concurrency/ParallelJobsPool.h"
 #include "app/output/CaptureOutputPipeline.h"
@@ -96,22 +97,33 @@ void run(benchmark::State& state, const std::string& name, Encode encode)
     state.counters["MB"] = double(size) / 1e6;
 }
 
+// A screen grab read from --grab (an image file), opaque as captures are; null without one.
+QImage& grab()
+{
+    static QImage image;
+    return image;
+}
+
 const QImage& subject(int which)
 {
-    return which == 0 ? capture4K() : card4K();
+    return which == 0 ? capture4K() : which == 1 ? card4K() : grab();
 }
 
 std::string subjectName(int which)
 {
-    return which == 0 ? "capture" : "card";
+    return which == 0 ? "capture" : which == 1 ? "card" : "grab";
 }
 
 void BM_QtWriter(benchmark::State& state)
 {
     const int which = int(state.range(0));
+    if (subject(which).isNull()) {
+        state.SkipWithError("no --grab image");
+        return;
+    }
     run(state, subjectName(which) + ": Qt", [&] { return qtPNG(subject(which)); });
 }
-BENCHMARK(BM_QtWriter)->ArgName("card")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(7);
+BENCHMARK(BM_QtWriter)->ArgName("subject")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(7);
 
 void BM_Ours(benchmark::State& state)
 {
@@ -164,6 +176,29 @@ BENCHMARK(BM_Sweep)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(7);
 
+// Args: subject (0 the synthetic capture, 2 the grab), zlib level, run-length strategy (0/1); the
+// "up" filter, runs on the pool, as saved captures are.
+void BM_Strategy(benchmark::State& state)
+{
+    const int which = int(state.range(0));
+    if (subject(which).isNull()) {
+        state.SkipWithError("no --grab image");
+        return;
+    }
+    const PNGEncodingOptions options{.compressionLevel = int(state.range(1)),
+                                     .jobs = runOnParallelJobsPool,
+                                     .strategy = state.range(2) ? PNGDeflateStrategy::runLength
+                                                                : PNGDeflateStrategy::standard};
+    const std::string name = subjectName(which) + ": up, level " + std::to_string(options.compressionLevel) +
+                             (state.range(2) ? ", run-length" : "");
+    run(state, name, [&] { return encodePNG(subject(which), options); });
+}
+BENCHMARK(BM_Strategy)
+    ->ArgNames({"subject", "level", "rle"})
+    ->ArgsProduct({{0, 2}, {1, 2, 3, 4, 6}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(7);
+
 bool decodesExactly(const QImage& image)
 {
     const QImage ours = QImage::fromData(encodePNG(image), "PNG").convertToFormat(QImage::Format_ARGB32);
@@ -194,7 +229,23 @@ int main(int argc, char** argv)
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
+    std::string grabFile;
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::string(argv[i]) == "--grab") {
+            grabFile = argv[i + 1];
+            std::copy(argv + i + 2, argv + argc, argv + i);
+            argc -= 2;
+            break;
+        }
+    }
     QGuiApplication app(argc, argv);
+    if (!grabFile.empty()) {
+        grab() = QImage(QString::fromStdString(grabFile)).convertToFormat(QImage::Format_RGB32);
+        if (grab().isNull()) {
+            std::fprintf(stderr, "cannot read the grab %s\n", grabFile.c_str());
+            return 1;
+        }
+    }
     benchmark::Initialize(&argc, argv);
     std::printf("capture %dx%d, card %dx%d; decoded pixels equal Qt's: capture %s, card %s\n", capture4K().width(),
                 capture4K().height(), card4K().width(), card4K().height(), decodesExactly(capture4K()) ? "yes" : "NO",

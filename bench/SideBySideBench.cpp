@@ -6,7 +6,8 @@
 //   - both again 5 s and 60 s after the last capture (Tavrinox gives its capture buffers back
 //     2 s after a capture, so these are what a user taking a capture now and then meets),
 //   - resident memory after 10 region captures (overlay shown, then Escape) and 10 full-display
-//     captures, 2 s after the last.
+//     captures, 2 s after the last;
+// then a second fresh daemon, for the full-display key to a complete PNG first after its start.
 // A key is Tavrinox's hot key sent with xdotool, timed from xdotool's exit (it has sent the key
 // by then), or the command a desktop binds for Flameshot ("flameshot gui", "flameshot full -p
 // <folder>"), timed from its start. "Painted" is the first time the screen under
@@ -36,6 +37,7 @@
 #include <vector>
 
 #include "app/foundation/AppSettingsStore.h"
+#include "app/foundation/memory/IdleMemoryRelease.h"
 #include "app/foundation/settings/SettingsKeys.h"
 #include "app/output/ExportPreferences.h"
 #include "platform/linux/JsonFileUserDefaults.h"
@@ -281,8 +283,8 @@ Tool flameshotTool(const QString& program)
 }
 
 struct Figures {
-    std::vector<double> rssAtRest, firstOverlay, warmOverlay, overlayAfterFive, overlayAfterAMinute, fullDisplaySave,
-        saveAfterFive, saveAfterAMinute, rssAfterCaptures;
+    std::vector<double> rssAtRest, firstOverlay, warmOverlay, overlayAfterFive, overlayAfterAMinute, firstSave,
+        fullDisplaySave, saveAfterFive, saveAfterAMinute, rssAfterCaptures;
 };
 
 // A complete PNG ends with its IEND chunk.
@@ -329,29 +331,80 @@ std::optional<double> fullDisplayOnce(const Tool& tool, const QString& folder)
     return ms;
 }
 
+// A fresh daemon of the tool, with fresh settings and a save folder of its own, from its start
+// until its tray icon is gone again.
+class ToolSession {
+public:
+    ToolSession(const Screen& screen, const Tool& tool) : screen_(screen), tool_(tool)
+    {
+        QDir().mkpath(folder_);
+        daemon_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        started_ = Clock::now();
+        tool.start(daemon_, home_.path(), folder_);
+        xcb_connection_t* c = screen.connection();
+        ready_ = Screen::waitUntil(
+            [&] {
+                xcb_window_t tray = 0;
+                return subtreeHas(c, screen.root(), QStringLiteral("trayer"), &tray) && subtreeHas(c, tray, tool.trayClass);
+            },
+            15s);
+        if (!ready_) {
+            std::fprintf(stderr, "%s: no tray icon\n", qPrintable(tool.name));
+        }
+    }
+    ~ToolSession()
+    {
+        daemon_.terminate();
+        if (!daemon_.waitForFinished(5000)) {
+            daemon_.kill();
+            daemon_.waitForFinished(2000);
+        }
+        // The tray host forgets the icon once the daemon is gone.
+        Screen::waitUntil([&] { return !subtreeHas(screen_.connection(), screen_.root(), tool_.trayClass); }, 5s);
+    }
+    ToolSession(const ToolSession&) = delete;
+    ToolSession& operator=(const ToolSession&) = delete;
+
+    bool ready() const { return ready_; }
+    Clock::time_point started() const { return started_; }
+    const QString& folder() const { return folder_; }
+    qint64 pid() const { return daemon_.processId(); }
+
+private:
+    const Screen& screen_;
+    const Tool& tool_;
+    QTemporaryDir home_;
+    QString folder_ = home_.filePath(QStringLiteral("Captures"));
+    QProcess daemon_;
+    Clock::time_point started_;
+    bool ready_ = false;
+};
+
+// A fresh daemon whose first capture is a full-display one, 5 s after its start.
+bool measureFirstSave(const Screen& screen, const Tool& tool, Figures& figures)
+{
+    ToolSession session(screen, tool);
+    if (!session.ready()) {
+        return false;
+    }
+    std::this_thread::sleep_until(session.started() + 5s);
+    const std::optional<double> ms = fullDisplayOnce(tool, session.folder());
+    if (!ms) {
+        std::fprintf(stderr, "%s: no full-display PNG\n", qPrintable(tool.name));
+        return false;
+    }
+    figures.firstSave.push_back(*ms);
+    return true;
+}
+
 bool runTool(const Screen& screen, const Tool& tool, bool longIdle, Figures& figures)
 {
-    QTemporaryDir home;
-    const QString folder = home.filePath(QStringLiteral("Captures"));
-    QDir().mkpath(folder);
-    QProcess daemon;
-    daemon.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    const Clock::time_point started = Clock::now();
-    tool.start(daemon, home.path(), folder);
-    xcb_connection_t* c = screen.connection();
-    const bool ready = Screen::waitUntil(
-        [&] {
-            xcb_window_t tray = 0;
-            return subtreeHas(c, screen.root(), QStringLiteral("trayer"), &tray) && subtreeHas(c, tray, tool.trayClass);
-        },
-        15s);
-    bool ok = ready;
-    if (!ready) {
-        std::fprintf(stderr, "%s: no tray icon\n", qPrintable(tool.name));
-    }
+    ToolSession session(screen, tool);
+    const QString& folder = session.folder();
+    bool ok = session.ready();
     if (ok) {
-        std::this_thread::sleep_until(started + 5s);
-        figures.rssAtRest.push_back(residentMebibytes(daemon.processId()));
+        std::this_thread::sleep_until(session.started() + 5s);
+        figures.rssAtRest.push_back(residentMebibytes(session.pid()));
         int regions = 0;
         int savesDone = 0;
         for (int i = 0; ok && i <= kWarmOverlays; ++i, ++regions) {
@@ -409,16 +462,9 @@ bool runTool(const Screen& screen, const Tool& tool, bool longIdle, Figures& fig
         }
         if (ok) {
             std::this_thread::sleep_for(2s);
-            figures.rssAfterCaptures.push_back(residentMebibytes(daemon.processId()));
+            figures.rssAfterCaptures.push_back(residentMebibytes(session.pid()));
         }
     }
-    daemon.terminate();
-    if (!daemon.waitForFinished(5000)) {
-        daemon.kill();
-        daemon.waitForFinished(2000);
-    }
-    // The tray host forgets the icon once the daemon is gone.
-    Screen::waitUntil([&] { return !subtreeHas(c, screen.root(), tool.trayClass); }, 5s);
     return ok;
 }
 
@@ -451,7 +497,8 @@ int main(int argc, char** argv)
     std::map<QString, Figures> figures;
     for (int round = 0; round < rounds; ++round) {
         for (const Tool& tool : tools) {
-            if (!runTool(screen, tool, longIdle, figures[tool.name])) {
+            if (!runTool(screen, tool, longIdle, figures[tool.name]) ||
+                !measureFirstSave(screen, tool, figures[tool.name])) {
                 return 1;
             }
         }
@@ -469,12 +516,16 @@ int main(int argc, char** argv)
         {"key to overlay painted, 60 s after a capture (ms)", &Figures::overlayAfterAMinute,
          "<= 60 (1080p), 150 (4K); 3x"},
         {"key to overlay painted, warm (ms)", &Figures::warmOverlay, "<= 50; 3x"},
+        {"full-display key to PNG, first after start (ms)", &Figures::firstSave, "<= 250 (4K); 3x"},
         {"full-display key to PNG, 5 s after a capture (ms)", &Figures::saveAfterFive, "<= 250 (4K); 3x"},
         {"full-display key to PNG, 60 s after a capture (ms)", &Figures::saveAfterAMinute, "<= 250 (4K); 3x"},
         {"full-display key to PNG on disk, warm (ms)", &Figures::fullDisplaySave, "<= 100 (1080p), 150 (4K); 3x"},
         {"resident memory after 10 + 10 captures (MiB)", &Figures::rssAfterCaptures, "<= rest + 10"},
     };
-    std::printf("SideBySide %dx%d, %d rounds, medians\n", screen.width(), screen.height(), rounds);
+    std::printf("SideBySide %dx%d, %d rounds, medians; Tavrinox's idle window %lld ms (it gives its capture buffers "
+                "back that long after a capture): \"warm\" is 0.4 s after the previous capture, within it, \"5 s\" and "
+                "\"60 s\" outside it\n",
+                screen.width(), screen.height(), rounds, (long long)tavrinox::IdleMemoryRelease::kDefaultDelay.count());
     std::printf("%-48s %10s %10s %8s   %s\n", "figure", "Tavrinox", "Flameshot", "ratio", "target");
     for (const Row& row : rows) {
         if ((figures[QStringLiteral("Tavrinox")].*row.values).empty()) {

@@ -25,10 +25,12 @@ QImage RecentCaptureState::pinSourceImage() const
     return decoded.isNull() ? decoded : decoded.convertToFormat(pinSourceFormat_);
 }
 
-void RecentCaptureState::setPinSource(const QImage& image, std::optional<QString> savedFile, std::optional<Rect> place)
+void RecentCaptureState::setPinSource(const QImage& image, std::optional<QString> savedFile, std::optional<Rect> place,
+                                      const QByteArray& png)
 {
     pinSourceImage_ = image;
     pinSourcePNG_.clear();
+    pinSourceMadePNG_ = image.isNull() ? QByteArray() : png;
     ++pinSourceGeneration_;
     pinSourceFile_ = std::move(savedFile);
     pinSourcePlace_ = place;
@@ -46,6 +48,13 @@ void RecentCaptureState::compactPinSourceImage()
     }
     const QPointer<RecentCaptureState> self(this);
     const quint64 generation = pinSourceGeneration_;
+    if (!pinSourceMadePNG_.isEmpty()) {
+        // Handed back later, as an encoding would be: the release that asked is still running.
+        QMetaObject::invokeMethod(
+            this, [this, png = pinSourceMadePNG_, generation] { takeCompactedImage(png, generation); },
+            Qt::QueuedConnection);
+        return;
+    }
     QThreadPool::globalInstance()->start([self, image = pinSourceImage_, generation]() mutable {
         QByteArray png;
         try {
@@ -71,6 +80,7 @@ void RecentCaptureState::takeCompactedImage(const QByteArray& png, quint64 gener
     }
     pinSourceFormat_ = pinSourceImage_.format();
     pinSourceImage_ = QImage();
+    pinSourceMadePNG_.clear();
     pinSourcePNG_ = png;
     // The pixels may have been a frozen frame's own buffer: whoever releases memory gives that back.
     emit pinSourceCompacted();

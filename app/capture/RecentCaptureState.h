@@ -33,7 +33,10 @@ public:
     bool isPinSourceImageCompact() const { return !pinSourcePNG_.isEmpty(); }
     const std::optional<QString>& pinSourceFile() const { return pinSourceFile_; }
     const std::optional<Rect>& pinSourcePlace() const { return pinSourcePlace_; }
-    void setPinSource(const QImage& image, std::optional<QString> savedFile, std::optional<Rect> place);
+    // `png`: a PNG of exactly these pixels made already (the saved file, the clipboard's copy),
+    // which the compaction then keeps instead of encoding the image again; empty: none.
+    void setPinSource(const QImage& image, std::optional<QString> savedFile, std::optional<Rect> place,
+                      const QByteArray& png = {});
     // Another image for the same file and place.
     void replacePinSourceImage(const QImage& image);
     // Encodes the pin's image off the GUI thread; pinSourceCompacted() once the pixels are gone.
@@ -51,6 +54,7 @@ private:
     std::optional<QString> lastResult_;
     QImage pinSourceImage_;
     QByteArray pinSourcePNG_;  // instead of the pixels once compacted
+    QByteArray pinSourceMadePNG_;  // made with the pixels by their output, for the compaction
     QImage::Format pinSourceFormat_ = QImage::Format_Invalid;
     quint64 pinSourceGeneration_ = 0;
     std::optional<QString> pinSourceFile_;

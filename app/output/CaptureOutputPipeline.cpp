@@ -224,6 +224,9 @@ QCoro::Task<CaptureSaveOutput> CaptureOutputPipeline::saveRendered(Rendered rend
         });
     QByteArray data = co_await encoding;
     sessionCheck();
+    // Without a style the file is the pin's image: its bytes spare the pin an encoding of its own.
+    const bool pinIsFile = preferences.format == ExportFileFormat::png && rendered.styledIsPin();
+    const QByteArray pinPNG = pinIsFile ? data : QByteArray();
 
     // Held to the end of the save; dropping it here, on the GUI thread, stops the access.
     const std::shared_ptr<SecurityScopedResourceAccess> access = bookmarkStore.beginSecurityScopedAccess(folder);
@@ -240,7 +243,7 @@ QCoro::Task<CaptureSaveOutput> CaptureOutputPipeline::saveRendered(Rendered rend
     // The link, rename or copy waits on the disk (the copy writes and syncs the whole file again).
     QCoro::Task<QString> committing = runOffThread([progress] { return progress->commit(); });
     const QString url = co_await committing;
-    CaptureSaveOutput output{url, std::move(rendered.styledImage), std::move(rendered.pinImage)};
+    CaptureSaveOutput output{url, std::move(rendered.styledImage), std::move(rendered.pinImage), pinPNG};
     co_return output;
 }
 
@@ -310,7 +313,7 @@ QCoro::Task<CaptureFinalizeOutput> CaptureOutputPipeline::finalize(QImage image,
     Rendered rendered = co_await rendering;
     sessionCheck();
 
-    CaptureFinalizeOutput output{rendered.styledImage, rendered.pinImage, std::nullopt, {}};
+    CaptureFinalizeOutput output{rendered.styledImage, rendered.pinImage, {}, std::nullopt, {}};
     const AppStrings strings = environment_.strings();
     std::shared_ptr<PasteboardData> png;
     if (preferences.copyToClipboard) {
@@ -318,6 +321,9 @@ QCoro::Task<CaptureFinalizeOutput> CaptureOutputPipeline::finalize(QImage image,
         QCoro::Task<std::optional<QString>> copying = copyWith(png, source, sessionCheck);
         co_await copying;
         sessionCheck();
+        if (png->isMade() && rendered.styledIsPin()) {
+            output.pinPNG = png->bytes();
+        }
         output.completedActions.append(strings.text(AppStringKey::copy));
     }
     if (preferences.saveToLocal) {
@@ -326,6 +332,9 @@ QCoro::Task<CaptureFinalizeOutput> CaptureOutputPipeline::finalize(QImage image,
         CaptureSaveOutput saved = co_await saving;
         sessionCheck();
         output.savedURL = saved.url;
+        if (!saved.pinPNG.isEmpty()) {
+            output.pinPNG = saved.pinPNG;
+        }
         output.completedActions.append(strings.text(AppStringKey::save));
     }
     co_return output;

@@ -39,6 +39,7 @@ struct CaptureSaveOutput {
     QString url;      // the committed file
     QImage image;     // the styled image that was encoded
     QImage pinImage;  // annotated, before the style
+    QByteArray pinPNG;  // the file's bytes when they are a PNG of pinImage itself (no style); else empty
 };
 
 struct CaptureCopyOutput {
@@ -50,6 +51,7 @@ struct CaptureCopyOutput {
 struct CaptureFinalizeOutput {
     QImage renderedImage;
     QImage pinImage;
+    QByteArray pinPNG;  // a PNG already made of pinImage itself (file or clipboard); else empty
     std::optional<QString> savedURL;
     QStringList completedActions;  // localised "copy" and "save" texts, in completion order
 };
@@ -137,6 +139,8 @@ private:
     struct Rendered {
         QImage pinImage;
         QImage styledImage;
+        // No style drawn: both are the same pixels.
+        bool styledIsPin() const { return styledImage.cacheKey() == pinImage.cacheKey(); }
     };
     QCoro::Task<Rendered> render(QImage image, AnnotationDrawing annotations, QString source,
                                  ScreenshotStyle style);

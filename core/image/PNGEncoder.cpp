@@ -214,9 +214,10 @@ struct CompressedRun {
 
 struct Deflater {
     z_stream stream{};
-    explicit Deflater(int level)
+    Deflater(int level, PNGDeflateStrategy strategy)
     {
-        if (deflateInit2(&stream, level, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
+        const int zlibStrategy = strategy == PNGDeflateStrategy::runLength ? Z_RLE : Z_DEFAULT_STRATEGY;
+        if (deflateInit2(&stream, level, Z_DEFLATED, -MAX_WBITS, 8, zlibStrategy) != Z_OK) {
             throw PNGEncoderError(PNGEncoderError::Code::cannotCompress);
         }
     }
@@ -230,6 +231,7 @@ struct RunRequest {
     bool opaque;
     PNGRowFilter filter;
     int level;
+    PNGDeflateStrategy strategy;
 };
 
 CompressedRun compressRun(const RunRequest& request, int first, int end, bool last)
@@ -239,7 +241,7 @@ CompressedRun compressRun(const RunRequest& request, int first, int end, bool la
     const std::size_t filteredRow = rowBytes + 1;
     const std::size_t batchRows = std::max<std::size_t>(1, kBatchBytes / filteredRow);
 
-    Deflater deflater(request.level);
+    Deflater deflater(request.level, request.strategy);
     z_stream& stream = deflater.stream;
     CompressedRun run;
     run.inputSize = std::size_t(end - first) * filteredRow;
@@ -454,7 +456,8 @@ QByteArray encodePNG(const QImage& image, const PNGEncodingOptions& options)
         throw PNGEncoderError(PNGEncoderError::Code::imageTooLarge);
     }
     const std::vector<CompressedRun> runs =
-        compressedRuns({source, opaque, options.filter, options.compressionLevel}, options.jobs, filteredSize);
+        compressedRuns({source, opaque, options.filter, options.compressionLevel, options.strategy}, options.jobs,
+                       filteredSize);
 
     const std::size_t idatLimit = std::size_t(std::clamp<qsizetype>(options.maximumIDATSize, 1, 0x7fffffff));
     std::size_t streamSize = 2 + 4;  // the zlib header and checksum around the runs

@@ -13,6 +13,10 @@
 
 namespace tavrinox {
 
+// How zlib looks for repeats: `runLength` only for runs of one byte value (after the row filter,
+// most of a screenshot), `standard` anywhere in its window.
+enum class PNGDeflateStrategy { standard, runLength };
+
 struct PNGEncodingOptions {
     int compressionLevel = 3;  // zlib's scale, 0...9
     PNGRowFilter filter = PNGRowFilter::up;
@@ -20,6 +24,7 @@ struct PNGEncodingOptions {
     // Runs the runs of a large image side by side; empty: one after the other on the calling
     // thread. The bytes are the same either way.
     ParallelJobs jobs = {};
+    PNGDeflateStrategy strategy = PNGDeflateStrategy::standard;
 };
 
 // PNG bytes of the image: 8-bit RGB when every pixel is opaque, otherwise 8-bit RGBA with

@@ -53,7 +53,7 @@ void CaptureFlowController::finalizeCaptureResult(const CaptureFinalizeOutput& o
         if (output.savedURL) {
             recentCapture_.setLastResult(*output.savedURL);
         }
-        recentCapture_.setPinSource(output.pinImage, output.savedURL, capturePlace);
+        recentCapture_.setPinSource(output.pinImage, output.savedURL, capturePlace, output.pinPNG);
     }
     QString status = output.completedActions.isEmpty() ? strings().text(AppStringKey::captured)
                                                        : output.completedActions.join(QStringLiteral(" / "));

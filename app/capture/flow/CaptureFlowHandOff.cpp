@@ -336,7 +336,7 @@ QCoro::Task<> CaptureFlowController::handleAnnotationResult(AnnotationOverlayRes
         const bool recent = claimRecentCapture(sessionID);
         if (recent) {
             recentCapture_.setLastResult(saved.url);
-            recentCapture_.setPinSource(saved.pinImage, saved.url, result.output.selectionRect);
+            recentCapture_.setPinSource(saved.pinImage, saved.url, result.output.selectionRect, saved.pinPNG);
         }
         if (isCurrentCapture(sessionID)) {
             setLastStatus(savedCaptureStatus(QFileInfo(saved.url).fileName(), strings().language));

@@ -1,5 +1,6 @@
 #include "app/capture/RecentCaptureState.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QSignalSpy>
 #include <QThreadPool>
@@ -40,6 +41,32 @@ TEST(RecentCaptureState, ACompactedPinImageReadsBackUnchanged)
         EXPECT_EQ(state.pinSourceFile(), QStringLiteral("/tmp/a.png"));
         EXPECT_EQ(state.pinSourcePlace(), Rect(10, 20, 37, 23));
     }
+}
+
+// A PNG made with the image (the saved file) is what the compaction keeps: nothing is encoded
+// again. A replaced image has no such PNG and is encoded from its pixels.
+TEST(RecentCaptureState, ACompactionKeepsThePNGMadeWithTheImage)
+{
+    RecentCaptureState state;
+    const QImage image = pattern(QImage::Format_RGB32, 3);
+    // Another picture's bytes stand for the saved file, so their use shows.
+    const QImage marker = pattern(QImage::Format_RGB32, 200);
+    QByteArray made;
+    QBuffer buffer(&made);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(marker.save(&buffer, "PNG"));
+    state.setPinSource(image, QStringLiteral("/tmp/a.png"), std::nullopt, made);
+    EXPECT_EQ(state.pinSourceImage(), image);
+    state.compactPinSourceImage();
+    ASSERT_TRUE(test::waitUntil([&] { return state.isPinSourceImageCompact(); }));
+    EXPECT_EQ(state.pinSourceImage(), marker);
+
+    state.setPinSource(image, QStringLiteral("/tmp/a.png"), std::nullopt, made);
+    const QImage plain = pattern(QImage::Format_RGB32, 4);
+    state.replacePinSourceImage(plain);
+    state.compactPinSourceImage();
+    ASSERT_TRUE(test::waitUntil([&] { return state.isPinSourceImageCompact(); }));
+    EXPECT_EQ(state.pinSourceImage(), plain);
 }
 
 // An image set while an older one is being encoded is kept as pixels; the late encoding is dropped.

@@ -107,11 +107,10 @@ struct Harness {
         return test::awaitTask(std::move(task));
     }
 
-    CaptureFinalizeOutput finalize()
+    CaptureFinalizeOutput finalize(const ScreenshotStyle& style = ScreenshotStyle::unmodified)
     {
         QCoro::Task<CaptureFinalizeOutput> task =
-            pipeline.finalize(makeCapture(), {}, QStringLiteral("region"), ScreenshotStyle::unmodified, saveFolder,
-                              preferences, [] {});
+            pipeline.finalize(makeCapture(), {}, QStringLiteral("region"), style, saveFolder, preferences, [] {});
         return test::awaitTask(std::move(task));
     }
 };
@@ -456,6 +455,48 @@ TEST(CaptureOutputPipelineFinalize, ACopiedPNGSaveWritesTheClipboardsBytes)
         const QByteArray bytes = saved.readAll();
         EXPECT_EQ(bytes == h.pasteboard.read("image/png"), format == ExportFileFormat::png);
         EXPECT_FALSE(QImage::fromData(bytes, format == ExportFileFormat::png ? "PNG" : "JPEG").isNull());
+    }
+}
+
+// The pin is handed the PNG already made only when it holds the pin's own pixels (no card drawn
+// around them, PNG), so it need not encode the same image again; it decodes to the pin's image.
+TEST(CaptureOutputPipelineFinalize, ThePinGetsTheMadePNGOnlyWhenItIsThePinsImage)
+{
+    struct Case {
+        const char* name;
+        bool copy;
+        bool save;
+        ExportFileFormat format;
+        bool card;
+        bool handedOver;
+    } cases[] = {
+        {"saved PNG", false, true, ExportFileFormat::png, false, true},
+        {"copied", true, false, ExportFileFormat::png, false, true},
+        {"copied and saved PNG", true, true, ExportFileFormat::png, false, true},
+        {"saved JPEG", false, true, ExportFileFormat::jpg, false, false},
+        {"copied, saved JPEG", true, true, ExportFileFormat::jpg, false, true},
+        {"saved PNG on a card", false, true, ExportFileFormat::png, true, false},
+        {"copied on a card", true, false, ExportFileFormat::png, true, false},
+        {"neither", false, false, ExportFileFormat::png, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Harness h;
+        h.preferences.copyToClipboard = c.copy;
+        h.preferences.saveToLocal = c.save;
+        h.preferences.format = c.format;
+        const CaptureFinalizeOutput out =
+            h.finalize(c.card ? ScreenshotStyle::presentationCard : ScreenshotStyle::unmodified);
+        EXPECT_EQ(!out.pinPNG.isEmpty(), c.handedOver);
+        if (out.pinPNG.isEmpty()) {
+            continue;
+        }
+        EXPECT_EQ(QImage::fromData(out.pinPNG, "PNG").convertToFormat(out.pinImage.format()), out.pinImage);
+        if (c.save && c.format == ExportFileFormat::png) {
+            QFile saved(*out.savedURL);
+            ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+            EXPECT_EQ(saved.readAll(), out.pinPNG);
+        }
     }
 }
 

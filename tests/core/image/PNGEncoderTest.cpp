@@ -11,6 +11,8 @@
 #include <QRandomGenerator>
 #include <QtEndian>
 
+#include <utility>
+
 #include <gtest/gtest.h>
 #include <zlib.h>
 
@@ -266,11 +268,15 @@ TEST(PNGEncoder, ALargeImageIsOneStreamOfEveryRowAcrossItsRuns)
     fillNoise(translucent, translucent.rect(), 6, true);
     const Case cases[] = {{"opaque", opaque, 3}, {"premultiplied", translucent, 4}};
     for (const Case& c : cases) {
-        for (const PNGRowFilter filter : {PNGRowFilter::up, PNGRowFilter::paeth, PNGRowFilter::adaptive}) {
-            SCOPED_TRACE(testing::Message() << c.name << ", filter " << int(filter));
-            const QByteArray png = encodePNG(c.image, {3, filter});
+        for (const auto& [filter, strategy] :
+             {std::pair{PNGRowFilter::up, PNGDeflateStrategy::standard},
+              std::pair{PNGRowFilter::up, PNGDeflateStrategy::runLength},
+              std::pair{PNGRowFilter::paeth, PNGDeflateStrategy::standard},
+              std::pair{PNGRowFilter::adaptive, PNGDeflateStrategy::standard}}) {
+            SCOPED_TRACE(testing::Message() << c.name << ", filter " << int(filter) << ", strategy " << int(strategy));
+            const QByteArray png = encodePNG(c.image, {3, filter, qsizetype(1) << 20, {}, strategy});
             EXPECT_EQ(straight(QImage::fromData(png, "PNG")), straight(c.image));
-            EXPECT_EQ(encodePNG(c.image, {3, filter, qsizetype(1) << 20, threads}), png);
+            EXPECT_EQ(encodePNG(c.image, {3, filter, qsizetype(1) << 20, threads, strategy}), png);
 
             QByteArray stream;
             for (const Chunk& chunk : chunks(png)) {
