@@ -16,7 +16,7 @@ void AppState::setUpCaptureFlows()
     environment.lastColorSample = [this] { return lastColorSample(); };
     environment.recentColorSamples = [this] { return recentColorSamples(); };
     environment.failureStatus = [this](const std::exception_ptr& failure) {
-        return appErrorPresenter_.presentation(failure, permissionSnapshot(), strings_.language).status;
+        return appErrorPresenter_.presentation(failure, permissionSnapshot(), strings().language).status;
     };
     captureFlow_ = std::make_unique<CaptureFlowController>(
         services_, *debugLogStore_, *appSettingsStore_, *settings_, screenCaptureService_.get(),
