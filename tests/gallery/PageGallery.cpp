@@ -37,7 +37,7 @@
 #include "app/color/ColorPickerOverlayView.h"
 #include "app/foundation/design/AccessibilityPreferences.h"
 #include "app/foundation/design/ApplicationAppearance.h"
-#include "app/foundation/program/PageLinks.h"
+#include "app/foundation/program/MainWindowComposition.h"
 #include "app/foundation/shortcuts/ShortcutRecorderView.h"
 #include "app/foundation/state/AppState.h"
 #include "app/foundation/tray/TrayIconController.h"
@@ -504,7 +504,7 @@ struct Run {
         for (const AboutInfoTopic topic : kAllAboutInfoTopics) {
             Session session;
             open(session, {{QStringLiteral("onboarding.completed.v1"), true}}, language, look);
-            AboutInfoSheet sheet(topic, session.state->strings(), [] {}, session.window.get());
+            AboutInfoSheet sheet(topic, session.state->strings(), session.window.get());
             sheet.show();
             settle();
             switchLive(session.state->settings(), look);

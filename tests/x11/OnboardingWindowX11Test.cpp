@@ -12,7 +12,7 @@
 
 #include "app/foundation/design/TavrinoxButton.h"
 #include "app/foundation/shortcuts/ShortcutRecorderView.h"
-#include "app/foundation/program/PageLinks.h"
+#include "app/foundation/program/MainWindowComposition.h"
 #include "app/foundation/state/AppState.h"
 #include "app/permissions/onboarding/OnboardingFlow.h"
 #include "app/permissions/onboarding/OnboardingView.h"
@@ -73,7 +73,7 @@ TEST(OnboardingWindowX11, WalksTheFourStepsWithRealClicksAndKeys)
     int guidance = 0;
     QObject::connect(&app, &AppState::permissionGuidanceRequested, [&] { ++guidance; });
     OnboardingView view(app.settings(), app.permissionStatusController(), app.notificationDeliveryController(),
-                        onboardingLinks(app));
+                        onboardingSources(app));
     view.show();
     view.activateWindow();
     ASSERT_TRUE(test::waitUntil([&] { return view.isActiveWindow(); }, 5s, "the setup window to be active"));

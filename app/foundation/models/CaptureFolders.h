@@ -1,8 +1,8 @@
 #pragma once
 
-// Where captures go, as the dashboard, the Export and the Diagnostics pages use it: the save
-// folder in use and the folder actions that answer. The program implements it over its state;
-// page tests over a fixture.
+// Where captures go, as the dashboard, the Export, Diagnostics and Permissions pages and the setup
+// use it: the save folder in use, its bookmark, and the folder actions that answer. The program
+// implements it over its state; page tests over a fixture.
 
 #include <QObject>
 #include <QString>
@@ -28,6 +28,12 @@ public:
     virtual std::optional<UserFolders> userFolders() const = 0;
     // The user's home folder, from userFolders when known.
     QString homeFolder() const;
+    // The save folder with the home folder written "~".
+    QString saveDirectoryDisplayPath() const;
+    // Captures can be saved there: the folder, or the folder it would be created in, is writable.
+    bool isSaveDirectoryWritable() const;
+    // The stored save-folder bookmark resolves (the setup's folder step is done).
+    virtual bool hasSaveDirectoryBookmark() const = 0;
 
     // Opens the folder captures go to; a missing one is only reported, for the page to ask
     // whether to make it (MissingFolderSheet).
@@ -36,8 +42,9 @@ public:
     virtual void createCaptureFolder(const QString& folder) = 0;
     // The folder chooser; a chosen folder becomes the save folder and the local preset.
     virtual void chooseAnotherCaptureFolder() = 0;
-    // Asks the user for a save folder; true when one was chosen and stored.
-    virtual QCoro::Task<bool> chooseSaveDirectory() = 0;
+    // Asks the user for a save folder; true when one was chosen and stored. `createsAppSubfolder`:
+    // the folder chosen gets the program's own subfolder (the setup's folder step).
+    virtual QCoro::Task<bool> chooseSaveDirectory(bool createsAppSubfolder) = 0;
 
 signals:
     void saveDirectoryChanged();

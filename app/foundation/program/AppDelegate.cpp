@@ -10,7 +10,7 @@
 #include "app/foundation/ProductInfo.h"
 #include "app/foundation/design/ApplicationAppearance.h"
 #include "app/foundation/program/OrderlyShutdown.h"
-#include "app/foundation/program/PageLinks.h"
+#include "app/foundation/program/MainWindowComposition.h"
 #include "app/foundation/state/AppState.h"
 #include "app/foundation/tray/TrayIconController.h"
 #include "app/settings/AppSettings.h"

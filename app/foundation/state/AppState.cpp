@@ -32,11 +32,12 @@
 #include "app/foundation/models/SupportActions.h"
 #include "app/foundation/state/AppStateCaptureFolders.h"
 #include "app/foundation/SecurityScopedBookmarkStore.h"
-#include "app/foundation/design/TavrinoxFont.h"
+#include "app/settings/InterfaceTexts.h"
 #include "app/foundation/notifications/NotificationDeliveryController.h"
 #include "app/foundation/WindowNotices.h"
 #include "app/foundation/shortcuts/ShortcutBindings.h"
-#include "app/permissions/onboarding/OnboardingProgress.h"
+#include "app/foundation/models/NavigationRequests.h"
+#include "app/permissions/onboarding/OnboardingService.h"
 #include "app/foundation/shortcuts/ShortcutRuntimeController.h"
 #include "app/ocr/TextRecognitionFlow.h"
 #include "app/ocr/TextRecognitionWorkflowController.h"
@@ -124,6 +125,7 @@ AppState::AppState(AppServices services, AppStateOptions options, QObject* paren
     FolderBookmarks& bookmarks = services_.folderBookmarks ? *services_.folderBookmarks : systemFolderBookmarks();
     appSettingsStore_ = std::make_unique<AppSettingsStore>(*services_.userDefaults, bookmarks, services_.userFolders);
     settings_ = std::make_unique<AppSettings>(*appSettingsStore_);
+    texts_ = std::make_unique<InterfaceTexts>(*settings_);
     if (services_.screenCaptureProvider) {
         screenCaptureService_ = std::make_unique<ScreenCaptureKitService>(services_.screenCaptureProvider);
     }
@@ -137,7 +139,7 @@ AppState::AppState(AppServices services, AppStateOptions options, QObject* paren
         *services_.userDefaults, SecurityScopedBookmarkStore::saveDirectoryKey(), bookmarks);
 
     PermissionStatusController::Hooks hooks;
-    hooks.language = [this] { return strings_.language; };
+    hooks.language = [this] { return strings().language; };
     hooks.status = [this](const QString& status) { setLastStatus(status); };
     hooks.screenLayoutMetadata = [] { return screenLayoutLogMetadata(); };
     hooks.hasPendingPermission = [this] { return pendingPermission_.has_value(); };
@@ -166,7 +168,7 @@ AppState::AppState(AppServices services, AppStateOptions options, QObject* paren
     std::unique_ptr<LaunchAtLoginController> loginItem;
     if (services_.loginItem) {
         loginItem = std::make_unique<LaunchAtLoginController>(
-            *services_.loginItem, *appSettingsStore_, *debugLogStore_, [this] { return strings_.language; },
+            *services_.loginItem, *appSettingsStore_, *debugLogStore_, [this] { return strings().language; },
             [this](const QString& status) { setLastStatus(status); });
     }
     launchAtLoginModel_ = std::make_unique<LaunchAtLoginModel>(std::move(loginItem));
@@ -180,12 +182,8 @@ AppState::AppState(AppServices services, AppStateOptions options, QObject* paren
     setUpCaptureFlows();
     setUpProgramIntegrations();
     readPersistedState(options);
-    // A language written by another hand (a page, a test) takes effect as if chosen here.
-    connect(settings_.get(), &AppSettings::languageChanged, this, [this] {
-        if (const AppLanguage stored = settings_->language(); stored != language_) {
-            setLanguage(stored);
-        }
-    });
+    // A language written by any hand (a page, the tray, a test) takes effect through the texts.
+    connect(texts_.get(), &InterfaceTexts::changed, this, &AppState::followLanguage);
 
     connect(settings_.get(), &AppSettings::showsDockIconChanged, this, &AppState::applyShowsDockIcon);
 
@@ -219,11 +217,8 @@ void AppState::readPersistedState(const AppStateOptions& options)
     if (options.arguments.contains(QStringLiteral("--reset-onboarding"))) {
         settings_->resetOnboarding();
     }
-    setUpOnboardingProgress();
+    setUpOnboarding();
 
-    language_ = settings_->language();
-    strings_ = AppStrings{language_};
-    TavrinoxFont::setInterfaceLanguage(language_);
     style_ = settings_->screenshotStyle();
     saveDirectory_ = appSettingsStore_->resolveSaveDirectory(options.sandboxed);
     selectedRegion_ = Rect(kSelectedRegionDefaultX, kSelectedRegionDefaultY, kSelectedRegionDefaultWidth,
@@ -241,7 +236,7 @@ void AppState::readPersistedState(const AppStateOptions& options)
         colorHistory_->setRecentColorSamples(colorState->recentSamples);
         colorHistory_->setColorEncoding(current.encoding);
     }
-    setLastStatus(strings_.text(AppStringKey::ready));
+    setLastStatus(strings().text(AppStringKey::ready));
 }
 
 void AppState::log(DebugLogLevel level, const QString& message, const LogMetadata& metadata)
@@ -260,19 +255,18 @@ void AppState::setStyle(const ScreenshotStyle& style)
 
 void AppState::setColorEncoding(ColorEncoding encoding) { colorHistory_->setColorEncoding(encoding); }
 
-void AppState::setLanguage(AppLanguage language)
+AppLanguage AppState::language() const { return texts_->language(); }
+const AppStrings& AppState::strings() const { return texts_->strings(); }
+
+void AppState::setLanguage(AppLanguage language) { settings_->setLanguage(language); }
+
+void AppState::followLanguage(AppLanguage previous)
 {
-    const AppStrings previous = strings_;
-    language_ = language;
     emit languageChanged();
-    strings_ = AppStrings{language};
-    // Before anything redraws: the fonts take the new language's CJK family.
-    TavrinoxFont::setInterfaceLanguage(language);
     emit stringsChanged();
     refreshShortcutReports();
-    settings_->setLanguage(language);
-    if (lastStatus() == previous.text(AppStringKey::ready)) {
-        setLastStatus(strings_.text(AppStringKey::ready));
+    if (lastStatus() == AppStrings{previous}.text(AppStringKey::ready)) {
+        setLastStatus(strings().text(AppStringKey::ready));
     }
 }
 
@@ -339,7 +333,7 @@ CaptureOutputPipeline& AppState::captureOutputPipeline()
     if (!captureOutputPipeline_) {
         // The titles of the outputs follow the interface language.
         CaptureOutputPipeline::Environment environment;
-        environment.strings = [this] { return strings_; };
+        environment.strings = [this] { return strings(); };
         if (services_.userFolders) {
             environment.userFolders = [folders = *services_.userFolders] { return folders; };
         }
@@ -353,8 +347,7 @@ CaptureOutputPipeline& AppState::captureOutputPipeline()
 
 QString AppState::saveDirectoryDisplayPath() const
 {
-    const QString home = services_.userFolders ? services_.userFolders->home : QDir::homePath();
-    return abbreviatedPath(QDir::cleanPath(saveDirectory_), QDir::cleanPath(home));
+    return captureFolders_->saveDirectoryDisplayPath();
 }
 
 bool AppState::hasSaveDirectoryBookmark() const
@@ -362,18 +355,7 @@ bool AppState::hasSaveDirectoryBookmark() const
     return saveDirectoryBookmarkStore_->resolveBookmarkedURL().has_value();
 }
 
-bool AppState::isSaveDirectoryWritable() const { return canWriteFolder(saveDirectory_); }
-
-bool AppState::isOnboardingStepRequirementMet() const
-{
-    switch (onboardingStep()) {
-    case OnboardingStep::permissions: return permissionSnapshot().screenCaptureGranted;
-    case OnboardingStep::saveLocation: return hasSaveDirectoryBookmark();
-    case OnboardingStep::shortcuts:
-    case OnboardingStep::launchAtLogin: return true;
-    }
-    return true;
-}
+bool AppState::isSaveDirectoryWritable() const { return captureFolders_->isSaveDirectoryWritable(); }
 
 // ---- Settings with side effects ---------------------------------------------------------------
 
@@ -411,7 +393,7 @@ void AppState::setPresentationCardEnabled(bool enabled)
 void AppState::openMainWindow()
 {
     emit mainWindowRequested();
-    setLastStatus(strings_.text(AppStringKey::ready));
+    setLastStatus(strings().text(AppStringKey::ready));
     log(DebugLogLevel::info, QStringLiteral("Main window requested"));
 }
 
@@ -419,7 +401,7 @@ void AppState::openHelp()
 {
     const QString section = QStringLiteral("about");
     settings_->setSelectedNavigationSection(section);
-    emit navigationSectionRequested(section);
+    navigation_->showSection(section);
     openMainWindow();
     log(DebugLogLevel::info, QStringLiteral("Help requested"));
 }

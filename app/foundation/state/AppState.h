@@ -92,6 +92,9 @@ struct RegionSelection;
 class ScreenCaptureKitService;
 class SecurityScopedBookmarkStore;
 class OnboardingProgress;
+class OnboardingService;
+class NavigationRequests;
+class InterfaceTexts;
 class WindowNotices;
 class ShortcutBindings;
 class ShortcutRuntimeController;
@@ -131,9 +134,9 @@ public:
     void setStyle(const ScreenshotStyle& style);  // stored under "screenshotStyle"
     ColorEncoding colorEncoding() const;
     void setColorEncoding(ColorEncoding encoding);
-    AppLanguage language() const { return language_; }
-    // Rebuilds the texts, refreshes the shortcut texts, stores the language and relabels a
-    // "Ready" status.
+    AppLanguage language() const;
+    // Stores the language; the texts follow the setting, which refreshes the shortcut texts and
+    // relabels a "Ready" status.
     void setLanguage(AppLanguage language);
     bool launchAtLogin() const;
     bool launchAtLoginSilently() const;
@@ -143,7 +146,10 @@ public:
     void setOnboardingStep(OnboardingStep step);  // stored under "onboarding.step.v1"
     bool isOnboardingPresented() const;
     bool onboardingPermissionRestartPending() const;
-    OnboardingProgress& onboardingProgress() const { return *onboardingProgress_; }
+    OnboardingProgress& onboardingProgress() const;
+    OnboardingService& onboarding() const { return *onboarding_; }
+    // The sidebar sections asked for (help, the end of the setup); the main window follows them.
+    NavigationRequests& navigationRequests() const { return *navigation_; }
     // An absolute folder path.
     const QString& saveDirectory() const { return saveDirectory_; }
     void setSaveDirectory(const QString& folder);  // stored under "saveDirectoryPath"
@@ -180,7 +186,7 @@ public:
     const QHash<QString, QString>& shortcutUpdateErrors() const;
     const QSet<QString>& shortcutRegistrationFailures() const;
     const ShortcutMap& shortcuts() const;
-    const AppStrings& strings() const { return strings_; }
+    const AppStrings& strings() const;
 
     // ---- Derived values --------------------------------------------------------------------
     // The save folder with the home folder written "~".
@@ -202,6 +208,8 @@ public:
     const AppSettingsStore& appSettingsStore() const { return *appSettingsStore_; }
     // The user's settings, typed; what the pages read and write.
     AppSettings& settings() const { return *settings_; }
+    // The interface texts; follows the language setting.
+    InterfaceTexts& texts() const { return *texts_; }
     ShortcutRuntimeController& shortcutRuntime() const;
     // The capture shortcuts, their checks and the live hot keys; what the pages watch.
     ShortcutBindings& shortcutBindings() const { return *shortcutBindings_; }
@@ -495,8 +503,8 @@ private:
     void readPersistedState(const AppStateOptions& options);
     void setUpPublishedModels();
     void announceRecentColorSample(const ColorSample& sample);
-    void setOnboardingPermissionRestartPending(bool pending);
-    void setIsOnboardingPresented(bool presented);
+    // After the language setting changed: the signals, the shortcut texts, a "Ready" status.
+    void followLanguage(AppLanguage previous);
     void reportFlowUnavailable(const QString& flow, const QString& title);
     void log(DebugLogLevel level, const QString& message, const LogMetadata& metadata = {});
     QCoro::Task<void> runCaptureDiagnosticTask();
@@ -508,11 +516,10 @@ private:
     void reportStartupProblems();
     void reportSettingsWriteProblem();
     void addWindowNotice(const WindowNotice& notice);
-    QCoro::Task<void> verifyOnboardingPermissionTask(bool verify);
     void setUpCaptureFlows();
     void setUpPinnedPanels();
     void setUpShortcutBindings();
-    void setUpOnboardingProgress();
+    void setUpOnboarding();
     void setUpPermissionGuidance();
     void openScreenRecordingGuide(const PermissionGuidanceRequest& request);
     void followScreenCaptureGrant();
@@ -531,6 +538,7 @@ private:
     std::unique_ptr<DebugLogStore> debugLogStore_;
     std::unique_ptr<AppSettingsStore> appSettingsStore_;
     std::unique_ptr<AppSettings> settings_;
+    std::unique_ptr<InterfaceTexts> texts_;
     std::unique_ptr<ScreenCaptureKitService> screenCaptureService_;
     std::unique_ptr<ImageExportService> exportService_;
     std::unique_ptr<FrontmostApplicationRestorer> frontmostApplicationRestorer_;
@@ -541,7 +549,8 @@ private:
     std::unique_ptr<SecurityScopedBookmarkStore> saveDirectoryBookmarkStore_;
     std::unique_ptr<LaunchAtLoginModel> launchAtLoginModel_;
     std::unique_ptr<ShortcutBindings> shortcutBindings_;
-    std::unique_ptr<OnboardingProgress> onboardingProgress_;
+    std::unique_ptr<NavigationRequests> navigation_;
+    std::unique_ptr<OnboardingService> onboarding_;
     std::unique_ptr<CaptureOutputPipeline> captureOutputPipeline_;
     std::shared_ptr<CaptureExclusionRegistry> captureExclusions_;
     std::unique_ptr<PinnedOverlayController> pinnedOverlayController_;
@@ -557,13 +566,11 @@ private:
     ActivationPolicyHandler activationPolicyHandler_;
 
     ScreenshotStyle style_;
-    AppLanguage language_ = AppLanguage::system;
     // The last snapshot's answer, to see access arrive.
     bool screenCaptureGranted_ = false;
     QString saveDirectory_;
     Rect selectedRegion_;
     std::optional<PrivacyPermission> pendingPermission_;
-    AppStrings strings_;
     bool didBootstrap_ = false;
     std::unique_ptr<WindowNotices> windowNotices_;
     UserDefaults::Observation settingsWrites_;

@@ -55,7 +55,7 @@ void AppState::reportStartupProblems()
         const WindowNotice notice = problem->kind == UserDefaultsLoadProblem::Kind::damaged
                                         ? WindowNotice{WindowNotice::Kind::settingsKeptAside, problem->keptAt}
                                         : WindowNotice{WindowNotice::Kind::settingsUnreadable, problem->path};
-        setLastStatus(windowNoticeMessage(notice, strings_.language));
+        setLastStatus(windowNoticeMessage(notice, strings().language));
         addWindowNotice(notice);
     }
     if (const std::optional<QString> entry = services_.loginItem ? services_.loginItem->entryInTheWay() : std::nullopt) {

@@ -17,7 +17,7 @@ void AppState::setUpCaptureFlows()
         frontmostApplicationRestorer_.get(), *permissionStatusController_, *idleMemoryRelease_, *recentCapture_,
         captureExclusions_, captureOutputPipeline(), *colorHistory_, *captureFolders_,
         [this](const std::exception_ptr& failure) {
-            return appErrorPresenter_.presentation(failure, permissionSnapshot(), strings_.language).status;
+            return appErrorPresenter_.presentation(failure, permissionSnapshot(), strings().language).status;
         });
     CaptureFlowController* flow = captureFlow_.get();
     connect(flow, &CaptureFlowController::statusChanged, this, &AppState::setLastStatus);

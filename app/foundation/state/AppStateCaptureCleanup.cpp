@@ -34,7 +34,7 @@ QCoro::Task<void> AppState::runCaptureCleanupTask(CaptureCleanupPeriod period, Q
     if (!self) {
         co_return;
     }
-    setLastStatus(reportCaptureCleanup(result, period, folder, strings_.language, *debugLogStore_));
+    setLastStatus(reportCaptureCleanup(result, period, folder, strings().language, *debugLogStore_));
 }
 
 } // namespace tavrinox

@@ -8,7 +8,7 @@ namespace tavrinox {
 
 void AppState::reportFlowUnavailable(const QString& flow, const QString& title)
 {
-    setLastStatus(captureFlowUnavailableText(title, strings_.language));
+    setLastStatus(captureFlowUnavailableText(title, strings().language));
     log(DebugLogLevel::warning, QStringLiteral("Flow not available"), {{QStringLiteral("flow"), flow}});
 }
 

@@ -22,6 +22,11 @@ void AppStateCaptureFolders::createCaptureFolder(const QString& folder) { state_
 
 void AppStateCaptureFolders::chooseAnotherCaptureFolder() { state_.chooseAnotherCaptureFolder(); }
 
-QCoro::Task<bool> AppStateCaptureFolders::chooseSaveDirectory() { return state_.chooseSaveDirectory(false); }
+bool AppStateCaptureFolders::hasSaveDirectoryBookmark() const { return state_.hasSaveDirectoryBookmark(); }
+
+QCoro::Task<bool> AppStateCaptureFolders::chooseSaveDirectory(bool createsAppSubfolder)
+{
+    return state_.chooseSaveDirectory(createsAppSubfolder);
+}
 
 } // namespace tavrinox

@@ -16,10 +16,11 @@ public:
 
     QString saveDirectory() const override;
     std::optional<UserFolders> userFolders() const override;
+    bool hasSaveDirectoryBookmark() const override;
     CaptureFolderOpening openCaptureFolder(const QString& folder) override;
     void createCaptureFolder(const QString& folder) override;
     void chooseAnotherCaptureFolder() override;
-    QCoro::Task<bool> chooseSaveDirectory() override;
+    QCoro::Task<bool> chooseSaveDirectory(bool createsAppSubfolder) override;
 
 private:
     AppState& state_;

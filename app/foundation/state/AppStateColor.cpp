@@ -53,7 +53,7 @@ ColorPickerOverlayController& AppState::colorPickerOverlayController()
 void AppState::requestColorPicker(CaptureOrigin origin)
 {
     std::shared_ptr<OwnWindowsLeftOut> hidden = captureFlow_->leaveOutOwnWindows(origin);
-    setLastStatus(strings_.text(AppStringKey::colorPicker));
+    setLastStatus(strings().text(AppStringKey::colorPicker));
     log(DebugLogLevel::info, QStringLiteral("Color picker requested"));
     std::optional<RunningApplication> remembered = frontmostApplicationRestorer_->rememberFrontmostApplication();
     // The pick is a capture session of its own: it ends a running capture or pick, and a newer
@@ -76,7 +76,7 @@ QCoro::Task<void> AppState::runColorPick(QUuid session, std::optional<RunningApp
         if (!self || colorPickSession_ != session) {
             co_return;
         }
-        auto pick = colorPickerOverlayController().selectColor(colorEncoding(), strings_);
+        auto pick = colorPickerOverlayController().selectColor(colorEncoding(), strings());
         sample = co_await std::move(pick);
     } catch (...) {
         failure = std::current_exception();
@@ -110,7 +110,7 @@ void AppState::handlePickedColorSample(const ColorSample& sample)
         services_.pasteboard->clearContents();
         services_.pasteboard->setString(hex);
     }
-    setLastStatus(colorStatusText(sample) + QLatin1Char(' ') + strings_.text(AppStringKey::copiedColor));
+    setLastStatus(colorStatusText(sample) + QLatin1Char(' ') + strings().text(AppStringKey::copiedColor));
 }
 
 void AppState::recordColorSample(const ColorSample& sample)

@@ -31,7 +31,7 @@ void AppState::handleError(const std::exception_ptr& error)
     if (isUserCancellation(error)) {
         setPendingPermission(std::nullopt);
         setPendingRecoveryAction(std::nullopt);
-        setLastStatus(strings_.text(AppStringKey::ready));
+        setLastStatus(strings().text(AppStringKey::ready));
         log(DebugLogLevel::info, QStringLiteral("Operation cancelled by user"));
         return;
     }
@@ -39,7 +39,7 @@ void AppState::handleError(const std::exception_ptr& error)
         {{QStringLiteral("error"),
           LogMetadataSanitizer::sanitizeErrorDescription(errorDescription(error), kMaxLoggedDescription)}});
     const AppErrorPresentation presentation =
-        appErrorPresenter_.presentation(error, permissionSnapshot(), strings_.language);
+        appErrorPresenter_.presentation(error, permissionSnapshot(), strings().language);
     if (presentation.warningLog) {
         log(presentation.warningLog->level, presentation.warningLog->message, presentation.warningLog->metadata);
     }
@@ -49,7 +49,7 @@ void AppState::handleError(const std::exception_ptr& error)
     // A capture the session refused, or a scrolling capture that ended without an image, is
     // told where the user is: the main window, where the status line shows, is mostly closed.
     if (presentation.pendingPermission || isScrollingCaptureFailure(error)) {
-        deliverNotification(captureFailedNotificationTitle(strings_.language), presentation.status);
+        deliverNotification(captureFailedNotificationTitle(strings().language), presentation.status);
     }
 }
 

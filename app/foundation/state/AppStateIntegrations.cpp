@@ -49,7 +49,7 @@ void AppState::setUpProgramIntegrations()
             if (capturePlace) {
                 place = toolkitRect(*capturePlace).toAlignedRect();
             }
-            pinned->showPinnedImage(image, title, strings_, place);
+            pinned->showPinnedImage(image, title, strings(), place);
         }
     };
     integrations.setPinnedCaptureExclusion = [pinned](bool excluded) {

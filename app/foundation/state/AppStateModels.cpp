@@ -6,6 +6,7 @@
 #include "app/foundation/models/CaptureActions.h"
 #include "app/foundation/models/CaptureStatusModel.h"
 #include "app/foundation/models/ColorHistoryModel.h"
+#include "app/foundation/models/NavigationRequests.h"
 #include "app/foundation/models/SupportActions.h"
 #include "app/foundation/state/AppStateCaptureFolders.h"
 
@@ -17,6 +18,9 @@ void AppState::setUpPublishedModels()
     connect(captureStatus_.get(), &CaptureStatusModel::lastStatusChanged, this, &AppState::lastStatusChanged);
     connect(captureStatus_.get(), &CaptureStatusModel::pendingRecoveryActionChanged, this,
             &AppState::pendingRecoveryActionChanged);
+
+    navigation_ = std::make_unique<NavigationRequests>();
+    connect(navigation_.get(), &NavigationRequests::sectionRequested, this, &AppState::navigationSectionRequested);
 
     colorHistory_ = std::make_unique<ColorHistoryModel>();
     connect(colorHistory_.get(), &ColorHistoryModel::lastColorSampleChanged, this, &AppState::lastColorSampleChanged);

@@ -42,12 +42,12 @@ void AppState::setLastPinSource(const QImage& image, std::optional<QString> save
 void AppState::pinRecentCapture()
 {
     if (!captureFlow_->captureIntegrations().showPinnedImage) {
-        reportFlowUnavailable(QStringLiteral("pinRecentCapture"), pinningTitle(strings_.language));
+        reportFlowUnavailable(QStringLiteral("pinRecentCapture"), pinningTitle(strings().language));
         return;
     }
     if (!hasLastPinSourceImage()) {
         if (!lastResult()) {
-            setLastStatus(nothingToPinStatus(strings_.language));
+            setLastStatus(nothingToPinStatus(strings().language));
             return;
         }
         pinRecentCaptureFile(*lastResult());
@@ -56,10 +56,10 @@ void AppState::pinRecentCapture()
     // Named for the file this very image was saved to: the last saved file may be an older
     // capture's when the newest was only copied or pinned.
     const QString title = lastPinSourceFile() ? QFileInfo(*lastPinSourceFile()).fileName()
-                                             : recentCaptureDefaultTitle(strings_.language);
+                                             : recentCaptureDefaultTitle(strings().language);
     const QImage image = lastPinSourceImage();
     captureFlow_->captureIntegrations().showPinnedImage(image, title, lastPinSourcePlace());
-    setLastStatus(recentCapturePinnedStatus(title, strings_.language));
+    setLastStatus(recentCapturePinnedStatus(title, strings().language));
     captureFlow_->playCompletionSound();
     log(DebugLogLevel::info, QStringLiteral("Recent capture pinned from raw pin cache"),
         {{QStringLiteral("path"), lastResult().value_or(QStringLiteral("memory"))},
@@ -85,7 +85,7 @@ QCoro::Task<> AppState::pinRecentCaptureFile(QString file)
     }
     const QString title = QFileInfo(file).fileName();
     captureFlow_->captureIntegrations().showPinnedImage(image, title, std::nullopt);
-    setLastStatus(recentCapturePinnedStatus(title, strings_.language));
+    setLastStatus(recentCapturePinnedStatus(title, strings().language));
     captureFlow_->playCompletionSound();
     log(DebugLogLevel::info, QStringLiteral("Recent capture pinned"), {{QStringLiteral("path"), file}});
 }

@@ -29,7 +29,7 @@ void AppState::setUpShortcutBindings()
         std::make_unique<ShortcutRuntimeController>(
             std::make_unique<ShortcutStore>(std::make_unique<UserDefaultsShortcutStorage>(*services_.userDefaults)),
             *services_.hotkeyRegistrar),
-        strings_, *debugLogStore_);
+        strings(), *debugLogStore_);
     ShortcutBindings* bindings = shortcutBindings_.get();
     connect(bindings, &ShortcutBindings::statusReported, this, &AppState::setLastStatus);
     connect(bindings, &ShortcutBindings::actionTriggered, this, &AppState::performCaptureAction);

@@ -29,7 +29,7 @@ void AppState::copyDebugReport()
         services_.pasteboard->clearContents();
         services_.pasteboard->setString(report);
     }
-    setLastStatus(strings_.text(AppStringKey::debugReportCopied));
+    setLastStatus(strings().text(AppStringKey::debugReportCopied));
     // Characters as the user counts them: a surrogate pair is one.
     log(DebugLogLevel::info, QStringLiteral("Debug report copied"),
         {{QStringLiteral("characters"), QString::number(report.toUcs4().size())}});
@@ -57,18 +57,18 @@ void AppState::setDebugMode(bool enabled)
         refreshPermissionSnapshot();
         setLastStatus(LocalizedText{"Debug mode enabled", "调试模式已开启", "デバッグモードを有効にしました",
                                     "Modo de depuración activado", "디버그 모드 켜짐"}
-                          .in(strings_.language));
+                          .in(strings().language));
     } else {
         debugLogStore_->clear();
         setLastStatus(LocalizedText{"Debug mode disabled", "调试模式已关闭", "デバッグモードを無効にしました",
                                     "Modo de depuración desactivado", "디버그 모드 꺼짐"}
-                          .in(strings_.language));
+                          .in(strings().language));
     }
 }
 
 void AppState::runCaptureDiagnostic()
 {
-    setLastStatus(strings_.text(AppStringKey::runningDiagnostics));
+    setLastStatus(strings().text(AppStringKey::runningDiagnostics));
     log(DebugLogLevel::info, QStringLiteral("Screen capture diagnostic started"));
     runCaptureDiagnosticTask();
 }
@@ -95,12 +95,12 @@ QCoro::Task<void> AppState::runCaptureDiagnosticTask()
     if (failure) {
         handleError(failure);
     } else {
-        setLastStatus(strings_.text(AppStringKey::diagnosticSucceeded) + QLatin1Char(' ')
+        setLastStatus(strings().text(AppStringKey::diagnosticSucceeded) + QLatin1Char(' ')
                       + QString::number(image.width()) + QLatin1Char('x') + QString::number(image.height()));
     }
     // The check is asked for from a menu, mostly away from the dashboard's status line: its
     // result, good or bad, is also told where the user is.
-    deliverNotification(strings_.text(AppStringKey::runCaptureDiagnostic), lastStatus());
+    deliverNotification(strings().text(AppStringKey::runCaptureDiagnostic), lastStatus());
     refreshPermissionSnapshot();
 }
 
@@ -119,7 +119,7 @@ bool AppState::openSaveDirectory()
         handleError(SaveDirectoryRevealError(saveDirectory_));
         return false;
     }
-    setLastStatus(openedStatus(saveDirectoryDisplayPath(), strings_.language));
+    setLastStatus(openedStatus(saveDirectoryDisplayPath(), strings().language));
     log(DebugLogLevel::info, QStringLiteral("Save directory opened"), {{QStringLiteral("path"), saveDirectory_}});
     return true;
 }
@@ -140,7 +140,7 @@ CaptureFolderOpening AppState::openCaptureFolder(const QString& folder)
         return CaptureFolderOpening::failed;
     }
     const QString home = services_.userFolders ? services_.userFolders->home : QDir::homePath();
-    setLastStatus(openedStatus(abbreviatedPath(QDir::cleanPath(folder), QDir::cleanPath(home)), strings_.language));
+    setLastStatus(openedStatus(abbreviatedPath(QDir::cleanPath(folder), QDir::cleanPath(home)), strings().language));
     return CaptureFolderOpening::opened;
 }
 
@@ -173,7 +173,7 @@ void AppState::openRecentCapture()
                                     "最近の撮影はまだありません。まず範囲撮影を開始してください。",
                                     "Aún no hay captura reciente. Inicia una captura de región primero.",
                                     "아직 최근 캡처가 없습니다. 먼저 영역 캡처를 시작하세요."}
-                          .in(strings_.language));
+                          .in(strings().language));
         log(DebugLogLevel::info, QStringLiteral("Recent capture requested with no last result"));
         return;
     }
@@ -194,7 +194,7 @@ QCoro::Task<bool> AppState::chooseSaveDirectory(bool createsAppSubfolder)
         co_return false;
     }
     QCoro::Task<std::optional<QString>> choosing =
-        services_.folderPicker->chooseFolder(picker.makeOpenPanel(start, strings_.text(AppStringKey::chooseFolder)));
+        services_.folderPicker->chooseFolder(picker.makeOpenPanel(start, strings().text(AppStringKey::chooseFolder)));
     const std::optional<QString> chosen = co_await choosing;
     if (!self || !chosen || chosen->isEmpty()) {
         co_return false;
@@ -228,7 +228,7 @@ QCoro::Task<bool> AppState::chooseSaveDirectory(bool createsAppSubfolder)
                                 "撮影は選択したフォルダに保存されます",
                                 "Las capturas se guardarán en la carpeta seleccionada",
                                 "캡처가 선택한 폴더에 저장됩니다"}
-                      .in(strings_.language));
+                      .in(strings().language));
     log(DebugLogLevel::info, QStringLiteral("Save directory changed"), {{QStringLiteral("path"), target}});
     endAccess();
     co_return true;

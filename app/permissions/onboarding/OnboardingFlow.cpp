@@ -2,6 +2,9 @@
 
 #include <QPointer>
 
+#include "app/foundation/models/CaptureFolders.h"
+#include "app/foundation/models/CaptureStatusModel.h"
+#include "app/foundation/models/LaunchAtLoginModel.h"
 #include "app/foundation/notifications/NotificationDeliveryController.h"
 #include "app/permissions/PermissionStatusController.h"
 #include "app/settings/AppSettings.h"
@@ -10,9 +13,10 @@
 namespace tavrinox {
 
 OnboardingFlow::OnboardingFlow(AppSettings& settings, PermissionStatusController& permissions,
-                               NotificationDeliveryController& notifications, OnboardingLinks links, QObject* parent)
+                               NotificationDeliveryController& notifications, OnboardingSources sources,
+                               QObject* parent)
     : QObject(parent), settings_(settings), permissions_(permissions), notifications_(notifications),
-      links_(std::move(links))
+      sources_(sources)
 {
     watchdog_.setSingleShot(true);
     connect(&watchdog_, &QTimer::timeout, this, [this] { endAction(currentAction_); });
@@ -34,14 +38,14 @@ void OnboardingFlow::performPrimaryAction()
         return;
     }
     setActionMessage(std::nullopt);
-    switch (links_.progress.step()) {
+    switch (progress().step()) {
     case OnboardingStep::permissions: {
         const quint64 action = beginAction(permissionLimit_);
         runPermissionAction(action);
         return;
     }
     case OnboardingStep::shortcuts:
-        links_.advance();
+        sources_.onboarding.advance();
         return;
     case OnboardingStep::saveLocation: {
         const quint64 action = beginAction(folderLimit_);
@@ -49,11 +53,11 @@ void OnboardingFlow::performPrimaryAction()
         return;
     }
     case OnboardingStep::launchAtLogin:
-        links_.setLaunchAtLogin(true);
-        if (links_.launchAtLogin()) {
+        sources_.launchAtLogin.setLaunchAtLogin(true);
+        if (sources_.launchAtLogin.launchAtLogin()) {
             showCompletion();
         } else {
-            setActionMessage(links_.lastStatus());
+            setActionMessage(sources_.status.lastStatus());
         }
         return;
     }
@@ -63,13 +67,13 @@ QCoro::Task<void> OnboardingFlow::runPermissionAction(quint64 action)
 {
     QPointer<OnboardingFlow> self(this);
     {
-        QCoro::Task<void> check = links_.checkPermission(true);
+        QCoro::Task<void> check = sources_.onboarding.checkPermission(true);
         co_await check;
     }
     if (!self) {
         co_return;
     }
-    if (!links_.progress.isPresented() || links_.progress.step() != OnboardingStep::permissions) {
+    if (!progress().isPresented() || progress().step() != OnboardingStep::permissions) {
         endAction(action);
         co_return;
     }
@@ -95,8 +99,8 @@ QCoro::Task<void> OnboardingFlow::runPermissionAction(quint64 action)
     }
     // Publishes the status as the desktop reports it now.
     permissions_.refreshNotificationAuthorizationStatus();
-    if (links_.progress.isPresented() && links_.progress.step() == OnboardingStep::permissions) {
-        links_.openPermissionGuidance();
+    if (progress().isPresented() && progress().step() == OnboardingStep::permissions) {
+        sources_.onboarding.openPermissionGuidance();
     }
     endAction(action);
 }
@@ -104,10 +108,10 @@ QCoro::Task<void> OnboardingFlow::runPermissionAction(quint64 action)
 QCoro::Task<void> OnboardingFlow::runSaveLocationAction(quint64 action)
 {
     QPointer<OnboardingFlow> self(this);
-    const QString before = links_.lastStatus();
+    const QString before = sources_.status.lastStatus();
     bool chosen = false;
     {
-        QCoro::Task<bool> choose = links_.chooseSaveDirectory(true);
+        QCoro::Task<bool> choose = sources_.folders.chooseSaveDirectory(true);
         chosen = co_await choose;
     }
     if (!self) {
@@ -115,9 +119,9 @@ QCoro::Task<void> OnboardingFlow::runSaveLocationAction(quint64 action)
     }
     if (action == currentAction_) {
         if (chosen) {
-            links_.advance();
-        } else if (links_.lastStatus() != before) {
-            setActionMessage(links_.lastStatus());
+            sources_.onboarding.advance();
+        } else if (sources_.status.lastStatus() != before) {
+            setActionMessage(sources_.status.lastStatus());
         }
     }
     endAction(action);
@@ -144,17 +148,17 @@ void OnboardingFlow::endAction(quint64 action)
 void OnboardingFlow::goToStep(OnboardingStep step)
 {
     setActionMessage(std::nullopt);
-    links_.progress.setStep(step);
+    progress().setStep(step);
 }
 
 QList<OnboardingStep> OnboardingFlow::steps() const
 {
-    return onboardingSteps(permissions_.permissionSnapshot().screenCaptureGranted, links_.progress.step());
+    return onboardingSteps(permissions_.permissionSnapshot().screenCaptureGranted, progress().step());
 }
 
 void OnboardingFlow::goBack()
 {
-    const OnboardingStep current = links_.progress.step();
+    const OnboardingStep current = progress().step();
     const QList<OnboardingStep> visible = steps();
     const qsizetype index = visible.indexOf(current);
     goToStep(index > 0 ? visible.at(index - 1) : current);
@@ -168,7 +172,7 @@ bool OnboardingFlow::isStepLocked(OnboardingStep step) const
 
 void OnboardingFlow::finishWithoutLaunchAtLogin() { showCompletion(); }
 
-void OnboardingFlow::finishOnboarding() { links_.complete(); }
+void OnboardingFlow::finishOnboarding() { sources_.onboarding.complete(); }
 
 void OnboardingFlow::reset()
 {
@@ -180,7 +184,7 @@ void OnboardingFlow::reset()
     emit changed();
 }
 
-void OnboardingFlow::useCurrentSaveLocation() { links_.advance(); }
+void OnboardingFlow::useCurrentSaveLocation() { sources_.onboarding.advance(); }
 
 QString OnboardingFlow::defaultCaptureMethod() const
 {
@@ -194,11 +198,11 @@ void OnboardingFlow::selectDefaultCapture(CaptureAction action)
 
 void OnboardingFlow::recordDefaultShortcut(const Shortcut& shortcut)
 {
-    links_.shortcuts.update(rawValue(CaptureAction::region), shortcut);
+    sources_.shortcuts.update(rawValue(CaptureAction::region), shortcut);
     emit shortcutRecorded();
 }
 
-void OnboardingFlow::checkPermissionQuietly() { links_.checkPermission(false); }
+void OnboardingFlow::checkPermissionQuietly() { sources_.onboarding.checkPermission(false); }
 
 void OnboardingFlow::setPerformingAction(bool performing)
 {

@@ -13,14 +13,12 @@
 #include <QCoro/QCoroTask>
 
 #include <chrono>
-#include <functional>
 #include <optional>
 
-#include "app/foundation/ChangeNotice.h"
-#include "app/foundation/InterfaceTexts.h"
 #include "app/foundation/shortcuts/ShortcutBindings.h"
 #include "app/output/CaptureAction.h"
 #include "app/permissions/onboarding/OnboardingProgress.h"
+#include "app/permissions/onboarding/OnboardingService.h"
 #include "app/settings/OnboardingStep.h"
 #include "core/shortcuts/Shortcut.h"
 #include "platform/UserDefaults.h"
@@ -28,29 +26,21 @@
 namespace tavrinox {
 
 class AppSettings;
+class CaptureFolders;
+class CaptureStatusModel;
+class InterfaceTexts;
+class LaunchAtLoginModel;
 class NotificationDeliveryController;
 class PermissionStatusController;
 
-// What the setup reads of the program's onboarding state and the actions it starts there.
-struct OnboardingLinks {
-    InterfaceTexts texts;
+// What the setup reads and drives of the program; everything must outlive the flow.
+struct OnboardingSources {
+    OnboardingService& onboarding;
+    InterfaceTexts& texts;
     ShortcutBindings& shortcuts;
-    OnboardingProgress& progress;
-    std::function<void()> advance;
-    std::function<void()> complete;
-    std::function<bool()> launchAtLogin;
-    std::function<void(bool)> setLaunchAtLogin;
-    std::function<QString()> lastStatus;
-    // Reads screen-capture access again; `force`: verified with a capture even when nothing says
-    // it arrived.
-    std::function<QCoro::Task<void>(bool force)> checkPermission;
-    std::function<void()> openPermissionGuidance;
-    // Asks the user for a folder; true when one was chosen and stored.
-    std::function<QCoro::Task<bool>(bool createsAppSubfolder)> chooseSaveDirectory;
-    std::function<bool()> hasSaveDirectoryBookmark;
-    // The save folder with the home folder written "~".
-    std::function<QString()> saveDirectoryDisplayPath;
-    ChangeNotice saveDirectoryChanged;
+    LaunchAtLoginModel& launchAtLogin;
+    CaptureFolders& folders;
+    CaptureStatusModel& status;
 };
 
 class OnboardingFlow : public QObject {
@@ -64,10 +54,12 @@ public:
 
     // `settings`, `permissions` and `notifications` must outlive the flow.
     OnboardingFlow(AppSettings& settings, PermissionStatusController& permissions,
-                   NotificationDeliveryController& notifications, OnboardingLinks links, QObject* parent = nullptr);
+                   NotificationDeliveryController& notifications, OnboardingSources sources,
+                   QObject* parent = nullptr);
     ~OnboardingFlow() override;
 
-    const OnboardingLinks& links() const { return links_; }
+    const OnboardingSources& sources() const { return sources_; }
+    OnboardingProgress& progress() const { return sources_.onboarding.progress(); }
     PermissionStatusController& permissions() const { return permissions_; }
     bool isPerformingAction() const { return isPerformingAction_; }
     bool showsCompletion() const { return showsCompletion_; }
@@ -124,7 +116,7 @@ private:
     AppSettings& settings_;
     PermissionStatusController& permissions_;
     NotificationDeliveryController& notifications_;
-    OnboardingLinks links_;
+    OnboardingSources sources_;
     bool isPerformingAction_ = false;
     bool showsCompletion_ = false;
     std::optional<QString> actionMessage_;

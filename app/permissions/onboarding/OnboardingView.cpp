@@ -13,6 +13,7 @@
 #include "app/foundation/design/TavrinoxColor.h"
 #include "app/foundation/design/TavrinoxFont.h"
 #include "app/foundation/design/TavrinoxMotion.h"
+#include "app/foundation/models/CaptureFolders.h"
 #include "app/foundation/shortcuts/ShortcutRecorderView.h"
 #include "app/permissions/PermissionStatusController.h"
 #include "app/permissions/onboarding/OnboardingConfetti.h"
@@ -20,6 +21,7 @@
 #include "app/permissions/onboarding/OnboardingShortcutText.h"
 #include "app/permissions/onboarding/OnboardingTexts.h"
 #include "app/permissions/onboarding/OnboardingWidgets.h"
+#include "app/settings/InterfaceTexts.h"
 #include "app/ui/components/ComponentSupport.h"
 #include "app/ui/components/DesignedSection.h"
 #include "app/ui/components/DesignedTiles.h"
@@ -59,16 +61,17 @@ QWidget* divider() { return new DesignedDivider; }
 } // namespace
 
 OnboardingView::OnboardingView(AppSettings& settings, PermissionStatusController& permissions,
-                               NotificationDeliveryController& notifications, OnboardingLinks onboarding, QWidget* parent)
-    : QWidget(parent), flow_(new OnboardingFlow(settings, permissions, notifications, std::move(onboarding), this)),
+                               NotificationDeliveryController& notifications, OnboardingSources setup,
+                               QWidget* parent)
+    : QWidget(parent), flow_(new OnboardingFlow(settings, permissions, notifications, setup, this)),
       keyPress_(new MotionValue(TavrinoxMotion::Style::keyPress, 0, this))
 {
     setObjectName(QStringLiteral("tavrinox.onboarding"));
     setFixedSize(kSize);
     buildFrame();
 
-    connect(&links().progress, &OnboardingProgress::stepChanged, this, &OnboardingView::scheduleRebuild);
-    listen(links().texts.changed, this, [this] {
+    connect(&progress(), &OnboardingProgress::stepChanged, this, &OnboardingView::scheduleRebuild);
+    connect(&sources().texts, &InterfaceTexts::changed, this, [this] {
         refreshHeader();
         scheduleRebuild();
     });
@@ -78,27 +81,27 @@ OnboardingView::OnboardingView(AppSettings& settings, PermissionStatusController
         refreshChrome();
         refreshPermissionHero();
     });
-    connect(&links().progress, &OnboardingProgress::permissionRestartPendingChanged, this, [this] {
+    connect(&progress(), &OnboardingProgress::permissionRestartPendingChanged, this, [this] {
         if (cardStep_ == OnboardingStep::permissions) {
             scheduleRebuild();
         }
     });
-    listen(links().saveDirectoryChanged, this, [this] {
+    connect(&sources().folders, &CaptureFolders::saveDirectoryChanged, this, [this] {
         if (cardStep_ == OnboardingStep::saveLocation) {
             scheduleRebuild();
         }
     });
-    connect(&links().shortcuts, &ShortcutBindings::changed, this, &OnboardingView::refreshShortcutSection);
+    connect(&sources().shortcuts, &ShortcutBindings::changed, this, &OnboardingView::refreshShortcutSection);
     connect(flow_, &OnboardingFlow::changed, this, &OnboardingView::refreshChrome);
-    connect(&links().progress, &OnboardingProgress::presentedChanged, this, [this] {
-        if (links().progress.isPresented()) {
+    connect(&progress(), &OnboardingProgress::presentedChanged, this, [this] {
+        if (progress().isPresented()) {
             showSteps();
         }
     });
     connect(flow_, &OnboardingFlow::defaultCaptureMethodChanged, this, &OnboardingView::refreshTiles);
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState appState) {
         // A permission changed elsewhere is noticed when the user comes back.
-        if (appState == Qt::ApplicationActive && isVisible() && links().progress.isPresented()) {
+        if (appState == Qt::ApplicationActive && isVisible() && progress().isPresented()) {
             flow_->checkPermissionQuietly();
         }
     });
@@ -109,6 +112,8 @@ OnboardingView::OnboardingView(AppSettings& settings, PermissionStatusController
 }
 
 OnboardingView::~OnboardingView() = default;
+
+const AppStrings& OnboardingView::strings() const { return sources().texts.strings(); }
 
 bool OnboardingView::showsCompletion() const { return pages_->currentWidget() == completion_; }
 
@@ -197,7 +202,7 @@ void OnboardingView::scheduleRebuild()
             rebuildWaitsForRecorder_ = true;  // rebuilt when the recording ends
             return;
         }
-        rebuildCard(links().progress.step() != cardStep_);
+        rebuildCard(progress().step() != cardStep_);
         refreshHeader();
         refreshChrome();
     });
@@ -205,7 +210,7 @@ void OnboardingView::scheduleRebuild()
 
 void OnboardingView::rebuildCard(bool crossFade)
 {
-    const OnboardingStep step = links().progress.step();
+    const OnboardingStep step = progress().step();
     const AppLanguage language = interfaceLanguage();
     if (card_) {
         card_->hide();
@@ -309,7 +314,7 @@ QWidget* OnboardingView::buildHero(OnboardingStep step)
     }
     case OnboardingStep::shortcuts:
         keyboardVisual_ = new KeyboardVisual(
-            keyboardVisualKeys(effectiveShortcut(links().shortcuts.shortcuts(), CaptureAction::region)), *keyPress_);
+            keyboardVisualKeys(effectiveShortcut(sources().shortcuts.shortcuts(), CaptureAction::region)), *keyPress_);
         keyboardVisual_->setObjectName(QStringLiteral("tavrinox.onboarding.keyboard"));
         row->addWidget(keyboardVisual_, 0, Qt::AlignCenter);
         break;
@@ -355,7 +360,7 @@ QWidget* OnboardingView::buildPermissionsBody()
     stack->addWidget(new OnboardingInfoRow(OnboardingTexts::notificationsTitle.in(language), QStringLiteral("bell")));
     stack->addWidget(wrappingLabel(OnboardingTexts::notificationsExplanation.in(language), TavrinoxFont::body(),
                                    TavrinoxColor::textSecondary()));
-    if (links().progress.permissionRestartPending()) {
+    if (progress().permissionRestartPending()) {
         restartHint_ = wrappingLabel(strings().text(AppStringKey::onboardingPermissionRestartHint),
                                      TavrinoxFont::body(), TavrinoxColor::textSecondary());
         restartHint_->setObjectName(QStringLiteral("tavrinox.onboarding.restartHint"));
@@ -432,7 +437,7 @@ QWidget* OnboardingView::buildRecorderRow()
         flow_->recordDefaultShortcut(shortcut);
     };
     recorder_->onRecordingChanged = [this](bool recording) {
-        links().shortcuts.setRecording(recording);
+        sources().shortcuts.setRecording(recording);
         refreshRecorderCaps();
         if (!recording && rebuildWaitsForRecorder_) {
             rebuildWaitsForRecorder_ = false;
@@ -453,8 +458,8 @@ QWidget* OnboardingView::buildSaveLocationBody()
     stack->addWidget(new OnboardingInfoRow(OnboardingTexts::folderTitle.in(language), QStringLiteral("folder")));
     stack->addWidget(wrappingLabel(OnboardingTexts::folderExplanation.in(language), TavrinoxFont::body(),
                                    TavrinoxColor::textSecondary()));
-    if (links().hasSaveDirectoryBookmark()) {
-        auto* path = wrappingLabel(links().saveDirectoryDisplayPath(), TavrinoxFont::body(),
+    if (sources().folders.hasSaveDirectoryBookmark()) {
+        auto* path = wrappingLabel(sources().folders.saveDirectoryDisplayPath(), TavrinoxFont::body(),
                                    TavrinoxColor::textSecondary());
         path->setObjectName(QStringLiteral("tavrinox.onboarding.savePath"));
         path->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -496,17 +501,17 @@ void OnboardingView::refreshPermissionHero()
 
 void OnboardingView::refreshShortcutSection()
 {
-    const Shortcut effective = effectiveShortcut(links().shortcuts.shortcuts(), CaptureAction::region);
+    const Shortcut effective = effectiveShortcut(sources().shortcuts.shortcuts(), CaptureAction::region);
     if (keyboardVisual_) {
         keyboardVisual_->setKeys(keyboardVisualKeys(effective));
     }
     if (!recorder_) {
         return;
     }
-    const ShortcutStatusInputs inputs{links().shortcuts.updateErrors(), links().shortcuts.probeMessages(),
-                                      links().shortcuts.reports(), strings()};
-    const auto stored = links().shortcuts.shortcuts().constFind(rawValue(CaptureAction::region));
-    recorder_->setShortcut(stored == links().shortcuts.shortcuts().constEnd() ? std::nullopt : std::optional<Shortcut>(*stored));
+    const ShortcutStatusInputs inputs{sources().shortcuts.updateErrors(), sources().shortcuts.probeMessages(),
+                                      sources().shortcuts.reports(), strings()};
+    const auto stored = sources().shortcuts.shortcuts().constFind(rawValue(CaptureAction::region));
+    recorder_->setShortcut(stored == sources().shortcuts.shortcuts().constEnd() ? std::nullopt : std::optional<Shortcut>(*stored));
     recorder_->setAccessibilityHint(shortcutStatusMessage(inputs, CaptureAction::region));
     shortcutDescription_->setText(shortcutDescription(effective));
     const bool problem = showsShortcutProblem(inputs, CaptureAction::region);
@@ -526,12 +531,12 @@ void OnboardingView::refreshRecorderCaps()
         delete item;
     }
     const AppLanguage language = interfaceLanguage();
-    const auto stored = links().shortcuts.shortcuts().constFind(rawValue(CaptureAction::region));
+    const auto stored = sources().shortcuts.shortcuts().constFind(rawValue(CaptureAction::region));
     auto* row = static_cast<QHBoxLayout*>(layout);
     if (recorder_->isRecording()) {
         row->addWidget(new TokenLabel(OnboardingTexts::recorderPress.in(language), TavrinoxFont::footnote(),
                                       TavrinoxColor::textSecondary()));
-    } else if (stored == links().shortcuts.shortcuts().constEnd()) {
+    } else if (stored == sources().shortcuts.shortcuts().constEnd()) {
         row->addWidget(new TokenLabel(strings().text(AppStringKey::setShortcut), TavrinoxFont::footnote(),
                                       TavrinoxColor::textSecondary()));
     } else {
@@ -553,7 +558,7 @@ void OnboardingView::refreshTiles()
 void OnboardingView::refreshHeader()
 {
     const QList<OnboardingStep> steps = flow_->steps();
-    counter_->setText(OnboardingTexts::stepCounter(int(steps.indexOf(links().progress.step())) + 1, int(steps.size()),
+    counter_->setText(OnboardingTexts::stepCounter(int(steps.indexOf(progress().step())) + 1, int(steps.size()),
                                                    interfaceLanguage()));
     back_->setText(OnboardingTexts::back.in(interfaceLanguage()));
     back_->updateGeometry();
@@ -566,7 +571,7 @@ void OnboardingView::refreshHeader()
 
 void OnboardingView::refreshChrome()
 {
-    const OnboardingStep step = links().progress.step();
+    const OnboardingStep step = progress().step();
     const bool performing = flow_->isPerformingAction();
     if (primary_) {
         primary_->setEnabled(!performing);
@@ -648,7 +653,7 @@ void OnboardingView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     startKeyPulse();
-    if (links().progress.isPresented()) {
+    if (progress().isPresented()) {
         flow_->checkPermissionQuietly();
     }
 }

@@ -40,7 +40,8 @@ public:
 
     // `settings`, `permissions` and `notifications` must outlive the view.
     OnboardingView(AppSettings& settings, PermissionStatusController& permissions,
-                   NotificationDeliveryController& notifications, OnboardingLinks links, QWidget* parent = nullptr);
+                   NotificationDeliveryController& notifications, OnboardingSources sources,
+                   QWidget* parent = nullptr);
     ~OnboardingView() override;
 
     OnboardingFlow& flow() const { return *flow_; }
@@ -98,8 +99,9 @@ private:
     void showCompletionView();
     void showSteps();
     void startKeyPulse();
-    const OnboardingLinks& links() const { return flow_->links(); }
-    const AppStrings& strings() const { return links().texts.current(); }
+    const OnboardingSources& sources() const { return flow_->sources(); }
+    OnboardingProgress& progress() const { return flow_->progress(); }
+    const AppStrings& strings() const;
     AppLanguage interfaceLanguage() const { return strings().language; }
 
     OnboardingFlow* flow_;

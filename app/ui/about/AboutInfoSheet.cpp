@@ -97,10 +97,8 @@ QWidget* entryRow(const AboutInfoEntry& entry)
 
 } // namespace
 
-AboutInfoSheet::AboutInfoSheet(AboutInfoTopic topic, const AppStrings& strings, std::function<void()> copyDebugReport,
-                               QWidget* parent)
-    : QDialog(parent), topic_(topic), strings_(strings), copyDebugReport_(std::move(copyDebugReport)),
-      layout_(new QVBoxLayout(this))
+AboutInfoSheet::AboutInfoSheet(AboutInfoTopic topic, const AppStrings& strings, QWidget* parent)
+    : QDialog(parent), topic_(topic), strings_(strings), layout_(new QVBoxLayout(this))
 {
     setObjectName(QStringLiteral("aboutInfoSheet"));
     // A sheet of the main window: modal to it, placed over it by the window manager, with no
@@ -202,11 +200,7 @@ void AboutInfoSheet::build()
         auto* copy = new TavrinoxSymbolButton(TavrinoxButton::Kind::primary, QStringLiteral("doc.on.doc"),
                                               kCopyDebugReport.in(language));
         copy->setObjectName(QStringLiteral("aboutInfoSheetCopy"));
-        connect(copy, &QAbstractButton::clicked, this, [this] {
-            if (copyDebugReport_) {
-                copyDebugReport_();
-            }
-        });
+        connect(copy, &QAbstractButton::clicked, this, &AboutInfoSheet::debugReportCopyRequested);
         barLayout->addWidget(copy);
         barLayout->addStretch(1);
         copyButton_ = copy;

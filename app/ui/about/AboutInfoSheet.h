@@ -23,8 +23,7 @@ public:
     static constexpr int kWidth = 620;
     static constexpr int kHeight = 560;
 
-    AboutInfoSheet(AboutInfoTopic topic, const AppStrings& strings, std::function<void()> copyDebugReport,
-                   QWidget* parent = nullptr);
+    AboutInfoSheet(AboutInfoTopic topic, const AppStrings& strings, QWidget* parent = nullptr);
 
     AboutInfoTopic topic() const { return topic_; }
     // Draws the sheet again in the language of `strings`.
@@ -37,6 +36,10 @@ public:
     QList<QWidget*> entryRows() const { return entryRows_; }
     int dividerCount() const { return dividerCount_; }
 
+signals:
+    // The support topic's copy button.
+    void debugReportCopyRequested();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
@@ -45,7 +48,6 @@ private:
 
     AboutInfoTopic topic_;
     AppStrings strings_;
-    std::function<void()> copyDebugReport_;
     QVBoxLayout* layout_;
     QWidget* content_ = nullptr;
     QAbstractButton* closeButton_ = nullptr;

@@ -9,6 +9,7 @@
 #include "app/foundation/VersionText.h"
 #include "app/foundation/design/TavrinoxBorder.h"
 #include "app/foundation/design/TavrinoxFont.h"
+#include "app/foundation/models/SupportActions.h"
 #include "app/settings/AppSettings.h"
 #include "app/ui/about/AboutInfoSheet.h"
 #include "app/ui/components/ComponentSupport.h"
@@ -181,8 +182,8 @@ QWidget* infoRow(QWidget* leading, const QString& title, const QString& detail)
 
 } // namespace
 
-DesignedAboutPage::DesignedAboutPage(AppSettings& settings, std::function<void()> copyDebugReport, QWidget* parent)
-    : ObservingPage(settings, parent), copyDebugReport_(std::move(copyDebugReport))
+DesignedAboutPage::DesignedAboutPage(AppSettings& settings, SupportActions& support, QWidget* parent)
+    : ObservingPage(settings, parent), support_(support)
 {
     // An open sheet follows the interface language too.
     connect(&settings, &AppSettings::languageChanged, this, [this] {
@@ -262,7 +263,7 @@ QWidget* DesignedAboutPage::buildQuickLinks()
     auto* report = new DesignedActionTile(kDebugReport.in(language), kDebugReportDetail.in(language),
                                           QStringLiteral("doc.on.doc"));
     report->setObjectName(QStringLiteral("aboutTile_debugReport"));
-    connect(report, &QAbstractButton::clicked, this, [this] { copyDebugReport_(); });
+    connect(report, &QAbstractButton::clicked, &support_, &SupportActions::copyDebugReport);
     tiles.append(report);
     return dividedCard(tiles);
 }
@@ -274,7 +275,8 @@ void DesignedAboutPage::openTopic(AboutInfoTopic topic)
         return;
     }
     activeInfoTopic_ = topic;
-    auto* sheet = new AboutInfoSheet(topic, strings(), copyDebugReport_, this);
+    auto* sheet = new AboutInfoSheet(topic, strings(), this);
+    connect(sheet, &AboutInfoSheet::debugReportCopyRequested, &support_, &SupportActions::copyDebugReport);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     connect(sheet, &QDialog::finished, this, [this] {
         activeInfoTopic_.reset();

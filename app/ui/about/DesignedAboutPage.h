@@ -6,7 +6,6 @@
 
 #include <QPointer>
 
-#include <functional>
 #include <optional>
 
 #include "app/ui/about/AboutInfoSheet.h"
@@ -15,11 +14,12 @@
 
 namespace tavrinox {
 
+class SupportActions;
 
 class DesignedAboutPage : public ObservingPage {
 public:
-    // `copyDebugReport`: puts the debug report on the clipboard and says so.
-    DesignedAboutPage(AppSettings& settings, std::function<void()> copyDebugReport, QWidget* parent = nullptr);
+    // `support` (copying the debug report) must outlive the page.
+    DesignedAboutPage(AppSettings& settings, SupportActions& support, QWidget* parent = nullptr);
 
     std::optional<AboutInfoTopic> activeInfoTopic() const { return activeInfoTopic_; }
     // The sheet on screen, or null.
@@ -33,7 +33,7 @@ private:
     QWidget* buildHeaderCard();
     QWidget* buildQuickLinks();
 
-    std::function<void()> copyDebugReport_;
+    SupportActions& support_;
     std::optional<AboutInfoTopic> activeInfoTopic_;
     QPointer<AboutInfoSheet> sheet_;
 };

@@ -13,7 +13,6 @@
 
 #include <functional>
 
-#include "app/foundation/ChangeNotice.h"
 #include "app/foundation/localization/AppStrings.h"
 
 class QMenu;
@@ -55,11 +54,6 @@ protected:
     void rebuildOn(const Sender* sender, Signal signal)
     {
         connect(sender, signal, this, &ObservingPage::scheduleRebuild);
-    }
-    // Rebuilds whenever `notice` fires; an empty notice changes nothing.
-    void rebuildOn(const ChangeNotice& notice)
-    {
-        listen(notice, this, [this] { scheduleRebuild(); });
     }
     // The page's whole content, made anew.
     virtual QWidget* build() = 0;

@@ -7,7 +7,10 @@
 #include "app/foundation/VersionText.h"
 #include "app/foundation/design/MainWindowAppearanceBridge.h"
 #include "app/foundation/design/TavrinoxColor.h"
+#include "app/foundation/models/NavigationRequests.h"
+#include "app/permissions/onboarding/OnboardingService.h"
 #include "app/permissions/onboarding/OnboardingView.h"
+#include "app/settings/InterfaceTexts.h"
 #include "app/settings/AppSettings.h"
 #include "app/ui/NavigationSelection.h"
 #include "app/ui/mainwindow/DetailPageFactory.h"
@@ -42,7 +45,8 @@ ContentView::ContentView(MainWindowDependencies dependencies, QWidget* parent)
     stack_ = new QStackedLayout(this);
     stack_->setContentsMargins(0, 0, 0, 0);
 
-    onboarding_ = new OnboardingView(settings_, dependencies_.pages.permissions, dependencies_.notifications,
+    const DetailPageDependencies& d = dependencies_.pages;
+    onboarding_ = new OnboardingView(settings_, d.permissions, dependencies_.notifications,
                                      dependencies_.onboarding);
     stack_->addWidget(onboarding_);
 
@@ -50,7 +54,7 @@ ContentView::ContentView(MainWindowDependencies dependencies, QWidget* parent)
     auto* row = new QHBoxLayout(sidebarLayout_);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    sidebar_ = new MainWindowSidebar(dependencies_.pages.texts.current().language, appVersionText());
+    sidebar_ = new MainWindowSidebar(dependencies_.pages.texts.language(), appVersionText());
     row->addWidget(sidebar_);
     row->addWidget(new ColumnDivider);
     detailHost_ = new QWidget;
@@ -65,10 +69,10 @@ ContentView::ContentView(MainWindowDependencies dependencies, QWidget* parent)
 
     connect(sidebar_, &MainWindowSidebar::sectionClicked, selection_, &NavigationSelection::selectSection);
     connect(selection_, &NavigationSelection::selectionChanged, this, &ContentView::syncSection);
-    listen(dependencies_.navigationSectionRequested, selection_,
-           [selection = selection_](const QString& section) { selection->selectSectionID(section); });
-    connect(&dependencies_.onboarding.progress, &OnboardingProgress::presentedChanged, this, &ContentView::syncLayout);
-    listen(dependencies_.pages.texts.changed, this, [this] { syncLanguage(); });
+    connect(&dependencies_.navigation, &NavigationRequests::sectionRequested, selection_,
+            &NavigationSelection::selectSectionID);
+    connect(&d.onboarding.progress(), &OnboardingProgress::presentedChanged, this, &ContentView::syncLayout);
+    connect(&d.texts, &InterfaceTexts::changed, this, &ContentView::syncLanguage);
 
     syncSection();
     syncLayout();
@@ -80,7 +84,7 @@ bool ContentView::showsOnboarding() const { return stack_->currentWidget() == on
 
 void ContentView::syncLayout()
 {
-    const bool onboarding = dependencies_.onboarding.progress.isPresented();
+    const bool onboarding = dependencies_.pages.onboarding.progress().isPresented();
     stack_->setCurrentWidget(onboarding ? static_cast<QWidget*>(onboarding_) : sidebarLayout_);
     const QSize size = onboarding ? kOnboardingSize : kSize;
     if (size != this->size() || minimumSize() != size) {
@@ -106,7 +110,7 @@ void ContentView::syncSection()
 
 void ContentView::syncLanguage()
 {
-    sidebar_->setLanguage(dependencies_.pages.texts.current().language);
+    sidebar_->setLanguage(dependencies_.pages.texts.language());
 }
 
 void ContentView::applyAppearance()

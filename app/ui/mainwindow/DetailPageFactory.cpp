@@ -18,21 +18,21 @@ QWidget* makeDetailPage(AppNavigationSection section, const DetailPageDependenci
 {
     switch (section) {
     case AppNavigationSection::dashboard: break;
-    case AppNavigationSection::general: return new DesignedGeneralPage(d.settings, d.launchAtLogin, d.permissions, d.general);
+    case AppNavigationSection::general: return new DesignedGeneralPage(d.settings, d.launchAtLogin, d.permissions, d.onboarding);
     case AppNavigationSection::capture:
-        return new DesignedCapturePage(d.settings, d.pinnedPanels, d.setPresentationCardEnabled);
+        return new DesignedCapturePage(d.settings, d.pinnedPanels, d.captureActions);
     case AppNavigationSection::shortcuts: return new DesignedShortcutsPage(d.shortcuts, d.texts);
     case AppNavigationSection::export_: return new ExportSettingsPage(d.settings, d.captureFolders);
     case AppNavigationSection::color:
         return new DesignedColorPage(d.colorHistory, d.captureActions, d.settings, d.pasteboard);
-    case AppNavigationSection::permissions: return new DesignedPermissionsPage(d.permissions, d.permissionsPage);
+    case AppNavigationSection::permissions: return new DesignedPermissionsPage(d.permissions, d.texts, d.captureFolders);
     case AppNavigationSection::debug:
         return new DesignedDebugPage(d.settings, {.log = d.log,
                                                   .permissions = d.permissions,
                                                   .status = d.captureStatus,
                                                   .folders = d.captureFolders,
                                                   .actions = d.supportActions});
-    case AppNavigationSection::about: return new DesignedAboutPage(d.settings, d.copyDebugReport);
+    case AppNavigationSection::about: return new DesignedAboutPage(d.settings, d.supportActions);
     }
     return new DesignedDashboardPage(d.settings, {.captures = d.captures,
                                                   .log = d.log,

@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "app/foundation/ProductInfo.h"
+#include "app/settings/InterfaceTexts.h"
 #include "app/ui/components/DesignedAlertSheet.h"
 #include "app/ui/mainwindow/ContentView.h"
 
@@ -23,7 +24,7 @@ MainWindow::MainWindow(MainWindowDependencies dependencies, CommandHandler comma
     // A native menu bar would vanish into a desktop's global menu where none is shown.
     menuBar()->setNativeMenuBar(false);
     rebuildMenuBar();
-    listen(texts_.changed, this, [this] { rebuildMenuBar(); });
+    connect(&texts_, &InterfaceTexts::changed, this, &MainWindow::rebuildMenuBar);
     connect(content_, &ContentView::contentSizeChanged, this, &MainWindow::configure);
     configure();
 }
@@ -46,7 +47,7 @@ void MainWindow::rebuildMenuBar()
         old->deleteLater();
     }
     actions_.clear();
-    for (const MainWindowMenu& menu : mainWindowMenus(texts_.current().language)) {
+    for (const MainWindowMenu& menu : mainWindowMenus(texts_.language())) {
         // A capture chosen here leaves this window and its menu out of the screen it takes
         // (CaptureOrigin::ownWindow), so no menu freezes the screen as it opens.
         QMenu* shown = menuBar()->addMenu(menu.title);
@@ -81,7 +82,7 @@ void MainWindow::tellNextNotice()
     if (!notice) {
         return;
     }
-    const AppLanguage language = texts_.current().language;
+    const AppLanguage language = texts_.language();
     auto* sheet = new DesignedAlertSheet(windowNoticeTitle(*notice, language), windowNoticeMessage(*notice, language), this);
     sheet->setObjectName(QStringLiteral("windowNotice"));
     sheet->setAttribute(Qt::WA_DeleteOnClose);

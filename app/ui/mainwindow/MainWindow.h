@@ -10,7 +10,6 @@
 #include <functional>
 #include <memory>
 
-#include "app/foundation/InterfaceTexts.h"
 #include "app/ui/components/DesignedAlertSheet.h"
 #include "app/ui/mainwindow/MainWindowDependencies.h"
 #include "app/ui/mainwindow/MainWindowMenu.h"
@@ -50,7 +49,7 @@ private:
     // Tells the next notice in a sheet over the window, one at a time, while the window shows.
     void tellNextNotice();
 
-    InterfaceTexts texts_;
+    const InterfaceTexts& texts_;
     CommandHandler commands_;
     WindowNotices& notices_;
     QPointer<DesignedAlertSheet> notice_;

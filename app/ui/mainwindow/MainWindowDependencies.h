@@ -1,20 +1,12 @@
 #pragma once
 
 // What the main window, its setup view and its pages use of the program: the settings, the
-// controllers they drive and, for the program's own state, the links of each page. Built once by
-// the program for the window; the referenced objects must outlive it.
+// controllers they drive, the published models they follow and the action objects they request
+// from. Built once by the program for the window; the referenced objects must outlive it.
 
-#include <functional>
-#include <memory>
-
-#include "app/capture/FrozenScreenCapture.h"
-#include "app/foundation/ChangeNotice.h"
-#include "app/foundation/InterfaceTexts.h"
 #include "app/foundation/WindowNotices.h"
 #include "app/foundation/shortcuts/ShortcutBindings.h"
 #include "app/permissions/onboarding/OnboardingFlow.h"
-#include "app/ui/settings/DesignedGeneralPage.h"
-#include "app/ui/settings/DesignedPermissionsPage.h"
 
 namespace tavrinox {
 
@@ -24,17 +16,21 @@ class CaptureFlowController;
 class CaptureFolders;
 class CaptureStatusModel;
 class ColorHistoryModel;
-class LaunchAtLoginModel;
-class SupportActions;
 class DebugLogStore;
+class InterfaceTexts;
+class LaunchAtLoginModel;
+class NavigationRequests;
 class NotificationDeliveryController;
+class OnboardingService;
 class Pasteboard;
 class PermissionStatusController;
 class PinnedOverlayController;
+class SupportActions;
 
 // The pages' part: what makeDetailPage hands each page.
 struct DetailPageDependencies {
     AppSettings& settings;
+    InterfaceTexts& texts;
     CaptureFlowController& captures;
     DebugLogStore& log;
     PermissionStatusController& permissions;
@@ -48,22 +44,17 @@ struct DetailPageDependencies {
     CaptureFolders& captureFolders;
     CaptureActions& captureActions;
     SupportActions& supportActions;
-    InterfaceTexts texts;
     ShortcutBindings& shortcuts;
-    GeneralPageLinks general;
-    // Turns the extra presentation shadow of the screenshot style on or off (Capture page).
-    std::function<void(bool)> setPresentationCardEnabled;
-    PermissionsPageLinks permissionsPage;
-    // The About page's one action.
-    std::function<void()> copyDebugReport;
+    // The setup, restarted from the General page.
+    OnboardingService& onboarding;
 };
 
 struct MainWindowDependencies {
     DetailPageDependencies pages;
     NotificationDeliveryController& notifications;
-    OnboardingLinks onboarding;
-    // A request to show a sidebar section ("about", "general", ...).
-    Notice<const QString&> navigationSectionRequested;
+    OnboardingSources onboarding;
+    // The sidebar sections asked for elsewhere ("about", "general", ...).
+    NavigationRequests& navigation;
     // The notices to tell in the window, each once.
     WindowNotices& windowNotices;
 };

@@ -6,6 +6,7 @@
 
 #include "app/foundation/AppSettingsStore.h"
 #include "app/foundation/design/TavrinoxFont.h"
+#include "app/foundation/models/CaptureActions.h"
 #include "app/output/ExportPreferences.h"
 #include "app/output/pinned/PinnedOverlayController.h"
 #include "app/ui/components/ComponentSupport.h"
@@ -20,10 +21,8 @@
 
 namespace tavrinox {
 DesignedCapturePage::DesignedCapturePage(AppSettings& settings, PinnedOverlayController& pinnedPanels,
-                                         std::function<void(bool)> setPresentationCardEnabled, QWidget* parent)
-    : ObservingPage(settings, parent),
-      pinnedPanels_(pinnedPanels),
-      setPresentationCardEnabled_(std::move(setPresentationCardEnabled))
+                                         CaptureActions& actions, QWidget* parent)
+    : ObservingPage(settings, parent), pinnedPanels_(pinnedPanels), actions_(actions)
 {
     for (auto signal : {&AppSettings::screenshotStyleChanged, &AppSettings::defaultCaptureMethodChanged,
                         &AppSettings::formatChanged, &AppSettings::captureDelayChanged, &AppSettings::includeCursorChanged,
@@ -130,7 +129,7 @@ QWidget* DesignedCapturePage::buildMoreOptions()
                                        QStringLiteral("sparkles"),
                                        Binding<bool>{[this] { return settings().screenshotStyle().presentationCardEnabled(); },
                                                      [this](const bool& on) {
-                                                         setPresentationCardEnabled_(on);
+                                                         actions_.setPresentationCardEnabled(on);
                                                          scheduleRebuild();
                                                      }});
     card->setObjectName(QStringLiteral("captureExtraShadowRow"));

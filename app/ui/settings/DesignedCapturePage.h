@@ -6,20 +6,19 @@
 // capture reads when it runs; the extra shadow goes through the program's state (which logs it)
 // and the pin hiding also tells the pinned panels at once.
 
-#include <functional>
-
 #include "app/ui/components/ObservingPage.h"
 
 namespace tavrinox {
 
+class CaptureActions;
 class PinnedOverlayController;
 
 class DesignedCapturePage : public ObservingPage {
 public:
-    // `setPresentationCardEnabled`: turns the extra presentation shadow of the screenshot style on
-    // or off.
-    DesignedCapturePage(AppSettings& settings, PinnedOverlayController& pinnedPanels,
-                        std::function<void(bool)> setPresentationCardEnabled, QWidget* parent = nullptr);
+    // `actions` switches the extra presentation shadow of the screenshot style; it and
+    // `pinnedPanels` must outlive the page.
+    DesignedCapturePage(AppSettings& settings, PinnedOverlayController& pinnedPanels, CaptureActions& actions,
+                        QWidget* parent = nullptr);
 
 protected:
     QWidget* build() override;
@@ -29,7 +28,7 @@ private:
     QWidget* buildMoreOptions();
 
     PinnedOverlayController& pinnedPanels_;
-    std::function<void(bool)> setPresentationCardEnabled_;
+    CaptureActions& actions_;
 };
 
 } // namespace tavrinox

@@ -1,5 +1,7 @@
 #include "app/ui/settings/DesignedGeneralPage.h"
 
+#include "app/permissions/onboarding/OnboardingService.h"
+
 #include "app/permissions/PermissionStatusController.h"
 
 #include <QGraphicsOpacityEffect>
@@ -12,6 +14,7 @@
 #include "app/foundation/design/SymbolIcon.h"
 #include "app/foundation/design/TavrinoxFont.h"
 #include "app/foundation/models/LaunchAtLoginModel.h"
+#include "app/permissions/onboarding/OnboardingService.h"
 #include "app/settings/AppSettings.h"
 #include "app/ui/components/ComponentSupport.h"
 #include "app/ui/components/DesignedCard.h"
@@ -111,9 +114,10 @@ QWidget* infoNote(const QString& title, const QString& detail, const QString& sy
 } // namespace
 
 DesignedGeneralPage::DesignedGeneralPage(AppSettings& settings, LaunchAtLoginModel& launchAtLogin,
-                                         const PermissionStatusController& permissions, GeneralPageLinks links,
+                                         const PermissionStatusController& permissions, OnboardingService& onboarding,
                                          QWidget* parent)
-    : ObservingPage(settings, parent), launchAtLogin_(launchAtLogin), permissions_(permissions), links_(std::move(links))
+    : ObservingPage(settings, parent), launchAtLogin_(launchAtLogin), permissions_(permissions),
+      onboarding_(onboarding)
 {
     for (auto signal : {&AppSettings::appearanceChanged, &AppSettings::completionSoundChanged,
                         &AppSettings::textRecognitionEngineChanged, &AppSettings::showsDockIconChanged,
@@ -234,7 +238,10 @@ QWidget* DesignedGeneralPage::buildSystemCard()
                                           GeneralText::showInTaskbarDetail.in(language), QStringLiteral("dock.rectangle"),
                                           Binding<bool>{[this] { return settings().showsDockIcon(); },
                                                         [this](const bool& on) {
-                                                            links_.setShowsDockIcon(on);
+                                                            // The program follows the setting.
+                                                            if (on != settings().showsDockIcon()) {
+                                                                settings().setShowsDockIcon(on);
+                                                            }
                                                             scheduleRebuild();
                                                         }});
     taskbar->setObjectName(QStringLiteral("generalTaskbarRow"));
@@ -283,7 +290,7 @@ QWidget* DesignedGeneralPage::buildRestartSetupRow()
                                             GeneralText::restart.in(language));
     button->setObjectName(QStringLiteral("generalRestartSetupButton"));
     button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    connect(button, &QAbstractButton::clicked, this, [this] { links_.restartOnboarding(); });
+    connect(button, &QAbstractButton::clicked, this, [this] { onboarding_.restart(); });
     layout->addWidget(button, 0, Qt::AlignVCenter);
     return row;
 }

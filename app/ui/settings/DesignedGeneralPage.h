@@ -5,32 +5,21 @@
 // of the setup flow and two information rows. Language, appearance, engine, taskbar entry and
 // completion sound are settings; the login item and the setup restart are actions of the program.
 
-#include <functional>
-
-#include "app/foundation/ChangeNotice.h"
 #include "app/ui/components/ObservingPage.h"
 
 namespace tavrinox {
 
 class LaunchAtLoginModel;
-
-// What the General page reads of the program and the actions it starts there. The page is drawn
-// again after each of its own actions.
-struct GeneralPageLinks {
-    // Switches the taskbar entry at once and stores the choice.
-    std::function<void(bool)> setShowsDockIcon;
-    std::function<void()> restartOnboarding;
-};
-
+class OnboardingService;
 class PermissionStatusController;
 
 class DesignedGeneralPage : public ObservingPage {
 public:
-    // `launchAtLogin` and `permissions` must outlive the page: it follows the login item's changes made
-    // elsewhere; setup skips the screen-capture step where the session already allows it, and the
-    // restart row promises only the steps setup will show.
+    // `launchAtLogin`, `permissions` and `onboarding` must outlive the page: it follows the login
+    // item's changes made elsewhere; setup skips the screen-capture step where the session already
+    // allows it, and the restart row promises only the steps setup will show and restarts it.
     DesignedGeneralPage(AppSettings& settings, LaunchAtLoginModel& launchAtLogin,
-                        const PermissionStatusController& permissions, GeneralPageLinks links,
+                        const PermissionStatusController& permissions, OnboardingService& onboarding,
                         QWidget* parent = nullptr);
 
 protected:
@@ -45,7 +34,7 @@ private:
 
     LaunchAtLoginModel& launchAtLogin_;
     const PermissionStatusController& permissions_;
-    GeneralPageLinks links_;
+    OnboardingService& onboarding_;
 };
 
 } // namespace tavrinox

@@ -9,8 +9,10 @@
 #include "app/foundation/design/SymbolIcon.h"
 #include "app/foundation/design/TavrinoxColor.h"
 #include "app/foundation/design/TavrinoxFont.h"
+#include "app/foundation/models/CaptureFolders.h"
 #include "app/permissions/PermissionStatusController.h"
 #include "app/permissions/onboarding/OnboardingWidgets.h"
+#include "app/settings/InterfaceTexts.h"
 #include "app/ui/components/ComponentSupport.h"
 #include "app/ui/components/DesignedCard.h"
 #include "app/ui/components/DesignedIcon.h"
@@ -129,18 +131,18 @@ void SymbolLabelButton::paintEvent(QPaintEvent*)
                      Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
 }
 
-DesignedPermissionsPage::DesignedPermissionsPage(PermissionStatusController& permissions, PermissionsPageLinks links,
-                                                 QWidget* parent)
-    : QWidget(parent), permissions_(permissions), links_(std::move(links))
+DesignedPermissionsPage::DesignedPermissionsPage(PermissionStatusController& permissions, InterfaceTexts& texts,
+                                                 CaptureFolders& folders, QWidget* parent)
+    : QWidget(parent), permissions_(permissions), texts_(texts), folders_(folders)
 {
     layout_ = new QVBoxLayout(this);
     layout_->setContentsMargins(0, 0, 0, 0);
-    listen(links_.texts.changed, this, [this] { scheduleRebuild(); });
+    connect(&texts_, &InterfaceTexts::changed, this, &DesignedPermissionsPage::scheduleRebuild);
     for (auto signal : {&PermissionStatusController::permissionSnapshotChanged,
                         &PermissionStatusController::notificationAuthorizationStatusChanged}) {
         connect(&permissions_, signal, this, &DesignedPermissionsPage::scheduleRebuild);
     }
-    listen(links_.saveDirectoryChanged, this, [this] { scheduleRebuild(); });
+    connect(&folders_, &CaptureFolders::saveDirectoryChanged, this, &DesignedPermissionsPage::scheduleRebuild);
     rebuild();
 }
 
@@ -215,7 +217,7 @@ void DesignedPermissionsPage::scheduleRebuild()
 
 void DesignedPermissionsPage::rebuild()
 {
-    const AppStrings& strings = links_.texts.current();
+    const AppStrings& strings = texts_.strings();
     const AppLanguage language = strings.language;
     int scroll = 0;
     if (page_) {
@@ -245,11 +247,11 @@ void DesignedPermissionsPage::rebuild()
     statusCard->addContent(new DesignedDivider);
     statusCard->addContent(permissionRow(QStringLiteral("tavrinox.permissions.folder"), QStringLiteral("folder"),
                                          PermissionsPageTexts::folderAccessTitle.in(language),
-                                         links_.saveDirectoryDisplayPath(),
+                                         folders_.saveDirectoryDisplayPath(),
                                          // Linux grants folders by file permissions alone: the
                                          // folder needs setup only when it cannot be written.
-                                         folderLook(links_.isSaveDirectoryWritable(), language),
-                                         [this] { links_.chooseSaveDirectory(); }));
+                                         folderLook(folders_.isSaveDirectoryWritable(), language),
+                                         [this] { folders_.chooseSaveDirectory(false); }));
     column->addWidget(new DesignedSection(strings.text(AppStringKey::permissionStatus), statusCard));
     column->addWidget(new DesignedSection(PermissionsPageTexts::setupSectionTitle.in(language), setupCard()));
     column->addWidget(privacyCard());
@@ -307,7 +309,7 @@ QWidget* DesignedPermissionsPage::permissionRow(const QString& objectName, const
 
 QWidget* DesignedPermissionsPage::setupCard()
 {
-    const AppLanguage language = links_.texts.current().language;
+    const AppLanguage language = texts_.strings().language;
     auto* card = new DesignedCard(16, 18, std::nullopt);
 
     // The button goes under the texts: beside them it left the long title a narrow column of
@@ -369,7 +371,7 @@ QWidget* DesignedPermissionsPage::setupCard()
 
 QWidget* DesignedPermissionsPage::privacyCard()
 {
-    const AppLanguage language = links_.texts.current().language;
+    const AppLanguage language = texts_.strings().language;
     auto* card = new DesignedCard(16, 12, std::nullopt);
     auto* row = new QWidget;
     auto* layout = new QHBoxLayout(row);

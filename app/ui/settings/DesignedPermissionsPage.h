@@ -10,8 +10,6 @@
 
 #include <functional>
 
-#include "app/foundation/ChangeNotice.h"
-#include "app/foundation/InterfaceTexts.h"
 #include "app/foundation/design/TavrinoxButton.h"
 #include "app/foundation/localization/AppLanguage.h"
 #include "platform/UserNotificationCenter.h"
@@ -20,7 +18,9 @@ class QVBoxLayout;
 
 namespace tavrinox {
 
+class CaptureFolders;
 class DesignedPage;
+class InterfaceTexts;
 class PermissionStatusController;
 
 // A secondary button with a symbol before its title.
@@ -48,26 +48,13 @@ struct PermissionRowLook {
     QString buttonSymbol;
 };
 
-// What the Permissions page reads of the program besides the permission status, and the one
-// action it starts there.
-struct PermissionsPageLinks {
-    InterfaceTexts texts;
-    // The save folder with the home folder written "~".
-    std::function<QString()> saveDirectoryDisplayPath;
-    // Captures can be saved there.
-    std::function<bool()> isSaveDirectoryWritable;
-    // Asks the user for a save folder.
-    std::function<void()> chooseSaveDirectory;
-    ChangeNotice saveDirectoryChanged;
-};
-
 class DesignedPermissionsPage : public QWidget {
     Q_OBJECT
 public:
     enum class NotificationButtonAction { requestAccess, openSettings };
 
-    // `permissions` must outlive the page.
-    DesignedPermissionsPage(PermissionStatusController& permissions, PermissionsPageLinks links,
+    // Everything must outlive the page; `folders`: the folder row and its chooser.
+    DesignedPermissionsPage(PermissionStatusController& permissions, InterfaceTexts& texts, CaptureFolders& folders,
                             QWidget* parent = nullptr);
 
     // Where the notifications row sends the user while notifications are denied: the desktop's
@@ -94,7 +81,8 @@ private:
     void pressNotifications();
 
     PermissionStatusController& permissions_;
-    PermissionsPageLinks links_;
+    InterfaceTexts& texts_;
+    CaptureFolders& folders_;
     QVBoxLayout* layout_;
     DesignedPage* page_ = nullptr;
     bool rebuildScheduled_ = false;

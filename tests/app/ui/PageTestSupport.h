@@ -65,6 +65,14 @@ inline bool chooseMenuEntry(DesignedMenuRow* row, const QString& text)
     return false;
 }
 
+// Runs the events a change posted (rebuilds, layouts, deferred deletions).
+inline void settleEvents()
+{
+    for (int i = 0; i < 5; ++i) {
+        QCoreApplication::processEvents();
+    }
+}
+
 // Waits for the rebuild that a change asked for (the page rebuilds on the next event-loop turn).
 inline bool settled(const ObservingPage& page, int rebuildsBefore)
 {

@@ -188,7 +188,7 @@ QCoro::Task<bool> ExportSettingsPage::chooseSaveFolder()
 {
     QPointer<ExportSettingsPage> self(this);
     AppSettings* settings = &this->settings();
-    QCoro::Task<bool> choosing = folders_.chooseSaveDirectory();
+    QCoro::Task<bool> choosing = folders_.chooseSaveDirectory(false);
     const bool chosen = co_await choosing;
     if (chosen && self) {
         settings->setSavePreset(ExportSavePreset::local);

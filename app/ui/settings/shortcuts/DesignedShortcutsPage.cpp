@@ -21,9 +21,9 @@ namespace tavrinox {
 
 namespace Texts = ShortcutsPageTexts;
 
-ShortcutActionRow::ShortcutActionRow(CaptureAction action, ShortcutBindings& shortcuts, InterfaceTexts interfaceTexts,
-                                     QWidget* parent)
-    : QWidget(parent), action_(action), shortcuts_(shortcuts), texts_(std::move(interfaceTexts))
+ShortcutActionRow::ShortcutActionRow(CaptureAction action, ShortcutBindings& shortcuts,
+                                     const InterfaceTexts& interfaceTexts, QWidget* parent)
+    : QWidget(parent), action_(action), shortcuts_(shortcuts), texts_(interfaceTexts)
 {
     setObjectName(QStringLiteral("shortcutRow.") + rawValue(action));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
@@ -75,7 +75,7 @@ bool ShortcutActionRow::keycapsBelowTexts() const { return layout_->controlsBelo
 
 void ShortcutActionRow::refresh()
 {
-    const AppStrings& strings = texts_.current();
+    const AppStrings& strings = texts_.strings();
     const QString id = rawValue(action_);
     const QString title = Texts::rowTitle(action_, strings);
     const Texts::RowMessage message =
@@ -135,7 +135,7 @@ DesignedShortcutsPage::Parts DesignedShortcutsPage::makeParts(ShortcutBindings& 
     return parts;
 }
 
-DesignedShortcutsPage::DesignedShortcutsPage(ShortcutBindings& shortcuts, InterfaceTexts texts, QWidget* parent)
+DesignedShortcutsPage::DesignedShortcutsPage(ShortcutBindings& shortcuts, const InterfaceTexts& texts, QWidget* parent)
     : DesignedShortcutsPage(shortcuts, texts, makeParts(shortcuts, texts), parent)
 {
 }
@@ -147,7 +147,7 @@ DesignedShortcutsPage::DesignedShortcutsPage(ShortcutBindings& shortcuts, const 
 {
     connect(recheck_, &QAbstractButton::clicked, &shortcuts_, &ShortcutBindings::refreshReports);
     connect(&shortcuts_, &ShortcutBindings::changed, this, &DesignedShortcutsPage::refresh);
-    listen(texts_.changed, this, [this] { refresh(); });
+    connect(&texts_, &InterfaceTexts::changed, this, &DesignedShortcutsPage::refresh);
     refresh();
 }
 
@@ -163,7 +163,7 @@ ShortcutActionRow* DesignedShortcutsPage::row(CaptureAction action) const
 
 void DesignedShortcutsPage::refresh()
 {
-    const AppStrings& strings = texts_.current();
+    const AppStrings& strings = texts_.strings();
     const QString title = strings.text(AppStringKey::shortcuts);
     titleLabel()->setText(title);
     if (subtitleLabel()) {

@@ -7,9 +7,9 @@
 
 #include <QList>
 
-#include "app/foundation/InterfaceTexts.h"
 #include "app/foundation/shortcuts/ShortcutBindings.h"
 #include "app/output/CaptureAction.h"
+#include "app/settings/InterfaceTexts.h"
 #include "app/ui/components/DesignedPage.h"
 
 class QAbstractButton;
@@ -23,7 +23,9 @@ class TokenLabel;
 
 class ShortcutActionRow : public QWidget {
 public:
-    ShortcutActionRow(CaptureAction action, ShortcutBindings& shortcuts, InterfaceTexts texts, QWidget* parent = nullptr);
+    // `shortcuts` and `texts` must outlive the row.
+    ShortcutActionRow(CaptureAction action, ShortcutBindings& shortcuts, const InterfaceTexts& texts,
+                      QWidget* parent = nullptr);
 
     CaptureAction action() const { return action_; }
     void refresh();
@@ -37,7 +39,7 @@ public:
 private:
     CaptureAction action_;
     ShortcutBindings& shortcuts_;
-    InterfaceTexts texts_;
+    const InterfaceTexts& texts_;
     TokenLabel* title_;
     TokenLabel* message_;
     ShortcutRecordingKeycaps* keycaps_;
@@ -46,8 +48,8 @@ private:
 
 class DesignedShortcutsPage : public DesignedPage {
 public:
-    // `shortcuts` must outlive the page.
-    DesignedShortcutsPage(ShortcutBindings& shortcuts, InterfaceTexts texts, QWidget* parent = nullptr);
+    // `shortcuts` and `texts` must outlive the page.
+    DesignedShortcutsPage(ShortcutBindings& shortcuts, const InterfaceTexts& texts, QWidget* parent = nullptr);
 
     const QList<ShortcutActionRow*>& rows() const { return rows_; }
     ShortcutActionRow* row(CaptureAction action) const;
@@ -66,7 +68,7 @@ private:
     void refresh();
 
     ShortcutBindings& shortcuts_;
-    InterfaceTexts texts_;
+    const InterfaceTexts& texts_;
     DesignedSection* section_ = nullptr;
     TokenLabel* hint_ = nullptr;
     QAbstractButton* recheck_ = nullptr;

@@ -5,7 +5,7 @@
 #include "app/foundation/design/ApplicationAppearance.h"
 #include "app/foundation/design/MainWindowAppearanceBridge.h"
 #include "app/foundation/design/TavrinoxColor.h"
-#include "app/foundation/program/PageLinks.h"
+#include "app/foundation/program/MainWindowComposition.h"
 #include "app/foundation/state/AppState.h"
 #include "app/ui/about/AboutInfoSheet.h"
 #include "app/settings/AppSettings.h"
@@ -120,7 +120,7 @@ TEST_F(ApplicationAppearanceTest, DesignedSurfacesPaintTheirTokensInEveryAppeara
         EXPECT_EQ(window.pixelColor(belowLastLine), token(TavrinoxColor::cardBackground(), a.expected)) << "log box";
 
         // A help sheet's body around its card.
-        AboutInfoSheet sheet(AboutInfoTopic::support, AppStrings{AppLanguage::english}, {}, view.get());
+        AboutInfoSheet sheet(AboutInfoTopic::support, AppStrings{AppLanguage::english}, view.get());
         sheet.show();
         settle();
         const QImage body = sheet.grab().toImage();
@@ -135,7 +135,7 @@ TEST_F(ApplicationAppearanceTest, WindowsOpenedAfterTheAppearanceWasSetTakeIt)
         SCOPED_TRACE(a.name);
         showMainWindow(a, QStringLiteral("about"));
         // Opened afterwards, as the user opens them: a help sheet, an alert, a window of its own.
-        AboutInfoSheet sheet(AboutInfoTopic::privacy, AppStrings{AppLanguage::english}, {}, view.get());
+        AboutInfoSheet sheet(AboutInfoTopic::privacy, AppStrings{AppLanguage::english}, view.get());
         QMessageBox alert(QMessageBox::Warning, QString(), QStringLiteral("Move old captures to the trash?"));
         QWidget panel(nullptr, Qt::Tool | Qt::FramelessWindowHint);
         for (QWidget* window : {static_cast<QWidget*>(&sheet), static_cast<QWidget*>(&alert), &panel}) {

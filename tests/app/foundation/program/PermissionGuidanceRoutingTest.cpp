@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/foundation/program/PageLinks.h"
+#include "app/foundation/program/MainWindowComposition.h"
 #include "app/foundation/program/PermissionRoutes.h"
 #include "app/foundation/state/AppState.h"
 #include "app/permissions/PermissionFlow/FloatingDropPanel.h"
@@ -87,8 +87,8 @@ TEST(PermissionGuidanceRouting, EveryScreenCaptureButtonReachesTheOneGuidance)
     QObject::connect(&state, &AppState::permissionGuidanceRequested, [&] { ++announced; });
 
     OnboardingFlow flow(state.settings(), state.permissionStatusController(), state.notificationDeliveryController(),
-                        onboardingLinks(state));
-    DesignedPermissionsPage page(state.permissionStatusController(), permissionsPageLinks(state));
+                        onboardingSources(state));
+    DesignedPermissionsPage page(state.permissionStatusController(), state.texts(), state.captureFolders());
     PermissionFlowButton button(QStringLiteral("screenRecording"), {},
                                 permissionFlowButtonHooks(h.guidance(), QStringLiteral("screenRecording"),
                                                           [] { return AppLanguage::english; }));
@@ -208,7 +208,7 @@ TEST(PermissionGuidanceRouting, DeniedNotificationsOpenTheDesktopsNotificationSe
     state.refreshNotificationAuthorizationStatus();
     ASSERT_TRUE(test::eventuallyEqual([&] { return state.notificationAuthorizationStatus(); },
                                       NotificationAuthorizationStatus::denied));
-    DesignedPermissionsPage page(state.permissionStatusController(), permissionsPageLinks(state));
+    DesignedPermissionsPage page(state.permissionStatusController(), state.texts(), state.captureFolders());
     h.launcher->launches.clear();
     rowButton(page, "tavrinox.permissions.notifications")->click();
     ASSERT_EQ(h.launcher->launches.size(), 1);

@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/foundation/program/PageLinks.h"
+#include "app/foundation/program/MainWindowComposition.h"
 #include "app/foundation/state/AppState.h"
 #include "tests/app/foundation/state/AppStateHarness.h"
 #include "tests/support/Eventually.h"
@@ -38,7 +38,7 @@ struct FlowHarness : AppStateHarness {
         AppState& app = build(std::move(options));
         QObject::connect(&app, &AppState::permissionGuidanceRequested, [this] { ++guidanceRequests; });
         flow = std::make_unique<OnboardingFlow>(app.settings(), app.permissionStatusController(),
-                                                app.notificationDeliveryController(), onboardingLinks(app));
+                                                app.notificationDeliveryController(), onboardingSources(app));
         return *flow;
     }
     bool idle() const { return !flow->isPerformingAction(); }
@@ -167,7 +167,7 @@ TEST(OnboardingFlow, AHungCheckGivesTheButtonBackAfterItsTimeLimit)
     services.notificationCenter = silent;
     AppState app(std::move(services));
     OnboardingFlow flow(app.settings(), app.permissionStatusController(), app.notificationDeliveryController(),
-                        onboardingLinks(app));
+                        onboardingSources(app));
     flow.setActionLimits(200ms, 200ms);
 
     test::AppStateHarness::settle();

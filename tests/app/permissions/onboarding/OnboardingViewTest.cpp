@@ -11,7 +11,7 @@
 #include "app/foundation/design/TavrinoxButton.h"
 #include "app/foundation/design/TavrinoxMotion.h"
 #include "app/foundation/shortcuts/ShortcutRecorderView.h"
-#include "app/foundation/program/PageLinks.h"
+#include "app/foundation/program/MainWindowComposition.h"
 #include "app/foundation/state/AppState.h"
 #include "app/permissions/onboarding/OnboardingConfetti.h"
 #include "app/permissions/onboarding/OnboardingFlow.h"
@@ -39,7 +39,7 @@ struct ViewHarness : test::AppStateHarness {
     {
         build();
         view = std::make_unique<OnboardingView>(state->settings(), state->permissionStatusController(),
-                                                state->notificationDeliveryController(), onboardingLinks(*state));
+                                                state->notificationDeliveryController(), onboardingSources(*state));
         return *view;
     }
     // Waits for the card of `step` (cards are rebuilt after the event that changed the step).

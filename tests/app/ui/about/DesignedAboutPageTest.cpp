@@ -9,14 +9,14 @@
 #include <gtest/gtest.h>
 
 #include "app/foundation/VersionText.h"
-#include "app/foundation/state/AppState.h"
+#include "app/foundation/models/SupportActions.h"
 #include "app/settings/AppSettings.h"
 #include "app/ui/about/AboutInfoSheet.h"
 #include "app/ui/about/AboutInfoTopic.h"
 #include "app/ui/components/DesignedPage.h"
-#include "tests/app/foundation/state/AppStateHarness.h"
 #include "tests/app/ui/PageTestSupport.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/support/SettingsFixture.h"
 
 namespace tavrinox {
 namespace {
@@ -27,20 +27,21 @@ class AboutPage : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        state = &h.build();
-        page = std::make_unique<DesignedAboutPage>(state->settings(), [s = state] { s->copyDebugReport(); });
+        QObject::connect(&support, &SupportActions::debugReportCopyRequested, [this] { ++copies; });
+        page = std::make_unique<DesignedAboutPage>(models.settings, support);
         page->resize(471, 700);
         page->show();
     }
     void TearDown() override
     {
         page.reset();
-        test::AppStateHarness::settle();
+        test::settleEvents();
     }
     QAbstractButton* tile(const QString& name) const { return inPage<QAbstractButton>(*page, "aboutTile_" + name); }
 
-    test::AppStateHarness h{{{QStringLiteral("general.language.v1"), QStringLiteral("english")}}};
-    AppState* state = nullptr;
+    test::SettingsFixture models;
+    SupportActions support;
+    int copies = 0;
     std::unique_ptr<DesignedAboutPage> page;
 };
 
@@ -74,7 +75,7 @@ QList<int> lineRunTops(const QImage& row, int textLeft)
 TEST_F(AboutPage, EveryPrivacyNoteHasTheSameGapBetweenItsTitleAndItsText)
 {
     page->resize(471, 1600);
-    test::AppStateHarness::settle();
+    test::settleEvents();
     QList<int> gaps;
     for (const QString& title : {QStringLiteral("Local processing"), QStringLiteral("Screenshot content stays local"),
                                  QStringLiteral("System notifications")}) {
@@ -124,7 +125,7 @@ TEST_F(AboutPage, TopicTilesOpenOneSheetAtATimeAndOnlySupportCopies)
         EXPECT_EQ(sheet->closeButton()->accessibleName(), QStringLiteral("Close details"));
         // TAVRINOX_PAGE_IMAGES: each sheet too.
         if (const QString folder = qEnvironmentVariable("TAVRINOX_PAGE_IMAGES"); !folder.isEmpty()) {
-            test::AppStateHarness::settle();
+            test::settleEvents();
             sheet->grab().save(folder + QStringLiteral("/about-sheet-") + QLatin1String(name) + QStringLiteral(".png"));
         }
         sheet->closeButton()->click();
@@ -136,19 +137,15 @@ TEST_F(AboutPage, TopicTilesOpenOneSheetAtATimeAndOnlySupportCopies)
 TEST_F(AboutPage, DebugReportCopiesFromTheTileAndTheSupportSheet)
 {
     tile(QStringLiteral("debugReport"))->click();
-    EXPECT_EQ(state->lastStatus(), QStringLiteral("Debug report copied"));
-    const QByteArray first = h.fakes.pasteboard->contents.value(Pasteboard::textType());
-    EXPECT_FALSE(first.isEmpty());
-    state->setLastStatus(QString());
+    EXPECT_EQ(copies, 1);
     tile(QStringLiteral("debugReport"))->click();
-    EXPECT_EQ(state->lastStatus(), QStringLiteral("Debug report copied"));
+    EXPECT_EQ(copies, 2);
 
     tile(QStringLiteral("support"))->click();
     AboutInfoSheet* sheet = page->infoSheet();
     ASSERT_NE(sheet, nullptr);
-    h.fakes.pasteboard->contents.clear();
     sheet->copyButton()->click();
-    EXPECT_FALSE(h.fakes.pasteboard->contents.value(Pasteboard::textType()).isEmpty());
+    EXPECT_EQ(copies, 3);
     EXPECT_EQ(page->infoSheet(), sheet);  // stays open
     EXPECT_TRUE(sheet->isVisible());
 }
@@ -159,14 +156,14 @@ TEST_F(AboutPage, LanguageChangeRedrawsThePageAndAnOpenSheet)
     AboutInfoSheet* sheet = page->infoSheet();
     ASSERT_NE(sheet, nullptr);
     const int before = page->rebuildCount();
-    state->setLanguage(AppLanguage::korean);
+    models.settings.setLanguage(AppLanguage::korean);
     ASSERT_TRUE(test::settled(*page, before));
     EXPECT_EQ(static_cast<DesignedPage*>(page->content())->titleLabel()->text(), QStringLiteral("정보"));
     EXPECT_EQ(static_cast<DesignedPage*>(page->content())->subtitleLabel()->text(), QStringLiteral("Tavrinox 정보"));
     EXPECT_EQ(sheet->findChild<QLabel*>(QStringLiteral("aboutInfoSheetTitle"))->text(), QStringLiteral("릴리스 노트"));
     EXPECT_EQ(sheet->closeButton()->toolTip(), QStringLiteral("닫기"));
     EXPECT_EQ(inPage<QLabel>(*page, "aboutDescription")->text(),
-              state->strings().text(AppStringKey::aboutDescription));
+              models.texts.strings().text(AppStringKey::aboutDescription));
 }
 
 } // namespace

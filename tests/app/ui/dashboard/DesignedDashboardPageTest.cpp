@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/foundation/program/PageLinks.h"
+#include "app/foundation/program/MainWindowComposition.h"
 #include "app/foundation/state/AppState.h"
 #include "app/ui/components/DesignedAlertSheet.h"
 #include "app/ui/components/DesignedCard.h"

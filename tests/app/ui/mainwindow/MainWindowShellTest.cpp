@@ -1,7 +1,7 @@
 #include "app/foundation/design/ApplicationAppearance.h"
 #include "app/foundation/design/ColorScheme.h"
 #include "app/foundation/design/TavrinoxFont.h"
-#include "app/foundation/program/PageLinks.h"
+#include "app/foundation/program/MainWindowComposition.h"
 #include "app/foundation/settings/SettingsKeys.h"
 #include "app/foundation/state/AppState.h"
 #include "app/permissions/onboarding/OnboardingFlow.h"

@@ -1,7 +1,7 @@
 // What happened away from any page (settings not read or not written, an autostart entry the
 // program cannot use) is told in the main window, once, in a sheet over it.
 
-#include "app/foundation/program/PageLinks.h"
+#include "app/foundation/program/MainWindowComposition.h"
 #include "app/foundation/state/AppState.h"
 #include "app/settings/AppSettings.h"
 #include "app/ui/components/DesignedAlertSheet.h"

@@ -24,7 +24,7 @@ protected:
         h = std::make_unique<test::AppStateHarness>(values);
         state = &h->build();
         page = std::make_unique<DesignedCapturePage>(state->settings(), state->pinnedOverlayController(),
-                                                     [s = state](bool on) { s->setPresentationCardEnabled(on); });
+                                                     state->captureActions());
         page->resize(471, 700);
         page->show();
     }

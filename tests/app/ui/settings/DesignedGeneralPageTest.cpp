@@ -1,5 +1,5 @@
 #include "app/ui/settings/DesignedGeneralPage.h"
-#include "app/foundation/program/PageLinks.h"
+#include "app/foundation/program/MainWindowComposition.h"
 
 #include <QAbstractButton>
 #include <QGraphicsOpacityEffect>
@@ -31,7 +31,7 @@ protected:
         h = std::make_unique<test::AppStateHarness>(values);
         state = &h->build();
         page = std::make_unique<DesignedGeneralPage>(state->settings(), state->launchAtLoginModel(),
-                                                     state->permissionStatusController(), generalPageLinks(*state));
+                                                     state->permissionStatusController(), state->onboarding());
         page->resize(471, 700);
         page->show();
     }
@@ -252,7 +252,7 @@ TEST(GeneralPageEngineRow, TheDetailBreaksBetweenPhrasesInChineseAndJapanese)
         test::AppStateHarness h({{QStringLiteral("general.language.v1"), rawValue(language)}});
         AppState& state = h.build();
         DesignedGeneralPage page(state.settings(), state.launchAtLoginModel(), state.permissionStatusController(),
-                                 generalPageLinks(state));
+                                 state.onboarding());
         page.resize(471, 700);
         page.show();
         test::AppStateHarness::settle();

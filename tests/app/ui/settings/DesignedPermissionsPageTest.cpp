@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/foundation/program/PageLinks.h"
+#include "app/foundation/program/MainWindowComposition.h"
 #include "app/foundation/state/AppState.h"
 #include "app/foundation/design/TavrinoxFont.h"
 #include "app/ui/components/ComponentSupport.h"
@@ -118,7 +118,7 @@ TEST(DesignedPermissionsPage, FolderRowNeedsSetupOnlyWhenTheFolderCannotBeWritte
                                  {"saveDirectoryPath", c.saveFolder}});
         AppState& state = h.build();
         ASSERT_EQ(state.saveDirectory(), c.saveFolder);
-        Page page(state.permissionStatusController(), permissionsPageLinks(state));
+        Page page(state.permissionStatusController(), state.texts(), state.captureFolders());
         EXPECT_EQ(rowStatus(page, "tavrinox.permissions.folder"), c.status);
     }
 }
@@ -136,7 +136,7 @@ TEST(DesignedPermissionsPage, ButtonsCallTheirActionsAndThePageFollowsTheState)
     state.refreshNotificationAuthorizationStatus();
     ASSERT_TRUE(test::eventuallyEqual([&] { return state.notificationAuthorizationStatus(); }, Status::denied));
 
-    Page page(state.permissionStatusController(), permissionsPageLinks(state));
+    Page page(state.permissionStatusController(), state.texts(), state.captureFolders());
     EXPECT_EQ(rowStatus(page, "tavrinox.permissions.screenRecording"), "Needs setup");
     EXPECT_EQ(rowStatus(page, "tavrinox.permissions.notifications"), "Optional");
     // The default folder was never chosen, and it works: nothing to set up.
@@ -203,7 +203,7 @@ TEST(DesignedPermissionsPage, ALongSaveFolderPathIsCutInTheMiddleOnTwoLinesAtMos
     h.fakes.picker->answer = deep;
     ASSERT_TRUE(test::awaitTask(state.chooseSaveDirectory(false)));
 
-    Page page(state.permissionStatusController(), permissionsPageLinks(state));
+    Page page(state.permissionStatusController(), state.texts(), state.captureFolders());
     page.resize(471, 900);
     page.show();
     settle();
@@ -259,7 +259,7 @@ TEST(DesignedPermissionsPage, NoTextIsSqueezedIntoANarrowColumnBesideItsButton)
         SCOPED_TRACE(rawValue(language).toStdString());
         test::AppStateHarness h({{"general.language.v1", rawValue(language)}});
         AppState& state = h.build();
-        Page page(state.permissionStatusController(), permissionsPageLinks(state));
+        Page page(state.permissionStatusController(), state.texts(), state.captureFolders());
         page.resize(471, 900);  // the main window's page column
         page.show();
         settle();

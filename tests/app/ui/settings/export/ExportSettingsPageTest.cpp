@@ -25,7 +25,7 @@
 #include "app/ui/components/DesignedPage.h"
 #include "app/ui/components/DesignedRows.h"
 #include "app/ui/components/LineLimitedText.h"
-#include "app/foundation/program/PageLinks.h"
+#include "app/foundation/program/MainWindowComposition.h"
 #include "app/output/CaptureStatusTexts.h"
 #include "app/ui/settings/export/ExportPageControls.h"
 #include "tests/app/foundation/design/DesignTestSupport.h"

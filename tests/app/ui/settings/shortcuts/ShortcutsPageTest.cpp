@@ -24,6 +24,7 @@
 #include "platform/fake/InMemoryUserDefaults.h"
 #include "tests/support/Eventually.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/support/SettingsFixture.h"
 
 namespace tavrinox {
 namespace {
@@ -35,34 +36,23 @@ using Kind = ShortcutConflictKind;
 // The page's models: the shortcut bindings over in-memory defaults and a fake registrar, and the
 // texts in a language a test switches.
 struct ShortcutsFixture {
-    explicit ShortcutsFixture(AppLanguage language = AppLanguage::english) : strings(language) {}
-
-    InterfaceTexts texts()
+    explicit ShortcutsFixture(AppLanguage language = AppLanguage::english) : models(language)
     {
-        return {.current = [this]() -> const AppStrings& { return strings; },
-                .changed = [this](const QObject*, std::function<void()> reaction) {
-                    languageReactions.push_back(std::move(reaction));
-                }};
-    }
-    // What the program does on a change of language: new texts, the checks told again.
-    void switchLanguage(AppLanguage language)
-    {
-        strings = AppStrings{language};
-        bindings.refreshReports();
-        for (const std::function<void()>& reaction : languageReactions) {
-            reaction();
-        }
+        // As the program does on a change of language: the checks told again.
+        QObject::connect(&models.texts, &InterfaceTexts::changed, &bindings, &ShortcutBindings::refreshReports);
     }
 
+    InterfaceTexts& texts() { return models.texts; }
+    void switchLanguage(AppLanguage language) { models.settings.setLanguage(language); }
+
+    test::SettingsFixture models;
     InMemoryUserDefaults defaults;
     FakeGlobalHotkeyRegistrar registrar;
     DebugLogStore log{std::nullopt, [] { return false; }};
-    AppStrings strings;
-    std::vector<std::function<void()>> languageReactions;
     ShortcutBindings bindings{
         std::make_unique<ShortcutRuntimeController>(
             std::make_unique<ShortcutStore>(std::make_unique<UserDefaultsShortcutStorage>(defaults)), registrar),
-        strings, log};
+        models.texts.strings(), log};
 };
 
 TEST(ShortcutsPageTexts, RowMessageTakesTheFirstRuleThatApplies)
