@@ -45,7 +45,7 @@ int main(int argc, char** argv)
             p.fillRect(x, 0, 64, snapshot.height(), QColor::fromHsv((x / 64 * 23) % 360, 180, 220));
         }
     }
-    ColorPickerOverlayView view(snapshot, ColorEncoding::sRGB, AppStrings{AppLanguage::english}, {});
+    ColorPickerOverlayView view(snapshot, ColorEncoding::sRGB, AppStrings{AppLanguage::english});
     view.setAttribute(Qt::WA_DontShowOnScreen, qEnvironmentVariableIsEmpty("DISPLAY"));
     view.resize(3840, 2160);
     view.show();

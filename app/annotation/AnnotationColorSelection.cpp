@@ -6,14 +6,11 @@
 namespace tavrinox {
 
 AnnotationColorSelection::AnnotationColorSelection(std::optional<ColorSample> initial,
-                                                   const QList<ColorSample>& recent, Callback onCommitted,
-                                                   Callback onPicked, std::unique_ptr<AnnotationDelayTimer> timer,
-                                                   QObject* parent)
+                                                   const QList<ColorSample>& recent,
+                                                   std::unique_ptr<AnnotationDelayTimer> timer, QObject* parent)
     : QObject(parent),
       sample_(initial.value_or(defaultAnnotationColorSample())),
       recentSamples_(normalizedRecentColorSamples(recent)),
-      onCommitted_(std::move(onCommitted)),
-      onPicked_(std::move(onPicked)),
       timer_(timer ? std::move(timer) : std::make_unique<QtAnnotationDelayTimer>())
 {
 }
@@ -25,9 +22,7 @@ void AnnotationColorSelection::select(const ColorSample& sample)
 {
     cancelPendingCommit();
     setSample(sample);
-    if (onCommitted_) {
-        onCommitted_(sample);
-    }
+    emit committed(sample);
     raiseCommitRequest();
 }
 
@@ -44,9 +39,7 @@ void AnnotationColorSelection::pick(const ColorSample& sample)
     setSample(sample);
     recentSamples_ = insertingRecentColorSample(sample, recentSamples_);
     emit recentSamplesChanged();
-    if (onPicked_) {
-        onPicked_(sample);
-    }
+    emit picked(sample);
     raiseCommitRequest();
 }
 
@@ -58,9 +51,7 @@ void AnnotationColorSelection::commitPendingSample()
     timer_->cancel();
     const ColorSample sample = *std::exchange(pendingSample_, std::nullopt);
     setSample(sample);
-    if (onCommitted_) {
-        onCommitted_(sample);
-    }
+    emit committed(sample);
     raiseCommitRequest();
 }
 

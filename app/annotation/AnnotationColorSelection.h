@@ -2,7 +2,6 @@
 
 #include <QObject>
 
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -19,10 +18,7 @@ class AnnotationColorSelection : public QObject {
 public:
     static constexpr std::chrono::milliseconds commitDelay{160};
 
-    using Callback = std::function<void(const ColorSample&)>;
-
     AnnotationColorSelection(std::optional<ColorSample> initial, const QList<ColorSample>& recent,
-                             Callback onCommitted, Callback onPicked,
                              std::unique_ptr<AnnotationDelayTimer> timer = nullptr, QObject* parent = nullptr);
     ~AnnotationColorSelection() override;
 
@@ -36,13 +32,17 @@ public:
     void pick(const ColorSample& sample);
     void commitPendingSample();
     void cancelPendingCommit();
-    // The editor's own write when it loads a selected annotation's colour: no commit, no callback.
+    // The editor's own write when it loads a selected annotation's colour: no commit, no report.
     void setSampleWithoutCommit(const ColorSample& sample);
 
 signals:
     void sampleChanged(const tavrinox::ColorSample& sample);
     void commitRequested(int commitRequest);
     void recentSamplesChanged();
+    // A colour the user settled on: a swatch, a preview after its delay, a pick.
+    void committed(const tavrinox::ColorSample& sample);
+    // A colour picked from the screen (it also joins the recent colours).
+    void picked(const tavrinox::ColorSample& sample);
 
 private:
     void setSample(const ColorSample& sample);
@@ -51,8 +51,6 @@ private:
     ColorSample sample_;
     QList<ColorSample> recentSamples_;
     int commitRequest_ = 0;
-    Callback onCommitted_;
-    Callback onPicked_;
     std::optional<ColorSample> pendingSample_;
     std::unique_ptr<AnnotationDelayTimer> timer_;
 };

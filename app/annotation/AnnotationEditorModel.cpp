@@ -80,19 +80,21 @@ const LocalizedText kEnterText{"Enter text", "请输入文字", "テキストを
 
 } // namespace
 
-AnnotationEditorModel::AnnotationEditorModel(AnnotationEditorInputs inputs, AnnotationEditorCallbacks callbacks,
+AnnotationEditorModel::AnnotationEditorModel(AnnotationEditorInputs inputs, AnnotationEditorServices services,
                                              AnnotationOverlayKeyboardCoordinator* keyboardCoordinator,
                                              std::unique_ptr<AnnotationDelayTimer> colorCommitTimer,
                                              QObject* parent)
     : QObject(parent),
       inputs_(std::move(inputs)),
-      callbacks_(std::move(callbacks)),
+      services_(std::move(services)),
       keyboardCoordinator_(keyboardCoordinator),
       interactionMode_(inputs_.isSelectionEditable ? Mode::adjustSelection : Mode::annotate)
 {
     colorSelection_ = std::make_unique<AnnotationColorSelection>(
-        inputs_.initialColorSample, inputs_.initialRecentColorSamples, callbacks_.onColorSampleSelected,
-        callbacks_.onColorSamplePicked, std::move(colorCommitTimer));
+        inputs_.initialColorSample, inputs_.initialRecentColorSamples, std::move(colorCommitTimer));
+    connect(colorSelection_.get(), &AnnotationColorSelection::committed, this,
+            &AnnotationEditorModel::colorSampleCommitted);
+    connect(colorSelection_.get(), &AnnotationColorSelection::picked, this, &AnnotationEditorModel::colorSamplePicked);
     for (const ScreenshotAnnotation& a : inputs_.initialAnnotations) {
         annotations_.append(EditableAnnotation::make(a));
     }
@@ -626,8 +628,8 @@ void AnnotationEditorModel::perform(const AnnotationOverlayKeyCommand& command)
         } else if (interactionMode_ == Mode::selectAnnotations || interactionMode_ == Mode::deleteAnnotations) {
             select(std::nullopt);
             setInteractionMode(Mode::annotate);
-        } else if (callbacks_.onCancel) {
-            callbacks_.onCancel();
+        } else {
+            emit cancelRequested();
         }
         return;
     case Kind::copy:
@@ -1140,7 +1142,7 @@ void AnnotationEditorModel::applyBrushCircleRule()
 
 void AnnotationEditorModel::startTextRecognition()
 {
-    if (isRecognizingText_ || !callbacks_.onRecognizeText) {
+    if (isRecognizingText_ || !services_.onRecognizeText) {
         return;
     }
     isOCRPanelVisible_ = true;
@@ -1181,7 +1183,7 @@ QCoro::Task<> AnnotationEditorModel::runTextRecognition()
             throw ScreenCaptureKitCaptureError::emptySourceRect();
         }
         QCoro::Task<QString> recognition =
-            callbacks_.onRecognizeText(SelectionCoordinateMapper::globalRect(*local, inputs_.screenFrame));
+            services_.onRecognizeText(SelectionCoordinateMapper::globalRect(*local, inputs_.screenFrame));
         text = co_await recognition;
     } catch (const ScreenCaptureKitCaptureError& e) {
         error = e.description();
@@ -1214,9 +1216,9 @@ QCoro::Task<> AnnotationEditorModel::runColorSampling(ColorEncoding encoding)
 {
     QPointer<AnnotationEditorModel> self(this);
     std::optional<ColorSample> picked;
-    if (callbacks_.onSampleColor) {
+    if (services_.onSampleColor) {
         try {
-            QCoro::Task<std::optional<ColorSample>> sampling = callbacks_.onSampleColor(encoding);
+            QCoro::Task<std::optional<ColorSample>> sampling = services_.onSampleColor(encoding);
             picked = co_await sampling;
         } catch (const std::exception&) {
             picked.reset();  // a failed pick is no pick
@@ -1241,25 +1243,17 @@ void AnnotationEditorModel::finish(Output output)
     colorSelection_->commitPendingSample();
     const std::optional<Rect> local = localSelection();
     if (!local) {
-        if (callbacks_.onCancel) {
-            callbacks_.onCancel();
-        }
+        emit cancelRequested();
         return;
     }
-    const Rect global = SelectionCoordinateMapper::globalRect(*local, inputs_.screenFrame);
-    const AnnotationEditorCallbacks::Output& callback =
-        output == Output::copy ? callbacks_.onCopy : output == Output::save ? callbacks_.onSave : callbacks_.onPin;
-    if (callback) {
-        callback(AnnotationDrawing{screenshotAnnotations(), mapping()->pixelsPerPoint()}, global);
-    }
+    using Kind = AnnotationOverlayResult::Kind;
+    const Kind kind = output == Output::copy ? Kind::copy : output == Output::save ? Kind::save : Kind::pin;
+    emit finished(AnnotationOverlayResult{
+        kind, {AnnotationDrawing{screenshotAnnotations(), mapping()->pixelsPerPoint()},
+               SelectionCoordinateMapper::globalRect(*local, inputs_.screenFrame)}});
 }
 
-void AnnotationEditorModel::cancel()
-{
-    if (callbacks_.onCancel) {
-        callbacks_.onCancel();
-    }
-}
+void AnnotationEditorModel::cancel() { emit cancelRequested(); }
 
 void AnnotationEditorModel::disappear()
 {

@@ -15,6 +15,7 @@
 
 #include "app/annotation/AnnotationColorSelection.h"
 #include "app/annotation/AnnotationColorSwatches.h"
+#include "app/annotation/AnnotationEditRequest.h"
 #include "app/annotation/AnnotationOverlayKeyboardCoordinator.h"
 #include "app/annotation/AnnotationOverlayTypes.h"
 #include "app/foundation/localization/AppStrings.h"
@@ -46,14 +47,9 @@ struct AnnotationEditorInputs {
     bool translucentPanels = true;
 };
 
-struct AnnotationEditorCallbacks {
-    using Output = std::function<void(const AnnotationDrawing&, const Rect& globalSelection)>;
-    Output onCopy;
-    Output onSave;
-    Output onPin;
-    std::function<void()> onCancel;
-    AnnotationColorSelection::Callback onColorSampleSelected;
-    AnnotationColorSelection::Callback onColorSamplePicked;
+// What one screen's editor asks of its session, each answered later by a task; an empty one
+// leaves the feature unavailable.
+struct AnnotationEditorServices {
     // Recognises the text inside a global rectangle; throws on failure.
     std::function<QCoro::Task<QString>(Rect globalRect)> onRecognizeText;
     // Picks a colour from the screen; none when the pick was cancelled.
@@ -92,7 +88,7 @@ public:
     static constexpr double selectionCornerTolerance = 20;
     static constexpr Size minimumSelectionSize{80, 60};
 
-    AnnotationEditorModel(AnnotationEditorInputs inputs, AnnotationEditorCallbacks callbacks,
+    AnnotationEditorModel(AnnotationEditorInputs inputs, AnnotationEditorServices services,
                           AnnotationOverlayKeyboardCoordinator* keyboardCoordinator,
                           std::unique_ptr<AnnotationDelayTimer> colorCommitTimer = nullptr,
                           QObject* parent = nullptr);
@@ -142,7 +138,7 @@ public:
     const std::optional<QString>& ocrErrorMessage() const { return ocrErrorMessage_; }
     bool isSamplingAnnotationColor() const { return isSamplingAnnotationColor_; }
     // Whether a colour can be picked from the screen at all (the editor has a picker).
-    bool canSampleColor() const { return bool(callbacks_.onSampleColor); }
+    bool canSampleColor() const { return bool(services_.onSampleColor); }
 
     // Derived values of the current controls.
     bool isFreehandTool() const;
@@ -228,6 +224,13 @@ public:
 
 signals:
     void changed(tavrinox::AnnotationEditorChanges changes);
+    // The user finished with an output: the annotations and the selection in global coordinates.
+    void finished(const tavrinox::AnnotationOverlayResult& result);
+    // The user ended the editor without an output.
+    void cancelRequested();
+    // See AnnotationColorSelection::committed and ::picked.
+    void colorSampleCommitted(const tavrinox::ColorSample& sample);
+    void colorSamplePicked(const tavrinox::ColorSample& sample);
 
 private:
     enum class Gesture { none, draw, edit, erase, adjustSelection };
@@ -265,7 +268,7 @@ private:
     QCoro::Task<> runColorSampling(ColorEncoding encoding);
 
     AnnotationEditorInputs inputs_;
-    AnnotationEditorCallbacks callbacks_;
+    AnnotationEditorServices services_;
     QPointer<AnnotationOverlayKeyboardCoordinator> keyboardCoordinator_;
     std::unique_ptr<AnnotationColorSelection> colorSelection_;
 

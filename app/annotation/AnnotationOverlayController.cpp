@@ -102,10 +102,7 @@ AnnotationOverlayController::AnnotationOverlayController(Environment environment
     if (environment_.hotkeyRegistrar) {
         escapeKeyMonitor_ = std::make_unique<OverlayEscapeKeyMonitor>(*environment_.hotkeyRegistrar);
     }
-    if (const std::shared_ptr<KeyboardLayout> layout = environment_.keyboardLayout) {
-        // An unreadable layout counts as one with a z: a wrong undo loses work, a missing one not.
-        keyboardCoordinator_.setLayoutTypesLatinZ([layout] { return layout->typesLatinZ().value_or(true); });
-    }
+    keyboardCoordinator_.setKeyboardLayout(environment_.keyboardLayout);
     // A monitor that goes away takes its frozen image's place with it: the windows no longer
     // match the screens, so the session ends as a cancellation rather than show a wrong desktop.
     if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
@@ -197,45 +194,35 @@ std::unique_ptr<AnnotationEditorModel> AnnotationOverlayController::makeModel(co
     inputs.translucentPanels = translucentPanels;
 
     QPointer<AnnotationOverlayController> self(this);
-    const auto output = [self, sessionID](Result::Kind kind) {
-        return [self, sessionID, kind](const AnnotationDrawing& drawing, const Rect& rect) {
-            if (self) {
-                self->finish(sessionID, Result{kind, {drawing, rect}});
-            }
-        };
-    };
-    const auto whileActive = [self, sessionID](std::function<void(const ColorSample&)> callback) {
-        return [self, sessionID, callback](const ColorSample& sample) {
-            if (self && callback && self->sessions_.isActive(sessionID)) {
-                callback(sample);
-            }
-        };
-    };
-    AnnotationEditorCallbacks callbacks;
-    callbacks.onCopy = output(Result::Kind::copy);
-    callbacks.onSave = output(Result::Kind::save);
-    callbacks.onPin = output(Result::Kind::pin);
-    callbacks.onCancel = [self, sessionID] {
-        if (self) {
-            self->cancel(sessionID);
-        }
-    };
+    AnnotationEditorServices services;
     if (request.onRecognizeText) {
-        callbacks.onRecognizeText = [self, sessionID, recognize = request.onRecognizeText,
-                                     makeCancelled = environment_.cancellationError](Rect rect) {
+        services.onRecognizeText = [self, sessionID, recognize = request.onRecognizeText,
+                                    makeCancelled = environment_.cancellationError](Rect rect) {
             return self ? self->recognizeText(sessionID, recognize, rect)
                         : failedRecognition(makeCancelled ? makeCancelled() : nullptr);
         };
     }
     if (environment_.colorPicker) {
-        callbacks.onSampleColor = [self, sessionID, strings = request.strings,
-                                   screens = request.frozenCapture](ColorEncoding encoding) {
+        services.onSampleColor = [self, sessionID, strings = request.strings,
+                                  screens = request.frozenCapture](ColorEncoding encoding) {
             return self ? self->sampleScreenColor(sessionID, encoding, strings, screens) : noSample();
         };
     }
-    callbacks.onColorSampleSelected = whileActive(request.onColorSampleSelected);
-    callbacks.onColorSamplePicked = whileActive(request.onColorSamplePicked);
-    return std::make_unique<AnnotationEditorModel>(std::move(inputs), std::move(callbacks), &keyboardCoordinator_);
+    auto model = std::make_unique<AnnotationEditorModel>(std::move(inputs), std::move(services), &keyboardCoordinator_);
+    connect(model.get(), &AnnotationEditorModel::finished, this,
+            [this, sessionID](const Result& result) { finish(sessionID, result); });
+    connect(model.get(), &AnnotationEditorModel::cancelRequested, this, [this, sessionID] { cancel(sessionID); });
+    // Only the colours of the session still waiting reach the flow that asked.
+    const auto whileActive = [this, sessionID](auto report) {
+        return [this, sessionID, report = std::move(report)](const ColorSample& sample) {
+            if (report && sessions_.isActive(sessionID)) {
+                report(sample);
+            }
+        };
+    };
+    connect(model.get(), &AnnotationEditorModel::colorSampleCommitted, this, whileActive(request.onColorSampleSelected));
+    connect(model.get(), &AnnotationEditorModel::colorSamplePicked, this, whileActive(request.onColorSamplePicked));
+    return model;
 }
 
 QCoro::Task<AnnotationOverlayResult> AnnotationOverlayController::edit(AnnotationEditRequest request)
@@ -265,20 +252,11 @@ QCoro::Task<AnnotationOverlayResult> AnnotationOverlayController::edit(Annotatio
     }
 
     const bool translucentPanels = environment_.translucencyComposited && environment_.translucencyComposited();
-    QPointer<AnnotationOverlayController> self(this);
     for (qsizetype i = 0; i < screens.size(); ++i) {
         const bool isPrimary = i == *primary;
         auto* window = new AnnotationOverlayWindow(makeModel(sessionID, request, screens[i], isPrimary, translucentPanels),
                                                    screens[i].qtGeometry, isPrimary, environment_.panels);
-        window->cancelHandler = [self, sessionID] {
-            if (self) {
-                self->cancel(sessionID);
-            }
-        };
-        QPointer<AnnotationOverlayKeyboardCoordinator> keyboard(&keyboardCoordinator_);
-        window->keyCommandHandler = [keyboard](const QKeyEvent& event) {
-            return keyboard && keyboard->handleKeyEvent(event);
-        };
+        connect(window, &AnnotationOverlayWindow::cancelRequested, this, [this, sessionID] { cancel(sessionID); });
         windows_.append(window);
     }
     for (const QPointer<AnnotationOverlayWindow>& window : windows_) {

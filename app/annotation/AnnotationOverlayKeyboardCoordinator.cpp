@@ -20,8 +20,8 @@ bool AnnotationOverlayKeyboardCoordinator::isZKey(const QKeyEvent& event) const
         return true;
     }
     // Asked only for a key in that position, so the layout is read only when it can matter.
-    return zKeyNativeScanCode_ && event.nativeScanCode() == *zKeyNativeScanCode_ && layoutTypesLatinZ_ &&
-           !layoutTypesLatinZ_();
+    return zKeyNativeScanCode_ && event.nativeScanCode() == *zKeyNativeScanCode_ && keyboardLayout_ &&
+           !keyboardLayout_->typesLatinZ().value_or(true);
 }
 
 AnnotationOverlayKeyboardCoordinator::AnnotationOverlayKeyboardCoordinator(QObject* parent) : QObject(parent)

@@ -2,8 +2,10 @@
 
 #include <QObject>
 
-#include <functional>
+#include <memory>
 #include <optional>
+
+#include "platform/KeyboardLayout.h"
 
 class QKeyEvent;
 
@@ -33,9 +35,10 @@ public:
     // The native code of the key in the Z position (52 under X11, none elsewhere) and whether
     // the active layout types a Latin z somewhere. Only a layout without one undoes with the key
     // in that position; elsewhere it types another letter (y on German, w on French keyboards)
-    // and the key that types z undoes. Without the question answered, only that key undoes.
+    // and the key that types z undoes. Without a layout, or one that cannot be read, only that
+    // key undoes: a wrong undo loses work, a missing one not.
     void setZKeyNativeScanCode(std::optional<quint32> code) { zKeyNativeScanCode_ = code; }
-    void setLayoutTypesLatinZ(std::function<bool()> typesLatinZ) { layoutTypesLatinZ_ = std::move(typesLatinZ); }
+    void setKeyboardLayout(std::shared_ptr<const KeyboardLayout> layout) { keyboardLayout_ = std::move(layout); }
 
     int commandRequest() const { return commandRequest_; }
     const std::optional<AnnotationOverlayKeyCommand>& latestCommand() const { return latestCommand_; }
@@ -57,7 +60,7 @@ private:
     std::optional<AnnotationOverlayKeyCommand> latestCommand_;
     bool isTextEditing_ = false;
     std::optional<quint32> zKeyNativeScanCode_;
-    std::function<bool()> layoutTypesLatinZ_;
+    std::shared_ptr<const KeyboardLayout> keyboardLayout_;
 
     bool isZKey(const QKeyEvent& event) const;
 };

@@ -53,12 +53,13 @@ void AnnotationOverlayWindow::keyPressEvent(QKeyEvent* event)
         QWidget::keyPressEvent(event);
         return;
     }
-    if (keyCommandHandler && keyCommandHandler(*event)) {
+    if (AnnotationOverlayKeyboardCoordinator* keyboard = model_->keyboardCoordinator();
+        keyboard && keyboard->handleKeyEvent(*event)) {
         event->accept();
         return;
     }
-    if (event->key() == Qt::Key_Escape && cancelHandler) {
-        cancelHandler();
+    if (event->key() == Qt::Key_Escape) {
+        emit cancelRequested();
         event->accept();
         return;
     }

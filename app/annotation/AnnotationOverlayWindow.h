@@ -4,7 +4,6 @@
 #include <QTimer>
 #include <QWidget>
 
-#include <functional>
 #include <memory>
 
 #include "app/annotation/AnnotationCanvasWidget.h"
@@ -17,8 +16,8 @@ class AnnotationPanelHost;
 
 // The borderless window of one screen's editor, above everything. It owns the screen's
 // editor model, its canvas and, on the screen that takes input, the floating panels. Keys reach
-// the editor's commands unless the inline text field has them; Escape without a command handler
-// cancels. The window takes no window manager's care, so under X11 the input window holds the
+// the editor's commands (through the model's keyboard coordinator) unless the inline text field
+// has them; Escape that no command takes asks to cancel. The window takes no window manager's care, so under X11 the input window holds the
 // keyboard while it shows.
 class AnnotationOverlayWindow : public QWidget {
     Q_OBJECT
@@ -39,8 +38,8 @@ public:
     void releaseEditorKeyboard();
     bool holdsKeyboard() const { return holdsKeyboard_; }
 
-    std::function<void()> cancelHandler;
-    std::function<bool(const QKeyEvent&)> keyCommandHandler;
+signals:
+    void cancelRequested();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -139,30 +139,16 @@ void ColorPickerOverlayController::presentWindows(const SnapshotMap& snapshots, 
         if (const std::optional<std::uint32_t> displayID = provider_->displayID(*screen)) {
             snapshot = snapshots.value(*displayID);
         }
-        ColorPickerOverlayView::Callbacks callbacks;
-        callbacks.onSelected = [self, id](const ColorSample& sample) {
-            if (self) {
-                self->completeSession(id, sample);
-            }
-        };
-        callbacks.onCancel = [self, id] {
-            if (self) {
-                self->cancelSession(id);
-            }
-        };
-        callbacks.onEncodingChanged = [self, id](ColorEncoding encoding) {
-            if (self) {
-                self->updateEncoding(encoding, id);
-            }
-        };
-        callbacks.onFailure = [self, id](std::exception_ptr error) {
-            if (self) {
-                self->failSession(id, std::move(error));
-            }
-        };
-        callbacks.precisePointer = [provider = provider_] { return provider->pointerPosition(); };
+        auto* view = new ColorPickerOverlayView(snapshot, encoding_, strings, provider_);
+        connect(view, &ColorPickerOverlayView::selected, this,
+                [this, id](const ColorSample& sample) { completeSession(id, sample); });
+        connect(view, &ColorPickerOverlayView::cancelled, this, [this, id] { cancelSession(id); });
+        connect(view, &ColorPickerOverlayView::encodingChangeRequested, this,
+                [this, id](ColorEncoding encoding) { updateEncoding(encoding, id); });
+        connect(view, &ColorPickerOverlayView::failed, this,
+                [this, id](std::exception_ptr error) { failSession(id, std::move(error)); });
         auto* window = new ColorPickerOverlayWindow(screen);
-        window->setContentView(new ColorPickerOverlayView(snapshot, encoding_, strings, std::move(callbacks)));
+        window->setContentView(view);
         panels.append(window);
     }
     windows_ = panels;

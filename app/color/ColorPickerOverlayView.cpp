@@ -9,6 +9,7 @@
 #include "app/foundation/design/TavrinoxFont.h"
 #include "core/color/CGImageColorSampler.h"
 #include "core/color/ColorLoupeGeometry.h"
+#include "platform/ScreenCaptureProvider.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -66,12 +67,13 @@ int refreshIntervalMilliseconds(const QScreen* screen)
 } // namespace
 
 ColorPickerOverlayView::ColorPickerOverlayView(QImage snapshot, ColorEncoding encoding, AppStrings strings,
-                                               Callbacks callbacks, QWidget* parent)
+                                               std::shared_ptr<ScreenCaptureProvider> pointerSource,
+                                               QWidget* parent)
     : QWidget(parent),
       snapshot_(std::move(snapshot)),
       encoding_(encoding),
       strings_(strings),
-      callbacks_(std::move(callbacks)),
+      pointerSource_(std::move(pointerSource)),
       // Modifiers still held from the shortcut that started the pick are not new presses.
       previousModifiers_(QGuiApplication::queryKeyboardModifiers())
 {
@@ -218,11 +220,9 @@ void ColorPickerOverlayView::confirmCurrentSample()
         movePointer(*latestPointerLocation_);
     }
     if (currentSample_) {
-        if (callbacks_.onSelected) {
-            callbacks_.onSelected(*currentSample_);
-        }
-    } else if (callbacks_.onFailure) {
-        callbacks_.onFailure(std::make_exception_ptr(ColorPickerOverlayError::emptyImage()));
+        emit selected(*currentSample_);
+    } else {
+        emit failed(std::make_exception_ptr(ColorPickerOverlayError::emptyImage()));
     }
 }
 
@@ -248,8 +248,8 @@ QPointF ColorPickerOverlayView::pointerLocation(QPointF reported) const
 {
     // Mouse events carry whole points; on a scaled screen a point spans several device pixels,
     // and the sample is the one under the pointer.
-    if (callbacks_.precisePointer) {
-        if (const std::optional<QPointF> global = callbacks_.precisePointer()) {
+    if (pointerSource_) {
+        if (const std::optional<QPointF> global = pointerSource_->pointerPosition()) {
             const QPointF local = mapFromGlobal(*global);
             if (std::abs(local.x() - reported.x()) <= 1 && std::abs(local.y() - reported.y()) <= 1) {
                 return local;
@@ -285,9 +285,7 @@ void ColorPickerOverlayView::handleModifiers(Qt::KeyboardModifiers now)
     const ColorPickerModifierCommand command = colorPickerModifierCommand(previousModifiers_, now);
     previousModifiers_ = now;
     if (command == ColorPickerModifierCommand::switchEncoding) {
-        if (callbacks_.onEncodingChanged) {
-            callbacks_.onEncodingChanged(nextEncoding(encoding_));
-        }
+        emit encodingChangeRequested(nextEncoding(encoding_));
     } else if (command == ColorPickerModifierCommand::confirm) {
         confirmCurrentSample();
     }
@@ -309,9 +307,7 @@ void ColorPickerOverlayView::keyPressEvent(QKeyEvent* event)
         return;
     case ColorPickerKeyCommand::cancel:
         event->accept();
-        if (callbacks_.onCancel) {
-            callbacks_.onCancel();
-        }
+        emit cancelled();
         return;
     case ColorPickerKeyCommand::unhandled:
         QWidget::keyPressEvent(event);

@@ -16,28 +16,21 @@
 #include <QWidget>
 
 #include <exception>
-#include <functional>
+#include <memory>
 #include <optional>
 
 namespace tavrinox {
 
+class ScreenCaptureProvider;
+
 class ColorPickerOverlayView : public QWidget {
     Q_OBJECT
 public:
-    struct Callbacks {
-        std::function<void(const ColorSample&)> onSelected;
-        std::function<void()> onCancel;
-        std::function<void(ColorEncoding)> onEncodingChanged;
-        std::function<void(std::exception_ptr)> onFailure;
-        // The pointer in global coordinates, finer than the whole points mouse events carry; none
-        // when unknown.
-        std::function<std::optional<QPointF>()> precisePointer;
-    };
-
     // `snapshot` is the screen's frozen image in device pixels; a null image (its capture
-    // failed) leaves the view without samples.
-    ColorPickerOverlayView(QImage snapshot, ColorEncoding encoding, AppStrings strings, Callbacks callbacks,
-                           QWidget* parent = nullptr);
+    // failed) leaves the view without samples. `pointerSource` tells the pointer finer than the
+    // whole points mouse events carry; may be null.
+    ColorPickerOverlayView(QImage snapshot, ColorEncoding encoding, AppStrings strings,
+                           std::shared_ptr<ScreenCaptureProvider> pointerSource = nullptr, QWidget* parent = nullptr);
 
     static QString hintText(AppLanguage language);
 
@@ -53,12 +46,7 @@ public:
     // the keys reach the picker only through a grab. Retried until the panel is on screen.
     void takeKeyboard();
     // Escape that reached the panel rather than the view.
-    void cancelFromPanel()
-    {
-        if (callbacks_.onCancel) {
-            callbacks_.onCancel();
-        }
-    }
+    void cancelFromPanel() { emit cancelled(); }
 
     ColorEncoding encoding() const { return encoding_; }
     const std::optional<QPointF>& mouseLocation() const { return mouseLocation_; }
@@ -71,6 +59,13 @@ public:
     int samplingCount() const { return samplingCount_; }
     // Where the loupe card is drawn now; empty without a sample.
     QRectF loupeCardRect() const;
+
+signals:
+    void selected(const tavrinox::ColorSample& sample);
+    void cancelled();
+    // The user asked for the next encoding; the owner switches every panel.
+    void encodingChangeRequested(tavrinox::ColorEncoding encoding);
+    void failed(std::exception_ptr error);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -93,7 +88,7 @@ private:
     QImage snapshot_;
     ColorEncoding encoding_;
     AppStrings strings_;
-    Callbacks callbacks_;
+    std::shared_ptr<ScreenCaptureProvider> pointerSource_;
     std::optional<QPointF> mouseLocation_;
     std::optional<QPointF> latestPointerLocation_;
     QPointF pointerLocation(QPointF reported) const;

@@ -724,7 +724,7 @@ struct Run {
             checkWindow(&host, QStringLiteral("overlay-selection-") + suffix);
         }
         {
-            ColorPickerOverlayView picker(page.scaled(page.size() * 2), ColorEncoding::sRGB, strings, {});
+            ColorPickerOverlayView picker(page.scaled(page.size() * 2), ColorEncoding::sRGB, strings);
             picker.resize(page.size());
             picker.show();
             settle();

@@ -16,7 +16,7 @@ TEST(ShortcutRecorderX11, RecordsThePhysicalKeyWithItsModifiers)
     ShortcutRecorderView recorder;
     recorder.setRecordingTitle(QStringLiteral("Type shortcut"));
     std::optional<Shortcut> recorded;
-    recorder.onChange = [&](const Shortcut& shortcut) { recorded = shortcut; };
+    QObject::connect(&recorder, &ShortcutRecorderView::shortcutRecorded, [&](const Shortcut& shortcut) { recorded = shortcut; });
     recorder.show();
     recorder.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&recorder));

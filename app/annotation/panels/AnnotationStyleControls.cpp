@@ -135,12 +135,12 @@ void AnnotationStyleSlider::userMoved(int position)
             dragEditOpen_ = true;
             model_.beginContinuousStyleEdit();
         }
-        binding_.write(value);
+        (model_.*binding_.write)(value);
     } else {
         // A key press, a wheel notch or a click on the track is an edit of its own.
         model_.endContinuousStyleEdit();
         model_.beginContinuousStyleEdit();
-        binding_.write(value);
+        (model_.*binding_.write)(value);
         model_.endContinuousStyleEdit();
     }
     refresh();
@@ -150,9 +150,9 @@ void AnnotationStyleSlider::refresh()
 {
     const QSignalBlocker blocker(slider_);
     if (!slider_->isSliderDown()) {
-        slider_->setValue(positionOf(binding_.read()));
+        slider_->setValue(positionOf((model_.*binding_.read)()));
     }
-    const QString text = binding_.valueText();
+    const QString text = binding_.valueText(model_);
     value_->setText(text);
     slider_->setAccessibleDescription(text);
     setTextColor(title_, TavrinoxColor::textPrimary());
@@ -296,18 +296,19 @@ AnnotationStyleControls::AnnotationStyleControls(AnnotationEditorModel& model, Q
     layout->addWidget(mosaicMode_);
 
     size_ = new AnnotationStyleSlider(
-        model, {[this] { return model_.lineWidth(); }, [this](double v) { model_.setLineWidth(v); },
-                [this] { return annotationSizeValueText(model_); }},
+        model, {&AnnotationEditorModel::lineWidth, &AnnotationEditorModel::setLineWidth, &annotationSizeValueText},
         this);
     opacity_ = new AnnotationStyleSlider(
-        model, {[this] { return model_.opacity(); }, [this](double v) { model_.setOpacity(v); },
-                [this] { return annotationOpacityValueText(model_.opacity()); }},
+        model,
+        {&AnnotationEditorModel::opacity, &AnnotationEditorModel::setOpacity,
+         [](const AnnotationEditorModel& m) { return annotationOpacityValueText(m.opacity()); }},
         this);
     opacity_->setTitle(strings.text(AppStringKey::annotationOpacity));
     opacity_->setRange(kAnnotationOpacityRange);
     fontSize_ = new AnnotationStyleSlider(
-        model, {[this] { return model_.fontSize(); }, [this](double v) { model_.setFontSize(v); },
-                [this] { return annotationFontSizeValueText(model_.fontSize()); }},
+        model,
+        {&AnnotationEditorModel::fontSize, &AnnotationEditorModel::setFontSize,
+         [](const AnnotationEditorModel& m) { return annotationFontSizeValueText(m.fontSize()); }},
         this);
     fontSize_->setTitle(strings.text(AppStringKey::annotationFont));
     fontSize_->setRange(kAnnotationFontSizeRange);

@@ -8,7 +8,6 @@
 #include <QAbstractButton>
 #include <QWidget>
 
-#include <functional>
 
 #include "app/annotation/panels/AnnotationToolPaletteRules.h"
 
@@ -27,10 +26,11 @@ class AnnotationRecentColors;
 class AnnotationStyleSlider : public QWidget {
     Q_OBJECT
 public:
+    // The model's value the slider shows and writes, and the text it shows for it.
     struct Binding {
-        std::function<double()> read;
-        std::function<void(double)> write;
-        std::function<QString()> valueText;
+        double (AnnotationEditorModel::*read)() const;
+        void (AnnotationEditorModel::*write)(double);
+        QString (*valueText)(const AnnotationEditorModel&);
     };
 
     AnnotationStyleSlider(AnnotationEditorModel& model, Binding binding, QWidget* parent = nullptr);

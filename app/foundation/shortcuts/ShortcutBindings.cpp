@@ -1,6 +1,5 @@
 #include "app/foundation/shortcuts/ShortcutBindings.h"
 
-#include <QPointer>
 
 #include "app/foundation/DebugLogStore.h"
 #include "app/foundation/hotkeys/HotkeyService.h"
@@ -39,6 +38,10 @@ ShortcutBindings::ShortcutBindings(std::unique_ptr<ShortcutRuntimeController> ru
                         &ShortcutBindings::probeMessagesChanged, &ShortcutBindings::updateErrorsChanged}) {
         connect(this, change, this, &ShortcutBindings::changed);
     }
+    connect(runtime_.get(), &ShortcutRuntimeController::hotkeyPressed, this, &ShortcutBindings::actionTriggered);
+    connect(runtime_.get(), &ShortcutRuntimeController::registered, this, &ShortcutBindings::noteRegistered);
+    connect(runtime_.get(), &ShortcutRuntimeController::registrationFailed, this,
+            &ShortcutBindings::noteRegistrationFailed);
 }
 
 ShortcutBindings::~ShortcutBindings() { unregisterHotkeys(); }
@@ -108,43 +111,34 @@ void ShortcutBindings::registerHotkeys()
         return;
     }
     unregisterHotkeys();
-    QPointer<ShortcutBindings> self(this);
-    runtime_->registerAll(
-        shortcuts_,
-        [self](CaptureAction action) {
-            if (self) {
-                emit self->actionTriggered(action);
-            }
-        },
-        [self](CaptureAction action, const Shortcut& shortcut) {
-            if (!self) {
-                return;
-            }
-            const QString actionID = rawValue(action);
-            if (self->registrationFailures_.remove(actionID)) {
-                self->removeUpdateError(actionID);
-            }
-            self->log_.log(DebugLogLevel::info, QStringLiteral("Hotkey registered"),
-                           {{QStringLiteral("action"), actionID}, {QStringLiteral("shortcut"), shortcut.displayString()}});
-        },
-        [self](CaptureAction action, const Shortcut& shortcut, const HotkeyError& error) {
-            if (!self) {
-                return;
-            }
-            const QString actionID = rawValue(action);
-            const QString description =
-                LogMetadataSanitizer::sanitizeErrorDescription(error.description(), kMaxLoggedDescription);
-            const QString text =
-                ShortcutActionTexts::registrationFailed(shortcut.displayString(), description, self->strings_.language);
-            emit self->statusReported(text);
-            self->registrationFailures_.insert(actionID);
-            self->updateErrors_.insert(actionID, text);
-            emit self->updateErrorsChanged();
-            self->log_.log(DebugLogLevel::error, QStringLiteral("Hotkey registration failed"),
-                           {{QStringLiteral("action"), actionID},
-                            {QStringLiteral("shortcut"), shortcut.displayString()},
-                            {QStringLiteral("error"), description}});
-        });
+    runtime_->registerAll(shortcuts_);
+}
+
+void ShortcutBindings::noteRegistered(CaptureAction action, const Shortcut& shortcut)
+{
+    const QString actionID = rawValue(action);
+    if (registrationFailures_.remove(actionID)) {
+        removeUpdateError(actionID);
+    }
+    log_.log(DebugLogLevel::info, QStringLiteral("Hotkey registered"),
+             {{QStringLiteral("action"), actionID}, {QStringLiteral("shortcut"), shortcut.displayString()}});
+}
+
+void ShortcutBindings::noteRegistrationFailed(CaptureAction action, const Shortcut& shortcut, const HotkeyError& error)
+{
+    const QString actionID = rawValue(action);
+    const QString description =
+        LogMetadataSanitizer::sanitizeErrorDescription(error.description(), kMaxLoggedDescription);
+    const QString text =
+        ShortcutActionTexts::registrationFailed(shortcut.displayString(), description, strings_.language);
+    emit statusReported(text);
+    registrationFailures_.insert(actionID);
+    updateErrors_.insert(actionID, text);
+    emit updateErrorsChanged();
+    log_.log(DebugLogLevel::error, QStringLiteral("Hotkey registration failed"),
+             {{QStringLiteral("action"), actionID},
+              {QStringLiteral("shortcut"), shortcut.displayString()},
+              {QStringLiteral("error"), description}});
 }
 
 void ShortcutBindings::refreshReports()

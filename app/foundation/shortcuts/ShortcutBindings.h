@@ -21,6 +21,7 @@ namespace tavrinox {
 
 struct AppStrings;
 class DebugLogStore;
+class HotkeyError;
 class ShortcutRuntimeController;
 
 // Texts by action identifier.
@@ -81,6 +82,8 @@ signals:
 
 private:
     void removeUpdateError(const QString& actionID);
+    void noteRegistered(CaptureAction action, const Shortcut& shortcut);
+    void noteRegistrationFailed(CaptureAction action, const Shortcut& shortcut, const HotkeyError& error);
 
     std::unique_ptr<ShortcutRuntimeController> runtime_;
     const AppStrings& strings_;

@@ -49,14 +49,10 @@ void ShortcutRecorderKeyCapture::keyPressEvent(QKeyEvent* event)
     isRecording_ = false;
     clearFocus();
     if (recorded->keyCode == KeyCode::escape) {
-        if (onRecordingEnded) {
-            onRecordingEnded();
-        }
+        emit recordingEnded();
         return;
     }
-    if (onShortcut) {
-        onShortcut(*recorded);
-    }
+    emit shortcutRecorded(*recorded);
 }
 
 void ShortcutRecorderKeyCapture::focusOutEvent(QFocusEvent* event)
@@ -82,9 +78,7 @@ void ShortcutRecorderKeyCapture::endRecording()
         return;
     }
     isRecording_ = false;
-    if (onRecordingEnded) {
-        onRecordingEnded();
-    }
+    emit recordingEnded();
 }
 
 ShortcutRecorderView::ShortcutRecorderView(QWidget* parent)
@@ -97,28 +91,23 @@ ShortcutRecorderView::ShortcutRecorderView(QWidget* parent)
     capture_->stackUnder(button_);
 
     connect(button_, &QAbstractButton::clicked, this, [this] { setRecording(true); });
-    capture_->onShortcut = [this](const Shortcut& recorded) {
+    connect(capture_, &ShortcutRecorderKeyCapture::shortcutRecorded, this, [this](const Shortcut& recorded) {
         setRecording(false);
-        if (onChange) {
-            onChange(recorded);
-        }
-    };
-    capture_->onRecordingEnded = [this] { setRecording(false); };
+        emit shortcutRecorded(recorded);
+    });
+    connect(capture_, &ShortcutRecorderKeyCapture::recordingEnded, this, [this] { setRecording(false); });
     refresh();
 }
 
 ShortcutRecorderView::~ShortcutRecorderView()
 {
     // The capture outlives this object by a moment (children go last): it must not call back.
-    capture_->onShortcut = nullptr;
-    capture_->onRecordingEnded = nullptr;
+    disconnect(capture_, nullptr, this, nullptr);
     capture_->setRecording(false);
     // Without this the host would keep the global hot keys unregistered.
     if (isRecording_) {
         isRecording_ = false;
-        if (onRecordingChanged) {
-            onRecordingChanged(false);
-        }
+        emit recordingChanged(false);
     }
 }
 
@@ -201,9 +190,7 @@ void ShortcutRecorderView::setRecording(bool recording)
             }
         });
     }
-    if (onRecordingChanged) {
-        onRecordingChanged(recording);
-    }
+    emit recordingChanged(recording);
 }
 
 void ShortcutRecorderView::refresh()

@@ -3,7 +3,6 @@
 #include <QString>
 #include <QWidget>
 
-#include <functional>
 #include <optional>
 
 #include "core/shortcuts/Shortcut.h"
@@ -24,8 +23,10 @@ public:
     bool isRecording() const { return isRecording_; }
     void setRecording(bool recording) { isRecording_ = recording; }
 
-    std::function<void(const Shortcut&)> onShortcut;
-    std::function<void()> onRecordingEnded;
+signals:
+    void shortcutRecorded(const tavrinox::Shortcut& shortcut);
+    // Recording ended without a shortcut (Escape, focus lost, hidden).
+    void recordingEnded();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -60,9 +61,6 @@ public:
     void setAccessibilityTitle(std::optional<QString> title);
     void setAccessibilityHint(std::optional<QString> hint);
 
-    std::function<void(const Shortcut&)> onChange;
-    std::function<void(bool)> onRecordingChanged;
-
     bool isRecording() const { return isRecording_; }
     void startRecording() { setRecording(true); }
 
@@ -72,6 +70,10 @@ public:
     QString accessibilityValue() const;
     QAbstractButton* button() const { return button_; }
     ShortcutRecorderKeyCapture* keyCapture() const { return capture_; }
+
+signals:
+    void shortcutRecorded(const tavrinox::Shortcut& shortcut);
+    void recordingChanged(bool recording);
 
 private:
     void setRecording(bool recording);

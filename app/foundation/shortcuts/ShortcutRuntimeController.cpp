@@ -55,8 +55,7 @@ QString ShortcutRuntimeController::availabilityText(const QString& actionID, con
     }
 }
 
-void ShortcutRuntimeController::registerAll(const ShortcutMap& shortcuts, ActionHandler handler,
-                                            RegistrationSucceeded succeeded, RegistrationFailed failed)
+void ShortcutRuntimeController::registerAll(const ShortcutMap& shortcuts)
 {
     auto service = std::make_unique<HotkeyService>(registrar_);
     for (const CaptureAction action : kAllCaptureActions) {
@@ -69,20 +68,13 @@ void ShortcutRuntimeController::registerAll(const ShortcutMap& shortcuts, Action
             continue;
         }
         try {
-            service->registerHotkey(actionID, *shortcut, [handler, action] {
-                if (handler) {
-                    handler(action);
-                }
-            });
+            // The service this runs on is this controller's own and goes before it.
+            service->registerHotkey(actionID, *shortcut, [this, action] { emit hotkeyPressed(action); });
         } catch (const HotkeyError& error) {
-            if (failed) {
-                failed(action, *shortcut, error);
-            }
+            emit registrationFailed(action, *shortcut, error);
             continue;
         }
-        if (succeeded) {
-            succeeded(action, *shortcut);
-        }
+        emit registered(action, *shortcut);
     }
     hotkeyService_ = std::move(service);
 }

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <QHash>
+#include <QObject>
 #include <QString>
 
-#include <functional>
 #include <memory>
 
 #include "app/foundation/hotkeys/HotkeyError.h"
@@ -19,12 +19,9 @@ namespace tavrinox {
 // Turns the stored shortcuts into live system-wide hot keys, and tells the settings pages per
 // action what is wrong with a combination and whether the window system would take it.
 // Main thread only.
-class ShortcutRuntimeController {
+class ShortcutRuntimeController : public QObject {
+    Q_OBJECT
 public:
-    using ActionHandler = std::function<void(CaptureAction)>;
-    using RegistrationSucceeded = std::function<void(CaptureAction, const Shortcut&)>;
-    using RegistrationFailed = std::function<void(CaptureAction, const Shortcut&, const HotkeyError&)>;
-
     struct ShortcutReports {
         QHash<QString, ShortcutConflictReport> conflictReports;  // by action identifier
         QHash<QString, QString> availabilityTexts;               // by action identifier
@@ -44,14 +41,20 @@ public:
     ShortcutReports refreshShortcutRegistrations(const ShortcutMap& shortcuts, AppLanguage language) const;
 
     // A fresh registration pass. Actions whose shortcut has a blocking conflict are skipped
-    // silently; each other action reports success or failure through the callbacks (which
-    // hold their receiver weakly) and a failure never stops the pass. The new service replaces
-    // the current one; callers unregister that first.
-    void registerAll(const ShortcutMap& shortcuts, ActionHandler handler, RegistrationSucceeded succeeded = {},
-                     RegistrationFailed failed = {});
+    // silently; each other action reports `registered` or `registrationFailed`, and a failure
+    // never stops the pass. The new service replaces the current one; callers unregister that
+    // first.
+    void registerAll(const ShortcutMap& shortcuts);
 
     // The probe identifier's signature ("PROB"); its number is the key code.
     static quint32 probeSignature();
+
+signals:
+    // The hot key of a registered action was pressed (on a later turn of the event loop).
+    void hotkeyPressed(tavrinox::CaptureAction action);
+    void registered(tavrinox::CaptureAction action, const tavrinox::Shortcut& shortcut);
+    void registrationFailed(tavrinox::CaptureAction action, const tavrinox::Shortcut& shortcut,
+                            const tavrinox::HotkeyError& error);
 
 private:
     QString availabilityText(const QString& actionID, const Shortcut& shortcut, AppLanguage language) const;

@@ -74,7 +74,7 @@ PinnedOverlayController::~PinnedOverlayController()
 {
     const QMap<QUuid, PinnedOverlayPanel*> panels = std::exchange(windows_, {});
     for (PinnedOverlayPanel* panel : panels) {
-        panel->setCloseHandler({});
+        disconnect(panel, &PinnedOverlayPanel::closed, this, nullptr);
         delete panel;
     }
     publishCaptureExclusion();
@@ -90,12 +90,7 @@ QUuid PinnedOverlayController::showPinnedImage(const QImage& image, const QStrin
                             : toQRect(PinnedPanelGeometry::initialFrame(pixelSize(image), mainScreenArea()));
     auto* panel = new PinnedOverlayPanel(frame, dependencies_.windowHints);
     panel->setWindowTitle(title);
-    QPointer<PinnedOverlayController> self(this);
-    panel->setCloseHandler([self, id] {
-        if (self) {
-            self->forgetPanel(id);
-        }
-    });
+    connect(panel, &PinnedOverlayPanel::closed, this, [this, id] { forgetPanel(id); });
     installContent(image, title, strings, *panel, id);
     windows_.insert(id, panel);
     panel->orderFront();
@@ -109,28 +104,19 @@ void PinnedOverlayController::installContent(const QImage& image, const QString&
     if (image.width() > 0 && image.height() > 0) {
         panel.setContentAspectRatio(panelAspect(image));
     }
-    QPointer<PinnedOverlayController> self(this);
     QPointer<PinnedOverlayPanel> weakPanel(&panel);
-    PinnedOverlayViewActions actions;
-    actions.onReplace = [self, weakPanel, id, strings] {
-        if (self && weakPanel) {
-            QCoro::Task<> flow = self->replaceImage(weakPanel, id, strings);
+    auto* view = new PinnedOverlayView(image, title, PinnedOverlayTexts::forStrings(strings), PinnedOverlayViewOptions{});
+    connect(view, &PinnedOverlayView::replaceRequested, this, [this, weakPanel, id, strings] {
+        if (weakPanel) {
+            QCoro::Task<> flow = replaceImage(weakPanel, id, strings);
             (void)flow;  // runs on; nothing cancels it
         }
-    };
-    actions.onAdd = [self, weakPanel, strings] {
-        if (self) {
-            QCoro::Task<> flow = self->addPinnedImage(strings, weakPanel);
-            (void)flow;
-        }
-    };
-    actions.onClose = [weakPanel] {
-        if (weakPanel) {
-            weakPanel->beginAnimatedClose();
-        }
-    };
-    auto* view = new PinnedOverlayView(image, title, PinnedOverlayTexts::forStrings(strings), PinnedOverlayViewOptions{},
-                                       std::move(actions));
+    });
+    connect(view, &PinnedOverlayView::addRequested, this, [this, weakPanel, strings] {
+        QCoro::Task<> flow = addPinnedImage(strings, weakPanel);
+        (void)flow;
+    });
+    connect(view, &PinnedOverlayView::closeRequested, &panel, &PinnedOverlayPanel::beginAnimatedClose);
     panel.setContent(new PinnedOverlayHostingView(view));
     panel.setWindowTitle(title);
 }

@@ -89,12 +89,7 @@ void PinnedOverlayPanel::closeEvent(QCloseEvent* event)
         QMetaObject::invokeMethod(this, &PinnedOverlayPanel::beginAnimatedClose, Qt::QueuedConnection);
         return;
     }
-    if (closeHandler_) {
-        // The handler may release this panel; keep it until the close is done.
-        std::function<void()> handler = std::move(closeHandler_);
-        closeHandler_ = {};
-        handler();
-    }
+    emit closed();
     event->accept();
 }
 

@@ -3,7 +3,7 @@
 // The frameless window of one pinned image: a tool window kept above others and on every
 // desktop, resizable with the image's aspect ratio, never smaller than 120 x 80, kept reachable
 // on screen, and closed in two steps: a close request fades it out, and only the closing step
-// after the fade runs the close handler and really closes it.
+// after the fade reports `closed` and really closes it.
 
 #include "app/capture/overlay/OverlayDismissal.h"
 
@@ -11,7 +11,6 @@
 #include <QSize>
 #include <QWidget>
 
-#include <functional>
 #include <memory>
 
 namespace tavrinox {
@@ -23,8 +22,6 @@ class PinnedOverlayPanel : public QWidget, public OverlayWindowDismissalPreparin
 public:
     PinnedOverlayPanel(const QRect& contentRect, std::shared_ptr<FloatingWindowHints> hints);
     ~PinnedOverlayPanel() override;
-
-    void setCloseHandler(std::function<void()> handler) { closeHandler_ = std::move(handler); }
 
     // Shows the panel in front without activating the application.
     void orderFront();
@@ -42,6 +39,10 @@ public:
     bool isClosingImmediately() const { return closingImmediately_; }
     bool isAnimatingClose() const { return animatingClose_; }
 
+signals:
+    // The panel really closes (after its fade, or at once in a dismissal).
+    void closed();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
@@ -54,7 +55,6 @@ private:
     void applyWindowShape();
 
     std::shared_ptr<FloatingWindowHints> hints_;
-    std::function<void()> closeHandler_;
     // Guarded: a dismissal deletes the content behind the panel's back.
     QPointer<QWidget> content_;
     QSize aspect_;

@@ -68,10 +68,9 @@ QToolButton* makeButton(QWidget* parent, const QString& symbol, const QString& t
 } // namespace
 
 PinnedOverlayView::PinnedOverlayView(const QImage& image, QString title, PinnedOverlayTexts texts,
-                                     PinnedOverlayViewOptions options, PinnedOverlayViewActions actions,
-                                     QWidget* parent)
+                                     PinnedOverlayViewOptions options, QWidget* parent)
     : QWidget(parent), image_(image), imageSize_(image.size()), title_(std::move(title)),
-      texts_(std::move(texts)), options_(options), actions_(std::move(actions)),
+      texts_(std::move(texts)), options_(options),
       hovered_(options.showsControlsInitially), menuExpanded_(options.showsControlsInitially)
 {
     setMouseTracking(true);
@@ -97,22 +96,10 @@ PinnedOverlayView::PinnedOverlayView(const QImage& image, QString title, PinnedO
     for (QToolButton* b : {closeButton_, menuButton_, replaceButton_, addButton_}) {
         row->addWidget(b);
     }
-    connect(closeButton_, &QToolButton::clicked, this, [this] {
-        if (actions_.onClose) {
-            actions_.onClose();
-        }
-    });
+    connect(closeButton_, &QToolButton::clicked, this, &PinnedOverlayView::closeRequested);
     connect(menuButton_, &QToolButton::clicked, this, [this] { setMenuExpanded(!menuExpanded_, true); });
-    connect(replaceButton_, &QToolButton::clicked, this, [this] {
-        if (actions_.onReplace) {
-            actions_.onReplace();
-        }
-    });
-    connect(addButton_, &QToolButton::clicked, this, [this] {
-        if (actions_.onAdd) {
-            actions_.onAdd();
-        }
-    });
+    connect(replaceButton_, &QToolButton::clicked, this, &PinnedOverlayView::replaceRequested);
+    connect(addButton_, &QToolButton::clicked, this, &PinnedOverlayView::addRequested);
     controlsOpacity_ = new QGraphicsOpacityEffect(controls_);
     controls_->setGraphicsEffect(controlsOpacity_);
     updateControls(false);
@@ -158,23 +145,11 @@ QMenu* PinnedOverlayView::makeContextMenu(QWidget* parent)
 {
     auto* menu = new QMenu(parent);
     const QColor ink = palette().color(QPalette::WindowText);
-    menu->addAction(symbolIcon(QStringLiteral("photo.badge.arrow.down"), ink), texts_.replaceTitle, this, [this] {
-        if (actions_.onReplace) {
-            actions_.onReplace();
-        }
-    });
-    menu->addAction(symbolIcon(QStringLiteral("plus.rectangle.on.rectangle"), ink), texts_.addTitle, this, [this] {
-        if (actions_.onAdd) {
-            actions_.onAdd();
-        }
-    });
+    menu->addAction(symbolIcon(QStringLiteral("photo.badge.arrow.down"), ink), texts_.replaceTitle, this, &PinnedOverlayView::replaceRequested);
+    menu->addAction(symbolIcon(QStringLiteral("plus.rectangle.on.rectangle"), ink), texts_.addTitle, this, &PinnedOverlayView::addRequested);
     menu->addSeparator();
     QAction* close = menu->addAction(symbolIcon(QStringLiteral("xmark"), QColor(0xd7, 0x3a, 0x3a)), texts_.closeTitle,
-                                     this, [this] {
-                                         if (actions_.onClose) {
-                                             actions_.onClose();
-                                         }
-                                     });
+                                     this, &PinnedOverlayView::closeRequested);
     QFont destructive = close->font();
     destructive.setBold(true);
     close->setFont(destructive);

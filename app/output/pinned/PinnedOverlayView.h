@@ -2,8 +2,8 @@
 
 // The content of a pinned panel: the image fitted inside a thin grey frame with a soft shadow,
 // hover controls at the image's top-left corner (Close, Menu, then Replace and New once the menu
-// is open), and a context menu with Replace, Add and Close. It does no work itself: its three
-// actions are the closures it is given.
+// is open), and a context menu with Replace, Add and Close. It does no work itself: it reports
+// its three actions as signals.
 
 #include "app/output/pinned/PinnedOverlayTexts.h"
 
@@ -12,20 +12,12 @@
 #include <QPointer>
 #include <QWidget>
 
-#include <functional>
-
 class QMenu;
 class QToolButton;
 class QVariantAnimation;
 class QGraphicsOpacityEffect;
 
 namespace tavrinox {
-
-struct PinnedOverlayViewActions {
-    std::function<void()> onReplace;
-    std::function<void()> onAdd;
-    std::function<void()> onClose;
-};
 
 struct PinnedOverlayViewOptions {
     bool showsControlsInitially = false;
@@ -37,7 +29,7 @@ class PinnedOverlayView : public QWidget {
     Q_OBJECT
 public:
     PinnedOverlayView(const QImage& image, QString title, PinnedOverlayTexts texts, PinnedOverlayViewOptions options,
-                      PinnedOverlayViewActions actions, QWidget* parent = nullptr);
+                      QWidget* parent = nullptr);
     ~PinnedOverlayView() override;
 
     // Where the image is drawn for the current size.
@@ -57,6 +49,11 @@ public:
     QToolButton* addButton() const { return addButton_; }
     // The context menu as it opens on a right-click; the caller owns it.
     QMenu* makeContextMenu(QWidget* parent);
+
+signals:
+    void replaceRequested();
+    void addRequested();
+    void closeRequested();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -80,7 +77,6 @@ private:
     QString title_;
     PinnedOverlayTexts texts_;
     PinnedOverlayViewOptions options_;
-    PinnedOverlayViewActions actions_;
     bool hovered_ = false;
     bool menuExpanded_ = false;
 

@@ -433,17 +433,16 @@ QWidget* OnboardingView::buildRecorderRow()
     recorder_->setRecordingTitle(OnboardingTexts::recorderListening.in(language));
     recorder_->setEmptyTitle(strings().text(AppStringKey::setShortcut));
     recorder_->setAccessibilityTitle(OnboardingTexts::recorderChange.in(language));
-    recorder_->onChange = [this](const Shortcut& shortcut) {
-        flow_->recordDefaultShortcut(shortcut);
-    };
-    recorder_->onRecordingChanged = [this](bool recording) {
+    connect(recorder_, &ShortcutRecorderView::shortcutRecorded, this,
+            [this](const Shortcut& shortcut) { flow_->recordDefaultShortcut(shortcut); });
+    connect(recorder_, &ShortcutRecorderView::recordingChanged, this, [this](bool recording) {
         sources().shortcuts.setRecording(recording);
         refreshRecorderCaps();
         if (!recording && rebuildWaitsForRecorder_) {
             rebuildWaitsForRecorder_ = false;
             scheduleRebuild();
         }
-    };
+    });
     layout->addWidget(recorder_, 0, Qt::AlignVCenter);
     return row;
 }

@@ -184,10 +184,10 @@ QString disclosureAccessibilityValue(AppLanguage language, bool isExpanded)
     return isExpanded ? QStringLiteral("Expanded") : QStringLiteral("Collapsed");
 }
 
-DesignedDisclosureCard::DesignedDisclosureCard(std::function<AppLanguage()> language, const QString& title,
+DesignedDisclosureCard::DesignedDisclosureCard(AppLanguage language, const QString& title,
                                                const QString& summary, Binding<bool> isExpanded, QWidget* content,
                                                QWidget* parent)
-    : DesignedCard(0, 0, std::nullopt, nullptr, parent), language_(std::move(language)),
+    : DesignedCard(0, 0, std::nullopt, nullptr, parent), language_(language),
       isExpanded_(std::move(isExpanded)), content_(content)
 {
     auto* headerRow = new QWidget;
@@ -222,8 +222,7 @@ void DesignedDisclosureCard::refresh()
     if (content_) {
         content_->setVisible(expanded);
     }
-    const AppLanguage language = language_ ? language_() : AppLanguage::system;
-    header_->setAccessibleDescription(disclosureAccessibilityValue(language, expanded));
+    header_->setAccessibleDescription(disclosureAccessibilityValue(language_, expanded));
 }
 
 } // namespace tavrinox

@@ -6,7 +6,6 @@
 #include <QAbstractButton>
 #include <QWidget>
 
-#include <functional>
 #include <optional>
 
 #include "app/foundation/localization/AppLanguage.h"
@@ -43,20 +42,21 @@ QString disclosureAccessibilityValue(AppLanguage language, bool isExpanded);
 
 class DesignedDisclosureCard : public DesignedCard {
 public:
-    // `language` is read each time the card refreshes (the application's interface language).
-    DesignedDisclosureCard(std::function<AppLanguage()> language, const QString& title, const QString& summary,
+    // `language`: the interface language its accessible state is told in; a page builds its
+    // cards again when the language changes.
+    DesignedDisclosureCard(AppLanguage language, const QString& title, const QString& summary,
                            Binding<bool> isExpanded, QWidget* content, QWidget* parent = nullptr);
 
     QAbstractButton* headerButton() const { return header_; }
     QWidget* expandedContent() const { return content_; }
-    // Re-reads the binding and the language (call after the page changed the flag).
+    // Re-reads the binding (call after the page changed the flag).
     void refresh();
     bool isExpanded() const { return isExpanded_.get(); }
     // The chevron's rotation in degrees (0 points right, 90 points down).
     qreal chevronRotation() const;
 
 private:
-    std::function<AppLanguage()> language_;
+    AppLanguage language_;
     Binding<bool> isExpanded_;
     QAbstractButton* header_;
     QWidget* divider_;

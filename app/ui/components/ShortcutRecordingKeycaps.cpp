@@ -29,20 +29,16 @@ ShortcutRecordingKeycaps::ShortcutRecordingKeycaps(ShortcutRecordingKeycapsConfi
 
     recorder_ = new ShortcutRecorderView;
     recorder_->setFixedSize(m.recorderWidth, kHeight);
-    recorder_->onRecordingChanged = [this](bool recording) {
+    connect(recorder_, &ShortcutRecorderView::recordingChanged, this, [this](bool recording) {
         isRecording_ = recording;
         refresh();
-        if (onRecordingChanged) {
-            onRecordingChanged(recording);
-        }
-    };
-    recorder_->onChange = [this](const Shortcut& shortcut) {
+        emit recordingChanged(recording);
+    });
+    connect(recorder_, &ShortcutRecorderView::shortcutRecorded, this, [this](const Shortcut& shortcut) {
         isRecording_ = false;
         refresh();
-        if (onChange) {
-            onChange(shortcut);
-        }
-    };
+        emit shortcutRecorded(shortcut);
+    });
     row->addWidget(recorder_, 0, Qt::AlignVCenter);
     setFixedHeight(kHeight);
     refresh();
@@ -50,13 +46,12 @@ ShortcutRecordingKeycaps::ShortcutRecordingKeycaps(ShortcutRecordingKeycapsConfi
 
 ShortcutRecordingKeycaps::~ShortcutRecordingKeycaps()
 {
-    // The recorder goes after this object's own parts: its last report must not touch them.
-    recorder_->onChange = nullptr;
-    recorder_->onRecordingChanged = [callback = onRecordingChanged](bool recording) {
-        if (callback) {
-            callback(recording);
-        }
-    };
+    // The recorder goes after this object's own parts: its last report must not touch them,
+    // so a recording under way is reported from here.
+    disconnect(recorder_, nullptr, this, nullptr);
+    if (isRecording_) {
+        emit recordingChanged(false);
+    }
 }
 
 void ShortcutRecordingKeycaps::setConfig(ShortcutRecordingKeycapsConfig config)

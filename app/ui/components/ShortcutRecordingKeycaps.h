@@ -29,6 +29,7 @@ struct ShortcutRecordingKeycapsConfig {
 };
 
 class ShortcutRecordingKeycaps : public QWidget {
+    Q_OBJECT
 public:
     struct Metrics {
         int spacing;
@@ -52,8 +53,9 @@ public:
     void setCapsAlignment(Qt::AlignmentFlag edge);
     ShortcutRecorderView* recorder() const { return recorder_; }
 
-    std::function<void(const Shortcut&)> onChange;
-    std::function<void(bool)> onRecordingChanged;
+signals:
+    void shortcutRecorded(const tavrinox::Shortcut& shortcut);
+    void recordingChanged(bool recording);
 
 private:
     void refresh();

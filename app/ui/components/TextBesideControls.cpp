@@ -96,14 +96,17 @@ int TextBesideControls::arrange(int width, bool apply) const
             trailing_->setGeometry(width - m.right() - trail.width(), m.top() + (inner - trail.height()) / 2,
                                    trail.width(), trail.height());
         }
-        if (onPlaced) {
-            onPlaced(below);
-        }
     }
     return height;
 }
 
 int TextBesideControls::heightForWidth(int width) const { return arrange(width, false); }
+
+void TextBesideControls::place(int width)
+{
+    arrange(width, true);
+    emit placed(controlsBelow(width));
+}
 
 QSize TextBesideControls::sizeHint() const
 {
@@ -132,7 +135,7 @@ bool TextBesideControls::event(QEvent* event)
     if (event->type() == QEvent::LayoutRequest) {
         keepNeededHeight(width());
         updateGeometry();
-        arrange(width(), true);
+        place(width());
     }
     return QWidget::event(event);
 }
@@ -141,7 +144,7 @@ void TextBesideControls::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     keepNeededHeight(event->size().width());
-    arrange(event->size().width(), true);
+    place(event->size().width());
 }
 
 void TextBesideControls::keepNeededHeight(int width)

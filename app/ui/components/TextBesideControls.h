@@ -11,11 +11,10 @@
 #include <QMargins>
 #include <QWidget>
 
-#include <functional>
-
 namespace tavrinox {
 
 class TextBesideControls : public QWidget {
+    Q_OBJECT
 public:
     struct Metrics {
         QMargins margins;
@@ -32,14 +31,16 @@ public:
 
     // Whether the controls sit under the texts at the current width.
     bool controlsBelow() const { return controlsBelow(width()); }
-    // Told where the controls went each time they are placed (true: under the texts).
-    std::function<void(bool controlsBelow)> onPlaced;
     bool controlsBelow(int width) const;
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+
+signals:
+    // Where the controls went, each time they are placed (true: under the texts).
+    void placed(bool controlsBelow);
 
 protected:
     bool event(QEvent* event) override;
@@ -48,6 +49,8 @@ protected:
 private:
     // Places the parts for `width` (when `apply`) and returns the height the row takes.
     int arrange(int width, bool apply) const;
+    // Lays the parts out at `width` and reports where the controls went.
+    void place(int width);
     int besideTextWidth(int width) const;
     void keepNeededHeight(int width);
 

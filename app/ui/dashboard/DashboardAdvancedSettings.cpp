@@ -23,6 +23,7 @@
 #include "app/ui/components/DesignedRows.h"
 #include "app/ui/components/DesignedSection.h"
 #include "app/ui/components/MenuChoice.h"
+#include "app/ui/NavigationSelection.h"
 #include "app/ui/components/TavrinoxSymbolButton.h"
 #include "app/ui/dashboard/DashboardTexts.h"
 #include "app/ui/settings/ImageFormatChoice.h"
@@ -90,7 +91,7 @@ QWidget* DesignedDashboardPage::buildAdvancedSettings()
     layout->addWidget(cleanupRow);
 
     auto* card = new DesignedDisclosureCard(
-        [this] { return strings().language; }, DashboardText::moreSettings.in(language),
+        strings().language, DashboardText::moreSettings.in(language),
         DashboardText::moreSettingsSummary.in(language),
         Binding<bool>{[this] { return settings().dashboardAdvancedExpanded(); },
                       [this](const bool& expanded) { settings().setDashboardAdvancedExpanded(expanded); }},
@@ -163,7 +164,8 @@ QWidget* DesignedDashboardPage::buildShortcutOverview()
                                           DashboardText::editShortcuts.in(language));
     edit->setObjectName(QStringLiteral("dashboardEditShortcuts"));
     edit->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    connect(edit, &QAbstractButton::clicked, this, [this] { onOpenShortcuts_(); });
+    connect(edit, &QAbstractButton::clicked, this,
+            [this] { NavigationSelection(settings()).selectSection(AppNavigationSection::shortcuts); });
     headerLayout->addWidget(edit, 0, Qt::AlignVCenter);
     layout->addWidget(header);
     layout->addWidget(new DesignedDivider);

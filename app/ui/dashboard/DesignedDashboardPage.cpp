@@ -16,7 +16,6 @@
 #include "app/output/ExportPreferences.h"
 #include "app/settings/AppSettings.h"
 #include "app/ui/MissingFolderSheet.h"
-#include "app/ui/NavigationSelection.h"
 #include "app/ui/components/ComponentSupport.h"
 #include "app/ui/components/DesignedCard.h"
 #include "app/ui/components/DesignedIcon.h"
@@ -75,9 +74,8 @@ QWidget* column(std::initializer_list<QWidget*> children, int spacing = 0)
 
 } // namespace
 
-DesignedDashboardPage::DesignedDashboardPage(AppSettings& settings, DashboardPageSources sources,
-                                             std::function<void()> onOpenShortcuts, QWidget* parent)
-    : ObservingPage(settings, parent), sources_(std::move(sources)), onOpenShortcuts_(std::move(onOpenShortcuts))
+DesignedDashboardPage::DesignedDashboardPage(AppSettings& settings, DashboardPageSources sources, QWidget* parent)
+    : ObservingPage(settings, parent), sources_(std::move(sources))
 {
     rebuildOn(&sources_.status, &CaptureStatusModel::pendingRecoveryActionChanged);
     rebuildOn(&sources_.folders, &CaptureFolders::saveDirectoryChanged);
@@ -87,9 +85,6 @@ DesignedDashboardPage::DesignedDashboardPage(AppSettings& settings, DashboardPag
                         &AppSettings::quickRegionCaptureChanged, &AppSettings::dashboardAdvancedExpandedChanged,
                         &AppSettings::savePresetChanged, &AppSettings::screenshotStyleChanged}) {
         rebuildOn(&settings, signal);
-    }
-    if (!onOpenShortcuts_) {
-        onOpenShortcuts_ = [this] { NavigationSelection(this->settings()).selectSection(AppNavigationSection::shortcuts); };
     }
     // The status line shows only on the status card.
     connect(&sources_.status, &CaptureStatusModel::lastStatusChanged, this, [this] {

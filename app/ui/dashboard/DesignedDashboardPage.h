@@ -45,9 +45,7 @@ public:
     static constexpr int kSettingsRowHeight = 75;
     static constexpr int kSaveRowHeight = 90;
 
-    // Without `onOpenShortcuts` the page selects the Shortcuts section itself.
-    DesignedDashboardPage(AppSettings& settings, DashboardPageSources sources,
-                          std::function<void()> onOpenShortcuts = {}, QWidget* parent = nullptr);
+    DesignedDashboardPage(AppSettings& settings, DashboardPageSources sources, QWidget* parent = nullptr);
 
     // A period chosen in the cleanup menu and not yet confirmed or cancelled.
     std::optional<CaptureCleanupPeriod> pendingCleanupPeriod() const { return pendingCleanupPeriod_; }
@@ -73,7 +71,6 @@ private:
     QString onOff(bool on) const;
 
     DashboardPageSources sources_;
-    std::function<void()> onOpenShortcuts_;
     std::optional<CaptureCleanupPeriod> pendingCleanupPeriod_;
     // The period of the last cleanup confirmed on this page, marked in the cleanup menu.
     std::optional<CaptureCleanupPeriod> lastCleanupPeriod_;

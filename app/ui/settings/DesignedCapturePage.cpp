@@ -149,7 +149,7 @@ QWidget* DesignedCapturePage::buildMoreOptions()
     }
 
     auto* disclosure = new DesignedDisclosureCard(
-        [this] { return strings().language; }, CaptureText::moreOptions.in(language),
+        strings().language, CaptureText::moreOptions.in(language),
         CaptureText::moreOptionsSummary.in(language),
         Binding<bool>{[this] { return settings().captureAdvancedExpanded(); },
                       [this](const bool& expanded) { settings().setCaptureAdvancedExpanded(expanded); }},

@@ -65,17 +65,20 @@ struct EditorFixture {
 
     explicit EditorFixture(AnnotationEditorInputs inputs = defaultInputs())
     {
-        AnnotationEditorCallbacks callbacks;
-        auto out = outputs;
-        callbacks.onCopy = [out](const AnnotationDrawing& a, const Rect& r) {
-            out->copies.push_back(a);
-            out->rects.push_back(r);
-        };
-        callbacks.onCancel = [out] { ++out->cancels; };
-        callbacks.onColorSampleSelected = [out](const ColorSample& s) { out->committed.push_back(s); };
-        callbacks.onColorSamplePicked = [out](const ColorSample& s) { out->picked.push_back(s); };
-        model = std::make_unique<AnnotationEditorModel>(std::move(inputs), std::move(callbacks), keyboard.get(),
+        model = std::make_unique<AnnotationEditorModel>(std::move(inputs), AnnotationEditorServices{}, keyboard.get(),
                                                         std::make_unique<ManualDelayTimer>(colorTimer));
+        auto out = outputs;
+        QObject::connect(model.get(), &AnnotationEditorModel::finished, [out](const AnnotationOverlayResult& result) {
+            if (result.kind == AnnotationOverlayResult::Kind::copy) {
+                out->copies.push_back(result.output.drawing);
+                out->rects.push_back(result.output.selectionRect);
+            }
+        });
+        QObject::connect(model.get(), &AnnotationEditorModel::cancelRequested, [out] { ++out->cancels; });
+        QObject::connect(model.get(), &AnnotationEditorModel::colorSampleCommitted,
+                         [out](const ColorSample& s) { out->committed.push_back(s); });
+        QObject::connect(model.get(), &AnnotationEditorModel::colorSamplePicked,
+                         [out](const ColorSample& s) { out->picked.push_back(s); });
     }
 
     AnnotationEditorModel& m() { return *model; }

@@ -571,8 +571,8 @@ TEST(AnnotationEditorRecognition, ShowsTheTextOrTheErrorAndRunsOneAtATime)
     int calls = 0;
     std::optional<Rect> asked;
     EditorFixture f(inputs);
-    AnnotationEditorCallbacks callbacks;
-    callbacks.onRecognizeText = [&](Rect rect) -> QCoro::Task<QString> {
+    AnnotationEditorServices services;
+    services.onRecognizeText = [&](Rect rect) -> QCoro::Task<QString> {
         ++calls;
         asked = rect;
         return [](int n) -> QCoro::Task<QString> {
@@ -582,7 +582,7 @@ TEST(AnnotationEditorRecognition, ShowsTheTextOrTheErrorAndRunsOneAtATime)
             co_return QStringLiteral("read %1").arg(n);
         }(calls);
     };
-    AnnotationEditorModel model(inputs, callbacks, f.keyboard.get());
+    AnnotationEditorModel model(inputs, services, f.keyboard.get());
     model.startTextRecognition();
     model.startTextRecognition();  // ignored while the first runs
     EXPECT_TRUE(model.isRecognizingText());
@@ -596,7 +596,7 @@ TEST(AnnotationEditorRecognition, ShowsTheTextOrTheErrorAndRunsOneAtATime)
     AnnotationEditorInputs elsewhere = inputs;
     elsewhere.selectionRect = Rect(5000, 5000, 10, 10);
     elsewhere.image = QImage();
-    AnnotationEditorModel off(elsewhere, callbacks, f.keyboard.get());
+    AnnotationEditorModel off(elsewhere, services, f.keyboard.get());
     off.startTextRecognition();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !off.isRecognizingText(); }, 2000));
     EXPECT_EQ(off.ocrErrorMessage(), QStringLiteral("ScreenCaptureKit received an empty selected region."));

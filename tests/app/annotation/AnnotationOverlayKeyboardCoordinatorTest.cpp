@@ -26,6 +26,18 @@ Key press(int key, Qt::KeyboardModifiers modifiers = {}, const QString& text = {
 
 Command of(Kind kind) { return AnnotationOverlayKeyCommand::of(kind); }
 
+// A layout that counts how often it is read.
+struct CountingLayout final : KeyboardLayout {
+    explicit CountingLayout(std::optional<bool> answer) : answer(answer) {}
+    std::optional<bool> typesLatinZ() const override
+    {
+        ++asked;
+        return answer;
+    }
+    std::optional<bool> answer;
+    mutable int asked = 0;
+};
+
 } // namespace
 
 TEST(AnnotationOverlayKeyboardCoordinator, KeyTable)
@@ -88,15 +100,10 @@ TEST(AnnotationOverlayKeyboardCoordinator, UndoKeyOnOtherLayouts)
     for (const Case& c : cases) {
         AnnotationOverlayKeyboardCoordinator coordinator;
         coordinator.setZKeyNativeScanCode(52);
-        int asked = 0;
-        if (c.latinZ) {
-            coordinator.setLayoutTypesLatinZ([&asked, latinZ = *c.latinZ] {
-                ++asked;
-                return latinZ;
-            });
-        }
+        auto layout = std::make_shared<CountingLayout>(c.latinZ);
+        coordinator.setKeyboardLayout(layout);
         EXPECT_EQ(coordinator.command(c.key.event()), c.expected) << c.name;
-        EXPECT_LE(asked, 1) << c.name;
+        EXPECT_LE(layout->asked, 1) << c.name;
     }
 }
 

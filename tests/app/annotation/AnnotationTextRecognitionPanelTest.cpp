@@ -68,9 +68,9 @@ struct Panel {
     {
         AnnotationEditorInputs inputs = EditorFixture::defaultInputs();
         inputs.strings.language = language;
-        AnnotationEditorCallbacks callbacks;
-        callbacks.onRecognizeText = recognition.callback();
-        model = std::make_unique<AnnotationEditorModel>(inputs, callbacks, fixture.keyboard.get());
+        AnnotationEditorServices services;
+        services.onRecognizeText = recognition.callback();
+        model = std::make_unique<AnnotationEditorModel>(inputs, services, fixture.keyboard.get());
         window.resize(800, 600);
         panel = makeAnnotationTextRecognitionPanel(*model, &pasteboard, &window);
         window.show();

@@ -33,16 +33,19 @@ QString hexOf(int r, int g, int b) { return RGBColor::make(r / 255.0, g / 255.0,
 
 class ColorPickerOverlayViewTest : public ::testing::Test {
 protected:
-    void SetUp() override { view.resize(100, 50); }
-
-    ColorPickerOverlayView::Callbacks callbacks()
+    void SetUp() override
     {
-        ColorPickerOverlayView::Callbacks c;
-        c.onSelected = [this](const ColorSample& s) { selected.append(s); };
-        c.onCancel = [this] { ++cancels; };
-        c.onEncodingChanged = [this](ColorEncoding e) { encodings.append(e); };
-        c.onFailure = [this](std::exception_ptr e) { failures.append(e); };
-        return c;
+        view.resize(100, 50);
+        listenTo(view);
+    }
+
+    void listenTo(ColorPickerOverlayView& picker)
+    {
+        QObject::connect(&picker, &ColorPickerOverlayView::selected, [this](const ColorSample& s) { selected.append(s); });
+        QObject::connect(&picker, &ColorPickerOverlayView::cancelled, [this] { ++cancels; });
+        QObject::connect(&picker, &ColorPickerOverlayView::encodingChangeRequested,
+                         [this](ColorEncoding e) { encodings.append(e); });
+        QObject::connect(&picker, &ColorPickerOverlayView::failed, [this](std::exception_ptr e) { failures.append(e); });
     }
 
     void move(QWidget& w, QPointF at)
@@ -62,7 +65,8 @@ protected:
         QImage flat(800, 600, QImage::Format_RGB32);
         flat.fill(QColor(200, 40, 90));
         auto picker = std::make_unique<ColorPickerOverlayView>(flat, ColorEncoding::sRGB,
-                                                               AppStrings{AppLanguage::english}, callbacks());
+                                                               AppStrings{AppLanguage::english});
+        listenTo(*picker);
         picker->resize(800, 600);
         picker->movePointer(QPointF(200, 300));
         return picker;
@@ -72,7 +76,7 @@ protected:
     int cancels = 0;
     QList<ColorEncoding> encodings;
     QList<std::exception_ptr> failures;
-    ColorPickerOverlayView view{patternSnapshot(), ColorEncoding::sRGB, AppStrings{AppLanguage::english}, callbacks()};
+    ColorPickerOverlayView view{patternSnapshot(), ColorEncoding::sRGB, AppStrings{AppLanguage::english}};
 };
 
 TEST_F(ColorPickerOverlayViewTest, PointsMapToTheirPixelAndEdgesClamp)
@@ -158,7 +162,8 @@ TEST_F(ColorPickerOverlayViewTest, EncodingSwitchRereadsTheSamePixel)
 
 TEST_F(ColorPickerOverlayViewTest, WithoutASnapshotConfirmingFails)
 {
-    ColorPickerOverlayView blank(QImage(), ColorEncoding::sRGB, AppStrings{AppLanguage::english}, callbacks());
+    ColorPickerOverlayView blank(QImage(), ColorEncoding::sRGB, AppStrings{AppLanguage::english});
+    listenTo(blank);
     blank.resize(100, 50);
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(10, 10), blank.mapToGlobal(QPointF(10, 10)), Qt::LeftButton,
                       Qt::LeftButton, {});

@@ -75,9 +75,7 @@ void WindowSafeSlider::syncFromBinding()
 void WindowSafeSlider::mousePressEvent(QMouseEvent* event)
 {
     pressActive_ = true;
-    if (onEditingChanged) {
-        onEditingChanged(true);
-    }
+    emit editingChanged(true);
     if (event->button() == Qt::LeftButton) {
         // A click on the groove moves the knob there, and the press goes on as a drag.
         QStyleOptionSlider option;
@@ -100,9 +98,7 @@ void WindowSafeSlider::mouseReleaseEvent(QMouseEvent* event)
         return;
     }
     pressActive_ = false;
-    if (onEditingChanged) {
-        onEditingChanged(false);
-    }
+    emit editingChanged(false);
 }
 
 // ---- ExportCompletionToggle ------------------------------------------------------------------

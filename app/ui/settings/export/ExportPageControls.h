@@ -21,8 +21,9 @@ class TavrinoxSwitch;
 class TokenLabel;
 
 // A slider over doubles. Every move is clamped and snapped (ExportSettingsValues::snapSliderValue)
-// and written to the binding; a pointer press is bracketed by onEditingChanged(true) and (false).
+// and written to the binding; a pointer press is bracketed by editingChanged(true) and (false).
 class WindowSafeSlider : public QSlider {
+    Q_OBJECT
 public:
     static constexpr int kResolution = 10000;
 
@@ -33,7 +34,8 @@ public:
     double knobValue() const;
     bool isPressActive() const { return pressActive_; }
 
-    std::function<void(bool)> onEditingChanged;
+signals:
+    void editingChanged(bool editing);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

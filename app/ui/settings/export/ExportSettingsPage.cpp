@@ -458,7 +458,7 @@ QWidget* ExportSettingsPage::buildAdvancedCard()
     Binding<bool> expanded{[store] { return store->exportAdvancedExpanded(); },
                            [store](const bool& on) { store->setExportAdvancedExpanded(on); }};
     auto* disclosure = new DesignedDisclosureCard(
-        [this] { return strings().language; }, Texts::disclosureTitle.in(language),
+        strings().language, Texts::disclosureTitle.in(language),
         Texts::currentFormatPrefix.in(language) + Values::formatCapitalName(format), expanded, content);
     disclosure->setObjectName(QStringLiteral("moreExportOptions"));
     return disclosure;
@@ -489,7 +489,7 @@ QWidget* ExportSettingsPage::buildQualitySection(ExportFileFormat format)
                                    Values::kQualityLowerBound, Values::kQualityUpperBound, Values::kQualityStep);
     slider_->setObjectName(QStringLiteral("qualitySlider"));
     slider_->setAccessibleName(title->text());
-    slider_->onEditingChanged = [this](bool editing) { qualityEditingChanged(editing); };
+    connect(slider_, &WindowSafeSlider::editingChanged, this, &ExportSettingsPage::qualityEditingChanged);
     section->layout()->addWidget(slider_);
     section->layout()->addWidget(detailText(Texts::qualityCaption.in(language)));
     return section;

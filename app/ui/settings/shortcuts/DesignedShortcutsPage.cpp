@@ -40,18 +40,11 @@ ShortcutActionRow::ShortcutActionRow(CaptureAction action, ShortcutBindings& sho
     texts->addWidget(message_);
 
     keycaps_ = new ShortcutRecordingKeycaps({});
-    QPointer<ShortcutBindings> bindings(&shortcuts_);
-    keycaps_->onChange = [bindings, id = rawValue(action)](const Shortcut& shortcut) {
-        if (bindings) {
-            bindings->update(id, shortcut);
-        }
-    };
-    // Also called while the page goes away during a recording, so it holds nothing of the row.
-    keycaps_->onRecordingChanged = [bindings](bool recording) {
-        if (bindings) {
-            bindings->setRecording(recording);
-        }
-    };
+    connect(keycaps_, &ShortcutRecordingKeycaps::shortcutRecorded, &shortcuts_,
+            [bindings = &shortcuts_, id = rawValue(action)](const Shortcut& shortcut) { bindings->update(id, shortcut); });
+    // Also reported while the page goes away during a recording, so it reaches the bindings
+    // rather than the row.
+    connect(keycaps_, &ShortcutRecordingKeycaps::recordingChanged, &shortcuts_, &ShortcutBindings::setRecording);
 
     // The key caps stay beside the texts while those keep a readable column; a refusal or a
     // long title in another language moves them under the texts instead of squeezing them.
@@ -64,9 +57,8 @@ ShortcutActionRow::ShortcutActionRow(CaptureAction action, ShortcutBindings& sho
     metrics.minimumHeight = 66;
     layout_ = new TextBesideControls(nullptr, texts, keycaps_, metrics);
     // Under the texts the caps start where the texts do, whatever their width in the language.
-    layout_->onPlaced = [keycaps = keycaps_](bool below) {
-        keycaps->setCapsAlignment(below ? Qt::AlignLeading : Qt::AlignTrailing);
-    };
+    connect(layout_, &TextBesideControls::placed, keycaps_,
+            [keycaps = keycaps_](bool below) { keycaps->setCapsAlignment(below ? Qt::AlignLeading : Qt::AlignTrailing); });
     row->addWidget(layout_);
     refresh();
 }

@@ -52,19 +52,21 @@ struct ColorPalette {
     {
         AnnotationEditorInputs inputs = EditorFixture::defaultInputs();
         inputs.strings.language = language;
-        AnnotationEditorCallbacks callbacks;
-        auto out = outputs;
-        callbacks.onColorSampleSelected = [out](const ColorSample& s) { out->committed.push_back(s); };
-        callbacks.onColorSamplePicked = [out](const ColorSample& s) { out->picked.push_back(s); };
+        AnnotationEditorServices services;
         if (canPick) {
-            callbacks.onSampleColor = [this](ColorEncoding) -> QCoro::Task<std::optional<ColorSample>> {
+            services.onSampleColor = [this](ColorEncoding) -> QCoro::Task<std::optional<ColorSample>> {
                 ++gate.calls;
                 co_await qCoro(static_cast<QObject*>(&gate), &QObject::objectNameChanged);
                 co_return gate.answer;
             };
         }
-        model = std::make_unique<AnnotationEditorModel>(std::move(inputs), std::move(callbacks), &keyboard,
+        model = std::make_unique<AnnotationEditorModel>(std::move(inputs), std::move(services), &keyboard,
                                                         std::make_unique<ManualDelayTimer>(timer));
+        auto out = outputs;
+        QObject::connect(model.get(), &AnnotationEditorModel::colorSampleCommitted,
+                         [out](const ColorSample& s) { out->committed.push_back(s); });
+        QObject::connect(model.get(), &AnnotationEditorModel::colorSamplePicked,
+                         [out](const ColorSample& s) { out->picked.push_back(s); });
         host.resize(900, 700);
         panels = createAnnotationStylePanels(*model, {}, &host);
         panels.toolPalette->move(600, 40);

@@ -82,8 +82,10 @@ struct RecorderFixture : ::testing::Test {
         layout->addWidget(other);
         recorder->setRecordingTitle(QStringLiteral("Type shortcut"));
         recorder->setEmptyTitle(QStringLiteral("None"));
-        recorder->onChange = [this](const Shortcut& shortcut) { changes.append(shortcut); };
-        recorder->onRecordingChanged = [this](bool recording) { recordingChanges.append(recording); };
+        QObject::connect(recorder, &ShortcutRecorderView::shortcutRecorded,
+                         [this](const Shortcut& shortcut) { changes.append(shortcut); });
+        QObject::connect(recorder, &ShortcutRecorderView::recordingChanged,
+                         [this](bool recording) { recordingChanges.append(recording); });
         window.show();
         QApplication::setActiveWindow(&window);
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));

@@ -29,15 +29,19 @@ struct ControllerFixture : ::testing::Test {
     QList<CaptureAction> succeeded;
     QList<std::pair<CaptureAction, qint32>> failed;
 
-    void registerAll(const ShortcutMap& shortcuts)
+    void SetUp() override
     {
-        controller.registerAll(
-            shortcuts, [this](CaptureAction action) { fired.append(action); },
-            [this](CaptureAction action, const Shortcut&) { succeeded.append(action); },
-            [this](CaptureAction action, const Shortcut&, const HotkeyError& error) {
-                failed.append({action, error.status()});
-            });
+        QObject::connect(&controller, &ShortcutRuntimeController::hotkeyPressed,
+                         [this](CaptureAction action) { fired.append(action); });
+        QObject::connect(&controller, &ShortcutRuntimeController::registered,
+                         [this](CaptureAction action, const Shortcut&) { succeeded.append(action); });
+        QObject::connect(&controller, &ShortcutRuntimeController::registrationFailed,
+                         [this](CaptureAction action, const Shortcut&, const HotkeyError& error) {
+                             failed.append({action, error.status()});
+                         });
     }
+
+    void registerAll(const ShortcutMap& shortcuts) { controller.registerAll(shortcuts); }
 };
 
 TEST_F(ControllerFixture, RegistersUsableShortcutsInActionOrderAndDispatchesTheirAction)

@@ -32,7 +32,8 @@ struct TwoRecorders : ::testing::Test {
         layout->addWidget(a);
         layout->addWidget(b);
         for (ShortcutRecorderView* recorder : {a, b}) {
-            recorder->onRecordingChanged = [this](bool recording) { state->setShortcutRecording(recording); };
+            QObject::connect(recorder, &ShortcutRecorderView::recordingChanged,
+                             [this](bool recording) { state->setShortcutRecording(recording); });
         }
         window.show();
         QApplication::setActiveWindow(&window);

@@ -194,13 +194,13 @@ TEST(OnboardingView, ShortcutSectionShowsMethodShortcutAndProblems)
     EXPECT_FALSE(view.shortcutStatusLabel()->isVisibleTo(&view));
 
     // A shortcut the check refuses (no modifier): the danger line names why; nothing is stored.
-    view.shortcutRecorder()->onChange(Shortcut(KeyCode::k, QStringLiteral("K"), {}));
+    emit view.shortcutRecorder()->shortcutRecorded(Shortcut(KeyCode::k, QStringLiteral("K"), {}));
     EXPECT_TRUE(test::waitUntil([&] { return view.shortcutStatusLabel()->isVisibleTo(&view); }));
     EXPECT_FALSE(h.state->shortcuts().contains(QStringLiteral("region")) &&
                  h.state->shortcuts().value(QStringLiteral("region")).keyLabel == "K");
 
     const Shortcut accepted(KeyCode::k, QStringLiteral("K"), {ShortcutModifiers::control, ShortcutModifiers::shift});
-    view.shortcutRecorder()->onChange(accepted);
+    emit view.shortcutRecorder()->shortcutRecorded(accepted);
     EXPECT_EQ(h.state->shortcuts().value(QStringLiteral("region")), accepted);
     EXPECT_TRUE(test::eventuallyEqual([&] { return view.shortcutDescriptionLabel()->text(); },
                                       QStringLiteral("Ctrl + Shift + K")));

@@ -90,7 +90,7 @@ std::unique_ptr<QWidget> galleryPage(bool expanded)
     auto* detailsContent = column({new DesignedInfoRow(QStringLiteral("Version"), QStringLiteral("1.0 (build 42)"),
                                                        QStringLiteral("unknown.symbol"))});
     auto* disclosure = new DesignedDisclosureCard(
-        [] { return AppLanguage::english; }, QStringLiteral("Advanced"),
+        AppLanguage::english, QStringLiteral("Advanced"),
         QStringLiteral("Options most people never need; the summary wraps onto a second line when it is long."),
         Binding<bool>::to(open), detailsContent);
 

@@ -186,7 +186,7 @@ TEST(DesignedDisclosureCard, HeaderTogglesThePageFlag)
     auto* content = fixedHeight(50);
     QWidget window;
     auto* layout = new QVBoxLayout(&window);
-    auto* card = new DesignedDisclosureCard([] { return AppLanguage::english; }, QStringLiteral("Advanced"),
+    auto* card = new DesignedDisclosureCard(AppLanguage::english, QStringLiteral("Advanced"),
                                             QStringLiteral("Rarely needed"), Binding<bool>::to(expanded), content);
     layout->addWidget(card);
     layout->addStretch();

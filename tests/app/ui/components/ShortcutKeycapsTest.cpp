@@ -74,19 +74,19 @@ TEST(ShortcutRecordingKeycaps, RecordingSwitchesTheCapsAndEndsBeforeTheCallerDec
     EXPECT_EQ(keycaps.recorder()->button()->text(), "Change");
 
     QStringList events;
-    keycaps.onRecordingChanged = [&](bool recording) {
+    QObject::connect(&keycaps, &ShortcutRecordingKeycaps::recordingChanged, [&](bool recording) {
         events << (QStringLiteral("recording ") + (recording ? "on" : "off"));
         EXPECT_EQ(keycaps.isRecording(), recording);  // the caps switched first
-    };
-    keycaps.onChange = [&](const Shortcut& shortcut) {
+    });
+    QObject::connect(&keycaps, &ShortcutRecordingKeycaps::shortcutRecorded, [&](const Shortcut& shortcut) {
         events << QStringLiteral("change ") + shortcut.keyLabel;
         EXPECT_FALSE(keycaps.isRecording());
-    };
+    });
 
     keycaps.recorder()->button()->click();
     EXPECT_EQ(keycaps.display()->titles(), QStringList{"Press new shortcut"});
     EXPECT_EQ(keycaps.recorder()->button()->text(), "Recording");
-    keycaps.recorder()->keyCapture()->onShortcut(Shortcut(1, QStringLiteral("X"), {M::control, M::command}));
+    emit keycaps.recorder()->keyCapture()->shortcutRecorded(Shortcut(1, QStringLiteral("X"), {M::control, M::command}));
     EXPECT_EQ(events, (QStringList{"recording on", "recording off", "change X"}));
     // The caller did not pass the new shortcut back: the caps show the one in force.
     EXPECT_EQ(keycaps.display()->titles(), (QStringList{"Ctrl", "Super", "S"}));
@@ -105,6 +105,24 @@ TEST(ShortcutRecordingKeycaps, RecordingSwitchesTheCapsAndEndsBeforeTheCallerDec
     ShortcutRecordingKeycaps full(config);
     EXPECT_EQ(full.recorder()->width(), 118);
     EXPECT_EQ(full.display()->minimumWidth(), 164);
+}
+
+TEST(ShortcutRecordingKeycaps, DeletedWhileRecordingTheCapsReportTheEndOnce)
+{
+    // Whoever listens re-arms the global hot keys only when it hears that recording stopped,
+    // also when the row goes away in the middle of a recording.
+    auto* keycaps = new ShortcutRecordingKeycaps({});
+    QList<bool> heard;
+    QObject::connect(keycaps, &ShortcutRecordingKeycaps::recordingChanged, [&](bool recording) { heard << recording; });
+    keycaps->recorder()->button()->click();
+    ASSERT_TRUE(keycaps->isRecording());
+    delete keycaps;
+    EXPECT_EQ(heard, (QList<bool>{true, false}));
+
+    auto* idle = new ShortcutRecordingKeycaps({});
+    QObject::connect(idle, &ShortcutRecordingKeycaps::recordingChanged, [&](bool recording) { heard << recording; });
+    delete idle;
+    EXPECT_EQ(heard, (QList<bool>{true, false}));
 }
 
 } // namespace

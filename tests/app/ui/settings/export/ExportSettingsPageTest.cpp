@@ -285,11 +285,7 @@ TEST(ExportSettingsPage, FormatMenuAndQualityStoreWhatTheUserChose)
     // A press changes only the draft until it ends.
     slider->resize(300, 24);
     bool began = false;
-    const auto editing = slider->onEditingChanged;
-    slider->onEditingChanged = [&](bool on) {
-        began = began || on;
-        editing(on);
-    };
+    QObject::connect(slider, &WindowSafeSlider::editingChanged, [&](bool on) { began = began || on; });
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(150, 12), slider->mapToGlobal(QPointF(150, 12)),
                       Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(slider, &press);

@@ -136,7 +136,7 @@ TEST(DesignedShortcutsPage, ShowsDefaultsAndARefusedChangeUntilAnAcceptedOne)
     window->keycaps()->recorder()->button()->click();
     EXPECT_EQ(window->keycaps()->display()->titles(), QStringList{"Press new shortcut"});
     EXPECT_EQ(window->keycaps()->recorder()->button()->text(), "Recording");
-    window->keycaps()->recorder()->keyCapture()->onShortcut(Shortcut::defaultRegionCapture);
+    emit window->keycaps()->recorder()->keyCapture()->shortcutRecorded(Shortcut::defaultRegionCapture);
     EXPECT_EQ(order, (QStringList{"recorders 1", "recorders 0", "errors"}));
 
     const QString refusal = f.bindings.updateErrors().value(QStringLiteral("window"));
@@ -150,7 +150,7 @@ TEST(DesignedShortcutsPage, ShowsDefaultsAndARefusedChangeUntilAnAcceptedOne)
     EXPECT_EQ(window->messageLabel()->text(), refusal);
 
     const Shortcut accepted(7, QStringLiteral("X"), {ShortcutModifiers::control, ShortcutModifiers::option});
-    window->keycaps()->onChange(accepted);
+    emit window->keycaps()->shortcutRecorded(accepted);
     EXPECT_NE(window->messageLabel()->text(), refusal);
     EXPECT_EQ(window->messageLabel()->colorRole().resolve(window), TavrinoxColor::textSecondary().resolve(window));
     EXPECT_EQ(window->keycaps()->display()->titles(), (QStringList{"Ctrl", "Alt", "X"}));
