@@ -124,6 +124,7 @@ AppState::AppState(AppServices services, AppStateOptions options, QObject* paren
     FolderBookmarks& bookmarks = services_.folderBookmarks ? *services_.folderBookmarks : systemFolderBookmarks();
     appSettingsStore_ = std::make_unique<AppSettingsStore>(*services_.userDefaults, bookmarks, services_.userFolders);
     settings_ = std::make_unique<AppSettings>(*appSettingsStore_);
+    connect(settings_.get(), &AppSettings::screenshotStyleChanged, this, &AppState::styleChanged);
     if (services_.screenCaptureProvider) {
         screenCaptureService_ = std::make_unique<ScreenCaptureKitService>(services_.screenCaptureProvider);
     }
@@ -224,7 +225,6 @@ void AppState::readPersistedState(const AppStateOptions& options)
     language_ = settings_->language();
     strings_ = AppStrings{language_};
     TavrinoxFont::setInterfaceLanguage(language_);
-    style_ = settings_->screenshotStyle();
     saveDirectory_ = appSettingsStore_->resolveSaveDirectory(options.sandboxed);
     selectedRegion_ = Rect(kSelectedRegionDefaultX, kSelectedRegionDefaultY, kSelectedRegionDefaultWidth,
                            kSelectedRegionDefaultHeight);
@@ -251,12 +251,9 @@ void AppState::log(DebugLogLevel level, const QString& message, const LogMetadat
 
 // ---- Published fields -------------------------------------------------------------------------
 
-void AppState::setStyle(const ScreenshotStyle& style)
-{
-    style_ = style;
-    emit styleChanged();
-    settings_->setScreenshotStyle(style_);
-}
+ScreenshotStyle AppState::style() const { return settings_->screenshotStyle(); }
+
+void AppState::setStyle(const ScreenshotStyle& style) { settings_->setScreenshotStyle(style); }
 
 void AppState::setColorEncoding(ColorEncoding encoding) { colorHistory_->setColorEncoding(encoding); }
 
@@ -399,7 +396,7 @@ void AppState::applyShowsDockIcon()
 
 void AppState::setPresentationCardEnabled(bool enabled)
 {
-    ScreenshotStyle style = style_;
+    ScreenshotStyle style = settings_->screenshotStyle();
     style.setPresentationCardEnabled(enabled);
     setStyle(style);
     log(DebugLogLevel::info, QStringLiteral("Presentation card export changed"),

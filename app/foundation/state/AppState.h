@@ -127,7 +127,8 @@ public:
     ~AppState() override;
 
     // ---- Published fields -----------------------------------------------------------------
-    const ScreenshotStyle& style() const { return style_; }
+    // The setting itself, never a copy: a style written by another hand is the one read here.
+    ScreenshotStyle style() const;
     void setStyle(const ScreenshotStyle& style);  // stored under "screenshotStyle"
     ColorEncoding colorEncoding() const;
     void setColorEncoding(ColorEncoding encoding);
@@ -556,7 +557,6 @@ private:
     AppErrorPresenter appErrorPresenter_;
     ActivationPolicyHandler activationPolicyHandler_;
 
-    ScreenshotStyle style_;
     AppLanguage language_ = AppLanguage::system;
     // The last snapshot's answer, to see access arrive.
     bool screenCaptureGranted_ = false;
