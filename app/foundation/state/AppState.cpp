@@ -163,6 +163,9 @@ AppState::AppState(AppServices services, AppStateOptions options, QObject* paren
             this, &AppState::notificationAuthorizationStatusChanged);
     connect(permissionStatusController_.get(), &PermissionStatusController::deliveriesInFlightChanged, this,
             &AppState::unfinishedWorkChanged);
+    supportActions_ = std::make_unique<SupportActions>(*settings_, *debugLogStore_, *permissionStatusController_,
+                                                       *captureStatus_, services_.pasteboard.get(),
+                                                       services_.fileRevealer.get());
 
     std::unique_ptr<LaunchAtLoginController> loginItem;
     if (services_.loginItem) {
