@@ -22,12 +22,15 @@
 
 namespace tavrinox::test {
 
-// The save folder under the fakes' Pictures folder; the folder actions only count their calls.
+// A save folder that never changes; the folder actions only record their calls.
 class FixedCaptureFolders : public CaptureFolders {
 public:
-    explicit FixedCaptureFolders(UserFolders folders) : folders_(std::move(folders)) {}
+    FixedCaptureFolders(QString saveDirectory, UserFolders folders)
+        : saveDirectory_(std::move(saveDirectory)), folders_(std::move(folders))
+    {
+    }
 
-    QString saveDirectory() const override { return folders_.pictures + QStringLiteral("/Tavrinox"); }
+    QString saveDirectory() const override { return saveDirectory_; }
     std::optional<UserFolders> userFolders() const override { return folders_; }
     CaptureFolderOpening openCaptureFolder(const QString& folder) override
     {
@@ -42,6 +45,7 @@ public:
     QStringList created;
 
 private:
+    QString saveDirectory_;
     UserFolders folders_;
 };
 
@@ -67,7 +71,8 @@ struct DiagnosticsFixture {
           notifications(services.notificationCenter, services.fileRevealer),
           permissionService(services.screenCaptureAccess, services.screenCaptureProvider),
           permissions(permissionService, notifications, log, hooks()),
-          folders(*services.userFolders),
+          folders(services.userFolders->pictures.value_or(dir.path()) + QStringLiteral("/Tavrinox"),
+                  *services.userFolders),
           actions(settings, log, permissions, status, services.pasteboard.get(), services.fileRevealer.get())
     {
         log.setSystemLogSink(services.systemLogSink);
