@@ -1,4 +1,5 @@
 #include "app/foundation/AppSettingsStore.h"
+#include "app/foundation/SettingDefaults.h"
 #include "app/foundation/StoredSettings.h"
 #include "app/foundation/settings/SettingsKeys.h"
 
@@ -35,7 +36,7 @@ void AppSettingsStore::resetOnboarding() const
 
 bool AppSettingsStore::launchAtLoginSilently() const
 {
-    return storedBool(*defaults_, Keys::launchAtLoginSilent).value_or(true);
+    return storedBool(*defaults_, Keys::launchAtLoginSilent).value_or(SettingDefaults::launchAtLoginSilent);
 }
 
 void AppSettingsStore::setLaunchAtLoginSilently(bool silently) const

@@ -1,4 +1,5 @@
 #include "app/foundation/DebugLogStore.h"
+#include "app/foundation/SettingDefaults.h"
 #include "app/foundation/StoredSettings.h"
 #include "app/foundation/settings/SettingsKeys.h"
 #include "core/io/OutsideFile.h"
@@ -229,7 +230,7 @@ private:
             return false;
         }
         try {
-            return storedBool(Snapshot(decodeStandardUserDefaults(file.bytes)), key_).value_or(false);
+            return storedBool(Snapshot(decodeStandardUserDefaults(file.bytes)), key_).value_or(SettingDefaults::debugModeEnabled);
         } catch (...) {
             return false;  // a damaged file reads as off
         }
@@ -280,7 +281,7 @@ DebugLogStore::DebugLogStore(std::optional<QString> logFolder, EnabledProvider i
 
 DebugLogStore::DebugLogStore(const UserDefaults& defaults, std::optional<QString> logFolder, QObject* parent)
     : DebugLogStore(std::move(logFolder),
-                    [&defaults] { return storedBool(defaults, enabledDefaultsKey()).value_or(false); }, parent)
+                    [&defaults] { return storedBool(defaults, enabledDefaultsKey()).value_or(SettingDefaults::debugModeEnabled); }, parent)
 {
 }
 

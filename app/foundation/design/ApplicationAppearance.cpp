@@ -7,6 +7,7 @@
 #include "app/foundation/design/ApplicationStyle.h"
 #include "app/foundation/design/MainWindowAppearanceBridge.h"
 #include "platform/DesktopAppearance.h"
+#include "app/foundation/SettingDefaults.h"
 #include "platform/UserDefaults.h"
 
 namespace tavrinox {
@@ -14,7 +15,7 @@ namespace tavrinox {
 namespace {
 
 struct AppearanceState {
-    AppAppearance setting = AppAppearance::system;
+    AppAppearance setting = SettingDefaults::appearance;
     std::optional<ColorScheme> desktopPreference;
     std::optional<QPalette> desktopPalette;
     bool active = false;  // applied at least once

@@ -8,6 +8,7 @@
 #include <QVariant>
 
 #include "app/foundation/AppSettingsStore.h"
+#include "app/foundation/SettingDefaults.h"
 #include "app/foundation/StoredSettings.h"
 #include "app/foundation/design/ApplicationAppearance.h"
 #include "app/foundation/design/TavrinoxColor.h"
@@ -34,7 +35,7 @@ QVariant propertyValue(AppAppearance appearance)
 AppAppearance loadAppAppearance(const UserDefaults& defaults)
 {
     return appAppearanceFromRawValue(storedString(defaults, AppSettingsKeys::appearance).value_or(QString()))
-        .value_or(AppAppearance::system);
+        .value_or(SettingDefaults::appearance);
 }
 
 QPalette designedPalette(ColorScheme scheme)

@@ -57,7 +57,7 @@ int TavrinoxProgram::run(AppServices services, std::unique_ptr<TaskbarPresence> 
 {
     // Owned by the application object: it outlives the delegate and goes when the application does.
     auto* state = new AppState(std::move(services), AppStateOptions::current(), application_.get());
-    routePermissionSettings(*state);
+    routePermissionSettings(state->systemSettings());
     AppDelegate delegate(*state, *options_, *taskbar);
     QObject::connect(instance_.get(), &SingleInstance::requestsReceived, &delegate,
                      &AppDelegate::handleLaunchRequests);

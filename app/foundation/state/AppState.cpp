@@ -126,6 +126,7 @@ AppState::AppState(AppServices services, AppStateOptions options, QObject* paren
     appSettingsStore_ = std::make_unique<AppSettingsStore>(*services_.userDefaults, bookmarks, services_.userFolders);
     settings_ = std::make_unique<AppSettings>(*appSettingsStore_);
     texts_ = std::make_unique<InterfaceTexts>(*settings_);
+    connect(settings_.get(), &AppSettings::screenshotStyleChanged, this, &AppState::styleChanged);
     if (services_.screenCaptureProvider) {
         screenCaptureService_ = std::make_unique<ScreenCaptureKitService>(services_.screenCaptureProvider);
     }
@@ -164,6 +165,9 @@ AppState::AppState(AppServices services, AppStateOptions options, QObject* paren
             this, &AppState::notificationAuthorizationStatusChanged);
     connect(permissionStatusController_.get(), &PermissionStatusController::deliveriesInFlightChanged, this,
             &AppState::unfinishedWorkChanged);
+    supportActions_ = std::make_unique<SupportActions>(*settings_, *debugLogStore_, *permissionStatusController_,
+                                                       *captureStatus_, services_.pasteboard.get(),
+                                                       services_.fileRevealer.get());
 
     std::unique_ptr<LaunchAtLoginController> loginItem;
     if (services_.loginItem) {
@@ -219,7 +223,6 @@ void AppState::readPersistedState(const AppStateOptions& options)
     }
     setUpOnboarding();
 
-    style_ = settings_->screenshotStyle();
     saveDirectory_ = appSettingsStore_->resolveSaveDirectory(options.sandboxed);
     selectedRegion_ = Rect(kSelectedRegionDefaultX, kSelectedRegionDefaultY, kSelectedRegionDefaultWidth,
                            kSelectedRegionDefaultHeight);
@@ -246,12 +249,9 @@ void AppState::log(DebugLogLevel level, const QString& message, const LogMetadat
 
 // ---- Published fields -------------------------------------------------------------------------
 
-void AppState::setStyle(const ScreenshotStyle& style)
-{
-    style_ = style;
-    emit styleChanged();
-    settings_->setScreenshotStyle(style_);
-}
+ScreenshotStyle AppState::style() const { return settings_->screenshotStyle(); }
+
+void AppState::setStyle(const ScreenshotStyle& style) { settings_->setScreenshotStyle(style); }
 
 void AppState::setColorEncoding(ColorEncoding encoding) { colorHistory_->setColorEncoding(encoding); }
 
@@ -381,7 +381,7 @@ void AppState::applyShowsDockIcon()
 
 void AppState::setPresentationCardEnabled(bool enabled)
 {
-    ScreenshotStyle style = style_;
+    ScreenshotStyle style = settings_->screenshotStyle();
     style.setPresentationCardEnabled(enabled);
     setStyle(style);
     log(DebugLogLevel::info, QStringLiteral("Presentation card export changed"),

@@ -37,7 +37,6 @@
 #include "app/foundation/models/AppRecoveryAction.h"
 #include "app/foundation/models/CaptureFolderOpening.h"
 #include "app/foundation/WindowNotice.h"
-#include "app/foundation/state/DebugReportBuilder.h"
 #include "app/output/CaptureAction.h"
 #include "app/output/CaptureCleanup.h"
 #include "app/output/CaptureOutputPipeline.h"
@@ -80,6 +79,7 @@ class ImageExportService;
 class LaunchAtLoginController;
 class LaunchAtLoginModel;
 class CaptureStatusModel;
+struct DebugReportBuilder;
 class ColorHistoryModel;
 class CaptureActions;
 class SupportActions;
@@ -130,7 +130,8 @@ public:
     ~AppState() override;
 
     // ---- Published fields -----------------------------------------------------------------
-    const ScreenshotStyle& style() const { return style_; }
+    // The setting itself, never a copy: a style written by another hand is the one read here.
+    ScreenshotStyle style() const;
     void setStyle(const ScreenshotStyle& style);  // stored under "screenshotStyle"
     ColorEncoding colorEncoding() const;
     void setColorEncoding(ColorEncoding encoding);
@@ -365,7 +366,7 @@ public:
     TextRecognitionWorkflowController& textRecognitionWorkflowController() const;
     LaunchAtLoginController* launchAtLoginService() const;
     AnnotationOverlayController* annotationOverlayController() const;
-    const DebugReportBuilder& debugReportBuilder() const { return debugReportBuilder_; }
+    const DebugReportBuilder& debugReportBuilder() const;
     // The output pipeline's; creates the pipeline on first use.
     AnnotationRenderer& annotationRenderer();
     const std::shared_ptr<CaptureTask>& captureTask() const;
@@ -558,14 +559,12 @@ private:
     std::unique_ptr<RecentCaptureState> recentCapture_;
     // After the services it runs on, so that it goes first.
     std::unique_ptr<CaptureFlowController> captureFlow_;
-    DebugReportBuilder debugReportBuilder_;
     std::unique_ptr<CaptureActions> captureActions_;
     std::unique_ptr<SupportActions> supportActions_;
     std::unique_ptr<AppStateCaptureFolders> captureFolders_;
     AppErrorPresenter appErrorPresenter_;
     ActivationPolicyHandler activationPolicyHandler_;
 
-    ScreenshotStyle style_;
     // The last snapshot's answer, to see access arrive.
     bool screenCaptureGranted_ = false;
     QString saveDirectory_;

@@ -1,5 +1,5 @@
-// The published models AppState owns and forwards to, and the pages' action objects joined to
-// the actions they request.
+// The published models and action objects AppState owns, and its members that forward to them:
+// capture status, colour history, launch at login, the support actions.
 
 #include "app/foundation/state/AppState.h"
 
@@ -7,7 +7,9 @@
 #include "app/foundation/models/CaptureStatusModel.h"
 #include "app/foundation/models/ColorHistoryModel.h"
 #include "app/foundation/models/NavigationRequests.h"
+#include "app/foundation/models/LaunchAtLoginModel.h"
 #include "app/foundation/models/SupportActions.h"
+#include "app/settings/AppSettings.h"
 #include "app/foundation/state/AppStateCaptureFolders.h"
 
 namespace tavrinox {
@@ -41,15 +43,23 @@ void AppState::setUpPublishedModels()
     connect(captureActions_.get(), &CaptureActions::presentationCardChangeRequested, this,
             &AppState::setPresentationCardEnabled);
 
-    supportActions_ = std::make_unique<SupportActions>();
-    connect(supportActions_.get(), &SupportActions::debugModeChangeRequested, this, &AppState::setDebugMode);
-    connect(supportActions_.get(), &SupportActions::debugLogRevealRequested, this, &AppState::revealDebugLog);
-    connect(supportActions_.get(), &SupportActions::debugReportCopyRequested, this, &AppState::copyDebugReport);
-
     captureFolders_ = std::make_unique<AppStateCaptureFolders>(*this);
 }
 
 CaptureFolders& AppState::captureFolders() const { return *captureFolders_; }
+
+bool AppState::launchAtLogin() const { return launchAtLoginModel_->launchAtLogin(); }
+bool AppState::launchAtLoginSilently() const { return launchAtLoginModel_->launchAtLoginSilently(); }
+LaunchAtLoginController* AppState::launchAtLoginService() const { return launchAtLoginModel_->controller(); }
+void AppState::setLaunchAtLogin(bool enabled) { launchAtLoginModel_->setLaunchAtLogin(enabled); }
+void AppState::setLaunchAtLoginSilently(bool silently) { launchAtLoginModel_->setLaunchAtLoginSilently(silently); }
+void AppState::refreshLaunchAtLoginState() { launchAtLoginModel_->refresh(); }
+
+void AppState::copyDebugReport() { supportActions_->copyDebugReport(); }
+void AppState::revealDebugLog() { supportActions_->revealDebugLog(); }
+void AppState::setDebugMode(bool enabled) { supportActions_->setDebugMode(enabled); }
+bool AppState::isDebugModeEnabled() const { return settings_->debugModeEnabled(); }
+const DebugReportBuilder& AppState::debugReportBuilder() const { return supportActions_->debugReportBuilder(); }
 
 const QString& AppState::lastStatus() const { return captureStatus_->lastStatus(); }
 std::optional<AppRecoveryAction> AppState::pendingRecoveryAction() const

@@ -1,5 +1,5 @@
-// Support and save-folder actions of AppState: the debug report and log, debug mode, the capture
-// diagnostic, the save folder and the most recent capture.
+// Support and save-folder actions of AppState: the capture diagnostic, the save folder and the
+// most recent capture. The debug report, log and mode are SupportActions'.
 
 #include "app/foundation/state/AppState.h"
 #include "app/settings/AppSettings.h"
@@ -21,50 +21,6 @@
 #include <QPointer>
 
 namespace tavrinox {
-
-void AppState::copyDebugReport()
-{
-    const QString report = debugReportBuilder_.makeReport(permissionSnapshot(), *debugLogStore_);
-    if (services_.pasteboard) {
-        services_.pasteboard->clearContents();
-        services_.pasteboard->setString(report);
-    }
-    setLastStatus(strings().text(AppStringKey::debugReportCopied));
-    // Characters as the user counts them: a surrogate pair is one.
-    log(DebugLogLevel::info, QStringLiteral("Debug report copied"),
-        {{QStringLiteral("characters"), QString::number(report.toUcs4().size())}});
-}
-
-void AppState::revealDebugLog()
-{
-    const QString path = debugLogStore_->fileURL();
-    if (services_.fileRevealer) {
-        services_.fileRevealer->reveal(path);
-    }
-    log(DebugLogLevel::info, QStringLiteral("Debug log revealed"), {{QStringLiteral("path"), path}});
-}
-
-bool AppState::isDebugModeEnabled() const
-{
-    return settings_->debugModeEnabled();
-}
-
-void AppState::setDebugMode(bool enabled)
-{
-    settings_->setDebugModeEnabled(enabled);
-    if (enabled) {
-        log(DebugLogLevel::info, QStringLiteral("Debug mode enabled"));
-        refreshPermissionSnapshot();
-        setLastStatus(LocalizedText{"Debug mode enabled", "调试模式已开启", "デバッグモードを有効にしました",
-                                    "Modo de depuración activado", "디버그 모드 켜짐"}
-                          .in(strings().language));
-    } else {
-        debugLogStore_->clear();
-        setLastStatus(LocalizedText{"Debug mode disabled", "调试模式已关闭", "デバッグモードを無効にしました",
-                                    "Modo de depuración desactivado", "디버그 모드 꺼짐"}
-                          .in(strings().language));
-    }
-}
 
 void AppState::runCaptureDiagnostic()
 {

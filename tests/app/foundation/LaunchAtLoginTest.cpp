@@ -219,3 +219,60 @@ TEST(LaunchAtLoginModel, TellsEachRealChangeOnce)
     unsupported.setLaunchAtLogin(true);
     EXPECT_FALSE(unsupported.launchAtLogin());
 }
+
+TEST(LaunchAtLoginModel, ActionsFollowTheLoginItem)
+{
+    struct Case {
+        const char* name;
+        Item initial;
+        bool needsApproval;
+        bool requested;
+        bool enabledAfter;
+        QStringList calls;
+        QString status;
+    };
+    const Case cases[] = {
+        {"switch on", Item::notRegistered, false, true, true, {"register"}, "Tavrinox will open at login."},
+        {"switch on, approval needed", Item::notRegistered, true, true, false, {"register"},
+         "Turn on Tavrinox in your desktop's startup applications settings, or leave it off for now."},
+        {"switch off while not registered", Item::notRegistered, false, false, false, {},
+         "Tavrinox will not open at login."},
+        {"switch off while enabled", Item::enabled, false, false, false, {"unregister"},
+         "Tavrinox will not open at login."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ControllerFixture f(c.initial);
+        f.item.registrationNeedsApproval = c.needsApproval;
+        LaunchAtLoginModel model(std::move(f.controller));
+        QSignalSpy changes(&model, &LaunchAtLoginModel::launchAtLoginChanged);
+
+        model.setLaunchAtLogin(c.requested);
+
+        EXPECT_EQ(f.item.calls, c.calls);
+        EXPECT_EQ(model.launchAtLogin(), c.enabledAfter);
+        // Never silent while off; on by default while on.
+        EXPECT_EQ(model.launchAtLoginSilently(), c.enabledAfter);
+        EXPECT_EQ(changes.size(), (c.initial == Item::enabled) != c.enabledAfter ? 1 : 0);
+        EXPECT_EQ(f.statuses.last(), c.status);
+        EXPECT_EQ(f.lastLog().message, "Launch at login changed");
+        EXPECT_EQ(f.lastLog().metadata.value("requested"), c.requested ? "true" : "false");
+        EXPECT_EQ(f.lastLog().metadata.value("enabled"), c.enabledAfter ? "true" : "false");
+    }
+}
+
+TEST(LaunchAtLoginController, AFailureNamingAPathIsLoggedWithoutIt)
+{
+    ControllerFixture f;
+    f.item.registerError =
+        QStringLiteral("Could not write /home/alice/.config/autostart/tavrinox.desktop: Read-only file system");
+    f.controller->setLaunchAtLogin(true);
+
+    EXPECT_FALSE(f.controller->launchAtLogin());
+    EXPECT_EQ(f.statuses.last(), *f.item.registerError);
+    EXPECT_EQ(f.lastLog().message, "Launch at login change failed");
+    EXPECT_EQ(f.lastLog().level, DebugLogLevel::error);
+    const QString logged = f.lastLog().metadata.value("error");
+    EXPECT_FALSE(logged.contains("/home/alice")) << logged.toStdString();
+    EXPECT_TRUE(logged.contains("tavrinox.desktop")) << logged.toStdString();
+}

@@ -5,9 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/foundation/state/AppState.h"
 #include "platform/fake/InMemoryUserDefaults.h"
-#include "tests/app/foundation/state/AppStateHarness.h"
 #include "tests/support/QtPrinters.h"
 
 namespace tavrinox {
@@ -189,23 +187,6 @@ TEST(AppSettings, AnyWriteOfAKeyAnnouncesItsSettingOnly)
     QSignalSpy format(&settings, &AppSettings::formatChanged);
     defaults.setString(QStringLiteral("unrelated.key"), QStringLiteral("x"));
     EXPECT_EQ(format.count(), 0);
-}
-
-// The pages draw their texts from the language setting: a language stored by another hand is
-// taken on by the program's state too, so the pages and the tray speak one language.
-TEST(AppSettings, TheProgramFollowsALanguageStoredElsewhere)
-{
-    test::AppStateHarness h({{Keys::language, QStringLiteral("english")}});
-    AppState& state = h.build();
-    QSignalSpy strings(&state, &AppState::stringsChanged);
-    state.settings().setLanguage(AppLanguage::spanish);
-    EXPECT_EQ(state.language(), AppLanguage::spanish);
-    EXPECT_EQ(state.strings().language, AppLanguage::spanish);
-    EXPECT_EQ(strings.count(), 1);
-
-    state.setLanguage(AppLanguage::korean);
-    EXPECT_EQ(state.settings().language(), AppLanguage::korean);
-    EXPECT_EQ(strings.count(), 2);
 }
 
 } // namespace

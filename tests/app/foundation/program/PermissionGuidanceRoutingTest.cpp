@@ -203,7 +203,7 @@ TEST(PermissionGuidanceRouting, DeniedNotificationsOpenTheDesktopsNotificationSe
 {
     RoutingHarness h;
     AppState& state = *h.state;
-    routePermissionSettings(state);
+    routePermissionSettings(state.systemSettings());
     h.fakes.notifications->status = NotificationAuthorizationStatus::denied;
     state.refreshNotificationAuthorizationStatus();
     ASSERT_TRUE(test::eventuallyEqual([&] { return state.notificationAuthorizationStatus(); },

@@ -4,6 +4,8 @@
 #include "app/capture/flow/CaptureFlowController.h"
 #include "app/capture/flow/CaptureFlowSteps.h"
 #include "app/capture/flow/AnnotationCaptureEditor.h"
+#include "app/foundation/models/LaunchAtLoginModel.h"
+#include "app/foundation/models/SupportActions.h"
 #include "tests/app/foundation/state/AppStateHarness.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +31,7 @@ TEST(AppStateForwarders, ReachTheObjectsTheirOwnersHold)
     EXPECT_EQ(&state.scrollingCaptureControl(), &flow.scrollingCaptureControl());
     EXPECT_EQ(&state.annotationRenderer(), &state.captureOutputPipeline().annotationRenderer);
     EXPECT_NE(state.launchAtLoginService(), nullptr);
+    EXPECT_EQ(&state.debugReportBuilder(), &state.supportActions().debugReportBuilder());
 
     auto* editor = dynamic_cast<AnnotationCaptureEditor*>(state.programCaptureIntegrations().editor.get());
     ASSERT_NE(editor, nullptr);
@@ -47,4 +50,23 @@ TEST(AppStateForwarders, WithoutACaptureLayerThePartsAreNoneAndTheStepsThrow)
     EXPECT_EQ(state.scrollingCaptureService(), nullptr);
     EXPECT_THROW(state.waitForCaptureDelay(CaptureAction::region, {}), ScreenCaptureKitCaptureError);
     EXPECT_THROW(state.captureFrozenScreen(QStringLiteral("region")), ScreenCaptureKitCaptureError);
+}
+
+// The members the tray and the program call reach the models the pages hold, and their texts
+// reach the status line.
+TEST(AppStateForwarders, LaunchAtLoginReachesItsModel)
+{
+    AppStateHarness h({{"general.language.v1", QStringLiteral("english")}});
+    AppState& state = h.build();
+    EXPECT_EQ(state.launchAtLoginService(), state.launchAtLoginModel().controller());
+    state.setLaunchAtLogin(true);
+    EXPECT_TRUE(state.launchAtLoginModel().launchAtLogin());
+    EXPECT_TRUE(state.launchAtLogin());
+    EXPECT_EQ(state.lastStatus(), "Tavrinox will open at login.");
+    state.setLaunchAtLoginSilently(false);
+    EXPECT_FALSE(state.launchAtLoginModel().launchAtLoginSilently());
+    EXPECT_FALSE(state.launchAtLoginSilently());
+    h.fakes.loginItem->current = LoginItemStatus::notRegistered;
+    state.refreshLaunchAtLoginState();
+    EXPECT_FALSE(state.launchAtLogin());
 }

@@ -56,23 +56,19 @@ TEST(AppStateSupportActions, RecentCapture)
     EXPECT_EQ(state.lastStatus(), "Tavrinox 1.png");
 }
 
-TEST(AppStateSupportActions, DebugReportAndDebugMode)
+// The menu bar and the error recovery reach the support actions through the state.
+TEST(AppStateSupportActions, DebugReportAndDebugModeForwardToTheSupportActions)
 {
     AppStateHarness h = english();
     AppState& state = h.build();
     state.copyDebugReport();
     EXPECT_EQ(state.lastStatus(), "Debug report copied");
     EXPECT_EQ(h.fakes.pasteboard->writeLog.first(), "clear");
-    EXPECT_TRUE(h.entry("Debug report copied"));
-
+    state.revealDebugLog();
+    EXPECT_EQ(h.fakes.revealer->revealed, QStringList{state.debugLogStore().fileURL()});
     state.setDebugMode(false);
+    EXPECT_FALSE(state.isDebugModeEnabled());
     EXPECT_EQ(state.lastStatus(), "Debug mode disabled");
-    EXPECT_TRUE(state.debugLogStore().entries().isEmpty());
-    state.setDebugMode(true);
-    EXPECT_EQ(state.lastStatus(), "Debug mode enabled");
-    ASSERT_GE(h.messages().size(), 2);
-    EXPECT_EQ(h.messages().at(0), "Debug mode enabled");
-    EXPECT_EQ(h.messages().at(1), "Permission snapshot");
 }
 
 TEST(AppStateSupportActions, ChoosingTheSaveFolder)

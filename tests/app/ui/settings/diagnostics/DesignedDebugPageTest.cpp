@@ -6,12 +6,11 @@
 
 #include <gtest/gtest.h>
 
-#include "app/foundation/program/MainWindowComposition.h"
 #include "app/ui/components/ComponentSupport.h"
 #include "app/ui/components/DesignedPage.h"
 #include "app/ui/components/DesignedRows.h"
 #include "app/ui/components/DesignedTiles.h"
-#include "tests/app/foundation/state/AppStateHarness.h"
+#include "tests/support/DiagnosticsFixture.h"
 #include "tests/support/Eventually.h"
 #include "tests/support/QtPrinters.h"
 
@@ -37,15 +36,14 @@ QList<T*> all(const QWidget* root)
     return found;
 }
 
-// The page as the main window builds it, over the whole program.
-std::unique_ptr<DesignedDebugPage> debugPage(AppState& state)
+// The page as the main window builds it, over the objects it is handed.
+std::unique_ptr<DesignedDebugPage> debugPage(test::DiagnosticsFixture& f)
 {
-    return std::make_unique<DesignedDebugPage>(state.settings(),
-                                               DebugPageSources{.log = state.debugLogStore(),
-                                                                .permissions = state.permissionStatusController(),
-                                                                .status = state.captureStatus(),
-                                                                .folders = state.captureFolders(),
-                                                                .actions = state.supportActions()});
+    return std::make_unique<DesignedDebugPage>(f.settings, DebugPageSources{.log = f.log,
+                                                                           .permissions = f.permissions,
+                                                                           .status = f.status,
+                                                                           .folders = f.folders,
+                                                                           .actions = f.actions});
 }
 
 void settle(DesignedDebugPage& page)
@@ -65,9 +63,8 @@ QString infoDetail(const DesignedDebugPage& page, const QString& title)
 
 TEST(DesignedDebugPage, SwitchingDebugModeOnShowsTheLogAndTilesAndOffHidesThem)
 {
-    test::AppStateHarness h(initial(false));
-    AppState& state = h.build();
-    const auto owned = debugPage(state);
+    test::DiagnosticsFixture f(initial(false));
+    const auto owned = debugPage(f);
     DesignedDebugPage& page = *owned;
     EXPECT_EQ(all<DesignedInfoRow>(page.page()).size(), 5);
     EXPECT_NE(page.page()->findChild<QWidget*>("loggingOffCard"), nullptr);
@@ -75,7 +72,7 @@ TEST(DesignedDebugPage, SwitchingDebugModeOnShowsTheLogAndTilesAndOffHidesThem)
     EXPECT_EQ(page.page()->findChild<QLabel*>("recentLogsText"), nullptr);
 
     page.page()->findChild<QAbstractButton*>("enableDebugMode")->click();
-    EXPECT_TRUE(h.fakes.defaults->boolForKey("debug.mode.enabled.v1"));
+    EXPECT_TRUE(f.fakes.defaults->boolForKey("debug.mode.enabled.v1"));
     settle(page);
     EXPECT_EQ(page.page()->findChildren<DesignedActionTile*>().size(), 4);
     auto* logs = page.page()->findChild<QLabel*>("recentLogsText");
@@ -87,59 +84,56 @@ TEST(DesignedDebugPage, SwitchingDebugModeOnShowsTheLogAndTilesAndOffHidesThem)
     page.page()->findChild<QAbstractButton*>("clearDebugLogs")->click();
     settle(page);
     EXPECT_TRUE(page.page()->findChild<QLabel*>("recentLogsText")->text().startsWith(
-        state.debugLogStore().recentLogsText().section('\n', 0, 0)));
-    EXPECT_TRUE(state.debugLogStore().recentLogsText().section('\n', 0, 0).contains("Debug log cleared"));
+        f.log.recentLogsText().section('\n', 0, 0)));
+    EXPECT_TRUE(f.log.recentLogsText().section('\n', 0, 0).contains("Debug log cleared"));
 
     page.page()->findChild<QAbstractButton*>("debugModeSwitch")->click();
-    EXPECT_FALSE(h.fakes.defaults->boolForKey("debug.mode.enabled.v1"));
+    EXPECT_FALSE(f.fakes.defaults->boolForKey("debug.mode.enabled.v1"));
     settle(page);
     EXPECT_TRUE(page.page()->findChildren<DesignedActionTile*>().isEmpty());
-    EXPECT_FALSE(QFileInfo::exists(state.debugLogStore().fileURL()));
+    EXPECT_FALSE(QFileInfo::exists(f.log.fileURL()));
 }
 
 TEST(DesignedDebugPage, RowsShowTheLogPathToTheUserAndThePermissionAfterARefresh)
 {
-    test::AppStateHarness h(initial(true));
-    h.fakes.access->granted = false;
-    AppState& state = h.build();
-    state.refreshPermissionSnapshot();
-    const auto owned = debugPage(state);
+    test::DiagnosticsFixture f(initial(true));
+    f.fakes.access->granted = false;
+    f.permissions.refreshPermissionSnapshot();
+    const auto owned = debugPage(f);
     DesignedDebugPage& page = *owned;
     settle(page);
 
     // The user of this computer reads where the log is; only the copied report is redacted.
-    EXPECT_EQ(infoDetail(page, "Log file"), state.debugLogStore().fileURL());
+    EXPECT_EQ(infoDetail(page, "Log file"), f.log.fileURL());
     EXPECT_EQ(DesignedDebugPage::displayedLogFilePath("/home/ana/.local/state/Tavrinox/debug.log", "/home/ana/"),
               "~/.local/state/Tavrinox/debug.log");
-    EXPECT_EQ(infoDetail(page, "Data path"), QFileInfo(state.saveDirectory()).fileName());
+    EXPECT_EQ(infoDetail(page, "Data path"), QFileInfo(f.folders.saveDirectory()).fileName());
     EXPECT_EQ(infoDetail(page, "Runtime mode"), "Release");
     EXPECT_EQ(infoDetail(page, "Screen capture"), "Needs setup");
 
-    h.fakes.access->granted = true;
+    f.fakes.access->granted = true;
     page.page()->findChild<QAbstractButton*>("refreshDiagnostics")->click();
     settle(page);
     EXPECT_EQ(infoDetail(page, "Screen capture"), "Allowed");
 
     page.page()->findChild<QAbstractButton*>("copyDebugReport")->click();
-    const QString report = QString::fromUtf8(h.fakes.pasteboard->contents.value(Pasteboard::textType()));
+    const QString report = QString::fromUtf8(f.fakes.pasteboard->contents.value(Pasteboard::textType()));
     EXPECT_TRUE(report.contains("logFile: <redacted-path>/debug.log"));
-    EXPECT_FALSE(report.contains(state.debugLogStore().logFolder()));
+    EXPECT_FALSE(report.contains(f.log.logFolder()));
 
     page.page()->findChild<QAbstractButton*>("revealDebugLog")->click();
-    EXPECT_EQ(h.fakes.revealer->revealed, QStringList{state.debugLogStore().fileURL()});
+    EXPECT_EQ(f.fakes.revealer->revealed, QStringList{f.log.fileURL()});
 }
 
 TEST(DesignedDebugPage, JapaneseTitlesKeepTheReleaseWord)
 {
-    test::AppStateHarness h(initial(false, "japanese"));
-    AppState& state = h.build();
-    const auto owned = debugPage(state);
+    test::DiagnosticsFixture f(initial(false, "japanese"));
+    const auto owned = debugPage(f);
     DesignedDebugPage& page = *owned;
     EXPECT_EQ(page.page()->titleLabel()->text(), "診断");
     EXPECT_EQ(page.page()->subtitleLabel()->text(), "診断");
     EXPECT_EQ(infoDetail(page, "実行モード"), "Release");
-    // English last: the interface language also sets the process locale for later tests.
-    state.setLanguage(AppLanguage::english);
+    f.settings.setLanguage(AppLanguage::english);
     settle(page);
     EXPECT_EQ(page.page()->titleLabel()->text(), "Diagnostics");
 }

@@ -1,4 +1,4 @@
-#include "app/foundation/state/DebugReportBuilder.h"
+#include "app/foundation/models/DebugReportBuilder.h"
 
 #include "core/logging/LogMetadataSanitizer.h"
 

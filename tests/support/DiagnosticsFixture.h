@@ -1,0 +1,105 @@
+#pragma once
+
+// What the support actions and the Diagnostics page work on, over fakes and without the
+// program's state: the settings, the debug log, the permission status, the status line, the
+// capture folders and the support actions on them, joined as the program joins them.
+
+#include <QStringList>
+
+#include <memory>
+
+#include "app/foundation/DebugLogStore.h"
+#include "app/foundation/localization/AppStrings.h"
+#include "app/foundation/models/CaptureFolders.h"
+#include "app/foundation/models/CaptureStatusModel.h"
+#include "app/foundation/models/SupportActions.h"
+#include "app/foundation/notifications/NotificationDeliveryController.h"
+#include "app/permissions/PermissionStatusController.h"
+#include "app/permissions/SystemPermissionService.h"
+#include "app/settings/AppSettings.h"
+#include "tests/support/FakeAppServices.h"
+#include "tests/support/TempDir.h"
+
+namespace tavrinox::test {
+
+// A save folder that never changes; the folder actions only record their calls.
+class FixedCaptureFolders : public CaptureFolders {
+public:
+    FixedCaptureFolders(QString saveDirectory, UserFolders folders)
+        : saveDirectory_(std::move(saveDirectory)), folders_(std::move(folders))
+    {
+    }
+
+    QString saveDirectory() const override { return saveDirectory_; }
+    std::optional<UserFolders> userFolders() const override { return folders_; }
+    CaptureFolderOpening openCaptureFolder(const QString& folder) override
+    {
+        opened.append(folder);
+        return CaptureFolderOpening::opened;
+    }
+    void createCaptureFolder(const QString& folder) override { created.append(folder); }
+    void chooseAnotherCaptureFolder() override {}
+    QCoro::Task<bool> chooseSaveDirectory() override { co_return false; }
+
+    QStringList opened;
+    QStringList created;
+
+private:
+    QString saveDirectory_;
+    UserFolders folders_;
+};
+
+struct DiagnosticsFixture {
+    TempDir dir;
+    FakeAppServices fakes;
+    AppServices services;
+    AppSettings settings;
+    DebugLogStore log;
+    CaptureStatusModel status;
+    NotificationDeliveryController notifications;
+    SystemPermissionService permissionService;
+    PermissionStatusController permissions;
+    FixedCaptureFolders folders;
+    SupportActions actions;
+
+    // Debug mode is on unless `initial` says otherwise.
+    explicit DiagnosticsFixture(UserDefaults::Values initial = {})
+        : fakes(dir.path(), std::move(initial)),
+          services(fakes.take()),
+          settings(*services.userDefaults),
+          log(*services.userDefaults, services.logFolder),
+          notifications(services.notificationCenter, services.fileRevealer),
+          permissionService(services.screenCaptureAccess, services.screenCaptureProvider),
+          permissions(permissionService, notifications, log, hooks()),
+          folders(services.userFolders->pictures.value_or(dir.path()) + QStringLiteral("/Tavrinox"),
+                  *services.userFolders),
+          actions(settings, log, permissions, status, services.pasteboard.get(), services.fileRevealer.get())
+    {
+        log.setSystemLogSink(services.systemLogSink);
+    }
+
+    QStringList messages() const
+    {
+        QStringList result;
+        for (const DebugLogEntry& entry : log.entries()) {
+            result.append(entry.message);
+        }
+        return result;
+    }
+
+private:
+    PermissionStatusController::Hooks hooks()
+    {
+        PermissionStatusController::Hooks h;
+        h.language = [this] { return settings.language(); };
+        h.status = [this](const QString& text) { status.setLastStatus(text); };
+        h.screenLayoutMetadata = [] { return LogMetadata{}; };
+        h.hasPendingPermission = [] { return false; };
+        h.clearPendingPermission = [] {};
+        h.openGuidance = [](const PermissionGuidanceRequest&) {};
+        h.mouseLocation = services.mouseLocation;
+        return h;
+    }
+};
+
+} // namespace tavrinox::test
