@@ -39,7 +39,8 @@ public:
     }
     void createCaptureFolder(const QString& folder) override { created.append(folder); }
     void chooseAnotherCaptureFolder() override {}
-    QCoro::Task<bool> chooseSaveDirectory() override { co_return false; }
+    bool hasSaveDirectoryBookmark() const override { return true; }
+    QCoro::Task<bool> chooseSaveDirectory(bool) override { co_return false; }
 
     QStringList opened;
     QStringList created;

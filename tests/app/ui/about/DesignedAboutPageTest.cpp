@@ -16,7 +16,7 @@
 #include "app/ui/components/DesignedPage.h"
 #include "tests/app/ui/PageTestSupport.h"
 #include "tests/support/QtPrinters.h"
-#include "tests/support/SettingsFixture.h"
+#include "tests/support/DiagnosticsFixture.h"
 
 namespace tavrinox {
 namespace {
@@ -27,8 +27,7 @@ class AboutPage : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        QObject::connect(&support, &SupportActions::debugReportCopyRequested, [this] { ++copies; });
-        page = std::make_unique<DesignedAboutPage>(models.settings, support);
+        page = std::make_unique<DesignedAboutPage>(models.settings, models.actions);
         page->resize(471, 700);
         page->show();
     }
@@ -39,9 +38,10 @@ protected:
     }
     QAbstractButton* tile(const QString& name) const { return inPage<QAbstractButton>(*page, "aboutTile_" + name); }
 
-    test::SettingsFixture models;
-    SupportActions support;
-    int copies = 0;
+    // Each copied report is logged once (the fixture's debug mode is on).
+    int copies() const { return int(models.messages().count(QStringLiteral("Debug report copied"))); }
+
+    test::DiagnosticsFixture models;
     std::unique_ptr<DesignedAboutPage> page;
 };
 
@@ -137,15 +137,15 @@ TEST_F(AboutPage, TopicTilesOpenOneSheetAtATimeAndOnlySupportCopies)
 TEST_F(AboutPage, DebugReportCopiesFromTheTileAndTheSupportSheet)
 {
     tile(QStringLiteral("debugReport"))->click();
-    EXPECT_EQ(copies, 1);
+    EXPECT_EQ(copies(), 1);
     tile(QStringLiteral("debugReport"))->click();
-    EXPECT_EQ(copies, 2);
+    EXPECT_EQ(copies(), 2);
 
     tile(QStringLiteral("support"))->click();
     AboutInfoSheet* sheet = page->infoSheet();
     ASSERT_NE(sheet, nullptr);
     sheet->copyButton()->click();
-    EXPECT_EQ(copies, 3);
+    EXPECT_EQ(copies(), 3);
     EXPECT_EQ(page->infoSheet(), sheet);  // stays open
     EXPECT_TRUE(sheet->isVisible());
 }
@@ -163,7 +163,7 @@ TEST_F(AboutPage, LanguageChangeRedrawsThePageAndAnOpenSheet)
     EXPECT_EQ(sheet->findChild<QLabel*>(QStringLiteral("aboutInfoSheetTitle"))->text(), QStringLiteral("릴리스 노트"));
     EXPECT_EQ(sheet->closeButton()->toolTip(), QStringLiteral("닫기"));
     EXPECT_EQ(inPage<QLabel>(*page, "aboutDescription")->text(),
-              models.texts.strings().text(AppStringKey::aboutDescription));
+              AppStrings{models.settings.language()}.text(AppStringKey::aboutDescription));
 }
 
 } // namespace
