@@ -17,6 +17,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <iostream>
 #include <optional>
 
 #include <gtest/gtest.h>
@@ -263,13 +264,16 @@ public:
         return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
     }
 
+    // Ends the program as a logout does (SIGTERM) and waits for its orderly exit, which in a
+    // sanitizer build ends with the leak check; a kill skips that check, so it is said in the output.
     void stop()
     {
         if (!isRunning()) {
             return;
         }
         process_.terminate();
-        if (!process_.waitForFinished(3000)) {
+        if (!process_.waitForFinished(15000)) {
+            std::cerr << "the program did not end within 15 s of SIGTERM: killed, its exit and leak check skipped\n";
             process_.kill();
             process_.waitForFinished(3000);
         }
