@@ -408,6 +408,12 @@ qsizetype frameBuffers(qint64 pid, qint64 frameBytes)
 // the next capture.
 TEST_F(TavrinoxCaptureEndToEndTest, EachFullDisplayCaptureGivesItsMemoryBackOnceIdle)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    // AddressSanitizer keeps freed blocks in its quarantine (256 MB) to catch later uses, and its
+    // shadow and allocator regions are unnamed mappings far larger than a frame: the memory map
+    // cannot tell a held frame from either.
+    GTEST_SKIP() << "the address sanitizer holds freed memory on purpose";
+#endif
     const QSize primary = QGuiApplication::primaryScreen()->geometry().size() *
                           QGuiApplication::primaryScreen()->devicePixelRatio();
     const qint64 frameBytes = qint64(primary.width()) * primary.height() * 4;

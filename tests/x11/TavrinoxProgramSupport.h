@@ -17,6 +17,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <iostream>
 #include <optional>
 
 #include <gtest/gtest.h>
@@ -30,6 +31,11 @@
 namespace tavrinox::test {
 
 inline QString programPath() { return QStringLiteral(TAVRINOX_PROGRAM_PATH); }
+
+// How long the program may take to start (its tray icon, hot keys, a window asked for at the
+// start, a second start's hand-over to the first). Generous: a sanitizer build's program needs up to 15 s on a loaded machine, and how fast
+// it starts is for the benchmarks to say.
+inline constexpr std::chrono::seconds programStartTimeout{40};
 
 // Output of a short command; none when it could not run.
 inline std::optional<QString> commandOutput(const QString& program, const QStringList& arguments, int timeoutMs = 5000)
@@ -161,7 +167,7 @@ public:
     ::testing::AssertionResult awaitHotkeys()
     {
         if (!waitUntil([this] { return debugLog().contains(QStringLiteral("Hotkey registered")); },
-                       std::chrono::seconds(10), "the hot keys to be registered")) {
+                       programStartTimeout, "the hot keys to be registered")) {
             return ::testing::AssertionFailure() << output().toStdString();
         }
         return ::testing::AssertionSuccess();
@@ -258,13 +264,16 @@ public:
         return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
     }
 
+    // Ends the program as a logout does (SIGTERM) and waits for its orderly exit, which in a
+    // sanitizer build ends with the leak check; a kill skips that check, so it is said in the output.
     void stop()
     {
         if (!isRunning()) {
             return;
         }
         process_.terminate();
-        if (!process_.waitForFinished(3000)) {
+        if (!process_.waitForFinished(15000)) {
+            std::cerr << "the program did not end within 15 s of SIGTERM: killed, its exit and leak check skipped\n";
             process_.kill();
             process_.waitForFinished(3000);
         }
@@ -276,8 +285,8 @@ public:
         QProcess second;
         second.setProcessEnvironment(environment());
         second.start(programPath(), arguments);
-        const bool ended = waitUntil([&] { return second.state() == QProcess::NotRunning; },
-                                     std::chrono::seconds(10), "the second start to end");
+        const bool ended = waitUntil([&] { return second.state() == QProcess::NotRunning; }, programStartTimeout,
+                                     "the second start to end");
         if (!ended) {
             second.kill();
             second.waitForFinished(1000);

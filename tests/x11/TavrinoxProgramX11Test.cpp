@@ -34,8 +34,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr auto kStartTimeout = 10s;
-
 bool run(const QString& program, const QStringList& arguments)
 {
     return QProcess::execute(program, arguments) == 0;
@@ -54,7 +52,7 @@ protected:
     {
         program.start(arguments);
         ASSERT_TRUE(program.isRunning()) << program.output().toStdString();
-        ASSERT_TRUE(waitUntil([this] { return x11.embeddedTrayIcon().has_value(); }, kStartTimeout,
+        ASSERT_TRUE(waitUntil([this] { return x11.embeddedTrayIcon().has_value(); }, programStartTimeout,
                               "the tray icon to be embedded"))
             << program.output().toStdString();
     }
@@ -78,7 +76,7 @@ TEST_F(TavrinoxProgramTest, SecondStartOpensTheMainWindowOfTheFirstAndEnds)
     ASSERT_TRUE(visibleMainWindows().isEmpty());
 
     EXPECT_EQ(program.runSecondStart({QStringLiteral("--open-main-window")}), 0);
-    ASSERT_TRUE(waitUntil([] { return !visibleMainWindows().isEmpty(); }, kStartTimeout, "the main window to show"));
+    ASSERT_TRUE(waitUntil([] { return !visibleMainWindows().isEmpty(); }, programStartTimeout, "the main window to show"));
     const QString window = visibleMainWindows().constFirst();
     const auto pid = commandOutput(QStringLiteral("xdotool"), {QStringLiteral("getwindowpid"), window});
     ASSERT_TRUE(pid.has_value());
@@ -94,9 +92,7 @@ TEST_F(TavrinoxProgramTest, SecondStartOpensTheMainWindowOfTheFirstAndEnds)
 TEST_F(TavrinoxProgramTest, RegisteredHotKeyReachesTheApplicationState)
 {
     startInTray();
-    ASSERT_TRUE(waitUntil([this] { return program.debugLog().contains(QStringLiteral("Hotkey registered")); }, 5s,
-                          "the hot keys to be registered"))
-        << program.debugLog().toStdString();
+    ASSERT_TRUE(program.awaitHotkeys());
 
     ASSERT_FALSE(program.debugLog().contains(QStringLiteral("Capture requested action=region")));
     ASSERT_TRUE(run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+super+s")}));
@@ -120,8 +116,7 @@ TEST_F(TavrinoxProgramTest, RegisteredHotKeyReachesTheApplicationState)
 TEST_F(TavrinoxProgramTest, QuitFromTheTrayMenuEndsWithZeroAndLeavesNoGrab)
 {
     startInTray();
-    ASSERT_TRUE(waitUntil([this] { return program.debugLog().contains(QStringLiteral("Hotkey registered")); }, 5s,
-                          "the hot keys to be registered"));
+    ASSERT_TRUE(program.awaitHotkeys());
     ASSERT_FALSE(anotherClientCanGrabRegionShortcut()) << "the program should hold the region shortcut";
 
     const auto visibleWindows = [this] { return visibleWindowsOf(program.pid()).size(); };
@@ -189,7 +184,7 @@ TEST_F(TavrinoxProgramTest, TheTaskbarSettingHoldsForTheMainWindowAfterReopening
         startInTray();
         for (int opening = 0; opening < 2; ++opening) {
             ASSERT_EQ(program.runSecondStart({QStringLiteral("--open-main-window")}), 0);
-            ASSERT_TRUE(waitUntil([] { return !visibleMainWindows().isEmpty(); }, kStartTimeout, "the main window"))
+            ASSERT_TRUE(waitUntil([] { return !visibleMainWindows().isEmpty(); }, programStartTimeout, "the main window"))
                 << "setting " << shows << ", opening " << opening;
             const auto window = xcb_window_t(visibleMainWindows().constFirst().toULong());
             // The window manager has taken the window's state once it is framed and shown.
@@ -212,7 +207,7 @@ TEST_F(TavrinoxProgramTest, TheTaskbarSettingWrittenByAnotherProcessTakesEffect)
     program.writeSettings({{QStringLiteral("general.showsDockIcon.v1"), false}});
     startInTray();
     ASSERT_EQ(program.runSecondStart({QStringLiteral("--open-main-window")}), 0);
-    ASSERT_TRUE(waitUntil([] { return !visibleMainWindows().isEmpty(); }, kStartTimeout, "the main window"));
+    ASSERT_TRUE(waitUntil([] { return !visibleMainWindows().isEmpty(); }, programStartTimeout, "the main window"));
     const auto inTaskbar = [this] {
         const QStringList windows = visibleMainWindows();
         return !windows.isEmpty() && !skipsTaskbar(x11, xcb_window_t(windows.constFirst().toULong()));
@@ -247,11 +242,11 @@ TEST_F(TavrinoxProgramTest, FifosInPlaceOfOutsideFilesStopNeitherTheStartNorTheM
     });
 
     program.start();
-    ASSERT_TRUE(waitUntil([this] { return x11.embeddedTrayIcon().has_value(); }, kStartTimeout,
+    ASSERT_TRUE(waitUntil([this] { return x11.embeddedTrayIcon().has_value(); }, programStartTimeout,
                           "the tray icon to be embedded"))
         << program.output().toStdString();
     EXPECT_EQ(program.runSecondStart({QStringLiteral("--open-main-window")}), 0);
-    ASSERT_TRUE(waitUntil([] { return !visibleMainWindows().isEmpty(); }, kStartTimeout, "the main window to show"));
+    ASSERT_TRUE(waitUntil([] { return !visibleMainWindows().isEmpty(); }, programStartTimeout, "the main window to show"));
     // Its first tiles are drawn; the program still answers a later start.
     EXPECT_EQ(program.runSecondStart({QStringLiteral("--open-main-window")}), 0);
     EXPECT_TRUE(program.isRunning());
@@ -320,7 +315,7 @@ TEST_F(TavrinoxStatusNotifierTest, TrayMenuShowsTheItemsInTheConfiguredLanguage)
 {
     program.writeSettings({{QStringLiteral("general.language.v1"), QStringLiteral("japanese")}});
     program.start();
-    ASSERT_TRUE(waitUntil([this] { return !watcher->registeredSenders().isEmpty(); }, kStartTimeout,
+    ASSERT_TRUE(waitUntil([this] { return !watcher->registeredSenders().isEmpty(); }, programStartTimeout,
                           "the program to register its tray item"))
         << program.output().toStdString();
 
@@ -356,7 +351,7 @@ TEST_F(TavrinoxStatusNotifierTest, RegionFromThePanelsMenuStartsFromTheScreenFro
 {
     program.writeSettings({{QStringLiteral("general.language.v1"), QStringLiteral("english")}});
     program.start();
-    ASSERT_TRUE(waitUntil([this] { return !watcher->registeredSenders().isEmpty(); }, kStartTimeout,
+    ASSERT_TRUE(waitUntil([this] { return !watcher->registeredSenders().isEmpty(); }, programStartTimeout,
                           "the program to register its tray item"))
         << program.output().toStdString();
     std::optional<DBusMenuNode> root;
@@ -386,7 +381,7 @@ TEST_F(TavrinoxStatusNotifierTest, RegionFromThePanelsMenuKeepsItsFreezeWhicheve
 {
     program.writeSettings({{QStringLiteral("general.language.v1"), QStringLiteral("english")}});
     program.start();
-    ASSERT_TRUE(waitUntil([this] { return !watcher->registeredSenders().isEmpty(); }, kStartTimeout,
+    ASSERT_TRUE(waitUntil([this] { return !watcher->registeredSenders().isEmpty(); }, programStartTimeout,
                           "the program to register its tray item"))
         << program.output().toStdString();
     const auto event = [this](int id, const char* name) {
@@ -449,7 +444,7 @@ TEST_F(TavrinoxStatusNotifierTest, QuitRightAfterAFullDisplayPressStillSavesTheC
                 return watcher->registeredSenders().size() > itemsBefore &&
                        app.debugLog().contains(QStringLiteral("Hotkey registered"));
             },
-            kStartTimeout, "the tray item and the hot keys"))
+            programStartTimeout, "the tray item and the hot keys"))
             << app.output().toStdString();
         std::optional<DBusMenuNode> root;
         ASSERT_TRUE(waitUntil([&] { return (root = openMenu()) && !root->children.isEmpty(); }, 5s, "the tray menu"));

@@ -46,8 +46,7 @@ TEST(WaylandSessionX11, CapturesAreRefusedAndSayTheyNeedAnX11Session)
         << joined(words).toStdString();
     EXPECT_TRUE(joined(words).contains(QStringLiteral("Needs setup"))) << joined(words).toStdString();
 
-    ASSERT_TRUE(waitUntil([&] { return program.debugLog().contains(QStringLiteral("Hotkey registered")); }, 10s,
-                          "the hot keys"));
+    ASSERT_TRUE(program.awaitHotkeys());
     ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+super+c")}));  // Full Display
     EXPECT_TRUE(waitUntil(
         [&] {
