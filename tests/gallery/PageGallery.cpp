@@ -832,5 +832,6 @@ int main(int argc, char** argv)
         out << finding << '\n';
     }
     out << run.images << " images, " << run.findings.size() << " findings\n";
-    return run.findings.isEmpty() ? 0 : 1;
+    // A narrowing that names no language or look would otherwise pass having checked nothing.
+    return run.findings.isEmpty() && run.images > 0 ? 0 : 1;
 }

@@ -186,6 +186,7 @@ TEST_F(ScreenCaptureX11, CoveredWindowCapturedWholeUnderACompositingManager)
     }
     EXPECT_EQ(covered, 0);
     EXPECT_GE(base, 150 * 100 - 1000);  // the whole top-left quadrant, also where it was covered
+    EXPECT_TRUE(test::hideFramed(managed)) << "the managed window's frame gone";
 }
 
 TEST_F(ScreenCaptureX11, OwnWindowsLeftOutOfTheCapture)
@@ -255,6 +256,7 @@ TEST_F(ScreenCaptureX11, OwnManagedWindowLeftOutAndBackInPlace)
     EXPECT_TRUE(test::waitUntil([&] { return test::differingPixels(xwdRect(area), shown) == 0; }));
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(dialog.geometry(), placed);
+    EXPECT_TRUE(test::hideFramed(dialog)) << "the dialog's frame gone";
 }
 
 TEST_F(ScreenCaptureX11, FailuresEndInTypedErrors)

@@ -131,6 +131,15 @@ inline bool showAt(QWidget& w, const QRect& geometry)
     return waitUntilPainted(w);
 }
 
+// Hides a window the window manager framed and waits until the frame is off the screen too: the
+// manager takes it down in its own time, and a frame left there shows in the next test's reads.
+inline bool hideFramed(QWidget& w)
+{
+    const xcb_window_t frame = topLevelAncestor(xcb_window_t(w.winId()));
+    w.hide();
+    return waitUntil([&] { return !isViewable(frame); }, std::chrono::seconds(5));
+}
+
 // Reads one clipboard target through another X client while our event loop serves the data
 // (no blocking wait: we are the clipboard owner).
 inline QByteArray readClipboardWithXclip(const QString& target)
