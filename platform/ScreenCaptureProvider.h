@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/OverlayBackdrop.h"
 #include "platform/PlatformError.h"
 #include "platform/UncoveringWatch.h"
 
@@ -13,6 +14,7 @@
 
 #include "core/geometry/Geometry.h"
 
+#include <QColor>
 #include <QImage>
 #include <QList>
 #include <QPointF>
@@ -116,6 +118,18 @@ public:
 
     // Drops the buffers kept to make the next grab fast; images still in use keep theirs. Any thread.
     virtual void releaseIdleMemory() {}
+
+    // The window system's own copy of `grab`, an image this layer returned, as the background
+    // of the full-screen window `windowID`, veiled with `veil` when given (an opaque colour
+    // shows nothing but the veil). None when the layer kept no such copy of that image.
+    virtual std::unique_ptr<OverlayBackdrop> showAsBackdrop(const QImage& grab, std::uint32_t windowID,
+                                                            std::optional<QColor> veil)
+    {
+        (void)grab;
+        (void)windowID;
+        (void)veil;
+        return nullptr;
+    }
 
     // Called with windows of this process (window numbers) while they still show, just before
     // they are hidden: watches their place until what lies under it has repainted it. None when

@@ -1,4 +1,7 @@
 #include "platform/linux/X11ScreenCaptureProvider.h"
+
+#include "platform/linux/X11OverlayBackdrop.h"
+#include "platform/linux/X11PixmapPool.h"
 #include "platform/linux/X11UncoveringWatch.h"
 #include "platform/linux/XcbWindowTree.h"
 #include "platform/linux/XcbReply.h"
@@ -177,6 +180,37 @@ struct SegmentPool {
         freeBytes = 0;
     }
 
+    // Server copies of grabs (a pixmap each), by the address of the grab's pixels: what
+    // showAsBackdrop shows. A copy goes back to the pixmaps with its grab's buffer.
+    struct ServerCopy {
+        xcb_pixmap_t pixmap = 0;
+        QSize size;
+    };
+    QHash<const void*, ServerCopy> serverCopies;
+    std::shared_ptr<X11PixmapPool> pixmaps;  // none without a server
+
+    void keepServerCopy(const void* pixels, ServerCopy copy)
+    {
+        QMutexLocker lock(&mutex);
+        serverCopies.insert(pixels, copy);
+    }
+
+    std::optional<ServerCopy> serverCopy(const void* pixels)
+    {
+        QMutexLocker lock(&mutex);
+        const auto it = serverCopies.constFind(pixels);
+        return it == serverCopies.cend() ? std::nullopt : std::optional<ServerCopy>(*it);
+    }
+
+    void dropServerCopy(const void* pixels)
+    {
+        QMutexLocker lock(&mutex);
+        const std::optional<ServerCopy> copy = serverCopies.take(pixels);
+        if (copy && pixmaps) {
+            pixmaps->give(copy->pixmap, copy->size);
+        }
+    }
+
     std::size_t keptBytes()
     {
         QMutexLocker lock(&mutex);
@@ -205,6 +239,7 @@ struct SegmentLease {
 void returnSegment(void* info)
 {
     auto* lease = static_cast<SegmentLease*>(info);
+    lease->pool->dropServerCopy(lease->segment.address);
     lease->pool->give(lease->segment);
     delete lease;
 }
@@ -216,10 +251,12 @@ void freeReply(void* reply) { std::free(reply); }
 struct X11ScreenCaptureProvider::Impl {
 
     Options options;
-    XcbConnection owner;
+    // Shared with the backdrops shown from kept copies.
+    std::shared_ptr<xcb_connection_t> owner;
     xcb_connection_t* c = nullptr;  // owner's
     QString connectError;
     xcb_window_t root = 0;
+    std::uint8_t rootDepth = 0;
     int screenNumber = 0;
     bool pixelFormatSupported = false;
     std::atomic<bool> shm = false;  // switched off for good when the server cannot share memory
@@ -234,7 +271,7 @@ struct X11ScreenCaptureProvider::Impl {
 
     explicit Impl(Options o) : options(o)
     {
-        owner.reset(xcb_connect(nullptr, &screenNumber));
+        owner.reset(xcb_connect(nullptr, &screenNumber), XcbDisconnect{});
         c = owner.get();
         if (xcb_connection_has_error(c)) {
             connectError = QStringLiteral("Cannot connect to the X server.");
@@ -248,6 +285,8 @@ struct X11ScreenCaptureProvider::Impl {
         }
         const xcb_screen_t* screen = it.data;
         root = screen->root;
+        rootDepth = screen->root_depth;
+        pool->pixmaps = std::make_shared<X11PixmapPool>(owner, root, rootDepth);
         pixelFormatSupported = hasBgrx32Pixels(setup, screen);
 
         const auto present = [&](xcb_extension_t* ext) {
@@ -646,8 +685,39 @@ struct X11ScreenCaptureProvider::Impl {
         p.drawImage(QPoint(r->x - r->xhot - rootOrigin.x(), r->y - r->yhot - rootOrigin.y()), cursor);
     }
 
+    // A large rectangle of the screen copied into a pixmap first and read from there: the server
+    // keeps the very pixels of the image, which an overlay then shows without this process
+    // sending or touching them (showAsBackdrop). The copy goes with the image. None when the
+    // server has no room for it.
+    std::optional<QImage> grabKeptInServer(const QRect& rootRect)
+    {
+        const xcb_pixmap_t pixmap = pool->pixmaps ? pool->pixmaps->take(rootRect.size()) : 0;
+        if (!pixmap) {
+            return std::nullopt;
+        }
+        auto freePixmap = qScopeGuard([&] { pool->pixmaps->give(pixmap, rootRect.size()); });
+        const xcb_gcontext_t gc = xcb_generate_id(c);
+        const std::uint32_t includeInferiors = XCB_SUBWINDOW_MODE_INCLUDE_INFERIORS;
+        xcb_create_gc(c, gc, root, XCB_GC_SUBWINDOW_MODE, &includeInferiors);
+        xcb_copy_area(c, root, pixmap, gc, std::int16_t(rootRect.x()), std::int16_t(rootRect.y()), 0, 0,
+                      std::uint16_t(rootRect.width()), std::uint16_t(rootRect.height()));
+        xcb_free_gc(c, gc);
+        QImage image = readInBands(pixmap, QRect(QPoint(0, 0), rootRect.size()), false);
+        freePixmap.dismiss();
+        pool->keepServerCopy(image.constBits(), SegmentPool::ServerCopy{pixmap, rootRect.size()});
+        return image;
+    }
+
     QImage capture(const QRect& rootRect, const QRect& bounds, QSize outputSize, bool showsCursor)
     {
+        // Kept only where an overlay can show it as it is: on the screen, without a pointer drawn
+        // in, at its own size, and large (a monitor, not the loupe or a scrolling frame).
+        if (!showsCursor && outputSize == rootRect.size() && (rootRect & bounds) == rootRect
+            && std::size_t(rootRect.width()) * std::size_t(rootRect.height()) * 4 >= kBandedGrabBytes) {
+            if (std::optional<QImage> kept = grabKeptInServer(rootRect)) {
+                return *kept;
+            }
+        }
         QImage image = grabRoot(rootRect, bounds);
         if (showsCursor) {
             drawCursor(image, rootRect.topLeft());
@@ -981,9 +1051,36 @@ QList<WindowSystemScreen> X11ScreenCaptureProvider::screens()
     return result;
 }
 
-void X11ScreenCaptureProvider::releaseIdleMemory() { d->pool->destroyFree(); }
+std::unique_ptr<OverlayBackdrop> X11ScreenCaptureProvider::showAsBackdrop(const QImage& grab, std::uint32_t windowID,
+                                                                          std::optional<QColor> veil)
+{
+    if (!d->connectError.isEmpty() || xcb_connection_has_error(d->c)) {
+        return nullptr;
+    }
+    const std::optional<SegmentPool::ServerCopy> copy = d->pool->serverCopy(grab.constBits());
+    if (!copy || copy->size != grab.size()) {
+        return nullptr;
+    }
+    // The grab's buffer, and with it the copy, lives while the backdrop holds the image.
+    auto image = std::make_shared<const QImage>(grab);
+    return X11OverlayBackdrop::make(d->pool->pixmaps, copy->pixmap, windowID, veil, image);
+}
+
+void X11ScreenCaptureProvider::releaseIdleMemory()
+{
+    d->pool->destroyFree();
+    if (d->pool->pixmaps) {
+        d->pool->pixmaps->releaseIdle();
+    }
+}
 
 std::size_t X11ScreenCaptureProvider::keptGrabBytes() const { return d->pool->keptBytes(); }
+
+std::size_t X11ScreenCaptureProvider::keptServerCopies() const
+{
+    QMutexLocker lock(&d->pool->mutex);
+    return std::size_t(d->pool->serverCopies.size());
+}
 
 std::optional<std::uint32_t> X11ScreenCaptureProvider::displayID(const QScreen& screen)
 {

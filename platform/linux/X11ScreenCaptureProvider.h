@@ -43,6 +43,8 @@ public:
                           const QList<CaptureWindow>& excludedWindows, bool showsCursor) override;
     QImage captureScreenshot(const Rect& rect, QSize outputSize, bool showsCursor) override;
     QImage captureImageInRect(const Rect& rect) override;
+    std::unique_ptr<OverlayBackdrop> showAsBackdrop(const QImage& grab, std::uint32_t windowID,
+                                                    std::optional<QColor> veil) override;
     QImage captureWindow(const CaptureWindow& window, std::optional<QSize> outputSize) override;
     // True while a compositing manager keeps windows in their own pixmaps.
     bool capturesWindowContent() override;
@@ -53,6 +55,9 @@ public:
     std::unique_ptr<UncoveringWatch> watchUncovering(const QList<std::uint32_t>& windowIDs) override;
     // Memory kept for the next grab, not held by any image.
     std::size_t keptGrabBytes() const;
+    // How many grabs the X server keeps a copy of for showAsBackdrop (one per live grab of a
+    // whole monitor).
+    std::size_t keptServerCopies() const;
 
     X11DesktopLayout desktopLayout();
     bool usesSharedMemory() const;

@@ -2,7 +2,10 @@
 // pixel, a real pointer drag selects, Escape cancels once.
 #include "tests/x11/SelectionOverlayX11Support.h"
 
+#include "app/capture/FrozenBackdrop.h"
+
 #include <QApplication>
+#include <QPainter>
 #include <QGuiApplication>
 #include <xcb/xcb.h>
 
@@ -106,9 +109,69 @@ TEST_F(SelectionOverlayX11, ClickWithoutDragCancelsAndASecondPickReusesThePanel)
     EXPECT_TRUE(second.value()->captureRect.equalTo(toCapture(QRect(96, 96, 60, 42))));
 }
 
-// Once the program is idle, a finished pick keeps no pixels: the hidden panel's backing store and
-// the grab's memory are given back, and the next pick, on the same panel, still shows the
-// frozen screen pixel for pixel.
+// The X server shows the panel: the frozen screen, the veil, the outline and the size label come
+// out as the toolkit paints them (give or take the rounding of the blend), at the session's
+// scale, and the panel keeps no buffer of the screen's size here.
+TEST_F(SelectionOverlayX11, ThePanelShowsWhatTheToolkitPaintsWithoutAScreenSizedBuffer)
+{
+    const FrozenScreenCapture frozen = freeze();
+    ASSERT_EQ(frozen.snapshots.size(), 1);
+    pattern.hide();
+    ASSERT_TRUE(test::xdotool(QStringLiteral("mousemove 50 50")));
+    test::BackgroundTask<RegionSelection> pick(controller.selectRegion(strings, frozen));
+    ASSERT_TRUE(panelsShown());
+    ScreenshotOverlayWindow* panel = controller.windows()[0];
+    ScreenshotOverlayView* view = panel->contentView();
+    EXPECT_TRUE(panel->showsBackdrop());
+
+    const auto toolkitPainting = [&] {
+        const qreal scale = view->devicePixelRatioF();
+        QImage painted(frozen.snapshots[0].image.size(), QImage::Format_ARGB32_Premultiplied);
+        painted.setDevicePixelRatio(scale);
+        QPainter painter(&painted);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        drawFrozenBackdrop(painter, frozen.snapshots[0].image, QSizeF(view->size()), scale, view->rect());
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        view->selectionCanvas()->drawingLayers().paint(painter);
+        return painted;
+    };
+    // Pixels further apart than the rounding of one blend in any channel.
+    const auto apart = [](const QImage& a, const QImage& b) {
+        const QImage x = a.convertToFormat(QImage::Format_RGB32), y = b.convertToFormat(QImage::Format_RGB32);
+        qsizetype count = 0;
+        for (int row = 0; row < x.height(); ++row) {
+            for (int col = 0; col < x.width(); ++col) {
+                const QRgb p = x.pixel(col, row), q = y.pixel(col, row);
+                count += std::abs(qRed(p) - qRed(q)) > 2 || std::abs(qGreen(p) - qGreen(q)) > 2
+                         || std::abs(qBlue(p) - qBlue(q)) > 2;
+            }
+        }
+        return count;
+    };
+    QImage shown;
+    EXPECT_TRUE(test::waitUntil([&] {
+        shown = test::readRootPixels();
+        return apart(shown, toolkitPainting()) == 0;
+    })) << "the instruction over the veil; " << apart(shown, toolkitPainting()) << " pixels apart";
+
+    ASSERT_TRUE(test::xdotool(QStringLiteral("mousemove 348 252 mousedown 1 mousemove 450 300 mousemove 552 348")));
+    ASSERT_TRUE(test::waitUntil([&] { return view->dragCurrent() && view->dragCurrent()->x() == 552; }));
+    EXPECT_TRUE(test::waitUntil([&] {
+        shown = test::readRootPixels();
+        return apart(shown, toolkitPainting()) == 0;
+    })) << "the selection, its outline and its size; " << apart(shown, toolkitPainting()) << " pixels apart";
+    shown.save(QStringLiteral("/tmp/tavrinox-overlay-server-drag.png"));
+    EXPECT_FALSE(panel->holdsPixels());
+
+    ASSERT_TRUE(test::xdotool(QStringLiteral("mouseup 1")));
+    ASSERT_TRUE(test::waitUntil([&] { return pick.done(); }));
+    EXPECT_FALSE(panel->holdsPixels());
+}
+
+// Once the program is idle, a finished pick keeps no pixels: the panel never had a backing store
+// of the screen's size (the X server shows the frozen screen), the server's copy goes with the
+// frozen screen, the grab's memory is given back, and the next pick, on the same panel, still
+// shows the frozen screen pixel for pixel.
 TEST_F(SelectionOverlayX11, AnIdleReleaseLeavesNoPixelsAndTheNextPickShowsTheFrozenScreen)
 {
     const QImage before = test::readRootPixels();
@@ -130,7 +193,9 @@ TEST_F(SelectionOverlayX11, AnIdleReleaseLeavesNoPixelsAndTheNextPickShowsTheFro
     }
     ASSERT_NE(panel, nullptr);
     ASSERT_TRUE(test::waitUntil([&] { return !panel->isVisible(); }));
-    EXPECT_TRUE(panel->holdsPixels());
+    EXPECT_FALSE(panel->holdsPixels());
+    EXPECT_FALSE(panel->showsBackdrop());
+    EXPECT_EQ(provider->keptServerCopies(), 0u);
 
     controller.releaseIdleMemory();
     provider->releaseIdleMemory();
@@ -151,7 +216,7 @@ TEST_F(SelectionOverlayX11, AnIdleReleaseLeavesNoPixelsAndTheNextPickShowsTheFro
         const QImage shown = test::readRootPixels();
         return test::differingPixels(shown.copy(inside), before.copy(inside)) == 0;
     })) << "the selection shows the frozen pattern";
-    EXPECT_TRUE(panel->holdsPixels());
+    EXPECT_FALSE(panel->holdsPixels());
     ASSERT_TRUE(test::xdotool(QStringLiteral("mouseup 1")));
     ASSERT_TRUE(test::waitUntil([&] { return second.done(); }));
 }

@@ -31,6 +31,21 @@ WindowSystemScreen windowSystemScreenOf(const QScreen& screen)
                               screen.devicePixelRatio()};
 }
 
+// The frozen image the window system may show for a view: only one it shows pixel for pixel
+// (the toolkit stretches any other); none when the view shows no backdrop.
+QImage shownBackdrop(const ScreenshotOverlayView& view, const QImage& image, const QScreen& screen)
+{
+    const bool pixelForPixel = isFrameAtScale(image.size(), QSizeF(view.size()), screen.devicePixelRatio());
+    return view.presentation().contains(ScreenshotOverlayPresentation::backdrop) && pixelForPixel ? image : QImage();
+}
+
+std::optional<QColor> veilOf(ScreenshotOverlayPresentation presentation)
+{
+    return presentation.contains(ScreenshotOverlayPresentation::dimming)
+               ? std::optional<QColor>(ScreenshotSelectionLayers::dimmingColor())
+               : std::nullopt;
+}
+
 std::exception_ptr cancellationError() { return std::make_exception_ptr(ScreenshotOverlayError::cancelled()); }
 
 } // namespace
@@ -244,6 +259,7 @@ ScreenshotOverlayWindow* ScreenshotOverlayController::buildPanel(const PanelScre
         }
     }
     view->setSnapshot(image);
+    window->showBackdrop(*provider_, shownBackdrop(*view, image, *screen.screen), veilOf(view->presentation()));
     window->setContentView(view);
     window->show();
     window->raise();

@@ -93,9 +93,31 @@ void ScreenshotSelectionCanvas::redraw()
         return;
     }
     const QRegion changed = ScreenshotSelectionLayers::changedRegion(before, drawingLayers_);
-    if (!changed.isEmpty()) {
+    if (changed.isEmpty()) {
+        return;
+    }
+    if (presenter_) {
+        presenter_->present(drawingLayers_, changed, devicePixelRatioF());
+    } else {
         update(changed);
     }
+}
+
+void ScreenshotSelectionCanvas::presentThrough(std::weak_ptr<OverlayBackdrop> backdrop)
+{
+    presenter_.emplace(std::move(backdrop));
+}
+
+void ScreenshotSelectionCanvas::exposed(const QRegion& area)
+{
+    if (!presenter_) {
+        return;
+    }
+    if (!everPainted_ && update_) {
+        update_(drawingLayers_, devicePixelRatioF());
+    }
+    everPainted_ = true;
+    presenter_->presentExposed(drawingLayers_, area, devicePixelRatioF());
 }
 
 void ScreenshotSelectionCanvas::paintEvent(QPaintEvent*)

@@ -8,6 +8,7 @@
 #include "app/capture/selection/OverlayPanelGeometry.h"
 #include "app/capture/selection/ScreenshotOverlayMode.h"
 #include "app/capture/selection/ScreenshotSelectionLayers.h"
+#include "app/capture/selection/WindowSystemBackdropPresenter.h"
 #include "app/foundation/localization/AppStrings.h"
 #include "core/capture/WindowCandidate.h"
 
@@ -49,6 +50,13 @@ public:
     // Recomputes the layers and repaints what changed.
     void redraw();
 
+    // From now on the layers are shown through the window system's backdrop instead of being
+    // painted by the toolkit, from the panel's first exposure on.
+    void presentThrough(std::weak_ptr<OverlayBackdrop> backdrop);
+    bool presentsThroughBackdrop() const { return presenter_.has_value(); }
+    // The window system has filled `area` (view coordinates) with the backdrop.
+    void exposed(const QRegion& area);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -57,6 +65,7 @@ private:
     Update update_;
     ScreenshotSelectionLayers drawingLayers_;
     bool everPainted_ = false;
+    std::optional<WindowSystemBackdropPresenter> presenter_;
 };
 
 class ScreenshotOverlayView : public QWidget {

@@ -5,6 +5,7 @@
 #include "app/capture/overlay/ScreenOverlayWindowSetup.h"
 
 #include <QCloseEvent>
+#include <QHideEvent>
 #include <QKeyEvent>
 #include <QWindow>
 
@@ -28,11 +29,46 @@ void ScreenshotOverlayWindow::placeOnScreen()
 void ScreenshotOverlayWindow::setContentView(ScreenshotOverlayView* view)
 {
     contentView_ = view;
+    // Disabled updates keep the toolkit from sizing and painting a screen-sized backing store:
+    // the window system paints the backdrop, the view presents the rest.
+    setUpdatesEnabled(!backdrop_);
+    if (view && backdrop_) {
+        view->selectionCanvas()->presentThrough(backdrop_);
+        if (QWindow* handle = windowHandle()) {
+            handle->removeEventFilter(this);
+            handle->installEventFilter(this);
+        }
+    }
     if (view) {
         view->setParent(this);
         view->setGeometry(rect());
         view->show();
     }
+}
+
+void ScreenshotOverlayWindow::showBackdrop(ScreenCaptureProvider& provider, const QImage& frozen,
+                                           std::optional<QColor> veil)
+{
+    // The old one goes first: it takes its background off the window as it goes.
+    backdrop_.reset();
+    backdrop_ = provider.showAsBackdrop(frozen, windowNumber(), veil);
+}
+
+void ScreenshotOverlayWindow::hideEvent(QHideEvent* event)
+{
+    // The backdrop holds the frozen screen, in the window system and here.
+    backdrop_.reset();
+    QWidget::hideEvent(event);
+}
+
+bool ScreenshotOverlayWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Expose && backdrop_ && contentView_ && watched == windowHandle()
+        && windowHandle()->isExposed()) {
+        // Exposures are rare for a panel above everything: the whole panel is shown again.
+        contentView_->selectionCanvas()->exposed(QRegion(contentView_->rect()));
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 std::uint32_t ScreenshotOverlayWindow::windowNumber() { return std::uint32_t(winId()); }

@@ -171,9 +171,38 @@ QRegion ScreenshotSelectionLayers::selectionRegion() const
     const qreal inner = cornerRadius_ + reach;
     const QRect outer = outward(s.adjusted(-reach, -reach, reach, reach));
     region += outer;
-    if (s.width() > 2 * inner && s.height() > 2 * inner) {
-        region -= outward(s.adjusted(inner, inner, -inner, -inner)).adjusted(1, 1, -1, -1);
+    region -= clearRegion();
+    return region;
+}
+
+QRegion ScreenshotSelectionLayers::clearRegion() const
+{
+    if (!selection_) {
+        return {};
     }
+    const QRectF s = toQRectF(*selection_);
+    const qreal inner = cornerRadius_ + 3;
+    if (s.width() <= 2 * inner || s.height() <= 2 * inner) {
+        return {};
+    }
+    return QRegion(outward(s.adjusted(inner, inner, -inner, -inner)).adjusted(1, 1, -1, -1));
+}
+
+QRect ScreenshotSelectionLayers::plateRect() const
+{
+    return labelBackground_.hidden ? QRect() : outward(labelBackground_.frame).adjusted(-1, -1, 1, 1);
+}
+
+QRect ScreenshotSelectionLayers::instructionRect() const
+{
+    return instruction_.hidden ? QRect() : outward(instruction_.frame).adjusted(-2, -2, 2, 2);
+}
+
+QRegion ScreenshotSelectionLayers::chromeRegion() const
+{
+    QRegion region = selectionRegion();
+    region += plateRect();
+    region += instructionRect();
     return region;
 }
 
@@ -203,19 +232,13 @@ QRegion ScreenshotSelectionLayers::changedRegion(const ScreenshotSelectionLayers
         }
         region += hole.xored(newHole);
     }
-    const auto plate = [](const ScreenshotSelectionLayers& l) {
-        return l.labelBackground_.hidden ? QRect() : outward(l.labelBackground_.frame).adjusted(-1, -1, 1, 1);
-    };
-    if (plate(before) != plate(after) || before.label_.text != after.label_.text) {
-        region += plate(before);
-        region += plate(after);
+    if (before.plateRect() != after.plateRect() || before.label_.text != after.label_.text) {
+        region += before.plateRect();
+        region += after.plateRect();
     }
-    const auto instruction = [](const ScreenshotSelectionLayers& l) {
-        return l.instruction_.hidden ? QRect() : outward(l.instruction_.frame).adjusted(-2, -2, 2, 2);
-    };
-    if (instruction(before) != instruction(after) || before.instruction_.text != after.instruction_.text) {
-        region += instruction(before);
-        region += instruction(after);
+    if (before.instructionRect() != after.instructionRect() || before.instruction_.text != after.instruction_.text) {
+        region += before.instructionRect();
+        region += after.instructionRect();
     }
     return region;
 }

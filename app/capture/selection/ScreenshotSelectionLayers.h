@@ -69,6 +69,12 @@ public:
     // hole, the outlines, the label and the instruction of either state).
     static QRegion changedRegion(const ScreenshotSelectionLayers& before, const ScreenshotSelectionLayers& after);
 
+    // Where the drawing is more than the plain veil outside the selection or the plain frozen
+    // screen inside it: the selection's edge band, the size label and the instruction.
+    QRegion chromeRegion() const;
+    // Inside the selection, off its edge band: the frozen screen shows there as it is.
+    QRegion clearRegion() const;
+
     const ShapeLayer& dimming() const { return dimming_; }
     const ShapeLayer& primary() const { return primary_; }
     const ShapeLayer& accent() const { return accent_; }
@@ -82,6 +88,8 @@ public:
 
 private:
     QRegion selectionRegion() const;
+    QRect plateRect() const;
+    QRect instructionRect() const;
 
     ShapeLayer dimming_;
     ShapeLayer primary_;

@@ -1,4 +1,5 @@
 #include "app/capture/selection/ScreenshotSelectionLayers.h"
+#include "app/capture/selection/WindowSystemBackdropPresenter.h"
 
 #include <QFontMetricsF>
 #include <QImage>
@@ -153,6 +154,56 @@ TEST(ScreenshotSelectionLayers, ChangedRegionCoversEveryChangedPixel)
         }
         EXPECT_EQ(outside, 0) << c.name;
         EXPECT_LT(changed.boundingRect().width() * changed.boundingRect().height(), 400 * 300 + 1) << c.name;
+    }
+}
+
+// What a panel shown by the window system leaves to its background or to the plain frozen
+// screen must be exactly that: outside the chrome region the layers paint nothing but the veil,
+// inside the clear region nothing at all, at every scale the device pixels are counted in.
+TEST(ScreenshotSelectionLayers, OutsideTheChromeTheyPaintOnlyThePlainVeilOrNothing)
+{
+    const std::optional<QString> drag = QStringLiteral("Drag to select a region. Press Esc to cancel.");
+    struct Case {
+        const char* name;
+        std::optional<Rect> selection;
+        std::optional<QString> instruction;
+        qreal radius;
+    } cases[] = {
+        {"no selection", std::nullopt, drag, 6},
+        {"a point pressed", Rect(100, 100, 0, 0), drag, 6},
+        {"a region", Rect(100, 50, 200, 150), drag, 6},
+        {"a thin region", Rect(40, 60, 300, 9), drag, 6},
+        {"label at the bottom edge", Rect(10, 200, 80, 99), std::nullopt, 6},
+        {"a window", Rect(0, 0, 400, 300), std::nullopt, 22},
+    };
+    const QRgb veil = ScreenshotSelectionLayers::dimmingColor().rgba();
+    for (const qreal scale : {1.0, 1.5, 2.0}) {
+        for (const Case& c : cases) {
+            ScreenshotSelectionLayers layers;
+            layers.update(c.selection, true, true, c.instruction, kBounds, c.radius, scale);
+            QImage image((kBounds.size() * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            image.setDevicePixelRatio(scale);
+            {
+                QPainter painter(&image);
+                layers.paint(painter);
+            }
+            const QRegion chrome = WindowSystemBackdropPresenter::devicePixelsOf(layers.chromeRegion(), scale);
+            const QRegion clear = WindowSystemBackdropPresenter::devicePixelsOf(layers.clearRegion(), scale);
+            int wrong = 0;
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x) {
+                    const QPoint p(x, y);
+                    if (chrome.contains(p)) {
+                        continue;
+                    }
+                    const QRgb pixel = image.pixel(p);
+                    const QRgb want = clear.contains(p) ? qRgba(0, 0, 0, 0) : qPremultiply(veil);
+                    wrong += std::abs(qAlpha(pixel) - qAlpha(want)) > 1 || qRed(pixel) != qRed(want);
+                }
+            }
+            EXPECT_EQ(wrong, 0) << c.name << " at " << scale;
+        }
     }
 }
 
