@@ -277,8 +277,12 @@ TEST_F(ScaledCaptureEndToEndTest, RegionAcrossMonitorsFollowsThePointerAndKeepsT
             const QPoint plate = kept.bottomLeft() + QPoint(int(std::lround(6 * keeper.scale)),
                                                             int(std::lround(12 * keeper.scale)));
             EXPECT_TRUE(keeper.pixels.contains(plate));
-            const QColor onPlate = shownAt(plate);
-            EXPECT_TRUE(onPlate.red() < veiled.red() - 20 && onPlate.green() < veiled.green() - 20)
+            // The plate is drawn after the kept part: wait for it rather than read it at once.
+            const auto plateShown = [&] {
+                const QColor onPlate = shownAt(plate);
+                return onPlate.red() < veiled.red() - 20 && onPlate.green() < veiled.green() - 20;
+            };
+            EXPECT_TRUE(waitUntil(plateShown, 5s, "the size plate drawn"))
                 << "the size plate at " << plate.x() << "," << plate.y();
             ASSERT_TRUE(xdotool({QStringLiteral("mouseup"), QStringLiteral("1")}));
 
