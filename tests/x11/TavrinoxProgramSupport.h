@@ -265,7 +265,8 @@ public:
     }
 
     // Ends the program as a logout does (SIGTERM) and waits for its orderly exit, which in a
-    // sanitizer build ends with the leak check; a kill skips that check, so it is said in the output.
+    // sanitizer build ends with the leak check. A program that does not end is a fault: the kill
+    // that follows would also skip that check.
     void stop()
     {
         if (!isRunning()) {
@@ -273,7 +274,7 @@ public:
         }
         process_.terminate();
         if (!process_.waitForFinished(15000)) {
-            std::cerr << "the program did not end within 15 s of SIGTERM: killed, its exit and leak check skipped\n";
+            ADD_FAILURE() << "the program did not end within 15 s of SIGTERM: killed, its exit and leak check skipped";
             process_.kill();
             process_.waitForFinished(3000);
         }

@@ -46,7 +46,9 @@ AppDelegate::AppDelegate(AppState& state, LaunchOptions options, TaskbarPresence
                                                                     state.services().desktopAppearance.get())),
       shutdown_(std::make_unique<OrderlyShutdown>(state))
 {
-    connect(shutdown_.get(), &OrderlyShutdown::readyToQuit, qApp, &QCoreApplication::quit);
+    // exit, not quit: quit first asks every window to close, and a pinned panel answers with its
+    // animated close, which refuses the request and would leave the program running.
+    connect(shutdown_.get(), &OrderlyShutdown::readyToQuit, qApp, [] { QCoreApplication::exit(0); });
     // Settings and log lines are written as they change; nothing else is owed at exit.
     connect(shutdown_.get(), &OrderlyShutdown::mustExitAtOnce, this, [] {
         std::fflush(nullptr);
