@@ -47,18 +47,28 @@ TEST(AccessibilityPreferences, EnvironmentFlagsAndOverrides)
     EXPECT_FALSE(AccessibilityPreferences::reduceMotion());
 }
 
-TEST(AccessibilityPreferences, DesktopGtkSettingsWhenTheEnvironmentIsSilent)
-{
+// No flag in the environment, and the desktop's GTK settings file (inside Qt's private test
+// folder in test mode) with its folder made.
+class GtkSettings : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        qunsetenv("TAVRINOX_REDUCE_MOTION");
+        qunsetenv("TAVRINOX_INCREASE_CONTRAST");
+        const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                               QStringLiteral("/gtk-3.0");
+        ASSERT_TRUE(QDir().mkpath(folder));
+        path = folder + QStringLiteral("/settings.ini");
+    }
+
     const test::PrivateConfigHome configHome;
-    EnvironmentScope motion("TAVRINOX_REDUCE_MOTION");
-    EnvironmentScope contrast("TAVRINOX_INCREASE_CONTRAST");
-    qunsetenv("TAVRINOX_REDUCE_MOTION");
-    qunsetenv("TAVRINOX_INCREASE_CONTRAST");
-    // Test mode keeps this inside Qt's private test folder.
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-                           QStringLiteral("/gtk-3.0");
-    ASSERT_TRUE(QDir().mkpath(folder));
-    const QString path = folder + QStringLiteral("/settings.ini");
+    EnvironmentScope motion{"TAVRINOX_REDUCE_MOTION"};
+    EnvironmentScope contrast{"TAVRINOX_INCREASE_CONTRAST"};
+    QString path;
+};
+
+TEST_F(GtkSettings, DesktopGtkSettingsWhenTheEnvironmentIsSilent)
+{
     ASSERT_FALSE(QFile::exists(path));
     {
         QFile file(path);
@@ -76,17 +86,8 @@ TEST(AccessibilityPreferences, DesktopGtkSettingsWhenTheEnvironmentIsSilent)
 
 // Read on the GUI thread when the first tile is drawn: a FIFO or a device in the settings file's
 // place must not stop the program.
-TEST(AccessibilityPreferences, GtkSettingsThatAreNoFileAreReadWithoutBlocking)
+TEST_F(GtkSettings, GtkSettingsThatAreNoFileAreReadWithoutBlocking)
 {
-    const test::PrivateConfigHome configHome;
-    EnvironmentScope motion("TAVRINOX_REDUCE_MOTION");
-    EnvironmentScope contrast("TAVRINOX_INCREASE_CONTRAST");
-    qunsetenv("TAVRINOX_REDUCE_MOTION");
-    qunsetenv("TAVRINOX_INCREASE_CONTRAST");
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-                           QStringLiteral("/gtk-3.0");
-    ASSERT_TRUE(QDir().mkpath(folder));
-    const QString path = folder + QStringLiteral("/settings.ini");
     for (const bool fifo : {true, false}) {
         SCOPED_TRACE(fifo ? "FIFO" : "link to /dev/zero");
         ASSERT_FALSE(QFileInfo::exists(path));
