@@ -9,6 +9,7 @@
 #include "app/foundation/design/SymbolIcon.h"
 #include "app/foundation/design/TavrinoxColor.h"
 #include "app/foundation/design/TavrinoxFont.h"
+#include "app/settings/AppSettings.h"
 
 namespace tavrinox {
 
@@ -17,10 +18,15 @@ constexpr qreal kSymbolSize = 13;
 constexpr int kSpacing = 6;
 } // namespace
 
-PermissionFlowButton::PermissionFlowButton(QString pane, QStringList suggestedApplications, Hooks hooks,
+PermissionFlowButton::PermissionFlowButton(QString pane, QStringList suggestedApplications,
+                                           std::shared_ptr<const StatusSource> source, const AppSettings& settings,
                                            std::optional<QString> title, QWidget* parent)
-    : QAbstractButton(parent), pane_(std::move(pane)), suggestedApplications_(std::move(suggestedApplications)),
-      hooks_(std::move(hooks)), title_(std::move(title))
+    : QAbstractButton(parent),
+      pane_(std::move(pane)),
+      suggestedApplications_(std::move(suggestedApplications)),
+      source_(std::move(source)),
+      settings_(settings),
+      title_(std::move(title))
 {
     setFont(TavrinoxFont::body());
     setCursor(Qt::PointingHandCursor);
@@ -34,7 +40,7 @@ PermissionFlowButton::PermissionFlowButton(QString pane, QStringList suggestedAp
 
 QString PermissionFlowButton::currentTitle() const
 {
-    return title_.value_or(state_.title(hooks_.language ? hooks_.language() : AppLanguage::system));
+    return title_.value_or(state_.title(settings_.language()));
 }
 
 QColor PermissionFlowButton::currentSymbolColor() const
@@ -44,21 +50,21 @@ QColor PermissionFlowButton::currentSymbolColor() const
 
 void PermissionFlowButton::refresh()
 {
-    const std::optional<Authorization> status = hooks_.status ? hooks_.status() : std::nullopt;
+    const std::optional<Authorization> status = source_ ? source_->status() : std::nullopt;
     setButtonState(PermissionFlowButtonState::standard(status.value_or(Authorization::unknown)));
 }
 
 void PermissionFlowButton::press()
 {
-    if (hooks_.systemPrompt) {
+    if (source_ && source_->hasSystemPrompt()) {
         setButtonState(PermissionFlowButtonState::standard(Authorization::checking));
-        const std::optional<Authorization> current = hooks_.systemPrompt->read();
+        const std::optional<Authorization> current = source_->promptAnswer();
         if (current) {
             showAnswerAndOpen(*current);
             return;
         }
         QPointer<PermissionFlowButton> self(this);
-        hooks_.systemPrompt->request([self](Authorization answer) {
+        source_->requestPrompt([self](Authorization answer) {
             // The answer may come from any thread; the button is changed on its own.
             QMetaObject::invokeMethod(
                 qGuiApp,
@@ -71,18 +77,16 @@ void PermissionFlowButton::press()
         });
         return;
     }
-    const QPoint mouse = hooks_.mouseLocation ? hooks_.mouseLocation() : QCursor::pos();
-    if (hooks_.openGuidance) {
-        hooks_.openGuidance(pane_, suggestedApplications_, QRect(mouse - QPoint(16, 16), QSize(32, 32)));
-    }
+    const QPoint mouse = pointerPosition();
+    emit guidanceRequested(pane_, suggestedApplications_, QRect(mouse - QPoint(16, 16), QSize(32, 32)));
 }
+
+QPoint PermissionFlowButton::pointerPosition() const { return QCursor::pos(); }
 
 void PermissionFlowButton::showAnswerAndOpen(Authorization authorization)
 {
     setButtonState(PermissionFlowButtonState::standard(authorization));
-    if (hooks_.openGuidance) {
-        hooks_.openGuidance(pane_, {}, std::nullopt);
-    }
+    emit guidanceRequested(pane_, {}, std::nullopt);
 }
 
 void PermissionFlowButton::setButtonState(const PermissionFlowButtonState& state)
@@ -110,16 +114,18 @@ void PermissionFlowButton::paintEvent(QPaintEvent*)
     if (isDown()) {
         painter.setOpacity(0.7);
     }
-    if (hooks_.customLabel) {
-        hooks_.customLabel(painter, rect(), state_);
-        return;
-    }
+    paintLabel(painter, rect());
+}
+
+void PermissionFlowButton::paintLabel(QPainter& painter, const QRect& rect)
+{
     const qreal symbol = SymbolIcon::side(kSymbolSize);
-    const QRectF symbolBox(8, (height() - symbol) / 2, symbol, symbol);
+    const QRectF symbolBox(rect.left() + 8, rect.top() + (rect.height() - symbol) / 2, symbol, symbol);
     SymbolIcon::paint(painter, state_.systemImage, symbolBox, kSymbolSize, QFont::Normal, currentSymbolColor());
     painter.setPen(TavrinoxColor::textPrimary().resolve(this));
     painter.setFont(font());
-    painter.drawText(QRectF(symbolBox.right() + kSpacing, 0, width() - symbolBox.right() - kSpacing, height()),
+    painter.drawText(QRectF(symbolBox.right() + kSpacing, rect.top(), rect.right() + 1 - symbolBox.right() - kSpacing,
+                            rect.height()),
                      Qt::AlignVCenter | Qt::AlignLeft, currentTitle());
 }
 

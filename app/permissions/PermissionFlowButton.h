@@ -2,9 +2,9 @@
 
 // A ready-made button for one privacy pane: it shows whether the permission is granted,
 // refreshes that when it appears and whenever the application becomes active again, and when
-// pressed either asks the desktop for the permission (panes with a prompt of their own) or
-// starts the guidance for the pane. What "granted" means and where the guidance goes are given
-// by the caller, so the button works over any status source and any guidance.
+// pressed either asks the desktop for the permission (panes with a prompt of their own) or asks
+// for the pane's guidance through its signal. What "granted" means is given by the caller's
+// status source, and whoever listens opens the guidance, so the button works over any of them.
 
 #include <QAbstractButton>
 #include <QPoint>
@@ -14,6 +14,7 @@
 #include <QPainter>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "app/foundation/localization/AppLanguage.h"
@@ -21,37 +22,32 @@
 
 namespace tavrinox {
 
+class AppSettings;
+
 class PermissionFlowButton : public QAbstractButton {
     Q_OBJECT
 public:
     using Authorization = PermissionFlowButtonState::Authorization;
 
-    // A pane whose permission the desktop grants through its own prompt.
-    struct SystemPrompt {
-        // The current answer; none while the user was never asked.
-        std::function<std::optional<Authorization>()> read;
-        // Asks the user; the answer may arrive on any thread.
-        std::function<void(std::function<void(Authorization)> answer)> request;
-    };
-
-    struct Hooks {
+    // What the button reads of its pane, on its own thread; only requestPrompt asks the user.
+    class StatusSource {
+    public:
+        virtual ~StatusSource() = default;
         // The pane's status; none when no status source knows the pane (shown as "Open").
-        std::function<std::optional<Authorization>()> status;
-        // Opens the pane's guidance; the source frame (global coordinates) is where a floating
-        // panel flies in from, none to open the pane alone.
-        std::function<void(const QString& pane, const QStringList& suggestedApplications,
-                           std::optional<QRect> sourceFrame)>
-            openGuidance;
-        std::function<AppLanguage()> language;
-        // The pointer in global coordinates; QCursor::pos() when not given.
-        std::function<QPoint()> mouseLocation;
-        std::optional<SystemPrompt> systemPrompt;
-        // Draws the whole label in place of the symbol and title.
-        std::function<void(QPainter&, const QRect&, const PermissionFlowButtonState&)> customLabel;
+        virtual std::optional<Authorization> status() const = 0;
+        // True for a pane whose permission the desktop grants through its own prompt.
+        virtual bool hasSystemPrompt() const { return false; }
+        // The prompt's current answer; none while the user was never asked.
+        virtual std::optional<Authorization> promptAnswer() const { return std::nullopt; }
+        // Asks the user; `answer` is called once, possibly on another thread.
+        virtual void requestPrompt(std::function<void(Authorization)> answer) const { (void)answer; }
     };
 
-    PermissionFlowButton(QString pane, QStringList suggestedApplications, Hooks hooks,
-                         std::optional<QString> title = std::nullopt, QWidget* parent = nullptr);
+    // `source` none: no status source knows the pane. Titles follow the interface language of
+    // `settings`, which must outlive the button.
+    PermissionFlowButton(QString pane, QStringList suggestedApplications, std::shared_ptr<const StatusSource> source,
+                         const AppSettings& settings, std::optional<QString> title = std::nullopt,
+                         QWidget* parent = nullptr);
 
     const PermissionFlowButtonState& buttonState() const { return state_; }
     const QString& pane() const { return pane_; }
@@ -66,10 +62,18 @@ public:
 
 signals:
     void buttonStateChanged();
+    // Open the pane's guidance; `sourceFrame` (global coordinates) is where a floating panel
+    // flies in from, none to open the pane alone.
+    void guidanceRequested(const QString& pane, const QStringList& suggestedApplications,
+                           const std::optional<QRect>& sourceFrame);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    // The pointer in global coordinates.
+    virtual QPoint pointerPosition() const;
+    // The label inside `rect`: the state's symbol and the title.
+    virtual void paintLabel(QPainter& painter, const QRect& rect);
 
 private:
     void press();
@@ -78,7 +82,8 @@ private:
 
     QString pane_;
     QStringList suggestedApplications_;
-    Hooks hooks_;
+    std::shared_ptr<const StatusSource> source_;
+    const AppSettings& settings_;
     std::optional<QString> title_;
     PermissionFlowButtonState state_ = PermissionFlowButtonState::standard(Authorization::checking);
 };

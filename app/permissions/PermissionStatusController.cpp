@@ -1,6 +1,8 @@
 #include "app/permissions/PermissionStatusController.h"
 
+#include "app/capture/CaptureLogMetadata.h"
 #include "app/foundation/notifications/NotificationAuthorizationStatusText.h"
+#include "app/settings/AppSettings.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -10,8 +12,14 @@ namespace tavrinox {
 
 PermissionStatusController::PermissionStatusController(PermissionService& permissions,
                                                        NotificationDeliveryController& notifications,
-                                                       DebugLogStore& log, Hooks hooks, QObject* parent)
-    : QObject(parent), permissions_(&permissions), notifications_(&notifications), log_(&log), hooks_(std::move(hooks))
+                                                       DebugLogStore& log, const AppSettings& settings,
+                                                       std::function<Point()> mouseLocation, QObject* parent)
+    : QObject(parent),
+      permissions_(&permissions),
+      notifications_(&notifications),
+      log_(&log),
+      settings_(settings),
+      mouseLocation_(std::move(mouseLocation))
 {
     snapshot_ = permissions_->snapshot(false);
 }
@@ -20,11 +28,6 @@ void PermissionStatusController::setPermissionSnapshot(const PermissionSnapshot&
 {
     snapshot_ = snapshot;
     emit permissionSnapshotChanged();
-}
-
-LogMetadata PermissionStatusController::screenLayoutMetadata() const
-{
-    return hooks_.screenLayoutMetadata ? hooks_.screenLayoutMetadata() : LogMetadata{};
 }
 
 void PermissionStatusController::probeScreenCapturePermission(const QString& context)
@@ -42,7 +45,7 @@ void PermissionStatusController::probeScreenCapturePermission(const QString& con
 
     LogMetadata metadata{{QStringLiteral("context"), context}};
     metadata.insert(permissionProbeMetadata(before, didRequest, requestResult, after));
-    metadata.insert(screenLayoutMetadata());
+    metadata.insert(screenLayoutLogMetadata());
     log_->log(after ? DebugLogLevel::info : DebugLogLevel::warning, QStringLiteral("Screen capture permission probe"),
               metadata);
 }
@@ -51,12 +54,11 @@ void PermissionStatusController::refreshPermissionSnapshot()
 {
     setPermissionSnapshot(permissions_->snapshot(false));
     refreshNotificationAuthorizationStatus();
-    if (snapshot_.screenCaptureGranted && hooks_.hasPendingPermission && hooks_.hasPendingPermission()
-        && hooks_.clearPendingPermission) {
-        hooks_.clearPendingPermission();
+    if (snapshot_.screenCaptureGranted) {
+        emit screenCaptureGrantConfirmed();
     }
     LogMetadata metadata = snapshot_.logMetadata();
-    metadata.insert(screenLayoutMetadata());
+    metadata.insert(screenLayoutLogMetadata());
     log_->log(DebugLogLevel::info, QStringLiteral("Permission snapshot"), metadata);
 }
 
@@ -68,16 +70,14 @@ void PermissionStatusController::openPermissionFlowGuidance(bool logs)
                   {{QStringLiteral("pane"), pane}});
     }
     const QStringList preferred = QLocale::system().uiLanguages();
-    const Point mouse = hooks_.mouseLocation ? hooks_.mouseLocation() : Point{};
+    const Point mouse = mouseLocation_ ? mouseLocation_() : Point{};
     PermissionGuidanceRequest request{
         pane,
         {QCoreApplication::applicationFilePath()},
         preferred.isEmpty() ? std::nullopt : std::optional<QString>(preferred.first()),
         Rect{mouse.x - 16, mouse.y - 16, 32, 32},
     };
-    if (hooks_.openGuidance) {
-        hooks_.openGuidance(request);
-    }
+    emit guidanceRequested(request);
 }
 
 void PermissionStatusController::setNotificationStatus(NotificationAuthorizationStatus status)
@@ -134,10 +134,7 @@ QCoro::Task<void> PermissionStatusController::requestNotificationPermissionTask(
         co_return;
     }
     setNotificationStatus(status);
-    const AppLanguage language = hooks_.language ? hooks_.language() : AppLanguage::system;
-    if (hooks_.status) {
-        hooks_.status(notificationAuthorizationStatusText(status, language));
-    }
+    emit statusReported(notificationAuthorizationStatusText(status, settings_.language()));
     log_->log(DebugLogLevel::info, QStringLiteral("Notification permission requested"),
               {{QStringLiteral("status"), notificationAuthorizationStatusName(status)}});
 }

@@ -3,7 +3,8 @@
 // What the application tells the user about its two permissions: the screen-capture probe run
 // before every screen-reading action, the published permission snapshot, the screen-capture
 // guidance, and the notification authorisation (refresh, request, delivery). Lives on the GUI
-// thread; the notification operations start tasks and return at once.
+// thread; the notification operations start tasks and return at once. What it tells the status
+// line and the guidance goes out through its signals.
 
 #include "app/foundation/DebugLogStore.h"
 #include "app/foundation/localization/AppLanguage.h"
@@ -17,6 +18,8 @@
 #include <functional>
 
 namespace tavrinox {
+
+class AppSettings;
 
 // Where and how the screen-capture guidance opens.
 struct PermissionGuidanceRequest {
@@ -35,19 +38,12 @@ class PermissionStatusController : public QObject {
     Q_PROPERTY(tavrinox::NotificationAuthorizationStatus notificationAuthorizationStatus READ
                    notificationAuthorizationStatus NOTIFY notificationAuthorizationStatusChanged)
 public:
-    struct Hooks {
-        std::function<AppLanguage()> language;
-        std::function<void(const QString&)> status;              // the status line
-        std::function<LogMetadata()> screenLayoutMetadata;       // "screens", "desktop"
-        std::function<bool()> hasPendingPermission;
-        std::function<void()> clearPendingPermission;            // also clears the recovery action
-        std::function<void(const PermissionGuidanceRequest&)> openGuidance;
-        std::function<Point()> mouseLocation;                    // window-system coordinates
-    };
-
-    // References must outlive the controller. Takes the first snapshot.
+    // References must outlive the controller. Texts follow the interface language of `settings`;
+    // `mouseLocation` (window-system coordinates) is where the guidance flies in from, the origin
+    // when not given. Takes the first snapshot.
     PermissionStatusController(PermissionService& permissions, NotificationDeliveryController& notifications,
-                               DebugLogStore& log, Hooks hooks, QObject* parent = nullptr);
+                               DebugLogStore& log, const AppSettings& settings,
+                               std::function<Point()> mouseLocation, QObject* parent = nullptr);
 
     const PermissionSnapshot& permissionSnapshot() const { return snapshot_; }
     bool screenCaptureGranted() const { return snapshot_.screenCaptureGranted; }
@@ -71,18 +67,25 @@ signals:
     void permissionSnapshotChanged();
     void notificationAuthorizationStatusChanged();
     void deliveriesInFlightChanged();
+    // A text for the status line.
+    void statusReported(const QString& status);
+    // A refresh found screen capture granted: a permission the status line still asks for is
+    // no longer missing.
+    void screenCaptureGrantConfirmed();
+    // The screen-capture guidance should open.
+    void guidanceRequested(const tavrinox::PermissionGuidanceRequest& request);
 
 private:
     QCoro::Task<void> refreshNotificationStatusTask();
     QCoro::Task<void> requestNotificationPermissionTask();
     QCoro::Task<void> deliverNotificationTask(QString title, QString body, std::optional<QUrl> revealURL);
     void setNotificationStatus(NotificationAuthorizationStatus status);
-    LogMetadata screenLayoutMetadata() const;
 
     PermissionService* permissions_;
     NotificationDeliveryController* notifications_;
     DebugLogStore* log_;
-    Hooks hooks_;
+    const AppSettings& settings_;
+    std::function<Point()> mouseLocation_;
     PermissionSnapshot snapshot_;
     NotificationAuthorizationStatus notificationStatus_ = NotificationAuthorizationStatus::notDetermined;
     int deliveriesInFlight_ = 0;

@@ -71,12 +71,14 @@ struct DiagnosticsFixture {
           log(*services.userDefaults, services.logFolder),
           notifications(services.notificationCenter, services.fileRevealer),
           permissionService(services.screenCaptureAccess, services.screenCaptureProvider),
-          permissions(permissionService, notifications, log, hooks()),
+          permissions(permissionService, notifications, log, settings, services.mouseLocation),
           folders(services.userFolders->pictures.value_or(dir.path()) + QStringLiteral("/Tavrinox"),
                   *services.userFolders),
           actions(settings, log, permissions, status, services.pasteboard.get(), services.fileRevealer.get())
     {
         log.setSystemLogSink(services.systemLogSink);
+        QObject::connect(&permissions, &PermissionStatusController::statusReported, &status,
+                         &CaptureStatusModel::setLastStatus);
     }
 
     QStringList messages() const
@@ -86,20 +88,6 @@ struct DiagnosticsFixture {
             result.append(entry.message);
         }
         return result;
-    }
-
-private:
-    PermissionStatusController::Hooks hooks()
-    {
-        PermissionStatusController::Hooks h;
-        h.language = [this] { return settings.language(); };
-        h.status = [this](const QString& text) { status.setLastStatus(text); };
-        h.screenLayoutMetadata = [] { return LogMetadata{}; };
-        h.hasPendingPermission = [] { return false; };
-        h.clearPendingPermission = [] {};
-        h.openGuidance = [](const PermissionGuidanceRequest&) {};
-        h.mouseLocation = services.mouseLocation;
-        return h;
     }
 };
 

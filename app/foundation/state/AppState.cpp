@@ -12,7 +12,6 @@
 #include <QProcessEnvironment>
 
 #include "app/capture/CaptureExclusionRegistry.h"
-#include "app/capture/CaptureLogMetadata.h"
 #include "app/capture/CaptureTask.h"
 #include "app/capture/RecentCaptureState.h"
 #include "app/capture/FrontmostApplicationRestorer.h"
@@ -139,20 +138,20 @@ AppState::AppState(AppServices services, AppStateOptions options, QObject* paren
     saveDirectoryBookmarkStore_ = std::make_unique<SecurityScopedBookmarkStore>(
         *services_.userDefaults, SecurityScopedBookmarkStore::saveDirectoryKey(), bookmarks);
 
-    PermissionStatusController::Hooks hooks;
-    hooks.language = [this] { return strings().language; };
-    hooks.status = [this](const QString& status) { setLastStatus(status); };
-    hooks.screenLayoutMetadata = [] { return screenLayoutLogMetadata(); };
-    hooks.hasPendingPermission = [this] { return pendingPermission_.has_value(); };
-    hooks.clearPendingPermission = [this] {
-        setPendingPermission(std::nullopt);
-        setPendingRecoveryAction(std::nullopt);
-    };
-    hooks.openGuidance = [this](const PermissionGuidanceRequest& request) { emit permissionGuidanceRequested(request); };
-    hooks.mouseLocation = services_.mouseLocation;
     setUpPermissionGuidance();
     permissionStatusController_ = std::make_unique<PermissionStatusController>(
-        *services_.permissionService, *notificationDeliveryController_, *debugLogStore_, std::move(hooks));
+        *services_.permissionService, *notificationDeliveryController_, *debugLogStore_, *settings_,
+        services_.mouseLocation);
+    connect(permissionStatusController_.get(), &PermissionStatusController::statusReported, this,
+            &AppState::setLastStatus);
+    connect(permissionStatusController_.get(), &PermissionStatusController::screenCaptureGrantConfirmed, this, [this] {
+        if (pendingPermission_) {
+            setPendingPermission(std::nullopt);
+            setPendingRecoveryAction(std::nullopt);
+        }
+    });
+    connect(permissionStatusController_.get(), &PermissionStatusController::guidanceRequested, this,
+            &AppState::permissionGuidanceRequested);
     // Every guidance request (the onboarding, the Permissions page, a recovery) reaches the one
     // screen-recording guide; other listeners hear it after the guide has opened.
     connect(this, &AppState::permissionGuidanceRequested, this, &AppState::openScreenRecordingGuide);

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "app/foundation/design/TavrinoxColor.h"
+#include "app/settings/AppSettings.h"
+#include "platform/fake/InMemoryUserDefaults.h"
 #include "tests/support/Eventually.h"
 #include "tests/support/QtPrinters.h"
 
@@ -45,8 +47,43 @@ TEST(PermissionFlowButtonState, StandardStates)
     EXPECT_EQ(custom.title(AppLanguage::japanese), "my.key");
 }
 
+// A status source the test sets, with a prompt when `prompted`: `answered` none while never
+// asked; a request keeps its answer in `pending` for the test to give.
+struct ScriptedSource final : PermissionFlowButton::StatusSource {
+    std::optional<Authorization> current = Authorization::granted;
+    bool prompted = false;
+    std::optional<Authorization> answered;
+    mutable std::function<void(Authorization)> pending;
+
+    std::optional<Authorization> status() const override { return current; }
+    bool hasSystemPrompt() const override { return prompted; }
+    std::optional<Authorization> promptAnswer() const override { return answered; }
+    void requestPrompt(std::function<void(Authorization)> answer) const override { pending = std::move(answer); }
+};
+
+// The pointer held still, and the label a subclass draws its own way.
+class TestButton final : public PermissionFlowButton {
+public:
+    using PermissionFlowButton::PermissionFlowButton;
+    std::optional<PermissionFlowButtonState> drawnLabel;
+    bool drawsOwnLabel = false;
+
+protected:
+    QPoint pointerPosition() const override { return QPoint(400, 300); }
+    void paintLabel(QPainter& painter, const QRect& rect) override
+    {
+        if (!drawsOwnLabel) {
+            PermissionFlowButton::paintLabel(painter, rect);
+            return;
+        }
+        drawnLabel = buttonState();
+    }
+};
+
 struct ButtonHarness {
-    std::optional<Authorization> status = Authorization::granted;
+    InMemoryUserDefaults defaults{{{QStringLiteral("general.language.v1"), QStringLiteral("english")}}};
+    AppSettings settings{defaults};
+    std::shared_ptr<ScriptedSource> source = std::make_shared<ScriptedSource>();
     struct Open {
         QString pane;
         QStringList applications;
@@ -54,23 +91,23 @@ struct ButtonHarness {
     };
     QList<Open> opened;
 
-    PermissionFlowButton::Hooks hooks()
+    std::unique_ptr<TestButton> button(const QString& pane, const QStringList& applications,
+                                       std::optional<QString> title = std::nullopt)
     {
-        PermissionFlowButton::Hooks result;
-        result.status = [this] { return status; };
-        result.openGuidance = [this](const QString& pane, const QStringList& apps, std::optional<QRect> source) {
-            opened.append({pane, apps, source});
-        };
-        result.language = [] { return AppLanguage::english; };
-        result.mouseLocation = [] { return QPoint(400, 300); };
-        return result;
+        auto made = std::make_unique<TestButton>(pane, applications, source, settings, std::move(title));
+        QObject::connect(made.get(), &PermissionFlowButton::guidanceRequested,
+                         [this](const QString& pane, const QStringList& apps, const std::optional<QRect>& source) {
+                             opened.append({pane, apps, source});
+                         });
+        return made;
     }
 };
 
 TEST(PermissionFlowButton, ChecksUntilShownThenFollowsItsStatusSource)
 {
     ButtonHarness h;
-    PermissionFlowButton button(QStringLiteral("screenRecording"), {QStringLiteral("/opt/tavrinox")}, h.hooks());
+    std::unique_ptr<TestButton> made = h.button(QStringLiteral("screenRecording"), {QStringLiteral("/opt/tavrinox")});
+    PermissionFlowButton& button = *made;
     EXPECT_EQ(button.currentTitle(), "Checking...");
     EXPECT_EQ(button.buttonState().systemImage, "clock");
 
@@ -79,13 +116,13 @@ TEST(PermissionFlowButton, ChecksUntilShownThenFollowsItsStatusSource)
     EXPECT_EQ(button.currentSymbolColor(), TavrinoxColor::success().resolve(&button));
 
     // Revoked elsewhere: seen on the next refresh (the application becoming active) without a press.
-    h.status = Authorization::notGranted;
+    h.source->current = Authorization::notGranted;
     button.refresh();
     EXPECT_EQ(button.currentTitle(), "Grant");
     EXPECT_NE(button.currentSymbolColor(), TavrinoxColor::success().resolve(&button));
 
     // No status source knows the pane: "Open".
-    h.status.reset();
+    h.source->current.reset();
     button.refresh();
     EXPECT_EQ(button.currentTitle(), "Open");
 }
@@ -93,8 +130,9 @@ TEST(PermissionFlowButton, ChecksUntilShownThenFollowsItsStatusSource)
 TEST(PermissionFlowButton, PressStartsTheGuidanceFromUnderThePointer)
 {
     ButtonHarness h;
-    PermissionFlowButton button(QStringLiteral("accessibility"), {QStringLiteral("/opt/tavrinox")}, h.hooks(),
-                                QStringLiteral("Allow"));
+    std::unique_ptr<TestButton> made =
+        h.button(QStringLiteral("accessibility"), {QStringLiteral("/opt/tavrinox")}, QStringLiteral("Allow"));
+    PermissionFlowButton& button = *made;
     button.show();
     EXPECT_EQ(button.currentTitle(), "Allow");  // the title replaces the text, the symbol still follows
     EXPECT_EQ(button.buttonState().systemImage, "checkmark.seal.fill");
@@ -108,39 +146,34 @@ TEST(PermissionFlowButton, PressStartsTheGuidanceFromUnderThePointer)
 TEST(PermissionFlowButton, ACustomLabelDrawsTheWholeLabel)
 {
     ButtonHarness h;
-    std::optional<PermissionFlowButtonState> drawn;
-    PermissionFlowButton::Hooks hooks = h.hooks();
-    hooks.customLabel = [&](QPainter&, const QRect&, const PermissionFlowButtonState& state) { drawn = state; };
-    PermissionFlowButton button(QStringLiteral("screenRecording"), {}, hooks);
-    button.resize(120, 30);
-    button.show();
-    button.grab();
-    ASSERT_TRUE(drawn.has_value());
-    EXPECT_EQ(*drawn, PermissionFlowButtonState::standard(Authorization::granted));
+    std::unique_ptr<TestButton> button = h.button(QStringLiteral("screenRecording"), {});
+    button->drawsOwnLabel = true;
+    button->resize(120, 30);
+    button->show();
+    button->grab();
+    ASSERT_TRUE(button->drawnLabel.has_value());
+    EXPECT_EQ(*button->drawnLabel, PermissionFlowButtonState::standard(Authorization::granted));
 }
 
 TEST(PermissionFlowButton, PanesWithTheirOwnPromptAskOnceThenOpenThePane)
 {
     ButtonHarness h;
-    std::optional<Authorization> answered;  // none: never asked
-    std::function<void(Authorization)> pending;
-    PermissionFlowButton::Hooks hooks = h.hooks();
-    hooks.status = [] { return std::nullopt; };  // no provider: reads "Open" until pressed
-    hooks.systemPrompt = PermissionFlowButton::SystemPrompt{
-        [&] { return answered; }, [&](std::function<void(Authorization)> answer) { pending = std::move(answer); }};
-    PermissionFlowButton button(QStringLiteral("microphone"), {QStringLiteral("/opt/tavrinox")}, hooks);
+    h.source->current.reset();  // no provider: reads "Open" until pressed
+    h.source->prompted = true;
+    std::unique_ptr<TestButton> made = h.button(QStringLiteral("microphone"), {QStringLiteral("/opt/tavrinox")});
+    PermissionFlowButton& button = *made;
     button.show();
     EXPECT_EQ(button.currentTitle(), "Open");
 
     button.click();
     EXPECT_EQ(button.currentTitle(), "Checking...");
-    ASSERT_TRUE(pending);
+    ASSERT_TRUE(h.source->pending);
     EXPECT_TRUE(h.opened.isEmpty());
     // The answer comes from another thread and is applied on the button's own.
     QList<QString> shown;
     QObject::connect(&button, &PermissionFlowButton::buttonStateChanged,
                      [&] { shown.append(button.buttonState().titleKey); });
-    QThread* answering = QThread::create([answer = pending] { answer(Authorization::granted); });
+    QThread* answering = QThread::create([answer = h.source->pending] { answer(Authorization::granted); });
     answering->start();
     answering->wait();
     delete answering;
@@ -151,7 +184,7 @@ TEST(PermissionFlowButton, PanesWithTheirOwnPromptAskOnceThenOpenThePane)
     EXPECT_FALSE(h.opened[0].source.has_value());
 
     // Already decided (refused): shown at once and the pane opened all the same.
-    answered = Authorization::notGranted;
+    h.source->answered = Authorization::notGranted;
     button.click();
     EXPECT_EQ(button.currentTitle(), "Grant");
     EXPECT_EQ(h.opened.size(), 2);

@@ -1,9 +1,13 @@
 #include "app/permissions/PermissionStatusController.h"
+
+#include "app/capture/CaptureLogMetadata.h"
 #include "app/permissions/SystemPermissionService.h"
+#include "app/settings/AppSettings.h"
 #include "platform/fake/FakeFileRevealer.h"
 #include "platform/fake/FakeScreenCaptureAccess.h"
 #include "platform/fake/FakeScreenCaptureProvider.h"
 #include "platform/fake/FakeUserNotificationCenter.h"
+#include "platform/fake/InMemoryUserDefaults.h"
 #include "tests/support/AwaitTask.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TempDir.h"
@@ -25,24 +29,25 @@ struct Fixture {
     std::shared_ptr<FakeUserNotificationCenter> center = std::make_shared<FakeUserNotificationCenter>();
     NotificationDeliveryController notifications{center, std::make_shared<FakeFileRevealer>()};
     DebugLogStore log{dir.path(), [] { return true; }};
+    InMemoryUserDefaults defaults;
+    AppSettings settings{defaults};
     QStringList statuses;
-    bool pending = false;
-    int clears = 0;
+    int grantConfirmations = 0;
     std::optional<PermissionGuidanceRequest> guidance;
     std::unique_ptr<PermissionStatusController> controller;
 
     Fixture()
     {
         log.setSystemLogSink([](DebugLogLevel, const QString&) {});
-        PermissionStatusController::Hooks hooks;
-        hooks.language = [] { return AppLanguage::english; };
-        hooks.status = [this](const QString& s) { statuses.append(s); };
-        hooks.screenLayoutMetadata = [] { return LogMetadata{{"screens", "1"}, {"desktop", "0,0,1920,1080"}}; };
-        hooks.hasPendingPermission = [this] { return pending; };
-        hooks.clearPendingPermission = [this] { pending = false; ++clears; };
-        hooks.openGuidance = [this](const PermissionGuidanceRequest& r) { guidance = r; };
-        hooks.mouseLocation = [] { return Point{500, 300}; };
-        controller = std::make_unique<PermissionStatusController>(permissions, notifications, log, hooks);
+        settings.setLanguage(AppLanguage::english);
+        controller = std::make_unique<PermissionStatusController>(permissions, notifications, log, settings,
+                                                                  [] { return Point{500, 300}; });
+        QObject::connect(controller.get(), &PermissionStatusController::statusReported,
+                         [this](const QString& s) { statuses.append(s); });
+        QObject::connect(controller.get(), &PermissionStatusController::screenCaptureGrantConfirmed,
+                         [this] { ++grantConfirmations; });
+        QObject::connect(controller.get(), &PermissionStatusController::guidanceRequested,
+                         [this](const PermissionGuidanceRequest& r) { guidance = r; });
     }
     const DebugLogEntry& lastLog() const { return log.entries().last(); }
     static void settle() { QCoreApplication::processEvents(); }
@@ -78,26 +83,24 @@ TEST(PermissionStatusController, ProbeRequestsOnlyWhenMissingAndLogsTheOutcome)
         EXPECT_EQ(f.lastLog().level, c.level);
         LogMetadata expected = c.probe;
         expected.insert("context", "region");
-        expected.insert("screens", "1");
-        expected.insert("desktop", "0,0,1920,1080");
+        expected.insert(screenLayoutLogMetadata());
         EXPECT_EQ(f.lastLog().metadata, expected);
     }
 }
 
-TEST(PermissionStatusController, RefreshClearsThePendingPermissionOnlyOnceGranted)
+TEST(PermissionStatusController, RefreshConfirmsTheGrantOnlyOnceGranted)
 {
     for (const bool granted : {true, false}) {
         Fixture f;
         f.center->status = Status::denied;
         f.access->granted = granted;
-        f.pending = true;
         f.controller->refreshPermissionSnapshot();
         Fixture::settle();
-        EXPECT_EQ(f.pending, !granted);
+        EXPECT_EQ(f.grantConfirmations, granted ? 1 : 0);
         EXPECT_EQ(f.controller->notificationAuthorizationStatus(), Status::denied);
         EXPECT_EQ(f.lastLog().message, "Permission snapshot");
         EXPECT_EQ(f.lastLog().metadata.value("screenCapture"), granted ? "granted" : "notGranted");
-        EXPECT_EQ(f.lastLog().metadata.value("screens"), "1");
+        EXPECT_EQ(f.lastLog().metadata.value("screens"), screenLayoutLogMetadata().value("screens"));
         EXPECT_TRUE(f.lastLog().metadata.contains("bundleID"));
     }
 }

@@ -12,7 +12,7 @@
 #include "app/foundation/state/AppState.h"
 #include "app/permissions/PermissionFlow/FloatingDropPanel.h"
 #include "app/permissions/PermissionFlow/PermissionStatusRegistry.h"
-#include "app/permissions/PermissionFlowButtonHooks.h"
+#include "app/permissions/PermissionFlowButtonGuidance.h"
 #include "app/permissions/onboarding/OnboardingFlow.h"
 #include "app/ui/settings/DesignedPermissionsPage.h"
 #include "platform/fake/FakePrivacyAccessProbe.h"
@@ -90,8 +90,8 @@ TEST(PermissionGuidanceRouting, EveryScreenCaptureButtonReachesTheOneGuidance)
                         onboardingSources(state));
     DesignedPermissionsPage page(state.permissionStatusController(), state.texts(), state.captureFolders());
     PermissionFlowButton button(QStringLiteral("screenRecording"), {},
-                                permissionFlowButtonHooks(h.guidance(), QStringLiteral("screenRecording"),
-                                                          [] { return AppLanguage::english; }));
+                                permissionFlowButtonSource(QStringLiteral("screenRecording")), state.settings());
+    connectPermissionFlowGuidance(button, h.guidance(), state.settings());
     struct Case {
         const char* name;
         std::function<void()> press;
@@ -156,9 +156,16 @@ private:
 TEST(PermissionGuidanceRouting, PermissionButtonsReadTheRegistryAndTheirOwnAnswer)
 {
     RoutingHarness h;
-    const auto english = [] { return AppLanguage::english; };
-    PermissionFlowButton accessibility(QStringLiteral("accessibility"), {},
-                                       permissionFlowButtonHooks(h.guidance(), QStringLiteral("accessibility"), english));
+    const AppSettings& settings = h.state->settings();
+    // A button over the registry whose presses reach the guidance.
+    const auto guidedButton = [&](const QString& pane) {
+        auto button = std::make_unique<PermissionFlowButton>(pane, QStringList{}, permissionFlowButtonSource(pane),
+                                                             settings);
+        connectPermissionFlowGuidance(*button, h.guidance(), settings);
+        return button;
+    };
+    std::unique_ptr<PermissionFlowButton> made = guidedButton(QStringLiteral("accessibility"));
+    PermissionFlowButton& accessibility = *made;
     struct Case {
         std::optional<PermissionAuthorizationState> registered;  // none: the entry is removed
         const char* title;
@@ -180,22 +187,19 @@ TEST(PermissionGuidanceRouting, PermissionButtonsReadTheRegistryAndTheirOwnAnswe
     // The camera has no registry entry: "Open" until pressed, then the desktop's own answer,
     // and its pane opens without a panel.
     h.probe->set(PrivacyResource::camera, PrivacyAccessAnswer::granted);
-    PermissionFlowButton camera(QStringLiteral("camera"), {},
-                                permissionFlowButtonHooks(h.guidance(), QStringLiteral("camera"), english));
-    camera.refresh();
-    EXPECT_EQ(camera.currentTitle(), "Open");
+    std::unique_ptr<PermissionFlowButton> camera = guidedButton(QStringLiteral("camera"));
+    camera->refresh();
+    EXPECT_EQ(camera->currentTitle(), "Open");
     h.launcher->launches.clear();
-    camera.click();
-    EXPECT_EQ(camera.currentTitle(), "Granted");
+    camera->click();
+    EXPECT_EQ(camera->currentTitle(), "Granted");
     EXPECT_EQ(h.guidance().currentPane(), PermissionFlowPane::camera);
     EXPECT_EQ(h.guidance().panel(), nullptr);
     ASSERT_EQ(h.launcher->launches.size(), 1);
     EXPECT_EQ(h.launcher->launches[0].second, QStringList{QStringLiteral("camera")});
 
     // A pane the guidance does not know opens nothing.
-    PermissionFlowButton unknown(QStringLiteral("printers"), {},
-                                 permissionFlowButtonHooks(h.guidance(), QStringLiteral("printers"), english));
-    unknown.click();
+    guidedButton(QStringLiteral("printers"))->click();
     EXPECT_EQ(h.launcher->launches.size(), 1);
 }
 
