@@ -314,7 +314,7 @@ QCoro::Task<CaptureFinalizeOutput> CaptureOutputPipeline::finalize(QImage image,
     sessionCheck();
 
     CaptureFinalizeOutput output{rendered.styledImage, rendered.pinImage, {}, std::nullopt, {}};
-    const AppStrings strings = environment_.strings();
+    const AppStrings strings = environment_.strings ? *environment_.strings : AppStrings{};
     std::shared_ptr<PasteboardData> png;
     if (preferences.copyToClipboard) {
         png = lazyPNG(rendered.styledImage);

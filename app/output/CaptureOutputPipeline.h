@@ -73,7 +73,9 @@ public:
         std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
         std::function<bool()> isSandboxed = [] { return isAppSandboxed(); };
         std::function<UserFolders()> userFolders = [] { return UserFolders::current(); };
-        std::function<AppStrings()> strings = [] { return AppStrings{}; };
+        // The interface's texts, followed as the language changes (they must outlive the
+        // pipeline); none: the system language.
+        const AppStrings* strings = nullptr;
         // TIFF bytes for the clipboard, made (from the copy's PNG) only when a program asks for
         // TIFF; offered only while a TIFF writer is available (asked at the first copy: it loads
         // the image plugins).

@@ -34,12 +34,11 @@
 #include "app/output/flows/CompletionSound.h"
 #include "app/permissions/PermissionStatusController.h"
 #include "app/settings/AppSettings.h"
-#include "app/settings/Settings.h"
 
 namespace tavrinox {
 
 CaptureFlowController::CaptureFlowController(const AppServices& services, DebugLogStore& log,
-                                             const AppSettingsStore& settingsStore, const AppSettings& settings,
+                                             const AppSettingsStore& settingsStore, AppSettings& settings,
                                              ScreenCaptureKitService* screenCapture,
                                              FrontmostApplicationRestorer* frontmost,
                                              PermissionStatusController& permissions,
@@ -47,8 +46,7 @@ CaptureFlowController::CaptureFlowController(const AppServices& services, DebugL
                                              std::shared_ptr<CaptureExclusionRegistry> captureExclusions,
                                              CaptureOutputPipeline& pipeline, const ColorHistoryModel& colorHistory,
                                              const CaptureFolders& captureFolders,
-                                             std::function<QString(const std::exception_ptr&)> failureStatus,
-                                             QObject* parent)
+                                             const AppErrorPresenter& errorPresenter, QObject* parent)
     : QObject(parent),
       services_(services),
       debugLogStore_(log),
@@ -63,15 +61,14 @@ CaptureFlowController::CaptureFlowController(const AppServices& services, DebugL
       captureOutputPipeline_(pipeline),
       colorHistory_(colorHistory),
       captureFolders_(captureFolders),
-      failureStatus_(std::move(failureStatus))
+      errorPresenter_(errorPresenter)
 {
     completionSound_ = new CompletionSound(this);
     setUpTextRecognition();
     if (!screenCaptureService_) {
         return;
     }
-    UserDefaults* defaults = services_.userDefaults.get();
-    const auto includeCursor = [defaults] { return readSetting(*defaults, Settings::includeCursor); };
+    const auto includeCursor = [&settings = appSettings_] { return settings.includeCursor(); };
     frozenScreenCaptureService_ =
         std::make_unique<FrozenScreenCaptureService>(*screenCaptureService_, includeCursor, captureExclusions_);
     screenCaptureWorkflowController_ =
@@ -81,19 +78,18 @@ CaptureFlowController::CaptureFlowController(const AppServices& services, DebugL
     idleMemoryRelease_.addRelease([this] { overlayController_->releaseIdleMemory(); });
 
     CaptureFlowSteps::Hooks hooks;
-    hooks.setPinnedCaptureExclusion = [this](bool excluded) {
-        if (captureIntegrations_.setPinnedCaptureExclusion) {
-            captureIntegrations_.setPinnedCaptureExclusion(excluded);
-        }
-    };
     hooks.sleep = [this](std::chrono::nanoseconds duration, std::stop_token stopToken) {
         return captureIntegrations_.sleep ? captureIntegrations_.sleep(duration, stopToken)
                                           : cancellableSleep(duration, stopToken);
     };
-    captureFlowSteps_ = std::make_unique<CaptureFlowSteps>(appSettingsStore_, appSettings_, *services_.userDefaults,
-                                                           debugLogStore_, *frozenScreenCaptureService_,
-                                                           std::move(hooks));
+    captureFlowSteps_ = std::make_unique<CaptureFlowSteps>(appSettingsStore_, appSettings_, debugLogStore_,
+                                                           *frozenScreenCaptureService_, std::move(hooks));
     connect(captureFlowSteps_.get(), &CaptureFlowSteps::statusChanged, this, &CaptureFlowController::statusChanged);
+    connect(captureFlowSteps_.get(), &CaptureFlowSteps::pinnedCaptureExclusionRequested, this, [this](bool excluded) {
+        if (captureIntegrations_.setPinnedCaptureExclusion) {
+            captureIntegrations_.setPinnedCaptureExclusion(excluded);
+        }
+    });
     setUpScrollingCapture();
 }
 

@@ -46,6 +46,7 @@
 namespace tavrinox {
 
 class AppSettings;
+struct AppErrorPresenter;
 class AppSettingsStore;
 class CaptureExclusionRegistry;
 class CaptureFolders;
@@ -74,16 +75,16 @@ class CaptureFlowController : public QObject {
 public:
     // `services` and the references must outlive the controller. Without a screen-capture service
     // every capture reports that none is available. The editor opens with the colours of
-    // `colorHistory`; saves go to the save folder of `captureFolders`. `failureStatus`: the status
-    // text the error handling shows for a failure, which a failed output's notification repeats.
+    // `colorHistory`; saves go to the save folder of `captureFolders`. A failed output's
+    // notification repeats the status text `errorPresenter` gives the failure.
     CaptureFlowController(const AppServices& services, DebugLogStore& log, const AppSettingsStore& settingsStore,
-                          const AppSettings& settings, ScreenCaptureKitService* screenCapture,
+                          AppSettings& settings, ScreenCaptureKitService* screenCapture,
                           FrontmostApplicationRestorer* frontmost, PermissionStatusController& permissions,
                           IdleMemoryRelease& idleMemoryRelease, RecentCaptureState& recentCapture,
                           std::shared_ptr<CaptureExclusionRegistry> captureExclusions,
                           CaptureOutputPipeline& pipeline, const ColorHistoryModel& colorHistory,
-                          const CaptureFolders& captureFolders,
-                          std::function<QString(const std::exception_ptr&)> failureStatus, QObject* parent = nullptr);
+                          const CaptureFolders& captureFolders, const AppErrorPresenter& errorPresenter,
+                          QObject* parent = nullptr);
     ~CaptureFlowController() override;
     // Cancels the flows: a suspended flow resumes into a stopped task and ends without touching
     // this object.
@@ -316,7 +317,7 @@ private:
     const AppServices& services_;
     DebugLogStore& debugLogStore_;
     const AppSettingsStore& appSettingsStore_;
-    const AppSettings& appSettings_;
+    AppSettings& appSettings_;
     ScreenCaptureKitService* screenCaptureService_;
     FrontmostApplicationRestorer* frontmostApplicationRestorer_;
     PermissionStatusController& permissionStatusController_;
@@ -326,7 +327,7 @@ private:
     CaptureOutputPipeline& captureOutputPipeline_;
     const ColorHistoryModel& colorHistory_;
     const CaptureFolders& captureFolders_;
-    const std::function<QString(const std::exception_ptr&)> failureStatus_;
+    const AppErrorPresenter& errorPresenter_;
     CompletionSound* completionSound_ = nullptr;
     std::unique_ptr<FrozenScreenCaptureService> frozenScreenCaptureService_;
     std::unique_ptr<ScreenCaptureWorkflowController> screenCaptureWorkflowController_;

@@ -14,6 +14,7 @@
 #include "app/output/SaveFolderOwner.h"
 #include "app/output/flows/CaptureFlowTexts.h"
 #include "app/output/flows/CompletionSound.h"
+#include "app/settings/AppSettings.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -104,13 +105,14 @@ void CaptureFlowController::notifySavedCapture(const QString& file)
 
 void CaptureFlowController::playCompletionSound()
 {
-    tavrinox::playCompletionSound(*services_.userDefaults, [this] {
-        if (captureIntegrations_.playSound) {
-            captureIntegrations_.playSound();
-        } else if (completionSound_) {
-            completionSound_->play();
-        }
-    });
+    if (!appSettings_.completionSound()) {
+        return;
+    }
+    if (captureIntegrations_.playSound) {
+        captureIntegrations_.playSound();
+    } else if (completionSound_) {
+        completionSound_->play();
+    }
 }
 
 void CaptureFlowController::requestDeviceFrameExport()

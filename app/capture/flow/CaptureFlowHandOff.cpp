@@ -30,9 +30,9 @@
 #include "app/output/flows/AnnotationOutputFailureAlert.h"
 #include "app/output/flows/CaptureFlowTexts.h"
 #include "app/output/flows/FlowAvailabilityText.h"
+#include "app/settings/AppSettings.h"
 #include "core/geometry/DesktopCoordinates.h"
 #include "core/style/TransparentImageRenderer.h"
-#include "app/settings/ExportPreferencesReading.h"
 
 #include <QFileInfo>
 
@@ -107,7 +107,7 @@ QCoro::Task<> CaptureFlowController::handOffCapturedImage(QImage image, QString 
                                              CaptureSessionCheck sessionCheck, std::stop_token stopToken)
 {
     QPointer<CaptureFlowController> self(this);
-    const ExportPreferences preferences = loadExportPreferences(*services_.userDefaults, isAppSandboxed());
+    const ExportPreferences preferences = appSettings_.exportPreferences(isAppSandboxed());
     if (preferences.openAnnotation && captureIntegrations_.editor) {
         // The editor waits for the user: a newer capture ends this one from here on. (A scrolling
         // capture is current by its own session, not the capture task's.)
@@ -286,7 +286,7 @@ QCoro::Task<> CaptureFlowController::handleAnnotationResult(AnnotationOverlayRes
     const double backingScaleFactor = context->backingScaleFactor;
     const QUuid sessionID = context->sessionID;
     sessionCheck();
-    const ExportPreferences preferences = loadExportPreferences(*services_.userDefaults, isAppSandboxed());
+    const ExportPreferences preferences = appSettings_.exportPreferences(isAppSandboxed());
 
     QCoro::Task<std::optional<QImage>> taking = imageOfEditorSelection(self, context, result.output.selectionRect, {},
                                                                        sourceName, true, stopToken);

@@ -10,6 +10,7 @@
 #include "app/output/CaptureOutputPipeline.h"
 
 #include "app/foundation/concurrency/TaskCancellation.h"
+#include "app/foundation/errors/AppErrorPresenter.h"
 #include "app/foundation/errors/AppErrorKinds.h"
 #include "app/output/flows/CaptureFlowTexts.h"
 #include "app/permissions/PermissionStatusController.h"
@@ -74,7 +75,10 @@ void CaptureFlowController::reportFailedOutput(const std::exception_ptr& failure
     }
     // Whatever the notification setting says: the main window may be closed, and a lost capture
     // must not go unnoticed.
-    deliverNotification(captureFailedNotificationTitle(strings().language), failureStatus_(failure));
+    const AppLanguage language = strings().language;
+    deliverNotification(
+        captureFailedNotificationTitle(language),
+        errorPresenter_.presentation(failure, permissionStatusController_.permissionSnapshot(), language).status);
 }
 
 void CaptureFlowController::endCapturesAwaitingTheUser()

@@ -24,7 +24,7 @@
 #include "app/ocr/TextRecognitionTexts.h"
 #include "app/ocr/TextRecognitionWorkflowController.h"
 #include "app/output/ExportPreferences.h"
-#include "app/settings/Settings.h"
+#include "app/settings/AppSettings.h"
 
 #include <QStringList>
 #include <QUrl>
@@ -34,9 +34,8 @@ namespace tavrinox {
 void CaptureFlowController::setUpTextRecognition()
 {
     // Nothing heavy happens here: the engines load on the first request.
-    const UserDefaults& defaults = *services_.userDefaults;
     textRecognitionWorkflowController_ = makeTextRecognitionWorkflowController(
-        services_.textRecognizer, [&defaults] { return readSetting(defaults, Settings::textRecognitionEngine); });
+        services_.textRecognizer, [&settings = appSettings_] { return settings.textRecognitionEngine(); });
     textRecognitionFlow_ = std::make_unique<TextRecognitionFlow>(*textRecognitionWorkflowController_, appSettings_,
                                                                   &debugLogStore_, *services_.pasteboard);
     connect(textRecognitionFlow_.get(), &TextRecognitionFlow::statusChanged, this,

@@ -15,8 +15,7 @@
 #include "app/capture/flow/CaptureSessionStart.h"
 #include "app/capture/selection/ScreenshotOverlayController.h"
 #include "app/output/ExportPreferences.h"
-#include "app/settings/ExportPreferencesReading.h"
-#include "app/settings/Settings.h"
+#include "app/settings/AppSettings.h"
 
 #include <QStringList>
 
@@ -44,8 +43,8 @@ QCoro::Task<> CaptureFlowController::runRegionCaptureFlow(QUuid sessionID, std::
     metadata.insert(QStringLiteral("excludedOverlayWindows"), joinedWindowNumbers(selection.excludedWindowIDs));
     log(DebugLogLevel::info, QStringLiteral("Region selected"), metadata);
 
-    const ExportPreferences preferences = loadExportPreferences(*services_.userDefaults, isAppSandboxed());
-    const bool quickCopy = readSetting(*services_.userDefaults, Settings::quickRegionCapture);
+    const ExportPreferences preferences = appSettings_.exportPreferences(isAppSandboxed());
+    const bool quickCopy = appSettings_.quickRegionCapture();
     if (!quickCopy && preferences.openAnnotation && captureIntegrations_.editor) {
         // The overlay stays up until the editor is on screen.
         QCoro::Task<> editing = runAnnotationEditor(QStringLiteral("region"), selection, frozen, sessionID, stopToken);

@@ -5,17 +5,15 @@
 #include "app/output/CaptureStatusTexts.h"
 #include "app/output/ExportPreferences.h"
 #include "app/settings/AppSettings.h"
-#include "app/settings/Settings.h"
 
 namespace tavrinox {
 
 CaptureFlowSteps::CaptureFlowSteps(const AppSettingsStore& settingsStore, const AppSettings& settings,
-                                   UserDefaults& defaults, DebugLogStore& log,
-                                   const FrozenScreenCaptureService& frozenScreen, Hooks hooks, QObject* parent)
+                                   DebugLogStore& log, const FrozenScreenCaptureService& frozenScreen, Hooks hooks,
+                                   QObject* parent)
     : QObject(parent),
       settingsStore_(settingsStore),
       settings_(settings),
-      defaults_(defaults),
       log_(log),
       frozenScreen_(frozenScreen),
       hooks_(std::move(hooks))
@@ -50,9 +48,7 @@ std::shared_ptr<const FrozenScreenCapture> CaptureFlowSteps::freezeBeforeMenu() 
     if (delay && *delay > 0) {
         return nullptr;
     }
-    if (hooks_.setPinnedCaptureExclusion) {
-        hooks_.setPinnedCaptureExclusion(readSetting(defaults_, Settings::excludePinnedImages));
-    }
+    emit pinnedCaptureExclusionRequested(settings_.excludePinnedImages());
     try {
         return std::make_shared<const FrozenScreenCapture>(frozenScreen_.freezeDesktopNow({}));
     } catch (const std::exception& error) {
@@ -66,14 +62,12 @@ std::shared_ptr<const FrozenScreenCapture> CaptureFlowSteps::freezeBeforeMenu() 
 QCoro::Task<FrozenScreenCapture> CaptureFlowSteps::captureFrozenScreen(
     QString context, std::shared_ptr<const FrozenScreenCapture> seenBeforeMenu) const
 {
-    const bool excludePinned = readSetting(defaults_, Settings::excludePinnedImages);
+    const bool excludePinned = settings_.excludePinnedImages();
     FrozenScreenCapture capture;
     if (seenBeforeMenu) {
         capture = *seenBeforeMenu;
     } else {
-        if (hooks_.setPinnedCaptureExclusion) {
-            hooks_.setPinnedCaptureExclusion(excludePinned);
-        }
+        emit pinnedCaptureExclusionRequested(excludePinned);
         // The program may end while the displays are read: then nothing of these steps is left.
         const std::weak_ptr<const bool> alive = alive_;
         QCoro::Task<FrozenScreenCapture> freezing = frozenScreen_.freezeDesktop({});

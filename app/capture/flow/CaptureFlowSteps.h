@@ -9,7 +9,6 @@
 #include "app/foundation/DebugLogStore.h"
 #include "app/foundation/localization/AppLanguage.h"
 #include "app/output/CaptureAction.h"
-#include "platform/UserDefaults.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>
@@ -27,8 +26,6 @@ class CaptureFlowSteps : public QObject {
     Q_OBJECT
 public:
     struct Hooks {
-        // Tells the pinned panels whether to stay out of captures; absent while there are none.
-        std::function<void(bool excluded)> setPinnedCaptureExclusion;
         // The screen-layout log fields; absent means the toolkit's current screens.
         std::function<LogMetadata()> screenLayout;
         // The wait itself; absent means a timer that a stop request ends.
@@ -36,9 +33,8 @@ public:
     };
 
     // Everything passed must outlive the steps.
-    CaptureFlowSteps(const AppSettingsStore& settingsStore, const AppSettings& settings, UserDefaults& defaults,
-                     DebugLogStore& log, const FrozenScreenCaptureService& frozenScreen, Hooks hooks,
-                     QObject* parent = nullptr);
+    CaptureFlowSteps(const AppSettingsStore& settingsStore, const AppSettings& settings, DebugLogStore& log,
+                     const FrozenScreenCaptureService& frozenScreen, Hooks hooks, QObject* parent = nullptr);
 
     // No delay set (or 0): returns at once. Otherwise shows the countdown text once, logs
     // "Capture delay started" and waits; throws TaskCancelledError when the stop comes first.
@@ -59,11 +55,12 @@ public:
 signals:
     // The status line's text.
     void statusChanged(const QString& status);
+    // Before each freeze: whether the pinned panels stay out of it ("capture.excludePinnedImages.v1").
+    void pinnedCaptureExclusionRequested(bool excluded) const;
 
 private:
     const AppSettingsStore& settingsStore_;
     const AppSettings& settings_;
-    UserDefaults& defaults_;
     DebugLogStore& log_;
     const FrozenScreenCaptureService& frozenScreen_;
     Hooks hooks_;

@@ -17,7 +17,7 @@
 #include "app/capture/selection/ScreenshotOverlayController.h"
 #include "app/output/ExportPreferences.h"
 #include "core/output/WindowCaptureRenderer.h"
-#include "app/settings/Settings.h"
+#include "app/settings/AppSettings.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -82,7 +82,7 @@ QCoro::Task<> CaptureFlowController::runWindowCaptureFlow(QUuid sessionID, std::
     const WindowCandidate window = co_await picking;
     ensureFlowResumable(self, stopToken, sessionID);
 
-    const bool keepShadow = readSetting(*services_.userDefaults, Settings::windowShadow);
+    const bool keepShadow = appSettings_.windowShadow();
     LogMetadata selected = rectLogMetadata(window.appKitFrame);
     selected.insert(QStringLiteral("windowID"), QString::number(window.id));
     selected.insert(QStringLiteral("owner"), window.ownerName);

@@ -332,7 +332,7 @@ CaptureOutputPipeline& AppState::captureOutputPipeline()
     if (!captureOutputPipeline_) {
         // The titles of the outputs follow the interface language.
         CaptureOutputPipeline::Environment environment;
-        environment.strings = [this] { return strings(); };
+        environment.strings = &strings();
         if (services_.userFolders) {
             environment.userFolders = [folders = *services_.userFolders] { return folders; };
         }

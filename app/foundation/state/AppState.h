@@ -33,7 +33,7 @@
 #include "app/foundation/localization/AppStrings.h"
 #include "app/foundation/memory/IdleMemoryRelease.h"
 #include "app/foundation/services/AppServices.h"
-#include "app/foundation/state/AppErrorPresenter.h"
+#include "app/foundation/errors/AppErrorPresenter.h"
 #include "app/foundation/models/AppRecoveryAction.h"
 #include "app/foundation/models/CaptureFolderOpening.h"
 #include "app/foundation/WindowNotice.h"
@@ -557,12 +557,12 @@ private:
     std::unique_ptr<PinnedOverlayController> pinnedOverlayController_;
     CaptureIntegrations programCaptureIntegrations_;
     std::unique_ptr<RecentCaptureState> recentCapture_;
+    AppErrorPresenter appErrorPresenter_;
     // After the services it runs on, so that it goes first.
     std::unique_ptr<CaptureFlowController> captureFlow_;
     std::unique_ptr<CaptureActions> captureActions_;
     std::unique_ptr<SupportActions> supportActions_;
     std::unique_ptr<AppStateCaptureFolders> captureFolders_;
-    AppErrorPresenter appErrorPresenter_;
     ActivationPolicyHandler activationPolicyHandler_;
 
     // The last snapshot's answer, to see access arrive.

@@ -15,10 +15,7 @@ void AppState::setUpCaptureFlows()
     captureFlow_ = std::make_unique<CaptureFlowController>(
         services_, *debugLogStore_, *appSettingsStore_, *settings_, screenCaptureService_.get(),
         frontmostApplicationRestorer_.get(), *permissionStatusController_, *idleMemoryRelease_, *recentCapture_,
-        captureExclusions_, captureOutputPipeline(), *colorHistory_, *captureFolders_,
-        [this](const std::exception_ptr& failure) {
-            return appErrorPresenter_.presentation(failure, permissionSnapshot(), strings().language).status;
-        });
+        captureExclusions_, captureOutputPipeline(), *colorHistory_, *captureFolders_, appErrorPresenter_);
     CaptureFlowController* flow = captureFlow_.get();
     connect(flow, &CaptureFlowController::statusChanged, this, &AppState::setLastStatus);
     connect(flow, &CaptureFlowController::captureFailed, this,

@@ -1,5 +1,4 @@
 #include "app/output/flows/CompletionSound.h"
-#include "app/settings/Settings.h"
 
 #include <QApplication>
 
@@ -75,13 +74,6 @@ void CompletionSound::play()
     }
     if (backend_.bell) {
         backend_.bell();
-    }
-}
-
-void playCompletionSound(const UserDefaults& defaults, const std::function<void()>& play)
-{
-    if (readSetting(defaults, Settings::completionSound) && play) {
-        play();
     }
 }
 

@@ -1,11 +1,10 @@
 #pragma once
 
-// The short sound after a finished capture, when "general.completionSound.v1" is on. The sound
+// The short sound after a finished capture (the capture flows play it while
+// "general.completionSound.v1" is on). The sound
 // theme's "screen-capture" event is played in process through libcanberra; when libcanberra
 // cannot play it (no sound server, no such sound in the theme) the display's bell rings. A sound
 // still playing from the previous capture starts again from the beginning. GUI thread.
-
-#include "platform/UserDefaults.h"
 
 #include <QObject>
 #include <QString>
@@ -41,8 +40,5 @@ public:
 private:
     Backend backend_;
 };
-
-// Plays `play` when the setting is on (absent reads as off).
-void playCompletionSound(const UserDefaults& defaults, const std::function<void()>& play);
 
 } // namespace tavrinox

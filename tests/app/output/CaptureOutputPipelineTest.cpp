@@ -62,6 +62,7 @@ struct Harness {
     bool hasTIFFWriter = true;
     int tiffRequests = 0;
     QImage tiffSource;  // the image the last TIFF was made from
+    const AppStrings english{AppLanguage::english};
     CaptureOutputPipeline pipeline{exportService, bookmarkStore, pasteboard, environment()};
     ExportPreferences preferences;
 
@@ -82,7 +83,7 @@ struct Harness {
             folders.desktop = temp.file("Desktop");
             return folders;
         };
-        env.strings = [] { return AppStrings{AppLanguage::english}; };
+        env.strings = &english;
         env.tiffData = [this](const QImage& image) {
             ++tiffRequests;
             tiffSource = image;

@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/fake/InMemoryUserDefaults.h"
+#include "platform/linux/JsonFileUserDefaults.h"
+#include "tests/support/Eventually.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/support/TempDir.h"
 
 namespace tavrinox {
 namespace {
@@ -187,6 +190,42 @@ TEST(AppSettings, AnyWriteOfAKeyAnnouncesItsSettingOnly)
     QSignalSpy format(&settings, &AppSettings::formatChanged);
     defaults.setString(QStringLiteral("unrelated.key"), QStringLiteral("x"));
     EXPECT_EQ(format.count(), 0);
+}
+
+// What the capture flows read at each capture, written by another process into the settings
+// file by its stored key (here a second store over the file, with its own values in memory as
+// another process has): once the file is taken in, the next read through AppSettings sees it.
+TEST(AppSettings, TheCaptureSettingsFollowAnotherProcesssWrites)
+{
+    test::TempDir dir;
+    const QString path = dir.file("Tavrinox/defaults.json");
+    JsonFileUserDefaults mine(path);
+    AppSettings settings(mine);
+    struct Case {
+        const char* key;
+        bool stored;  // each the opposite of its default
+        bool (*read)(AppSettings&);
+    };
+    const Case cases[] = {
+        {"export.copyToClipboard.v1", false, [](AppSettings& s) { return s.exportPreferences(false).copyToClipboard; }},
+        {"export.saveToLocal.v1", false, [](AppSettings& s) { return s.exportPreferences(false).saveToLocal; }},
+        {"export.openAnnotation.v1", false, [](AppSettings& s) { return s.exportPreferences(false).openAnnotation; }},
+        {"export.showNotification.v1", false,
+         [](AppSettings& s) { return s.exportPreferences(false).showNotification; }},
+        {"capture.excludePinnedImages.v1", false, [](AppSettings& s) { return s.excludePinnedImages(); }},
+        {"capture.includeCursor.v1", true, [](AppSettings& s) { return s.includeCursor(); }},
+        {"capture.quickRegionCapture.v1", true, [](AppSettings& s) { return s.quickRegionCapture(); }},
+        {"capture.windowShadow.v1", false, [](AppSettings& s) { return s.windowShadow(); }},
+        {"general.completionSound.v1", true, [](AppSettings& s) { return s.completionSound(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(c.read(settings), !c.stored);
+        JsonFileUserDefaults(path).setBool(QString::fromLatin1(c.key), c.stored);
+        ASSERT_TRUE(test::waitUntil([&] { return mine.contains(QString::fromLatin1(c.key)); },
+                                    std::chrono::seconds(5), "the outside write"));
+        EXPECT_EQ(c.read(settings), c.stored);
+    }
 }
 
 } // namespace

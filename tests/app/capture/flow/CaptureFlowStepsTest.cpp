@@ -45,12 +45,13 @@ protected:
         });
         QObject::connect(&steps, &CaptureFlowSteps::statusChanged,
                          [this](const QString& status) { statuses.append(status); });
+        QObject::connect(&steps, &CaptureFlowSteps::pinnedCaptureExclusionRequested,
+                         [this](bool excluded) { exclusions.append(excluded); });
     }
 
     CaptureFlowSteps::Hooks hooks()
     {
         CaptureFlowSteps::Hooks h;
-        h.setPinnedCaptureExclusion = [this](bool excluded) { exclusions.append(excluded); };
         h.screenLayout = [] {
             return LogMetadata{{"screens", "0:0,0,100,80@1.0;1:100,0,50,80@1.0"}, {"desktop", "0,0,150,80"}};
         };
@@ -75,7 +76,7 @@ protected:
     DebugLogStore logStore{temp.file("logs"), [] { return true; }};
     std::shared_ptr<FakeScreenCaptureProvider> provider = std::make_shared<FakeScreenCaptureProvider>();
     FrozenScreenCaptureService frozen{ScreenCaptureKitService(provider), [] { return false; }};
-    CaptureFlowSteps steps{settings, appSettings, defaults, logStore, frozen, hooks()};
+    CaptureFlowSteps steps{settings, appSettings, logStore, frozen, hooks()};
     QStringList statuses;
     QList<LogLine> logs;
     QList<bool> exclusions;
@@ -132,7 +133,7 @@ TEST_F(CaptureFlowStepsTest, RealSleepEndsEarlyOnCancellation)
     defaults.setString(AppSettingsKeys::captureDelay, "60");
     CaptureFlowSteps::Hooks h = hooks();
     h.sleep = nullptr;
-    CaptureFlowSteps real(settings, appSettings, defaults, logStore, frozen, h);
+    CaptureFlowSteps real(settings, appSettings, logStore, frozen, h);
     QTimer::singleShot(20, [this] { stop.request_stop(); });
     QElapsedTimer clock;
     clock.start();

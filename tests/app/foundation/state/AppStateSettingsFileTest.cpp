@@ -376,9 +376,7 @@ TEST(AppStateSettingsFile, WronglyTypedSettingsAreLoggedAndReadAsTheirDefaultEve
     EXPECT_EQ(preferences.jpgQuality, 0.9);
     EXPECT_EQ(preferences.filenameTemplate, kDefaultCaptureFileNameTemplate);
     EXPECT_FALSE(readSetting(defaults, Settings::quickRegionCapture));
-    bool played = false;
-    playCompletionSound(defaults, [&] { played = true; });
-    EXPECT_FALSE(played);
+    EXPECT_FALSE(state->settings().completionSound());
     EXPECT_FALSE(state->isDebugModeEnabled());
     const ExportPageSettings page = ExportPageSettings::load(state->settings());
     EXPECT_TRUE(page.openAnnotation);

@@ -1,5 +1,6 @@
 #include "app/output/flows/CompletionSound.h"
 #include "app/foundation/settings/SettingsKeys.h"
+#include "app/settings/AppSettings.h"
 
 #include "platform/fake/InMemoryUserDefaults.h"
 #include "tests/support/EnvironmentScope.h"
@@ -46,8 +47,11 @@ TEST(CompletionSound, FollowsTheSettingAndFallsBackToTheBell)
                                    return c.playable;
                                },
                                [&] { ++bells; }});
+        const AppSettings settings(defaults);
         for (int i = 0; i < 2; ++i) {
-            playCompletionSound(defaults, [&] { sound.play(); });
+            if (settings.completionSound()) {
+                sound.play();
+            }
         }
         EXPECT_EQ(bells, c.bells);
         EXPECT_EQ(attempts, c.setting.value_or(false) ? 2 : 0);

@@ -2,7 +2,7 @@
 #include "app/foundation/SecurityScopedBookmarkStore.h"
 #include "app/foundation/errors/AppErrorKinds.h"
 #include "app/foundation/localization/AppStrings.h"
-#include "app/foundation/state/AppErrorPresenter.h"
+#include "app/foundation/errors/AppErrorPresenter.h"
 #include "app/output/FileSystemError.h"
 #include "core/concurrency/Cancellation.h"
 #include "core/style/TransparentImageRenderer.h"

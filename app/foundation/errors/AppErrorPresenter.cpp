@@ -1,4 +1,4 @@
-#include "app/foundation/state/AppErrorPresenter.h"
+#include "app/foundation/errors/AppErrorPresenter.h"
 
 #include "app/capture/ScreenCaptureKitCaptureError.h"
 #include "app/foundation/SecurityScopedBookmarkStore.h"
