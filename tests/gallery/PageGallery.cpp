@@ -37,9 +37,12 @@
 #include "app/color/ColorPickerOverlayView.h"
 #include "app/foundation/design/AccessibilityPreferences.h"
 #include "app/foundation/design/ApplicationAppearance.h"
-#include "app/foundation/program/MainWindowComposition.h"
 #include "app/foundation/shortcuts/ShortcutRecorderView.h"
-#include "app/foundation/state/AppState.h"
+#include "app/foundation/DebugLogStore.h"
+#include "app/foundation/models/CaptureActions.h"
+#include "app/foundation/models/CaptureStatusModel.h"
+#include "app/foundation/models/ColorHistoryModel.h"
+#include "app/foundation/shortcuts/ShortcutBindings.h"
 #include "app/foundation/tray/TrayIconController.h"
 #include "app/output/flows/AnnotationOutputFailureAlert.h"
 #include "app/output/pinned/PinnedOverlayController.h"
@@ -47,8 +50,11 @@
 #include "app/permissions/PermissionFlow/FloatingDropPanel.h"
 #include "app/permissions/PermissionFlow/PermissionStatusProviders.h"
 #include "app/permissions/PermissionWorkflowController.h"
+#include "app/permissions/onboarding/OnboardingProgress.h"
+#include "app/permissions/onboarding/OnboardingService.h"
 #include "app/permissions/onboarding/OnboardingView.h"
 #include "app/settings/AppSettings.h"
+#include "app/settings/InterfaceTexts.h"
 #include "app/settings/OnboardingStep.h"
 #include "app/ui/NavigationSelection.h"
 #include "app/ui/about/AboutInfoSheet.h"
@@ -67,8 +73,7 @@
 #include "tests/support/ColorSamples.h"
 #include "tests/support/EnvironmentScope.h"
 #include "tests/support/Eventually.h"
-#include "tests/support/FakeAppServices.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/PageDependenciesFixture.h"
 #include "tests/support/TextContrast.h"
 
 namespace tavrinox::gallery {
@@ -79,7 +84,7 @@ struct Variant {
     QString name;
     UserDefaults::Values defaults;
     // Brings the page into its state once it is shown.
-    std::function<void(AppState&, QWidget* page)> prepare;
+    std::function<void(DetailPageDependencies&, QWidget* page)> prepare;
 };
 
 // Lets posted events run and brings every animation with an end to it, so a view is drawn as it
@@ -134,8 +139,8 @@ QList<Variant> variantsOf(AppNavigationSection section)
         return {{QStringLiteral("default"), {}, {}},
                 {QStringLiteral("refused-and-recording"),
                  {},
-                 [](AppState& state, QWidget* page) {
-                     state.updateShortcut(QStringLiteral("window"), Shortcut::defaultRegionCapture);
+                 [](DetailPageDependencies& program, QWidget* page) {
+                     program.shortcuts.update(QStringLiteral("window"), Shortcut::defaultRegionCapture);
                      if (auto* shortcuts = dynamic_cast<DesignedShortcutsPage*>(page)) {
                          shortcuts->row(CaptureAction::scrolling)->keycaps()->recorder()->startRecording();
                      }
@@ -162,9 +167,10 @@ QList<Variant> variantsOf(AppNavigationSection section)
                 // The status card with a failure and its recovery.
                 {QStringLiteral("status-card"),
                  {},
-                 [](AppState& state, QWidget*) {
-                     state.setLastStatus(QStringLiteral("Screen capture was refused: the display server gave no image."));
-                     state.setPendingRecoveryAction(AppRecoveryAction::recheckPermissions);
+                 [](DetailPageDependencies& program, QWidget*) {
+                     program.captureStatus.setLastStatus(
+                         QStringLiteral("Screen capture was refused: the display server gave no image."));
+                     program.captureStatus.setPendingRecoveryAction(AppRecoveryAction::recheckPermissions);
                  }}};
     case AppNavigationSection::capture:
         return {{QStringLiteral("default"), {}, {}},
@@ -174,20 +180,20 @@ QList<Variant> variantsOf(AppNavigationSection section)
                 // A colour picked, with recent ones.
                 {QStringLiteral("picked"),
                  {},
-                 [](AppState& state, QWidget*) {
+                 [](DetailPageDependencies& program, QWidget*) {
                      const QList<ColorSample> recent{test::sampleOf(94, 106, 210), test::sampleOf(240, 180, 0),
                                                      test::sampleOf(5, 177, 105), test::sampleOf(207, 32, 47)};
-                     state.setRecentColorSamples(recent);
-                     state.setLastColorSample(recent.constFirst());
+                     program.colorHistory.setRecentColorSamples(recent);
+                     program.colorHistory.setLastColorSample(recent.constFirst());
                  }}};
     case AppNavigationSection::debug:
         return {{QStringLiteral("off"), {{QStringLiteral("debug.mode.enabled.v1"), false}}, {}},
                 {QStringLiteral("on"),
                  {{QStringLiteral("debug.mode.enabled.v1"), true}},
-                 [](AppState& state, QWidget*) {
-                     state.debugLogStore().log(DebugLogLevel::info, QStringLiteral("Capture requested"),
-                                               {{QStringLiteral("source"), QStringLiteral("region")}});
-                     state.setLastStatus(QStringLiteral("Ready"));
+                 [](DetailPageDependencies& program, QWidget*) {
+                     program.log.log(DebugLogLevel::info, QStringLiteral("Capture requested"),
+                                     {{QStringLiteral("source"), QStringLiteral("region")}});
+                     program.captureStatus.setLastStatus(QStringLiteral("Ready"));
                  }}};
     default:
         return {{QStringLiteral("default"), {}, {}}};
@@ -357,15 +363,16 @@ struct Run {
         note(name, findOffDesignColours(window, ApplicationAppearance::colorScheme()));
     }
 
-    // The main window with the given settings, as the program shows it; the state and window
-    // live in `session`. `adjust` changes the session's services before the state is made.
+    // The main window with the given settings, as the program shows it; the program's objects
+    // and the window live in `session`. `adjust` changes the session's services before the
+    // program's objects are made.
     struct Session {
-        test::TempDir dir;
-        std::unique_ptr<test::FakeAppServices> fakes;
-        std::unique_ptr<AppState> state;
+        std::unique_ptr<test::PageDependenciesFixture> program;
+        // Goes before the program's objects it was built from.
         std::unique_ptr<MainWindow> window;
 
         ContentView* view() const { return window->content(); }
+        DetailPageDependencies& pages() const { return program->pages(); }
     };
     static void open(Session& session, UserDefaults::Values values, AppLanguage language, Look look,
                      const std::function<void(AppServices&)>& adjust = {})
@@ -373,14 +380,8 @@ struct Run {
         useDesktop(look);
         values.insert(QStringLiteral("general.language.v1"), rawValue(language));
         values.insert(QStringLiteral("general.appearance.v1"), settingOf(look));
-        session.fakes = std::make_unique<test::FakeAppServices>(session.dir.path(), values);
-        AppServices services = session.fakes->take();
-        if (adjust) {
-            adjust(services);
-        }
-        session.state = std::make_unique<AppState>(std::move(services));
-        session.window = std::make_unique<MainWindow>(mainWindowDependencies(*session.state),
-                                                      [](MainWindowCommand) {});
+        session.program = std::make_unique<test::PageDependenciesFixture>(std::move(values));
+        session.window = std::make_unique<MainWindow>(session.program->build(adjust), [](MainWindowCommand) {});
         session.window->show();
         settle();
     }
@@ -404,10 +405,10 @@ struct Run {
         open(session, values, language, look);
         MainWindow& window = *session.window;
         if (variant.prepare) {
-            variant.prepare(*session.state, session.view()->detailPage());
+            variant.prepare(session.pages(), session.view()->detailPage());
             settle();
         }
-        switchLive(session.state->settings(), look);
+        switchLive(session.pages().settings, look);
         const QString name =
             QStringLiteral("%1-%2-%3-%4").arg(rawValue(section), variant.name, rawValue(language), nameOf(look));
         save(&window, name);
@@ -442,7 +443,7 @@ struct Run {
     {
         Session session;
         open(session, {{QStringLiteral("onboarding.completed.v1"), true}}, language, look);
-        switchLive(session.state->settings(), look);
+        switchLive(session.pages().settings, look);
         MainWindow& window = *session.window;
         int index = 0;
         for (QAction* action : window.menuBar()->actions()) {
@@ -470,9 +471,9 @@ struct Run {
                  {{QStringLiteral("onboarding.completed.v1"), false},
                   {QStringLiteral("onboarding.step.v1"), rawValue(step)}},
                  language, look);
-            session.state->setOnboardingStep(step);
+            session.pages().onboarding.progress().setStep(step);
             settle();
-            switchLive(session.state->settings(), look);
+            switchLive(session.pages().settings, look);
             const QString name =
                 QStringLiteral("onboarding-%1-%2-%3").arg(rawValue(step), rawValue(language), nameOf(look));
             save(session.window.get(), name);
@@ -492,7 +493,7 @@ struct Run {
              language, look);
         session.view()->onboarding()->flow().finishWithoutLaunchAtLogin();
         settle();
-        switchLive(session.state->settings(), look);
+        switchLive(session.pages().settings, look);
         const QString name = QStringLiteral("onboarding-completion-%1-%2").arg(rawValue(language), nameOf(look));
         save(session.window.get(), name);
         checkWindow(session.window.get(), name);
@@ -504,10 +505,10 @@ struct Run {
         for (const AboutInfoTopic topic : kAllAboutInfoTopics) {
             Session session;
             open(session, {{QStringLiteral("onboarding.completed.v1"), true}}, language, look);
-            AboutInfoSheet sheet(topic, session.state->strings(), session.window.get());
+            AboutInfoSheet sheet(topic, session.pages().texts.strings(), session.window.get());
             sheet.show();
             settle();
-            switchLive(session.state->settings(), look);
+            switchLive(session.pages().settings, look);
             const QString name = QStringLiteral("sheet-%1-%2-%3").arg(rawValue(topic), rawValue(language), nameOf(look));
             save(&sheet, name);
             checkWindow(&sheet, name);
@@ -522,7 +523,7 @@ struct Run {
              {{QStringLiteral("onboarding.completed.v1"), true},
               {QStringLiteral("selectedNavigationSection"), QStringLiteral("dashboard")}},
              language, look);
-        switchLive(session.state->settings(), look);
+        switchLive(session.pages().settings, look);
         auto* row = session.window->findChild<DesignedMenuRow*>(QStringLiteral("dashboardCleanupRow"));
         if (!row) {
             findings.append(QStringLiteral("dashboard: no cleanup row"));
@@ -557,9 +558,10 @@ struct Run {
         open(session, {{QStringLiteral("onboarding.completed.v1"), true}}, language, look);
         std::stop_source stop;
         auto task = presentAnnotationOutputFailureAlert(
-            std::make_exception_ptr(std::runtime_error("The disk is full.")), session.state->strings(), stop.get_token());
+            std::make_exception_ptr(std::runtime_error("The disk is full.")), session.pages().texts.strings(),
+            stop.get_token());
         settle();
-        switchLive(session.state->settings(), look);
+        switchLive(session.pages().settings, look);
         const QString name = QStringLiteral("alert-output-failure-%1-%2").arg(rawValue(language), nameOf(look));
         for (QWidget* window : QApplication::topLevelWidgets()) {
             if (auto* box = dynamic_cast<DesignedAlertSheet*>(window); box && box->isVisible()) {
@@ -582,7 +584,7 @@ struct Run {
         QMenu* menu = tray.menu();
         menu->popup(QPoint(100, 100));
         settle();
-        switchLive(session.state->settings(), look);
+        switchLive(session.pages().settings, look);
         const QString name = QStringLiteral("tray-menu-%1-%2").arg(rawValue(language), nameOf(look));
         save(menu, name);
         checkWindow(menu, name);
@@ -600,7 +602,7 @@ struct Run {
             services.programLauncher = std::make_shared<FakeProgramLauncher>();
             services.privacyAccessProbe = std::make_shared<FakePrivacyAccessProbe>();
         });
-        session.state->performRecoveryAction(AppRecoveryAction::openScreenRecordingSettings);
+        session.pages().captureActions.performRecoveryAction(AppRecoveryAction::openScreenRecordingSettings);
         settle();
         // The panel flies from the click to its place below the window it was opened from: it is
         // read once it rests there.
@@ -613,7 +615,7 @@ struct Run {
                 });
             },
             std::chrono::seconds(5));
-        switchLive(session.state->settings(), look);
+        switchLive(session.pages().settings, look);
         const QString name = QStringLiteral("guidance-panel-%1-%2").arg(rawValue(language), nameOf(look));
         if (!landed) {
             findings.append(name + QStringLiteral(": the panel's launch did not end"));
@@ -629,7 +631,7 @@ struct Run {
         if (!shown) {
             findings.append(name + QStringLiteral(": the panel did not open"));
         }
-        if (PermissionWorkflowController* workflow = session.state->permissionWorkflowController()) {
+        if (PermissionWorkflowController* workflow = session.program->permissionWorkflow()) {
             static_cast<ScreenRecordingPermissionGuide&>(workflow->screenRecordingGuide()).controller().endGuidance(false);
         }
         setPrivacyAccessProbe(nullptr);
@@ -646,7 +648,7 @@ struct Run {
         open(session, {{QStringLiteral("onboarding.completed.v1"), true}}, language, look);
         const QRect screenRect(0, 0, 1440, 900);
         for (const QString& source : {QStringLiteral("region"), QStringLiteral("fullDisplay")}) {
-            restartLive(session.state->settings(), look);
+            restartLive(session.pages().settings, look);
             const bool whole = source == QLatin1String("fullDisplay");
             AnnotationOverlayController controller(AnnotationOverlayController::Environment{
                 [screenRect] {
@@ -660,17 +662,17 @@ struct Run {
                         w->hide();
                     }
                 },
-                nullptr, standardAnnotationEditorPanels(session.fakes->pasteboard)});
+                nullptr, standardAnnotationEditorPanels(session.program->fakes.pasteboard)});
             AnnotationEditRequest request;
             request.selectionRect = whole ? Rect(0, 0, 1440, 900) : Rect(420, 250, 620, 400);
             request.sourceName = source;
             request.isSelectionEditable = !whole;
-            request.strings = session.state->strings();
+            request.strings = session.pages().texts.strings();
             request.image = whole ? page.scaled(1440, 900) : page.scaled(620, 400, Qt::KeepAspectRatioByExpanding);
             request.onRecognizeText = [](QList<quint32>, Rect) -> QCoro::Task<QString> { co_return kRecognizedText; };
             auto task = controller.edit(request);
             settle();
-            switchLive(session.state->settings(), look);
+            switchLive(session.pages().settings, look);
             const QString name = QStringLiteral("editor-%1-%2-%3").arg(source, rawValue(language), nameOf(look));
             if (AnnotationOverlayWindow* window = controller.windows().value(0)) {
                 save(window, name);
@@ -698,7 +700,7 @@ struct Run {
             standInScreen(QStringLiteral("general"), language, look).convertToFormat(QImage::Format_RGB32);
         Session session;
         open(session, {{QStringLiteral("onboarding.completed.v1"), true}}, language, look);
-        const AppStrings strings = session.state->strings();
+        const AppStrings strings = session.pages().texts.strings();
         const QString suffix = QStringLiteral("%1-%2").arg(rawValue(language), nameOf(look));
         {
             QWidget host;
@@ -719,7 +721,7 @@ struct Run {
                              Qt::LeftButton, {});
             QCoreApplication::sendEvent(view, &move);
             settle();
-            switchLive(session.state->settings(), look);
+            switchLive(session.pages().settings, look);
             save(&host, QStringLiteral("overlay-selection-") + suffix);
             checkWindow(&host, QStringLiteral("overlay-selection-") + suffix);
         }
@@ -737,11 +739,11 @@ struct Run {
             checkWindow(&picker, QStringLiteral("loupe-") + suffix);
         }
         {
-            restartLive(session.state->settings(), look);
+            restartLive(session.pages().settings, look);
             PinnedOverlayController pins(PinnedOverlayController::Dependencies{});
             pins.showPinnedImage(page.scaled(page.size() / 2), QStringLiteral("Tavrinox"), strings);
             settle();
-            switchLive(session.state->settings(), look);
+            switchLive(session.pages().settings, look);
             for (QWidget* window : QApplication::topLevelWidgets()) {
                 if (auto* panel = dynamic_cast<PinnedOverlayPanel*>(window); panel && panel->isVisible()) {
                     save(panel, QStringLiteral("pinned-panel-") + suffix);
@@ -761,7 +763,7 @@ struct Run {
         ScrollingCaptureProgressPanel panel(language, false);
         panel.show();
         settle();
-        switchLive(session.state->settings(), look);
+        switchLive(session.pages().settings, look);
         const QString name = QStringLiteral("scrolling-progress-%1-%2").arg(rawValue(language), nameOf(look));
         save(&panel, name);
         checkWindow(&panel, name);

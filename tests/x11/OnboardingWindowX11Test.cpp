@@ -12,8 +12,14 @@
 
 #include "app/foundation/design/TavrinoxButton.h"
 #include "app/foundation/shortcuts/ShortcutRecorderView.h"
-#include "app/foundation/program/MainWindowComposition.h"
-#include "app/foundation/state/AppState.h"
+#include "app/foundation/models/CaptureFolders.h"
+#include "app/foundation/models/CaptureStatusModel.h"
+#include "app/foundation/models/LaunchAtLoginModel.h"
+#include "app/foundation/shortcuts/ShortcutBindings.h"
+#include "app/permissions/PermissionStatusController.h"
+#include "app/permissions/onboarding/OnboardingProgress.h"
+#include "app/permissions/onboarding/OnboardingService.h"
+#include "app/settings/AppSettings.h"
 #include "app/permissions/onboarding/OnboardingFlow.h"
 #include "app/permissions/onboarding/OnboardingView.h"
 #include "app/ui/components/DesignedTiles.h"
@@ -24,6 +30,7 @@
 #include "program/ProgramAppServices.h"
 #include "tests/support/EnvironmentScope.h"
 #include "tests/support/Eventually.h"
+#include "tests/support/PageDependenciesFixture.h"
 #include "tests/support/TempDir.h"
 #include "tests/x11/TavrinoxProgramSupport.h"
 
@@ -55,25 +62,30 @@ TEST(OnboardingWindowX11, WalksTheFourStepsWithRealClicksAndKeys)
     qputenv("XDG_CONFIG_HOME", temp.file("config").toUtf8());
     qputenv("XDG_STATE_HOME", temp.file("state").toUtf8());
 
-    AppServices services = makeProgramAppServices(temp.file("config/settings.json"));
-    // The session grants screen access; these stand-ins let the test withhold it first.
+    // The session's own services; the screen access and the folder panel are stand-ins, so the
+    // test can withhold access first and answer the panel.
     auto access = std::make_shared<FakeScreenCaptureAccess>();
     access->granted = false;
     auto provider = std::make_shared<FakeScreenCaptureProvider>();
-    services.screenCaptureAccess = access;
-    services.screenCaptureProvider = provider;
-    auto picker = std::make_unique<FakeFolderPicker>();
     const QString chosen = temp.file("Pictures");
     ASSERT_TRUE(QDir().mkpath(chosen));
-    picker->answer = chosen;
-    services.folderPicker = std::move(picker);
-
-    AppState app(std::move(services));
-    app.setLanguage(AppLanguage::english);
-    int guidance = 0;
-    QObject::connect(&app, &AppState::permissionGuidanceRequested, [&] { ++guidance; });
-    OnboardingView view(app.settings(), app.permissionStatusController(), app.notificationDeliveryController(),
-                        onboardingSources(app));
+    UserDefaults* defaults = nullptr;
+    LoginItemService* loginItem = nullptr;
+    test::PageDependenciesFixture program;
+    MainWindowDependencies& app = program.build([&](AppServices& services) {
+        services = makeProgramAppServices(temp.file("config/settings.json"));
+        services.screenCaptureAccess = access;
+        services.screenCaptureProvider = provider;
+        auto picker = std::make_unique<FakeFolderPicker>();
+        picker->answer = chosen;
+        services.folderPicker = std::move(picker);
+        defaults = services.userDefaults.get();
+        loginItem = services.loginItem.get();
+    });
+    DetailPageDependencies& pages = app.pages;
+    OnboardingProgress& progress = pages.onboarding.progress();
+    pages.settings.setLanguage(AppLanguage::english);
+    OnboardingView view(pages.settings, pages.permissions, app.notifications, app.onboarding);
     view.show();
     view.activateWindow();
     ASSERT_TRUE(test::waitUntil([&] { return view.isActiveWindow(); }, 5s, "the setup window to be active"));
@@ -92,8 +104,9 @@ TEST(OnboardingWindowX11, WalksTheFourStepsWithRealClicksAndKeys)
             },
             10s, "the step's card");
         if (!shown) {
-            shown << "; card " << int(view.cardStep()) << ", step " << int(app.onboardingStep()) << ", performing "
-                  << view.flow().isPerformingAction() << ", status \"" << app.lastStatus().toStdString() << "\"";
+            shown << "; card " << int(view.cardStep()) << ", step " << int(progress.step()) << ", performing "
+                  << view.flow().isPerformingAction() << ", status \""
+                  << pages.captureStatus.lastStatus().toStdString() << "\"";
         }
         return shown;
     };
@@ -103,16 +116,16 @@ TEST(OnboardingWindowX11, WalksTheFourStepsWithRealClicksAndKeys)
     // owns org.freedesktop.Notifications, so posting is allowed and nothing is asked), then
     // the guidance opens and the relaunch is awaited.
     ASSERT_TRUE(click(view.primaryButton()));
-    ASSERT_TRUE(test::waitUntil([&] { return guidance == 1; }, 10s, "the guidance request"))
+    ASSERT_TRUE(test::waitUntil([&] { return program.guidanceRequests() == 1; }, 10s, "the guidance request"))
         << "visible " << view.primaryButton()->isVisible()
-        << app.lastStatus().toStdString() << " step " << int(app.onboardingStep()) << " performing "
+        << pages.captureStatus.lastStatus().toStdString() << " step " << int(progress.step()) << " performing "
         << view.flow().isPerformingAction() << " at " << view.primaryButton()->mapToGlobal(QPoint()).x() << ","
         << view.primaryButton()->mapToGlobal(QPoint()).y() << " window " << view.geometry().x() << ","
         << view.geometry().y();
-    EXPECT_TRUE(test::eventuallyEqual([&] { return app.notificationAuthorizationStatus(); },
+    EXPECT_TRUE(test::eventuallyEqual([&] { return pages.permissions.notificationAuthorizationStatus(); },
                                       NotificationAuthorizationStatus::authorized));
-    EXPECT_TRUE(app.onboardingPermissionRestartPending());
-    EXPECT_EQ(app.onboardingStep(), OnboardingStep::permissions);
+    EXPECT_TRUE(progress.permissionRestartPending());
+    EXPECT_EQ(progress.step(), OnboardingStep::permissions);
 
     // Access arrives (an X11 session): the next press verifies it and moves on.
     access->granted = true;
@@ -120,21 +133,22 @@ TEST(OnboardingWindowX11, WalksTheFourStepsWithRealClicksAndKeys)
     ASSERT_TRUE(onCard(OnboardingStep::permissions));
     ASSERT_TRUE(click(view.primaryButton()));
     ASSERT_TRUE(onCard(OnboardingStep::shortcuts));
-    EXPECT_FALSE(app.onboardingPermissionRestartPending());
+    EXPECT_FALSE(progress.permissionRestartPending());
 
     // Step 2: the chooser writes the capture method; the real recorder takes a key combination.
     ASSERT_TRUE(click(view.defaultCaptureTile(CaptureAction::window)));
     EXPECT_TRUE(test::eventuallyEqual(
-        [&] { return app.services().userDefaults->stringForKey("capture.defaultMethod.v1").value_or(QString()); },
+        [&] { return defaults->stringForKey("capture.defaultMethod.v1").value_or(QString()); },
         QStringLiteral("window")));
     ASSERT_TRUE(click(view.shortcutRecorder()->button()));
     ASSERT_TRUE(test::waitUntil([&] { return view.shortcutRecorder()->keyCapture()->hasFocus(); }, 5s,
                                 "the recorder to listen"));
-    EXPECT_EQ(app.activeShortcutRecorderCount(), 1);
+    EXPECT_EQ(pages.shortcuts.activeRecorderCount(), 1);
     ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+shift+k")}));
     const Shortcut recorded(KeyCode::k, QStringLiteral("K"), {ShortcutModifiers::control, ShortcutModifiers::shift});
-    EXPECT_TRUE(test::eventuallyEqual([&] { return app.shortcuts().value(QStringLiteral("region")); }, recorded));
-    EXPECT_EQ(app.activeShortcutRecorderCount(), 0);
+    EXPECT_TRUE(test::eventuallyEqual(
+        [&] { return pages.shortcuts.shortcuts().value(QStringLiteral("region")); }, recorded));
+    EXPECT_EQ(pages.shortcuts.activeRecorderCount(), 0);
     ASSERT_TRUE(test::waitUntil([&] { return !view.shortcutRecorder()->isRecording(); }, 5s, "the recording's end"));
     ASSERT_TRUE(click(view.primaryButton()));
     ASSERT_TRUE(onCard(OnboardingStep::saveLocation));
@@ -142,20 +156,20 @@ TEST(OnboardingWindowX11, WalksTheFourStepsWithRealClicksAndKeys)
     // Step 3: the folder panel's choice gets a Tavrinox folder.
     ASSERT_TRUE(click(view.primaryButton()));
     ASSERT_TRUE(onCard(OnboardingStep::launchAtLogin));
-    EXPECT_EQ(app.saveDirectory(), chosen + "/Tavrinox");
+    EXPECT_EQ(pages.captureFolders.saveDirectory(), chosen + "/Tavrinox");
 
     // Step 4: the login item is written into the session's autostart folder.
     ASSERT_TRUE(click(view.primaryButton()));
     ASSERT_TRUE(test::waitUntil([&] { return view.showsCompletion() && view.finishButton() &&
                                              view.finishButton()->isVisible(); },
                                 5s, "the completion screen"));
-    EXPECT_TRUE(app.launchAtLogin());
-    EXPECT_EQ(app.services().loginItem->status(), LoginItemStatus::enabled);
+    EXPECT_TRUE(pages.launchAtLogin.launchAtLogin());
+    EXPECT_EQ(loginItem->status(), LoginItemStatus::enabled);
     ASSERT_TRUE(click(view.finishButton()));
-    ASSERT_TRUE(test::waitUntil([&] { return !app.isOnboardingPresented(); }, 5s, "onboarding to end"));
-    EXPECT_TRUE(app.services().userDefaults->boolForKey("onboarding.completed.v1"));
-    EXPECT_EQ(app.services().userDefaults->stringForKey("selectedNavigationSection"), QStringLiteral("dashboard"));
-    app.setLaunchAtLogin(false);
+    ASSERT_TRUE(test::waitUntil([&] { return !progress.isPresented(); }, 5s, "onboarding to end"));
+    EXPECT_TRUE(defaults->boolForKey("onboarding.completed.v1"));
+    EXPECT_EQ(defaults->stringForKey("selectedNavigationSection"), QStringLiteral("dashboard"));
+    pages.launchAtLogin.setLaunchAtLogin(false);
 }
 
 } // namespace

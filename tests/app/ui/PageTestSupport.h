@@ -16,6 +16,11 @@
 #include "app/ui/components/DesignedRows.h"
 #include "app/ui/components/ObservingPage.h"
 #include "tests/support/Eventually.h"
+#include "tests/support/PageDependenciesFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
 
 namespace tavrinox::test {
 
@@ -110,5 +115,31 @@ inline void savePageImages(ObservingPage& page, const QString& name, int height 
     MainWindowAppearanceBridge::apply(AppAppearance::system, &page);
     page.resize(size);
 }
+
+// One page of the main window over the program's objects, shown at the page column's size;
+// `makePage` builds it from what the window hands its pages.
+template <typename Page>
+class PageTest : public ::testing::Test {
+protected:
+    void start(UserDefaults::Values values = {})
+    {
+        h = std::make_unique<PageDependenciesFixture>(std::move(values));
+        deps = &h->build().pages;
+        page = makePage(*deps);
+        page->resize(471, 700);
+        page->show();
+    }
+    void TearDown() override
+    {
+        page.reset();
+        settleEvents();
+    }
+    virtual std::unique_ptr<Page> makePage(DetailPageDependencies& dependencies) = 0;
+    bool changes(const std::function<void()>& change) { return rebuildsAfter(*page, change); }
+
+    std::unique_ptr<PageDependenciesFixture> h;
+    DetailPageDependencies* deps = nullptr;
+    std::unique_ptr<Page> page;
+};
 
 } // namespace tavrinox::test

@@ -5,8 +5,6 @@
 #include "app/foundation/design/ApplicationAppearance.h"
 #include "app/foundation/design/MainWindowAppearanceBridge.h"
 #include "app/foundation/design/TavrinoxColor.h"
-#include "app/foundation/program/MainWindowComposition.h"
-#include "app/foundation/state/AppState.h"
 #include "app/ui/about/AboutInfoSheet.h"
 #include "app/settings/AppSettings.h"
 #include "app/ui/components/DesignedPage.h"
@@ -16,9 +14,8 @@
 #include "app/ui/mainwindow/MainWindowSidebar.h"
 #include "platform/fake/FakeDesktopAppearance.h"
 #include "platform/fake/InMemoryUserDefaults.h"
-#include "tests/support/FakeAppServices.h"
+#include "tests/support/PageDependenciesFixture.h"
 #include "tests/support/QtPrinters.h"
-#include "tests/support/TempDir.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -57,7 +54,7 @@ protected:
     void TearDown() override
     {
         view.reset();
-        state.reset();
+        program.reset();
         MainWindowAppearanceBridge::applyToAllWindows(AppAppearance::system);
         ApplicationAppearance::setDesktopPreference(std::nullopt);
         ApplicationAppearance::setDesktopPalette(saved);
@@ -67,15 +64,13 @@ protected:
     void showMainWindow(const Appearance& a, const QString& section, UserDefaults::Values values = {})
     {
         view.reset();
-        state.reset();
+        program.reset();
         ApplicationAppearance::setDesktopPalette(desktopPalette(a.desktop));
         values.insert(QStringLiteral("onboarding.completed.v1"), true);
-        values.insert(QStringLiteral("general.language.v1"), QStringLiteral("english"));
         values.insert(QStringLiteral("general.appearance.v1"), a.setting);
         values.insert(QStringLiteral("selectedNavigationSection"), section);
-        fakes = std::make_unique<test::FakeAppServices>(dir.path(), values);
-        state = std::make_unique<AppState>(fakes->take());
-        view = std::make_unique<ContentView>(mainWindowDependencies(*state));
+        program = std::make_unique<test::PageDependenciesFixture>(std::move(values));
+        view = std::make_unique<ContentView>(program->build());
         view->show();
         settle();
     }
@@ -92,9 +87,7 @@ protected:
     static QColor token(const DynamicColor& role, ColorScheme scheme) { return role.resolve(scheme); }
 
     QPalette saved = QApplication::palette();
-    test::TempDir dir;
-    std::unique_ptr<test::FakeAppServices> fakes;
-    std::unique_ptr<AppState> state;
+    std::unique_ptr<test::PageDependenciesFixture> program;
     std::unique_ptr<ContentView> view;
 };
 
@@ -156,16 +149,16 @@ TEST_F(ApplicationAppearanceTest, WindowsOpenedAfterTheAppearanceWasSetTakeIt)
 TEST_F(ApplicationAppearanceTest, PlainTextsOfTheMainWindowFollowEveryLiveSwitch)
 {
     ApplicationAppearance::setDesktopPalette(desktopPalette(ColorScheme::light));
-    fakes = std::make_unique<test::FakeAppServices>(
-        dir.path(), UserDefaults::Values{{QStringLiteral("onboarding.completed.v1"), true},
-                                         {QStringLiteral("general.language.v1"), QStringLiteral("english")},
-                                         {QStringLiteral("general.appearance.v1"), QStringLiteral("light")},
-                                         {QStringLiteral("selectedNavigationSection"), QStringLiteral("about")}});
-    state = std::make_unique<AppState>(fakes->take());
+    program = std::make_unique<test::PageDependenciesFixture>(
+        UserDefaults::Values{{QStringLiteral("onboarding.completed.v1"), true},
+                             {QStringLiteral("general.appearance.v1"), QStringLiteral("light")},
+                             {QStringLiteral("selectedNavigationSection"), QStringLiteral("about")}});
+    InMemoryUserDefaults& defaults = *program->fakes.defaults;
+    MainWindowDependencies& dependencies = program->build();
     FakeDesktopAppearance desktop;
     // As the program does: the appearance is applied before the window is made.
-    ApplicationAppearanceController controller(*state->services().userDefaults, &desktop);
-    MainWindow window(mainWindowDependencies(*state), {});
+    ApplicationAppearanceController controller(defaults, &desktop);
+    MainWindow window(dependencies, {});
     window.show();
     settle();
     struct Step {
@@ -175,8 +168,9 @@ TEST_F(ApplicationAppearanceTest, PlainTextsOfTheMainWindowFollowEveryLiveSwitch
     };
     const Step steps[] = {
         {"opened light", [] {}, ColorScheme::light},
-        {"dark", [&] { state->settings().setAppearance(AppAppearance::dark); }, ColorScheme::dark},
-        {"following a light desktop", [&] { state->settings().setAppearance(AppAppearance::system); }, ColorScheme::light},
+        {"dark", [&] { dependencies.pages.settings.setAppearance(AppAppearance::dark); }, ColorScheme::dark},
+        {"following a light desktop", [&] { dependencies.pages.settings.setAppearance(AppAppearance::system); },
+         ColorScheme::light},
         {"the desktop turns dark", [&] { desktop.announce(DesktopColorSchemePreference::dark); }, ColorScheme::dark},
     };
     for (const Step& step : steps) {

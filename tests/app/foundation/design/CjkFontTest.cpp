@@ -1,10 +1,8 @@
 // Chinese, Japanese and Korean titles and buttons are drawn from a face of the weight the design
 // asks for, not a regular face made to stand in for it.
 #include "app/foundation/design/TavrinoxFont.h"
-#include "app/foundation/state/AppState.h"
-#include "tests/support/FakeAppServices.h"
+#include "tests/support/SettingsFixture.h"
 #include "tests/support/QtPrinters.h"
-#include "tests/support/TempDir.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -55,10 +53,8 @@ TEST(CjkFonts, SemiboldTitlesAndButtonsUseABoldCjkFaceOfTheInterfaceLanguage)
     }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.family.toStdString());
-        // The language reaches the fonts the way the program sets it: through the state.
-        test::TempDir dir;
-        test::FakeAppServices fakes(dir.path(), {{QStringLiteral("general.language.v1"), rawValue(c.language)}});
-        AppState state(fakes.take());
+        // The language reaches the fonts the way the program sets it: through the interface texts.
+        const test::SettingsFixture settings(c.language);
         for (const QFont* font : {&TavrinoxFont::pageTitle(), &TavrinoxFont::button(), &TavrinoxFont::sectionTitle()}) {
             // The blank between the words may come from the Latin family; every other run is CJK.
             const QString latin = QFontInfo(*font).family();

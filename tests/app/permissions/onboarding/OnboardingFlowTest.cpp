@@ -1,4 +1,4 @@
-// The setup's behaviour over AppState and fake platform services: the primary action of each
+// The setup's behaviour over the program's objects and fake platform services: the primary action of each
 // step, the permission step's notification question and guidance, the relaunch after access
 // was granted, the time limit that gives a hung action's button back, and the step dots.
 
@@ -12,35 +12,36 @@
 
 #include <gtest/gtest.h>
 
-#include "app/foundation/program/MainWindowComposition.h"
-#include "app/foundation/state/AppState.h"
-#include "tests/app/foundation/state/AppStateHarness.h"
+#include "app/foundation/models/CaptureFolders.h"
+#include "app/foundation/models/CaptureStatusModel.h"
+#include "app/foundation/models/LaunchAtLoginModel.h"
+#include "app/foundation/shortcuts/ShortcutBindings.h"
+#include "app/permissions/PermissionStatusController.h"
+#include "app/permissions/onboarding/OnboardingProgress.h"
+#include "app/permissions/onboarding/OnboardingService.h"
+#include "app/settings/InterfaceTexts.h"
 #include "tests/support/Eventually.h"
+#include "tests/app/ui/PageTestSupport.h"
+#include "tests/support/PageDependenciesFixture.h"
 
 using namespace std::chrono_literals;
 
 namespace tavrinox {
 namespace {
 
-using test::AppStateHarness;
-
-struct FlowHarness : AppStateHarness {
+struct FlowHarness : test::PageDependenciesFixture {
+    using PageDependenciesFixture::PageDependenciesFixture;
     std::unique_ptr<OnboardingFlow> flow;
-    int guidanceRequests = 0;
 
-    explicit FlowHarness(UserDefaults::Values initial = {{"general.language.v1", QStringLiteral("english")}})
-        : AppStateHarness(std::move(initial))
+    OnboardingFlow& start()
     {
-    }
-
-    OnboardingFlow& start(AppStateOptions options = {})
-    {
-        AppState& app = build(std::move(options));
-        QObject::connect(&app, &AppState::permissionGuidanceRequested, [this] { ++guidanceRequests; });
-        flow = std::make_unique<OnboardingFlow>(app.settings(), app.permissionStatusController(),
-                                                app.notificationDeliveryController(), onboardingSources(app));
+        MainWindowDependencies& program = build();
+        flow = std::make_unique<OnboardingFlow>(program.pages.settings, program.pages.permissions,
+                                                program.notifications, program.onboarding);
         return *flow;
     }
+    OnboardingStep step() { return pages().onboarding.progress().step(); }
+    QString text(AppStringKey key) { return pages().texts.strings().text(key); }
     bool idle() const { return !flow->isPerformingAction(); }
 };
 
@@ -49,14 +50,14 @@ TEST(OnboardingFlow, GrantedAccessMovesOnWithoutAskingOrGuiding)
     FlowHarness h;
     h.fakes.access->granted = true;
     OnboardingFlow& flow = h.start();
-    ASSERT_EQ(h.state->onboardingStep(), OnboardingStep::permissions);
+    ASSERT_EQ(h.step(), OnboardingStep::permissions);
 
     flow.performPrimaryAction();
     ASSERT_TRUE(test::waitUntil([&] { return h.idle(); }, 5s, "the permission action's end"));
-    EXPECT_EQ(h.state->onboardingStep(), OnboardingStep::shortcuts);
+    EXPECT_EQ(h.step(), OnboardingStep::shortcuts);
     EXPECT_EQ(h.fakes.notifications->authorizationRequests, 0);
-    EXPECT_EQ(h.guidanceRequests, 0);
-    EXPECT_FALSE(h.state->onboardingPermissionRestartPending());
+    EXPECT_EQ(h.guidanceRequests(), 0);
+    EXPECT_FALSE(h.pages().onboarding.progress().permissionRestartPending());
 }
 
 TEST(OnboardingFlow, MissingAccessAsksForNotificationsOnceThenGuides)
@@ -81,13 +82,14 @@ TEST(OnboardingFlow, MissingAccessAsksForNotificationsOnceThenGuides)
 
         flow.performPrimaryAction();
         ASSERT_TRUE(test::waitUntil([&] { return h.idle(); }, 5s, "the permission action's end"));
-        EXPECT_EQ(h.state->onboardingStep(), OnboardingStep::permissions);
+        EXPECT_EQ(h.step(), OnboardingStep::permissions);
         EXPECT_EQ(h.fakes.notifications->authorizationRequests, c.requests);
-        EXPECT_TRUE(test::eventuallyEqual([&] { return h.state->notificationAuthorizationStatus(); }, c.published));
-        EXPECT_EQ(h.guidanceRequests, 1);
-        EXPECT_TRUE(h.state->onboardingPermissionRestartPending());
+        EXPECT_TRUE(test::eventuallyEqual(
+            [&] { return h.pages().permissions.notificationAuthorizationStatus(); }, c.published));
+        EXPECT_EQ(h.guidanceRequests(), 1);
+        EXPECT_TRUE(h.pages().onboarding.progress().permissionRestartPending());
         EXPECT_EQ(h.fakes.defaults->boolForKey("onboarding.permissionRestartPending.v1"), true);
-        EXPECT_EQ(h.state->lastStatus(), h.state->strings().text(AppStringKey::onboardingPermissionRestartHint));
+        EXPECT_EQ(h.pages().captureStatus.lastStatus(), h.text(AppStringKey::onboardingPermissionRestartHint));
     }
 }
 
@@ -99,7 +101,7 @@ TEST(OnboardingFlow, AFailingNotificationRequestNeverBlocksTheStep)
     OnboardingFlow& flow = h.start();
     flow.performPrimaryAction();
     ASSERT_TRUE(test::waitUntil([&] { return h.idle(); }, 5s, "the permission action's end"));
-    EXPECT_EQ(h.guidanceRequests, 1);
+    EXPECT_EQ(h.guidanceRequests(), 1);
     EXPECT_FALSE(flow.actionMessage().has_value());
 }
 
@@ -107,21 +109,20 @@ TEST(OnboardingFlow, AFailingNotificationRequestNeverBlocksTheStep)
 // resumes on the permission step, and the appearance check verifies and moves on.
 TEST(OnboardingFlow, RelaunchWithThePendingFlagResumesOnceAccessIsThere)
 {
-    FlowHarness h({{"general.language.v1", QStringLiteral("english")},
-                   {"onboarding.step.v1", QStringLiteral("saveLocation")},
+    FlowHarness h({{"onboarding.step.v1", QStringLiteral("saveLocation")},
                    {"onboarding.permissionRestartPending.v1", true}});
     h.fakes.access->granted = false;  // the preflight still says no after the relaunch
     h.fakes.provider->content.displays.append(CaptureDisplay{});
     OnboardingFlow& flow = h.start();
-    EXPECT_EQ(h.state->onboardingStep(), OnboardingStep::permissions);
-    EXPECT_TRUE(h.state->onboardingPermissionRestartPending());
+    EXPECT_EQ(h.step(), OnboardingStep::permissions);
+    EXPECT_TRUE(h.pages().onboarding.progress().permissionRestartPending());
 
     // The capture layer lists the displays: access is verified although the preflight said no.
     flow.checkPermissionQuietly();
-    ASSERT_TRUE(test::eventuallyEqual([&] { return h.state->onboardingStep(); }, OnboardingStep::shortcuts));
-    EXPECT_FALSE(h.state->onboardingPermissionRestartPending());
+    ASSERT_TRUE(test::eventuallyEqual([&] { return h.step(); }, OnboardingStep::shortcuts));
+    EXPECT_FALSE(h.pages().onboarding.progress().permissionRestartPending());
     EXPECT_EQ(h.fakes.defaults->boolForKey("onboarding.permissionRestartPending.v1"), false);
-    EXPECT_EQ(h.state->lastStatus(), h.state->strings().text(AppStringKey::onboardingPermissionReady));
+    EXPECT_EQ(h.pages().captureStatus.lastStatus(), h.text(AppStringKey::onboardingPermissionReady));
 }
 
 TEST(OnboardingFlow, QuietCheckWithoutAccessKeepsTheStepAndShowsTheHint)
@@ -130,10 +131,10 @@ TEST(OnboardingFlow, QuietCheckWithoutAccessKeepsTheStepAndShowsTheHint)
     h.fakes.access->granted = false;
     OnboardingFlow& flow = h.start();
     flow.checkPermissionQuietly();
-    test::AppStateHarness::settle();
-    EXPECT_EQ(h.state->onboardingStep(), OnboardingStep::permissions);
-    EXPECT_EQ(h.state->lastStatus(), h.state->strings().text(AppStringKey::onboardingPermissionRestartHint));
-    EXPECT_EQ(h.guidanceRequests, 0);
+    test::settleEvents();
+    EXPECT_EQ(h.step(), OnboardingStep::permissions);
+    EXPECT_EQ(h.pages().captureStatus.lastStatus(), h.text(AppStringKey::onboardingPermissionRestartHint));
+    EXPECT_EQ(h.guidanceRequests(), 0);
 }
 
 // A notification service that does not answer until the test lets it (at its end, so that no
@@ -159,18 +160,16 @@ public:
 
 TEST(OnboardingFlow, AHungCheckGivesTheButtonBackAfterItsTimeLimit)
 {
-    test::TempDir dir;
-    test::FakeAppServices fakes(dir.path(), {{"general.language.v1", QStringLiteral("english")}});
-    fakes.access->granted = false;
-    AppServices services = fakes.take();
+    test::PageDependenciesFixture program;
+    program.fakes.access->granted = false;
     auto silent = std::make_shared<SilentNotificationCenter>();
-    services.notificationCenter = silent;
-    AppState app(std::move(services));
-    OnboardingFlow flow(app.settings(), app.permissionStatusController(), app.notificationDeliveryController(),
-                        onboardingSources(app));
+    MainWindowDependencies& dependencies =
+        program.build([&](AppServices& services) { services.notificationCenter = silent; });
+    OnboardingFlow flow(dependencies.pages.settings, dependencies.pages.permissions, dependencies.notifications,
+                        dependencies.onboarding);
     flow.setActionLimits(200ms, 200ms);
 
-    test::AppStateHarness::settle();
+    test::settleEvents();
     const int readsBefore = silent->reads;
     flow.performPrimaryAction();
     EXPECT_TRUE(test::waitUntil([&] { return silent->reads > readsBefore; }, 5s, "the notification status read"));
@@ -178,7 +177,7 @@ TEST(OnboardingFlow, AHungCheckGivesTheButtonBackAfterItsTimeLimit)
     // A second click while the check runs does nothing.
     const int reads = silent->reads;
     flow.performPrimaryAction();
-    test::AppStateHarness::settle();
+    test::settleEvents();
     EXPECT_EQ(silent->reads, reads);
     EXPECT_TRUE(test::waitUntil([&] { return !flow.isPerformingAction(); }, 5s, "the time limit"));
     // Pressing again starts a new check.
@@ -196,16 +195,16 @@ TEST(OnboardingFlow, LaterStepsFollowTheirActions)
     FlowHarness h;
     h.fakes.access->granted = true;
     OnboardingFlow& flow = h.start();
-    h.state->refreshPermissionSnapshot();
+    h.pages().permissions.refreshPermissionSnapshot();
     flow.goToStep(OnboardingStep::shortcuts);
     flow.performPrimaryAction();
-    EXPECT_EQ(h.state->onboardingStep(), OnboardingStep::saveLocation);
+    EXPECT_EQ(h.step(), OnboardingStep::saveLocation);
 
     // A cancelled folder panel leaves nothing under the panel.
     h.fakes.picker->answer.reset();
     flow.performPrimaryAction();
     ASSERT_TRUE(test::waitUntil([&] { return h.idle(); }, 5s, "the folder panel"));
-    EXPECT_EQ(h.state->onboardingStep(), OnboardingStep::saveLocation);
+    EXPECT_EQ(h.step(), OnboardingStep::saveLocation);
     EXPECT_FALSE(flow.actionMessage().has_value());
 
     const QString parent = h.dir.file("home/Documents");
@@ -213,24 +212,24 @@ TEST(OnboardingFlow, LaterStepsFollowTheirActions)
     h.fakes.picker->answer = parent;
     flow.performPrimaryAction();
     ASSERT_TRUE(test::waitUntil([&] { return h.idle(); }, 5s, "the folder panel"));
-    EXPECT_EQ(h.state->onboardingStep(), OnboardingStep::launchAtLogin);
-    EXPECT_EQ(h.state->saveDirectory(), parent + "/Tavrinox");
+    EXPECT_EQ(h.step(), OnboardingStep::launchAtLogin);
+    EXPECT_EQ(h.pages().captureFolders.saveDirectory(), parent + "/Tavrinox");
 
     // A login item that cannot be registered: the status shows under the panel and the step stays.
     h.fakes.loginItem->registerError = QStringLiteral("no autostart folder");
     flow.performPrimaryAction();
     EXPECT_FALSE(flow.showsCompletion());
     ASSERT_TRUE(flow.actionMessage().has_value());
-    EXPECT_EQ(*flow.actionMessage(), h.state->lastStatus());
+    EXPECT_EQ(*flow.actionMessage(), h.pages().captureStatus.lastStatus());
 
     h.fakes.loginItem->registerError.reset();
     flow.performPrimaryAction();
-    EXPECT_TRUE(h.state->launchAtLogin());
+    EXPECT_TRUE(h.pages().launchAtLogin.launchAtLogin());
     EXPECT_TRUE(flow.showsCompletion());
     EXPECT_TRUE(flow.celebrationStarted().isValid());
 
     flow.finishOnboarding();
-    EXPECT_FALSE(h.state->isOnboardingPresented());
+    EXPECT_FALSE(h.pages().onboarding.progress().isPresented());
     EXPECT_TRUE(h.fakes.defaults->boolForKey("onboarding.completed.v1"));
     EXPECT_EQ(h.fakes.defaults->stringForKey("selectedNavigationSection"), QStringLiteral("dashboard"));
 }
@@ -242,7 +241,7 @@ TEST(OnboardingFlow, NotNowFinishesWithoutLaunchAtLogin)
     flow.goToStep(OnboardingStep::launchAtLogin);
     flow.finishWithoutLaunchAtLogin();
     EXPECT_TRUE(flow.showsCompletion());
-    EXPECT_FALSE(h.state->launchAtLogin());
+    EXPECT_FALSE(h.pages().launchAtLogin.launchAtLogin());
     EXPECT_TRUE(h.fakes.loginItem->calls.isEmpty());
 }
 
@@ -251,24 +250,24 @@ TEST(OnboardingFlow, DotsAfterTheFirstAreLockedUntilCaptureIsGranted)
     FlowHarness h;
     h.fakes.access->granted = false;
     OnboardingFlow& flow = h.start();
-    h.state->refreshPermissionSnapshot();
+    h.pages().permissions.refreshPermissionSnapshot();
     EXPECT_FALSE(flow.isStepLocked(OnboardingStep::permissions));
     EXPECT_TRUE(flow.isStepLocked(OnboardingStep::shortcuts));
     EXPECT_TRUE(flow.isStepLocked(OnboardingStep::saveLocation));
     EXPECT_TRUE(flow.isStepLocked(OnboardingStep::launchAtLogin));
 
     h.fakes.access->granted = true;
-    h.state->refreshPermissionSnapshot();
+    h.pages().permissions.refreshPermissionSnapshot();
     for (OnboardingStep step : {OnboardingStep::permissions, OnboardingStep::shortcuts, OnboardingStep::saveLocation,
                                 OnboardingStep::launchAtLogin}) {
         EXPECT_FALSE(flow.isStepLocked(step));
     }
     // Back from the first step stays; from a later one goes one back and clears the message.
     flow.goBack();
-    EXPECT_EQ(h.state->onboardingStep(), OnboardingStep::permissions);
+    EXPECT_EQ(h.step(), OnboardingStep::permissions);
     flow.goToStep(OnboardingStep::launchAtLogin);
     flow.goBack();
-    EXPECT_EQ(h.state->onboardingStep(), OnboardingStep::saveLocation);
+    EXPECT_EQ(h.step(), OnboardingStep::saveLocation);
     EXPECT_EQ(h.fakes.defaults->stringForKey("onboarding.step.v1"), QStringLiteral("saveLocation"));
 }
 
@@ -279,12 +278,12 @@ TEST(OnboardingFlow, TheChooserWritesOnlyTheDefaultMethod)
     EXPECT_EQ(flow.defaultCaptureMethod(), QStringLiteral("region"));
     int changes = 0;
     QObject::connect(&flow, &OnboardingFlow::defaultCaptureMethodChanged, [&] { ++changes; });
-    const ShortcutMap before = h.state->shortcuts();
+    const ShortcutMap before = h.pages().shortcuts.shortcuts();
     flow.selectDefaultCapture(CaptureAction::fullDisplay);
     EXPECT_EQ(h.fakes.defaults->stringForKey("capture.defaultMethod.v1"), QStringLiteral("fullDisplay"));
     EXPECT_EQ(flow.defaultCaptureMethod(), QStringLiteral("fullDisplay"));
     EXPECT_EQ(changes, 1);
-    EXPECT_EQ(h.state->shortcuts(), before);
+    EXPECT_EQ(h.pages().shortcuts.shortcuts(), before);
 }
 
 TEST(OnboardingFlow, RecordedShortcutIsStoredForTheRegionAction)
@@ -295,7 +294,7 @@ TEST(OnboardingFlow, RecordedShortcutIsStoredForTheRegionAction)
     QObject::connect(&flow, &OnboardingFlow::shortcutRecorded, [&] { ++pulses; });
     const Shortcut shortcut(KeyCode::k, QStringLiteral("K"), {ShortcutModifiers::control, ShortcutModifiers::shift});
     flow.recordDefaultShortcut(shortcut);
-    EXPECT_EQ(h.state->shortcuts().value(QStringLiteral("region")), shortcut);
+    EXPECT_EQ(h.pages().shortcuts.shortcuts().value(QStringLiteral("region")), shortcut);
     EXPECT_EQ(pulses, 1);
 }
 

@@ -11,37 +11,38 @@
 #include "app/foundation/design/TavrinoxButton.h"
 #include "app/foundation/design/TavrinoxMotion.h"
 #include "app/foundation/shortcuts/ShortcutRecorderView.h"
-#include "app/foundation/program/MainWindowComposition.h"
-#include "app/foundation/state/AppState.h"
+#include "app/foundation/models/CaptureFolders.h"
+#include "app/foundation/models/LaunchAtLoginModel.h"
+#include "app/foundation/shortcuts/ShortcutBindings.h"
+#include "app/permissions/PermissionStatusController.h"
+#include "app/permissions/onboarding/OnboardingProgress.h"
+#include "app/permissions/onboarding/OnboardingService.h"
+#include "app/settings/InterfaceTexts.h"
 #include "app/permissions/onboarding/OnboardingConfetti.h"
 #include "app/permissions/onboarding/OnboardingFlow.h"
 #include "app/permissions/onboarding/OnboardingWidgets.h"
 #include "app/ui/components/ComponentSupport.h"
 #include "app/ui/components/DesignedTiles.h"
-#include "tests/app/foundation/state/AppStateHarness.h"
 #include "tests/support/Eventually.h"
+#include "tests/support/PageDependenciesFixture.h"
 #include "tests/support/QtPrinters.h"
 
 namespace tavrinox {
 namespace {
 
-struct ViewHarness : test::AppStateHarness {
+struct ViewHarness : test::PageDependenciesFixture {
+    using PageDependenciesFixture::PageDependenciesFixture;
     std::unique_ptr<OnboardingView> view;
 
-    explicit ViewHarness(UserDefaults::Values initial = {})
-        : AppStateHarness([&] {
-              initial.insert("general.language.v1", QStringLiteral("english"));
-              return initial;
-          }())
-    {
-    }
     OnboardingView& start()
     {
-        build();
-        view = std::make_unique<OnboardingView>(state->settings(), state->permissionStatusController(),
-                                                state->notificationDeliveryController(), onboardingSources(*state));
+        MainWindowDependencies& program = build();
+        view = std::make_unique<OnboardingView>(program.pages.settings, program.pages.permissions,
+                                                program.notifications, program.onboarding);
         return *view;
     }
+    OnboardingStep step() { return pages().onboarding.progress().step(); }
+    QString text(AppStringKey key) { return pages().texts.strings().text(key); }
     // Waits for the card of `step` (cards are rebuilt after the event that changed the step).
     bool showsCard(OnboardingStep step)
     {
@@ -54,7 +55,7 @@ TEST(OnboardingView, ButtonsAndDotsByStep)
     ViewHarness h;
     h.fakes.access->granted = false;
     OnboardingView& view = h.start();
-    h.state->refreshPermissionSnapshot();
+    h.pages().permissions.refreshPermissionSnapshot();
     ASSERT_TRUE(h.showsCard(OnboardingStep::permissions));
     EXPECT_EQ(view.size(), QSize(620, 780));
     EXPECT_EQ(view.counterLabel()->text(), "Step 1 of 4");
@@ -74,7 +75,7 @@ TEST(OnboardingView, ButtonsAndDotsByStep)
     EXPECT_EQ(view.stepDot(OnboardingStep::saveLocation)->accessibleName(), "Step 3");
 
     h.fakes.access->granted = true;
-    h.state->refreshPermissionSnapshot();
+    h.pages().permissions.refreshPermissionSnapshot();
     ASSERT_TRUE(test::waitUntil([&] { return view.permissionHero() &&
                                              view.permissionHero()->systemImage() == "checkmark.shield.fill"; }));
     view.stepDot(OnboardingStep::launchAtLogin)->click();
@@ -97,7 +98,7 @@ TEST(OnboardingView, WithScreenAccessTheSetupCountsTheStepsTheUserGoesThrough)
 {
     ViewHarness h;
     OnboardingView& view = h.start();
-    h.state->bootstrap();
+    h.startUp();
     ASSERT_TRUE(h.showsCard(OnboardingStep::shortcuts));
     struct Case {
         OnboardingStep step;
@@ -120,19 +121,19 @@ TEST(OnboardingView, WithScreenAccessTheSetupCountsTheStepsTheUserGoesThrough)
     }
     view.flow().goToStep(OnboardingStep::shortcuts);
     view.flow().goBack();
-    EXPECT_EQ(h.state->onboardingStep(), OnboardingStep::shortcuts);
+    EXPECT_EQ(h.step(), OnboardingStep::shortcuts);
 
     // A restart, from the General page or another start with --reset-onboarding.
-    h.state->completeOnboarding();
-    h.state->restartOnboarding();
-    EXPECT_EQ(h.state->onboardingStep(), OnboardingStep::shortcuts);
+    h.pages().onboarding.complete();
+    h.pages().onboarding.restart();
+    EXPECT_EQ(h.step(), OnboardingStep::shortcuts);
     ASSERT_TRUE(h.showsCard(OnboardingStep::shortcuts));
     EXPECT_EQ(view.counterLabel()->text(), "Step 1 of 3");
 
     // Without access (a Wayland session) the step is there, and counts.
     h.fakes.access->granted = false;
-    h.state->completeOnboarding();
-    h.state->restartOnboarding();
+    h.pages().onboarding.complete();
+    h.pages().onboarding.restart();
     ASSERT_TRUE(h.showsCard(OnboardingStep::permissions));
     EXPECT_EQ(view.counterLabel()->text(), "Step 1 of 4");
     EXPECT_FALSE(view.stepDot(OnboardingStep::permissions)->isHidden());
@@ -145,10 +146,10 @@ TEST(OnboardingView, RestartHintOnlyWhileTheRelaunchIsAwaited)
     OnboardingView& view = h.start();
     ASSERT_TRUE(h.showsCard(OnboardingStep::permissions));
     ASSERT_NE(view.restartHintLabel(), nullptr);
-    EXPECT_EQ(view.restartHintLabel()->text(), h.state->strings().text(AppStringKey::onboardingPermissionRestartHint));
+    EXPECT_EQ(view.restartHintLabel()->text(), h.text(AppStringKey::onboardingPermissionRestartHint));
 
-    h.state->completeOnboarding();
-    h.state->restartOnboarding();
+    h.pages().onboarding.complete();
+    h.pages().onboarding.restart();
     EXPECT_TRUE(test::waitUntil([&] { return view.restartHintLabel() == nullptr; }));
 }
 
@@ -170,7 +171,7 @@ TEST(OnboardingView, SaveLocationOffersTheCurrentFolderOnlyWithABookmark)
     ASSERT_NE(view.useCurrentLocationButton(), nullptr);
     view.useCurrentLocationButton()->click();
     EXPECT_TRUE(h.showsCard(OnboardingStep::launchAtLogin));
-    EXPECT_EQ(h.state->saveDirectory(), parent + "/Tavrinox");
+    EXPECT_EQ(h.pages().captureFolders.saveDirectory(), parent + "/Tavrinox");
 }
 
 TEST(OnboardingView, ShortcutSectionShowsMethodShortcutAndProblems)
@@ -196,12 +197,12 @@ TEST(OnboardingView, ShortcutSectionShowsMethodShortcutAndProblems)
     // A shortcut the check refuses (no modifier): the danger line names why; nothing is stored.
     emit view.shortcutRecorder()->shortcutRecorded(Shortcut(KeyCode::k, QStringLiteral("K"), {}));
     EXPECT_TRUE(test::waitUntil([&] { return view.shortcutStatusLabel()->isVisibleTo(&view); }));
-    EXPECT_FALSE(h.state->shortcuts().contains(QStringLiteral("region")) &&
-                 h.state->shortcuts().value(QStringLiteral("region")).keyLabel == "K");
+    EXPECT_FALSE(h.pages().shortcuts.shortcuts().contains(QStringLiteral("region")) &&
+                 h.pages().shortcuts.shortcuts().value(QStringLiteral("region")).keyLabel == "K");
 
     const Shortcut accepted(KeyCode::k, QStringLiteral("K"), {ShortcutModifiers::control, ShortcutModifiers::shift});
     emit view.shortcutRecorder()->shortcutRecorded(accepted);
-    EXPECT_EQ(h.state->shortcuts().value(QStringLiteral("region")), accepted);
+    EXPECT_EQ(h.pages().shortcuts.shortcuts().value(QStringLiteral("region")), accepted);
     EXPECT_TRUE(test::eventuallyEqual([&] { return view.shortcutDescriptionLabel()->text(); },
                                       QStringLiteral("Ctrl + Shift + K")));
     EXPECT_EQ(view.keyboardVisual()->keys().last().label, "K");
@@ -237,7 +238,7 @@ TEST(OnboardingView, CompletionScreenEndsOnboarding)
     ASSERT_NE(view.finishButton(), nullptr);
     EXPECT_EQ(view.finishButton()->text(), "Finish and open Tavrinox");
     view.finishButton()->click();
-    EXPECT_FALSE(h.state->isOnboardingPresented());
+    EXPECT_FALSE(h.pages().onboarding.progress().isPresented());
     AccessibilityPreferences::setReduceMotionOverride(std::nullopt);
 }
 
@@ -249,7 +250,7 @@ TEST(OnboardingView, UnderReducedMotionTheCompletionHasNoConfetti)
     view.flow().finishWithoutLaunchAtLogin();
     EXPECT_TRUE(view.showsCompletion());
     EXPECT_EQ(view.confetti(), nullptr);
-    EXPECT_FALSE(h.state->launchAtLogin());
+    EXPECT_FALSE(h.pages().launchAtLogin.launchAtLogin());
     AccessibilityPreferences::setReduceMotionOverride(std::nullopt);
 }
 
@@ -268,9 +269,9 @@ TEST(OnboardingView, ARestartedSetupStartsAgainFromTheSteps)
     view.flow().finishWithoutLaunchAtLogin();
     ASSERT_TRUE(view.showsCompletion());
     view.finishButton()->click();
-    ASSERT_FALSE(h.state->isOnboardingPresented());
+    ASSERT_FALSE(h.pages().onboarding.progress().isPresented());
 
-    h.state->restartOnboarding();
+    h.pages().onboarding.restart();
     EXPECT_FALSE(view.showsCompletion());
     EXPECT_FALSE(view.flow().showsCompletion());
     EXPECT_TRUE(h.showsCard(OnboardingStep::permissions));

@@ -8,15 +8,20 @@
 
 #include <gtest/gtest.h>
 
-#include "app/foundation/program/MainWindowComposition.h"
-#include "app/foundation/state/AppState.h"
+#include "app/capture/flow/CaptureFlowController.h"
+#include "app/foundation/models/CaptureActions.h"
+#include "app/foundation/models/CaptureFolders.h"
+#include "app/foundation/models/CaptureStatusModel.h"
+#include "app/foundation/models/LaunchAtLoginModel.h"
+#include "app/foundation/shortcuts/ShortcutBindings.h"
+#include "app/settings/AppSettings.h"
+#include "app/settings/InterfaceTexts.h"
 #include "app/ui/components/DesignedAlertSheet.h"
 #include "app/ui/components/DesignedCard.h"
 #include "app/ui/components/DesignedPage.h"
 #include "app/ui/components/DesignedTiles.h"
 #include "app/ui/components/TavrinoxSymbolButton.h"
 #include "app/ui/dashboard/DashboardCompactActionButton.h"
-#include "tests/app/foundation/state/AppStateHarness.h"
 #include "tests/app/ui/PageTestSupport.h"
 #include "tests/support/QtPrinters.h"
 
@@ -25,26 +30,19 @@ namespace {
 
 using test::inPage;
 
-class DashboardPage : public ::testing::Test {
+class DashboardPage : public test::PageTest<DesignedDashboardPage> {
 protected:
-    void SetUp() override
+    void SetUp() override { start(); }
+    std::unique_ptr<DesignedDashboardPage> makePage(DetailPageDependencies& program) override
     {
-        state = &h.build();
-        page = std::make_unique<DesignedDashboardPage>(state->settings(),
-                                                       DashboardPageSources{.captures = state->captureFlow(),
-                                                                            .log = state->debugLogStore(),
-                                                                            .status = state->captureStatus(),
-                                                                            .launchAtLogin = state->launchAtLoginModel(),
-                                                                            .folders = state->captureFolders(),
-                                                                            .actions = state->captureActions(),
-                                                                            .shortcuts = state->shortcutBindings()});
-        page->resize(471, 700);
-        page->show();
-    }
-    void TearDown() override
-    {
-        page.reset();
-        test::AppStateHarness::settle();
+        return std::make_unique<DesignedDashboardPage>(program.settings,
+                                                       DashboardPageSources{.captures = program.captures,
+                                                                            .log = program.log,
+                                                                            .status = program.captureStatus,
+                                                                            .launchAtLogin = program.launchAtLogin,
+                                                                            .folders = program.captureFolders,
+                                                                            .actions = program.captureActions,
+                                                                            .shortcuts = program.shortcuts});
     }
     DesignedToggleRow* toggleRow(const QString& title) const
     {
@@ -66,19 +64,14 @@ protected:
         }
         return nullptr;
     }
-    bool changes(const std::function<void()>& change) { return test::rebuildsAfter(*page, change); }
-
-    test::AppStateHarness h{{{QStringLiteral("general.language.v1"), QStringLiteral("english")}}};
-    AppState* state = nullptr;
-    std::unique_ptr<DesignedDashboardPage> page;
 };
 
 TEST_F(DashboardPage, StatusCardShowsOnlyWhileARecoveryIsPending)
 {
     EXPECT_EQ(inPage(*page, "dashboardStatusCard"), nullptr);
     ASSERT_TRUE(changes([&] {
-        state->setLastStatus(QStringLiteral("Could not read the log"));
-        state->setPendingRecoveryAction(AppRecoveryAction::revealDebugLog);
+        deps->captureStatus.setLastStatus(QStringLiteral("Could not read the log"));
+        deps->captureStatus.setPendingRecoveryAction(AppRecoveryAction::revealDebugLog);
     }));
     auto* status = inPage<QWidget>(*page, "dashboardStatusText");
     ASSERT_NE(status, nullptr);
@@ -90,19 +83,19 @@ TEST_F(DashboardPage, StatusCardShowsOnlyWhileARecoveryIsPending)
     test::savePageImages(*page, QStringLiteral("dashboard-status"));
 
     button->click();
-    EXPECT_EQ(h.fakes.revealer->revealed, QStringList{state->debugLogStore().fileURL()});
+    EXPECT_EQ(h->fakes.revealer->revealed, QStringList{deps->log.fileURL()});
 
     // A new status while the card shows is shown at once.
-    ASSERT_TRUE(changes([&] { state->setLastStatus(QStringLiteral("Still failing")); }));
+    ASSERT_TRUE(changes([&] { deps->captureStatus.setLastStatus(QStringLiteral("Still failing")); }));
     EXPECT_EQ(inPage<QWidget>(*page, "dashboardStatusText")->accessibleName(), QStringLiteral("Still failing"));
 
-    ASSERT_TRUE(changes([&] { state->setPendingRecoveryAction(std::nullopt); }));
+    ASSERT_TRUE(changes([&] { deps->captureStatus.setPendingRecoveryAction(std::nullopt); }));
     EXPECT_EQ(inPage(*page, "dashboardStatusCard"), nullptr);
 }
 
 TEST_F(DashboardPage, SwitchesStoreTheirKeysAndAppStateSwitchesShowWhatTheActionLeft)
 {
-    InMemoryUserDefaults& defaults = *h.fakes.defaults;
+    InMemoryUserDefaults& defaults = *h->fakes.defaults;
     DesignedToggleRow* quick = toggleRow(QStringLiteral("Quick capture"));
     ASSERT_NE(quick, nullptr);
     EXPECT_FALSE(quick->toggle()->isChecked());
@@ -117,20 +110,20 @@ TEST_F(DashboardPage, SwitchesStoreTheirKeysAndAppStateSwitchesShowWhatTheAction
     ASSERT_TRUE(changes([&] { annotation->toggle()->click(); }));
     EXPECT_EQ(defaults.object(QStringLiteral("export.openAnnotation.v1")), QVariant(false));
 
-    // A refused login item: the switch goes back to what AppState holds, the status tells why.
-    h.fakes.loginItem->registerError = QStringLiteral("The desktop refused the autostart entry.");
+    // A refused login item: the switch goes back to what the login model holds, the status tells why.
+    h->fakes.loginItem->registerError = QStringLiteral("The desktop refused the autostart entry.");
     ASSERT_TRUE(changes([&] { toggleRow(QStringLiteral("Open at login"))->toggle()->click(); }));
-    EXPECT_EQ(h.fakes.loginItem->calls, QStringList{QStringLiteral("register")});
-    EXPECT_FALSE(state->launchAtLogin());
+    EXPECT_EQ(h->fakes.loginItem->calls, QStringList{QStringLiteral("register")});
+    EXPECT_FALSE(deps->launchAtLogin.launchAtLogin());
     EXPECT_FALSE(toggleRow(QStringLiteral("Open at login"))->toggle()->isChecked());
-    EXPECT_FALSE(state->lastStatus().isEmpty());
+    EXPECT_FALSE(deps->captureStatus.lastStatus().isEmpty());
 
-    // The extra shadow is AppState's style; a change made elsewhere shows at once.
+    // The extra shadow is the stored style; a change made elsewhere shows at once.
     const QStringList keysBefore = defaults.keys();
     ASSERT_TRUE(changes([&] { toggleRow(QStringLiteral("Draw extra shadow"))->toggle()->click(); }));
-    EXPECT_TRUE(state->style().presentationCardEnabled());
+    EXPECT_TRUE(deps->settings.screenshotStyle().presentationCardEnabled());
     EXPECT_TRUE(toggleRow(QStringLiteral("Draw extra shadow"))->toggle()->isChecked());
-    ASSERT_TRUE(changes([&] { state->setPresentationCardEnabled(false); }));
+    ASSERT_TRUE(changes([&] { deps->captureActions.setPresentationCardEnabled(false); }));
     EXPECT_FALSE(toggleRow(QStringLiteral("Draw extra shadow"))->toggle()->isChecked());
     for (const QString& key : defaults.keys()) {
         EXPECT_TRUE(keysBefore.contains(key) || key == QStringLiteral("screenshotStyle")) << key.toStdString();
@@ -139,17 +132,17 @@ TEST_F(DashboardPage, SwitchesStoreTheirKeysAndAppStateSwitchesShowWhatTheAction
 
 TEST_F(DashboardPage, RegionButtonLogsAndStartsARegionCaptureWhateverTheDefaultMethod)
 {
-    h.fakes.defaults->setString(QStringLiteral("capture.defaultMethod.v1"), QStringLiteral("window"));
+    h->fakes.defaults->setString(QStringLiteral("capture.defaultMethod.v1"), QStringLiteral("window"));
     captureButton(QStringLiteral("Region"))->click();
-    const auto entry = h.entry(QStringLiteral("Capture requested"));
+    const auto entry = h->entry(QStringLiteral("Capture requested"));
     ASSERT_TRUE(entry.has_value());
     EXPECT_EQ(entry->metadata.value(QStringLiteral("action")), QStringLiteral("region"));
     // The flow ran (and, without displays, failed): the status line moved on from its title.
-    EXPECT_NE(state->lastStatus(), QString());
-    state->beginCaptureSession();
+    EXPECT_NE(deps->captureStatus.lastStatus(), QString());
+    deps->captures.beginCaptureSession();
 
     captureButton(QStringLiteral("Last capture"))->click();
-    EXPECT_EQ(state->lastStatus(), QStringLiteral("No recent capture yet. Start a region capture first."));
+    EXPECT_EQ(deps->captureStatus.lastStatus(), QStringLiteral("No recent capture yet. Start a region capture first."));
 }
 
 TEST_F(DashboardPage, FormatRowReadsOnlyExactFormatsAndWarnsForJpg)
@@ -162,18 +155,18 @@ TEST_F(DashboardPage, FormatRowReadsOnlyExactFormatsAndWarnsForJpg)
     EXPECT_EQ(test::markedMenuEntries(formatRow()), QStringList{"PNG"});
 
     // A change made on another page shows here at once.
-    ASSERT_TRUE(changes([&] { h.fakes.defaults->setString(QStringLiteral("export.format.v1"), QStringLiteral("jpg")); }));
+    ASSERT_TRUE(changes([&] { h->fakes.defaults->setString(QStringLiteral("export.format.v1"), QStringLiteral("jpg")); }));
     EXPECT_EQ(formatRow()->menuButton()->text(), QStringLiteral("JPG"));
     EXPECT_NE(inPage(*page, "dashboardJpgWarning"), nullptr);
     EXPECT_EQ(test::markedMenuEntries(formatRow()), QStringList{"JPG"});
 
-    ASSERT_TRUE(changes([&] { h.fakes.defaults->setString(QStringLiteral("export.format.v1"), QStringLiteral("JPG")); }));
+    ASSERT_TRUE(changes([&] { h->fakes.defaults->setString(QStringLiteral("export.format.v1"), QStringLiteral("JPG")); }));
     EXPECT_EQ(formatRow()->menuButton()->text(), QStringLiteral("PNG"));
     EXPECT_EQ(inPage(*page, "dashboardJpgWarning"), nullptr);
     EXPECT_EQ(test::markedMenuEntries(formatRow()), QStringList{"PNG"});
 
     ASSERT_TRUE(changes([&] { ASSERT_TRUE(test::chooseMenuEntry(formatRow(), QStringLiteral("WEBP"))); }));
-    EXPECT_EQ(h.fakes.defaults->stringForKey(QStringLiteral("export.format.v1")), QStringLiteral("webp"));
+    EXPECT_EQ(h->fakes.defaults->stringForKey(QStringLiteral("export.format.v1")), QStringLiteral("webp"));
     EXPECT_EQ(formatRow()->menuButton()->text(), QStringLiteral("WEBP"));
     EXPECT_EQ(test::markedMenuEntries(formatRow()), QStringList{"WEBP"});
 }
@@ -181,9 +174,9 @@ TEST_F(DashboardPage, FormatRowReadsOnlyExactFormatsAndWarnsForJpg)
 TEST_F(DashboardPage, CleanupAsksFirstAndMovesOnlyAfterConfirmation)
 {
     // One own capture older than any period, and an unrelated file.
-    QDir().mkpath(state->saveDirectory());
-    const QString old = state->saveDirectory() + QStringLiteral("/Tavrinox_20200101_101010.png");
-    const QString other = state->saveDirectory() + QStringLiteral("/holiday.png");
+    QDir().mkpath(deps->captureFolders.saveDirectory());
+    const QString old = deps->captureFolders.saveDirectory() + QStringLiteral("/Tavrinox_20200101_101010.png");
+    const QString other = deps->captureFolders.saveDirectory() + QStringLiteral("/holiday.png");
     for (const QString& path : {old, other}) {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -205,8 +198,8 @@ TEST_F(DashboardPage, CleanupAsksFirstAndMovesOnlyAfterConfirmation)
               QStringLiteral("Images and PDFs older than 1 month in the save folder will be moved to Trash."));
     box->findChild<QAbstractButton*>(QStringLiteral("dashboardCleanupCancel"))->click();
     EXPECT_EQ(page->pendingCleanupPeriod(), std::nullopt);
-    test::AppStateHarness::settle();
-    EXPECT_TRUE(h.fakes.trash->trashed().isEmpty());
+    test::settleEvents();
+    EXPECT_TRUE(h->fakes.trash->trashed().isEmpty());
 
     // Escape dismisses like Cancel.
     ASSERT_TRUE(test::chooseMenuEntry(cleanupRow(), QStringLiteral("7 days")));
@@ -217,8 +210,8 @@ TEST_F(DashboardPage, CleanupAsksFirstAndMovesOnlyAfterConfirmation)
     ASSERT_TRUE(test::chooseMenuEntry(cleanupRow(), QStringLiteral("1 year")));
     page->cleanupConfirmation()->findChild<QAbstractButton*>(QStringLiteral("dashboardCleanupMove"))->click();
     EXPECT_EQ(page->pendingCleanupPeriod(), std::nullopt);
-    EXPECT_TRUE(test::eventuallyEqual([&] { return h.fakes.trash->trashed(); }, QStringList{old}));
-    EXPECT_TRUE(test::eventuallyEqual([&] { return state->lastStatus(); },
+    EXPECT_TRUE(test::eventuallyEqual([&] { return h->fakes.trash->trashed(); }, QStringList{old}));
+    EXPECT_TRUE(test::eventuallyEqual([&] { return deps->captureStatus.lastStatus(); },
                                       QStringLiteral("Moved 1 old captures to Trash")));
     // The row never shows a chosen period.
     EXPECT_TRUE(test::waitUntil([&] { return cleanupRow() != nullptr; }));
@@ -237,8 +230,8 @@ TEST_F(DashboardPage, ClosingWhileTheCleanupConfirmationIsOpenEndsCleanly)
     ASSERT_NE(box, nullptr);
     page.reset();
     EXPECT_TRUE(box.isNull());
-    test::AppStateHarness::settle();
-    EXPECT_TRUE(h.fakes.trash->trashed().isEmpty());
+    test::settleEvents();
+    EXPECT_TRUE(h->fakes.trash->trashed().isEmpty());
 }
 
 TEST_F(DashboardPage, CollapsingTheCardIsStored)
@@ -247,7 +240,7 @@ TEST_F(DashboardPage, CollapsingTheCardIsStored)
     ASSERT_NE(card, nullptr);
     EXPECT_TRUE(card->isExpanded());
     ASSERT_TRUE(changes([&] { card->headerButton()->click(); }));
-    EXPECT_EQ(h.fakes.defaults->object(QStringLiteral("ui.dashboard.advancedExpanded.v2")), QVariant(false));
+    EXPECT_EQ(h->fakes.defaults->object(QStringLiteral("ui.dashboard.advancedExpanded.v2")), QVariant(false));
     EXPECT_FALSE(inPage<DesignedDisclosureCard>(*page, "dashboardAdvancedSettings")->isExpanded());
 }
 
@@ -259,47 +252,48 @@ TEST_F(DashboardPage, ShortcutOverviewListsSevenActionsAndFollowsChanges)
     EXPECT_EQ(inPage(*page, QStringLiteral("dashboardShortcutRow7")), nullptr);
     EXPECT_EQ(inPage(*page, "dashboardShortcutRow0")->accessibleName(), QStringLiteral("Default capture, Ctrl+Super+S"));
     EXPECT_EQ(inPage(*page, "dashboardShortcutRow6")->accessibleName(),
-              title(CaptureAction::openRecentCapture, state->strings()) + QStringLiteral(", Set shortcut"));
+              title(CaptureAction::openRecentCapture, deps->texts.strings()) + QStringLiteral(", Set shortcut"));
 
     const Shortcut changed(Shortcut::defaultWindowCapture.keyCode, QStringLiteral("X"),
                            ShortcutModifiers::control | ShortcutModifiers::option);
-    ASSERT_TRUE(changes([&] { state->updateShortcut(QStringLiteral("window"), changed); }));
+    ASSERT_TRUE(changes([&] { deps->shortcuts.update(QStringLiteral("window"), changed); }));
     EXPECT_EQ(inPage(*page, "dashboardShortcutRow1")->accessibleName(), QStringLiteral("Window, Ctrl+Alt+X"));
 
     // Edit shortcuts selects the Shortcuts section once; pressed again it writes nothing.
     int writes = 0;
-    UserDefaults::Observation observation = h.fakes.defaults->observe([&](const QString& key) {
+    UserDefaults::Observation observation = h->fakes.defaults->observe([&](const QString& key) {
         writes += key == QStringLiteral("selectedNavigationSection");
     });
     inPage<QAbstractButton>(*page, "dashboardEditShortcuts")->click();
     inPage<QAbstractButton>(*page, "dashboardEditShortcuts")->click();
     observation.reset();
-    EXPECT_EQ(h.fakes.defaults->stringForKey(QStringLiteral("selectedNavigationSection")), QStringLiteral("shortcuts"));
+    EXPECT_EQ(h->fakes.defaults->stringForKey(QStringLiteral("selectedNavigationSection")), QStringLiteral("shortcuts"));
     EXPECT_EQ(writes, 1);
 }
 
 TEST_F(DashboardPage, SaveLocationIsTheFolderCapturesGoTo)
 {
     auto name = [&] { return inPage<QLabel>(*page, "dashboardSaveFolderName")->text(); };
-    EXPECT_EQ(name(), QFileInfo(state->saveDirectory()).fileName());
+    EXPECT_EQ(name(), QFileInfo(deps->captureFolders.saveDirectory()).fileName());
     ASSERT_TRUE(changes([&] {
-        h.fakes.defaults->setString(QStringLiteral("export.savePreset.v1"), QStringLiteral("downloads"));
+        h->fakes.defaults->setString(QStringLiteral("export.savePreset.v1"), QStringLiteral("downloads"));
     }));
     EXPECT_EQ(name(), QStringLiteral("Downloads"));
     EXPECT_EQ(inPage<QWidget>(*page, "dashboardSaveFolderPath")->accessibleName(), QStringLiteral("~/Downloads"));
 
     // Open opens the folder the name shows, for the save folder and for another preset alike.
-    for (const QString& folder : {*state->services().userFolders->downloads, state->saveDirectory()}) {
+    const QString downloadsFolder = *deps->captureFolders.userFolders()->downloads;
+    for (const QString& folder : {downloadsFolder, deps->captureFolders.saveDirectory()}) {
         ASSERT_TRUE(QDir().mkpath(folder));
     }
     inPage<QAbstractButton>(*page, "dashboardOpenSaveFolder")->click();
-    ASSERT_EQ(h.fakes.folderOpener->opened.size(), 1);
-    EXPECT_EQ(QFileInfo(h.fakes.folderOpener->opened.constFirst()).fileName(), QStringLiteral("Downloads"));
+    ASSERT_EQ(h->fakes.folderOpener->opened.size(), 1);
+    EXPECT_EQ(QFileInfo(h->fakes.folderOpener->opened.constFirst()).fileName(), QStringLiteral("Downloads"));
     ASSERT_TRUE(changes([&] {
-        h.fakes.defaults->setString(QStringLiteral("export.savePreset.v1"), QStringLiteral("local"));
+        h->fakes.defaults->setString(QStringLiteral("export.savePreset.v1"), QStringLiteral("local"));
     }));
     inPage<QAbstractButton>(*page, "dashboardOpenSaveFolder")->click();
-    EXPECT_EQ(h.fakes.folderOpener->opened.constLast(), state->saveDirectory());
+    EXPECT_EQ(h->fakes.folderOpener->opened.constLast(), deps->captureFolders.saveDirectory());
     test::savePageImages(*page, QStringLiteral("dashboard"));
 }
 
@@ -307,10 +301,10 @@ TEST_F(DashboardPage, SaveLocationIsTheFolderCapturesGoTo)
 // create it or to choose another; nothing is reported as a failure and nothing is opened first.
 TEST_F(DashboardPage, OpeningAMissingFolderOffersToCreateItOrChooseAnother)
 {
-    const QString downloads = *state->services().userFolders->downloads;
+    const QString downloads = *deps->captureFolders.userFolders()->downloads;
     ASSERT_FALSE(QFileInfo::exists(downloads));
     ASSERT_TRUE(changes([&] {
-        h.fakes.defaults->setString(QStringLiteral("export.savePreset.v1"), QStringLiteral("downloads"));
+        h->fakes.defaults->setString(QStringLiteral("export.savePreset.v1"), QStringLiteral("downloads"));
     }));
     auto open = [&] {
         inPage<QAbstractButton>(*page, "dashboardOpenSaveFolder")->click();
@@ -318,7 +312,7 @@ TEST_F(DashboardPage, OpeningAMissingFolderOffersToCreateItOrChooseAnother)
     };
     auto answer = [&](DesignedAlertSheet* sheet, const char* button) {
         sheet->findChild<QAbstractButton*>(QString::fromLatin1(button))->click();
-        test::AppStateHarness::settle();
+        test::settleEvents();
     };
 
     DesignedAlertSheet* sheet = open();
@@ -326,27 +320,27 @@ TEST_F(DashboardPage, OpeningAMissingFolderOffersToCreateItOrChooseAnother)
     EXPECT_EQ(sheet->title(), QStringLiteral("Folder not found"));
     EXPECT_EQ(sheet->message(), QStringLiteral("~/Downloads does not exist, so it cannot be opened. Create it, or "
                                                "choose another folder for your captures."));
-    EXPECT_TRUE(h.fakes.folderOpener->opened.isEmpty());
-    EXPECT_EQ(state->pendingRecoveryAction(), std::nullopt);
+    EXPECT_TRUE(h->fakes.folderOpener->opened.isEmpty());
+    EXPECT_EQ(deps->captureStatus.pendingRecoveryAction(), std::nullopt);
     answer(sheet, "missingFolderCancel");
     EXPECT_FALSE(QFileInfo::exists(downloads));
-    EXPECT_TRUE(h.fakes.folderOpener->opened.isEmpty());
+    EXPECT_TRUE(h->fakes.folderOpener->opened.isEmpty());
 
     // Create makes the folder, private to the user, and opens it.
     answer(open(), "missingFolderCreate");
     EXPECT_TRUE(QFileInfo(downloads).isDir());
     EXPECT_EQ(QFile::permissions(downloads) & 0x0077, QFileDevice::Permissions());
-    EXPECT_EQ(h.fakes.folderOpener->opened, QStringList{downloads});
-    EXPECT_EQ(state->lastStatus(), QStringLiteral("Opened ~/Downloads"));
+    EXPECT_EQ(h->fakes.folderOpener->opened, QStringList{downloads});
+    EXPECT_EQ(deps->captureStatus.lastStatus(), QStringLiteral("Opened ~/Downloads"));
 
     // Choose another: the chosen folder becomes the save folder and captures go there.
     ASSERT_TRUE(QDir(downloads).removeRecursively());
-    const QString chosen = h.dir.path() + QStringLiteral("/elsewhere");
+    const QString chosen = h->dir.path() + QStringLiteral("/elsewhere");
     ASSERT_TRUE(QDir().mkpath(chosen));
-    h.fakes.picker->answer = chosen;
+    h->fakes.picker->answer = chosen;
     ASSERT_TRUE(changes([&] { answer(open(), "missingFolderChooseAnother"); }));
-    EXPECT_EQ(state->saveDirectory(), chosen);
-    EXPECT_EQ(h.fakes.defaults->stringForKey(QStringLiteral("export.savePreset.v1")), QStringLiteral("local"));
+    EXPECT_EQ(deps->captureFolders.saveDirectory(), chosen);
+    EXPECT_EQ(h->fakes.defaults->stringForKey(QStringLiteral("export.savePreset.v1")), QStringLiteral("local"));
     EXPECT_EQ(inPage<QLabel>(*page, "dashboardSaveFolderName")->text(), QStringLiteral("elsewhere"));
 }
 
@@ -354,7 +348,7 @@ TEST_F(DashboardPage, LanguageChangeRedrawsEveryTextAndKeepsTheScrollPosition)
 {
     auto* scroll = static_cast<DesignedPage*>(page->content());
     scroll->verticalScrollBar()->setValue(200);
-    ASSERT_TRUE(changes([&] { state->setLanguage(AppLanguage::korean); }));
+    ASSERT_TRUE(changes([&] { deps->settings.setLanguage(AppLanguage::korean); }));
     auto* korean = static_cast<DesignedPage*>(page->content());
     EXPECT_EQ(korean->titleLabel()->text(), QStringLiteral("홈"));
     EXPECT_EQ(toggleRow(QStringLiteral("빠른 캡처"))->toggle()->accessibleDescription(), QStringLiteral("꺼짐"));

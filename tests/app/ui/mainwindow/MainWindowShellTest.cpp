@@ -1,11 +1,12 @@
 #include "app/foundation/design/ApplicationAppearance.h"
 #include "app/foundation/design/ColorScheme.h"
 #include "app/foundation/design/TavrinoxFont.h"
-#include "app/foundation/program/MainWindowComposition.h"
 #include "app/foundation/settings/SettingsKeys.h"
-#include "app/foundation/state/AppState.h"
 #include "app/permissions/onboarding/OnboardingFlow.h"
+#include "app/permissions/onboarding/OnboardingProgress.h"
+#include "app/permissions/onboarding/OnboardingService.h"
 #include "app/permissions/onboarding/OnboardingView.h"
+#include "app/settings/AppSettings.h"
 #include "app/ui/NavigationSelection.h"
 #include "app/ui/components/ComponentSupport.h"
 #include "app/ui/components/DesignedPage.h"
@@ -17,9 +18,8 @@
 #include "app/ui/settings/diagnostics/DesignedDebugPage.h"
 #include "core/text/PhraseLineBreaks.h"
 #include "tests/support/Eventually.h"
-#include "tests/support/FakeAppServices.h"
+#include "tests/support/PageDependenciesFixture.h"
 #include "tests/support/QtPrinters.h"
-#include "tests/support/TempDir.h"
 
 #include <QLabel>
 
@@ -36,9 +36,9 @@ protected:
     void build(UserDefaults::Values values = {})
     {
         values.insert(QStringLiteral("onboarding.completed.v1"), true);
-        fakes = std::make_unique<test::FakeAppServices>(dir.path(), values);
-        state = std::make_unique<AppState>(fakes->take());
-        view = std::make_unique<ContentView>(mainWindowDependencies(*state));
+        program = std::make_unique<test::PageDependenciesFixture>(std::move(values));
+        fakes = &program->fakes;
+        view = std::make_unique<ContentView>(program->build());
         writes = 0;
         writesObservation = fakes->defaults->observe([this](const QString& key) {
             if (key == SettingsKeys::selectedNavigationSection) {
@@ -49,7 +49,7 @@ protected:
     void TearDown() override
     {
         view.reset();
-        state.reset();
+        program.reset();
     }
 
     QList<AppNavigationSection> selectedRows() const
@@ -63,9 +63,8 @@ protected:
         return selected;
     }
 
-    test::TempDir dir;
-    std::unique_ptr<test::FakeAppServices> fakes;
-    std::unique_ptr<AppState> state;
+    std::unique_ptr<test::PageDependenciesFixture> program;
+    test::FakeAppServices* fakes = nullptr;
     std::unique_ptr<ContentView> view;
     int writes = 0;
     UserDefaults::Observation writesObservation;
@@ -73,7 +72,7 @@ protected:
 
 TEST_F(MainWindowShell, SidebarListsTheGroupsAndSectionsInOrder)
 {
-    build({{QStringLiteral("general.language.v1"), QStringLiteral("english")}});
+    build();
     QStringList groups;
     for (const AppNavigationGroup group : kAllAppNavigationGroups) {
         groups.append(view->sidebar()->groupTitle(group)->text());
@@ -131,8 +130,8 @@ TEST_F(MainWindowShell, ClickingARowWritesOnlyAChangeAndReplacesThePage)
 
 TEST_F(MainWindowShell, LanguageChangeRelabelsEverythingButTheProductName)
 {
-    build({{QStringLiteral("general.language.v1"), QStringLiteral("english")}});
-    state->setLanguage(AppLanguage::spanish);
+    build();
+    program->pages().settings.setLanguage(AppLanguage::spanish);
     EXPECT_EQ(view->sidebar()->groupTitle(AppNavigationGroup::overview)->text(), QStringLiteral("Resumen"));
     EXPECT_EQ(view->sidebar()->row(AppNavigationSection::dashboard)->text(), QStringLiteral("Inicio"));
     EXPECT_EQ(view->sidebar()->row(AppNavigationSection::color)->text(), QStringLiteral("Selector de color"));
@@ -153,13 +152,13 @@ TEST_F(MainWindowShell, OnboardingTakesTheWholeTallerContentUntilItEnds)
     build();
     EXPECT_FALSE(view->showsOnboarding());
     EXPECT_EQ(view->size(), ContentView::kSize);
-    state->restartOnboarding();
+    program->pages().onboarding.restart();
     EXPECT_TRUE(view->showsOnboarding());
     EXPECT_EQ(view->size(), ContentView::kOnboardingSize);
     EXPECT_FALSE(view->sidebar()->isVisibleTo(view.get()));
 
     view->onboarding()->flow().finishOnboarding();
-    EXPECT_FALSE(state->isOnboardingPresented());
+    EXPECT_FALSE(program->pages().onboarding.progress().isPresented());
     EXPECT_FALSE(view->showsOnboarding());
     EXPECT_EQ(view->size(), ContentView::kSize);
     EXPECT_EQ(view->shownSection(), AppNavigationSection::dashboard);

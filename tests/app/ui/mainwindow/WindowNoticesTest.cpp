@@ -1,15 +1,12 @@
 // What happened away from any page (settings not read or not written, an autostart entry the
 // program cannot use) is told in the main window, once, in a sheet over it.
 
-#include "app/foundation/program/MainWindowComposition.h"
-#include "app/foundation/state/AppState.h"
 #include "app/settings/AppSettings.h"
 #include "app/ui/components/DesignedAlertSheet.h"
 #include "app/ui/mainwindow/MainWindow.h"
 #include "tests/support/Eventually.h"
-#include "tests/support/FakeAppServices.h"
+#include "tests/support/PageDependenciesFixture.h"
 #include "tests/support/QtPrinters.h"
-#include "tests/support/TempDir.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -23,26 +20,17 @@ namespace {
 const QString kEntry = QStringLiteral("/home/someone/.config/autostart/tavrinox.desktop");
 
 struct Session {
-    test::TempDir dir;
-    test::FakeAppServices fakes{dir.path(), {{QStringLiteral("general.language.v1"), QStringLiteral("english")},
-                                            {QStringLiteral("onboarding.completed.v1"), true}}};
-    InMemoryUserDefaults* defaults = fakes.defaults;
-    std::unique_ptr<AppState> state;
+    test::PageDependenciesFixture program{{{QStringLiteral("onboarding.completed.v1"), true}}};
+    InMemoryUserDefaults* defaults = program.fakes.defaults;
+    // Goes before the program's objects it was built from.
     std::unique_ptr<MainWindow> window;
 
     explicit Session(bool entryInTheWay)
     {
         if (entryInTheWay) {
-            fakes.loginItem->somethingInTheWay = kEntry;
+            program.fakes.loginItem->somethingInTheWay = kEntry;
         }
-        state = std::make_unique<AppState>(fakes.take());
-        window = std::make_unique<MainWindow>(mainWindowDependencies(*state),
-                                              [](MainWindowCommand) {});
-    }
-    ~Session()
-    {
-        window.reset();
-        state.reset();
+        window = std::make_unique<MainWindow>(program.build(), [](MainWindowCommand) {});
     }
     // The notice on screen once the event loop has had its turn.
     DesignedAlertSheet* shown() const
@@ -74,8 +62,8 @@ TEST(WindowNotices, EachIsToldOnceInTurnWhileTheWindowShows)
     // A change that cannot be written while the first is on screen waits for its turn.
     s.defaults->failingWrites = UserDefaultsWriteProblem{UserDefaultsWriteProblem::Kind::failed, QStringLiteral("/cfg/defaults.json"),
                                                          QStringLiteral("No space left on device")};
-    s.state->settings().setCompletionSound(false);
-    s.state->settings().setCompletionSound(true);
+    s.program.pages().settings.setCompletionSound(false);
+    s.program.pages().settings.setCompletionSound(true);
     EXPECT_EQ(s.window->shownNotice(), first);
     s.answer();
     ASSERT_TRUE(test::waitUntil([&] { return s.window->shownNotice() && s.window->shownNotice() != first; }));
@@ -85,7 +73,7 @@ TEST(WindowNotices, EachIsToldOnceInTurnWhileTheWindowShows)
                              "Changes made now last until Tavrinox quits."));
     s.answer();
     // Told once: neither a later failed write nor showing the window again repeats anything.
-    s.state->settings().setCompletionSound(false);
+    s.program.pages().settings.setCompletionSound(false);
     s.window->hide();
     s.window->show();
     // The window looks for notices on the next turns of the event loop after it shows.

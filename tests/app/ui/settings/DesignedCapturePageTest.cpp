@@ -2,12 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "app/foundation/state/AppState.h"
+#include "app/foundation/models/CaptureActions.h"
 #include "app/output/pinned/PinnedOverlayController.h"
 #include "app/settings/AppSettings.h"
 #include "app/ui/components/DesignedCard.h"
 #include "app/ui/components/DesignedTiles.h"
-#include "tests/app/foundation/state/AppStateHarness.h"
 #include "tests/app/ui/PageTestSupport.h"
 #include "tests/support/QtPrinters.h"
 
@@ -16,24 +15,12 @@ namespace {
 
 using test::inPage;
 
-class CapturePage : public ::testing::Test {
+class CapturePage : public test::PageTest<DesignedCapturePage> {
 protected:
-    void start(UserDefaults::Values values = {})
+    std::unique_ptr<DesignedCapturePage> makePage(DetailPageDependencies& program) override
     {
-        values.insert(QStringLiteral("general.language.v1"), QStringLiteral("english"));
-        h = std::make_unique<test::AppStateHarness>(values);
-        state = &h->build();
-        page = std::make_unique<DesignedCapturePage>(state->settings(), state->pinnedOverlayController(),
-                                                     state->captureActions());
-        page->resize(471, 700);
-        page->show();
+        return std::make_unique<DesignedCapturePage>(program.settings, program.pinnedPanels, program.captureActions);
     }
-    void TearDown() override
-    {
-        page.reset();
-        test::AppStateHarness::settle();
-    }
-    bool changes(const std::function<void()>& change) { return test::rebuildsAfter(*page, change); }
     SelectionTile* tile(const char* raw) const
     {
         return inPage<SelectionTile>(*page, QStringLiteral("captureMethod_") + QLatin1String(raw));
@@ -43,10 +30,6 @@ protected:
     {
         ASSERT_TRUE(changes([&] { inPage<DesignedDisclosureCard>(*page, "captureMoreOptions")->headerButton()->click(); }));
     }
-
-    std::unique_ptr<test::AppStateHarness> h;
-    AppState* state = nullptr;
-    std::unique_ptr<DesignedCapturePage> page;
 };
 
 TEST_F(CapturePage, FreshInstallShowsTheDefaults)
@@ -102,7 +85,7 @@ TEST_F(CapturePage, DelayRowShowsTheDelayTheCaptureApplies)
 {
     start({{QStringLiteral("capture.delay.v1"), QStringLiteral("10")},
            {QStringLiteral("ui.capture.advancedExpanded.v1"), true}});
-    ASSERT_EQ(state->appSettingsStore().captureDelay(), 10);
+    ASSERT_EQ(deps->settings.captureDelay(), 10);
     EXPECT_EQ(inPage<DesignedMenuRow>(*page, "captureDelayRow")->menuButton()->text(), QStringLiteral("10 sec"));
     ASSERT_TRUE(changes([&] { h->fakes.defaults->setString(QStringLiteral("capture.delay.v1"), QStringLiteral("-3")); }));
     EXPECT_EQ(inPage<DesignedMenuRow>(*page, "captureDelayRow")->menuButton()->text(), QStringLiteral("None"));
@@ -111,7 +94,7 @@ TEST_F(CapturePage, DelayRowShowsTheDelayTheCaptureApplies)
 TEST_F(CapturePage, PinHidingStoresFirstThenTellsThePanels)
 {
     start({{QStringLiteral("ui.capture.advancedExpanded.v1"), true}});
-    PinnedOverlayController& pins = state->pinnedOverlayController();
+    PinnedOverlayController& pins = deps->pinnedPanels;
     std::optional<bool> panelsWhenStored;
     UserDefaults::Observation observation = h->fakes.defaults->observe([&](const QString& key) {
         if (key == QStringLiteral("capture.excludePinnedImages.v1")) {
@@ -130,10 +113,10 @@ TEST_F(CapturePage, ExtraShadowFollowsAppStateStyle)
 {
     start({{QStringLiteral("ui.capture.advancedExpanded.v1"), true}});
     EXPECT_FALSE(row("captureExtraShadowRow")->toggle()->isChecked());
-    ASSERT_TRUE(changes([&] { state->setPresentationCardEnabled(true); }));
+    ASSERT_TRUE(changes([&] { deps->captureActions.setPresentationCardEnabled(true); }));
     EXPECT_TRUE(row("captureExtraShadowRow")->toggle()->isChecked());
     ASSERT_TRUE(changes([&] { row("captureExtraShadowRow")->toggle()->click(); }));
-    EXPECT_FALSE(state->style().presentationCardEnabled());
+    EXPECT_FALSE(deps->settings.screenshotStyle().presentationCardEnabled());
 }
 
 } // namespace

@@ -1,5 +1,4 @@
 #include "app/ui/settings/DesignedGeneralPage.h"
-#include "app/foundation/program/MainWindowComposition.h"
 
 #include <QAbstractButton>
 #include <QGraphicsOpacityEffect>
@@ -10,10 +9,12 @@
 
 #include <gtest/gtest.h>
 
-#include "app/foundation/state/AppState.h"
+#include "app/permissions/PermissionStatusController.h"
+#include "app/permissions/onboarding/OnboardingProgress.h"
+#include "app/permissions/onboarding/OnboardingService.h"
+#include "app/settings/AppSettings.h"
 #include "app/ui/components/DesignedIcon.h"
 #include "app/ui/components/DesignedPage.h"
-#include "tests/app/foundation/state/AppStateHarness.h"
 #include "tests/app/ui/PageTestSupport.h"
 #include "core/text/PhraseLineBreaks.h"
 #include "tests/support/QtPrinters.h"
@@ -23,29 +24,14 @@ namespace {
 
 using test::inPage;
 
-class GeneralPage : public ::testing::Test {
+class GeneralPage : public test::PageTest<DesignedGeneralPage> {
 protected:
-    void start(UserDefaults::Values values = {})
+    std::unique_ptr<DesignedGeneralPage> makePage(DetailPageDependencies& program) override
     {
-        values.insert(QStringLiteral("general.language.v1"), QStringLiteral("english"));
-        h = std::make_unique<test::AppStateHarness>(values);
-        state = &h->build();
-        page = std::make_unique<DesignedGeneralPage>(state->settings(), state->launchAtLoginModel(),
-                                                     state->permissionStatusController(), state->onboarding());
-        page->resize(471, 700);
-        page->show();
+        return std::make_unique<DesignedGeneralPage>(program.settings, program.launchAtLogin, program.permissions,
+                                                     program.onboarding);
     }
-    void TearDown() override
-    {
-        page.reset();
-        test::AppStateHarness::settle();
-    }
-    bool changes(const std::function<void()>& change) { return test::rebuildsAfter(*page, change); }
     DesignedToggleRow* row(const char* name) const { return inPage<DesignedToggleRow>(*page, QLatin1String(name)); }
-
-    std::unique_ptr<test::AppStateHarness> h;
-    AppState* state = nullptr;
-    std::unique_ptr<DesignedGeneralPage> page;
 };
 
 // The menu as the style draws it: the check mark kind and state of each entry.
@@ -138,7 +124,7 @@ TEST_F(GeneralPage, LanguagePickerGoesThroughAppStateAndRelabelsThePage)
               (QStringList{"Follow system", "English", "简体中文", "日本語", "Español", "한국어"}));
     EXPECT_EQ(language->menuButton()->accessibleName(), QStringLiteral("Language"));
     ASSERT_TRUE(changes([&] { ASSERT_TRUE(test::chooseMenuEntry(language, QStringLiteral("Español"))); }));
-    EXPECT_EQ(state->language(), AppLanguage::spanish);
+    EXPECT_EQ(deps->settings.language(), AppLanguage::spanish);
     EXPECT_EQ(h->fakes.defaults->stringForKey(QStringLiteral("general.language.v1")), QStringLiteral("spanish"));
     auto* spanish = static_cast<DesignedPage*>(page->content());
     EXPECT_EQ(spanish->subtitleLabel()->text(), QStringLiteral("Preferencias generales"));
@@ -170,12 +156,12 @@ TEST_F(GeneralPage, SystemSwitchesShowWhatTheActionsLeaveBehind)
               QStringLiteral("After login, keep Tavrinox in the system tray without opening the main window."));
 
     // A change made elsewhere shows at once.
-    ASSERT_TRUE(changes([&] { state->setShowsDockIcon(true); }));
+    ASSERT_TRUE(changes([&] { deps->settings.setShowsDockIcon(true); }));
     EXPECT_TRUE(row("generalTaskbarRow")->toggle()->isChecked());
     EXPECT_EQ(row("generalTaskbarRow")->titleLabel()->text(), QStringLiteral("Show in taskbar"));
 
     inPage<QAbstractButton>(*page, "generalRestartSetupButton")->click();
-    EXPECT_TRUE(state->isOnboardingPresented());
+    EXPECT_TRUE(deps->onboarding.progress().isPresented());
     EXPECT_TRUE(h->entry(QStringLiteral("Onboarding restarted from General settings")).has_value());
 }
 
@@ -185,19 +171,19 @@ TEST_F(GeneralPage, TaskbarSwitchTurnedOnElsewhereTurnsOff)
 {
     start();
     QList<bool> policies;
-    state->setActivationPolicyHandler([&](bool regular) {
+    h->setActivationPolicyHandler([&](bool regular) {
         policies.append(regular);
         return true;
     });
     ASSERT_TRUE(changes([&] { h->fakes.defaults->setBool(QStringLiteral("general.showsDockIcon.v1"), true); }));
     DesignedToggleRow* taskbar = row("generalTaskbarRow");
     ASSERT_TRUE(taskbar->toggle()->isChecked());
-    EXPECT_TRUE(state->showsDockIcon());
+    EXPECT_TRUE(deps->settings.showsDockIcon());
 
     ASSERT_TRUE(changes([&] { taskbar->toggle()->click(); }));
     EXPECT_FALSE(row("generalTaskbarRow")->toggle()->isChecked());
     EXPECT_EQ(h->fakes.defaults->object(QStringLiteral("general.showsDockIcon.v1")), QVariant(false));
-    EXPECT_FALSE(state->showsDockIcon());
+    EXPECT_FALSE(deps->settings.showsDockIcon());
     EXPECT_EQ(policies, (QList<bool>{true, false}));
 }
 
@@ -206,11 +192,11 @@ TEST_F(GeneralPage, TaskbarSwitchTurnedOnElsewhereTurnsOff)
 TEST_F(GeneralPage, RestartSetupPromisesOnlyTheStepsSetupWillShow)
 {
     start();
-    state->refreshPermissionSnapshot();
+    deps->permissions.refreshPermissionSnapshot();
     auto detail = [&] { return inPage<QLabel>(*page, "generalRestartSetupDetail")->text(); };
     EXPECT_EQ(detail(), QStringLiteral("Show the initial shortcut, save location, and launch-at-login guide again."));
     h->fakes.access->granted = false;
-    ASSERT_TRUE(changes([&] { state->refreshPermissionSnapshot(); }));
+    ASSERT_TRUE(changes([&] { deps->permissions.refreshPermissionSnapshot(); }));
     EXPECT_EQ(detail(),
               QStringLiteral("Show the initial permissions, shortcuts, save location, and launch-at-login guide again."));
 }
@@ -249,13 +235,12 @@ TEST(GeneralPageEngineRow, TheDetailBreaksBetweenPhrasesInChineseAndJapanese)
     };
     for (const auto& [language, phrases] : cases) {
         SCOPED_TRACE(rawValue(language).toStdString());
-        test::AppStateHarness h({{QStringLiteral("general.language.v1"), rawValue(language)}});
-        AppState& state = h.build();
-        DesignedGeneralPage page(state.settings(), state.launchAtLoginModel(), state.permissionStatusController(),
-                                 state.onboarding());
+        test::PageDependenciesFixture h({{QStringLiteral("general.language.v1"), rawValue(language)}});
+        DetailPageDependencies& deps = h.build().pages;
+        DesignedGeneralPage page(deps.settings, deps.launchAtLogin, deps.permissions, deps.onboarding);
         page.resize(471, 700);
         page.show();
-        test::AppStateHarness::settle();
+        test::settleEvents();
         const QLabel* detail = inPage<DesignedMenuRow>(page, "generalEngineRow")->detailLabel();
         const QStringList lines = wrappedLines(*detail);
         EXPECT_TRUE(lines == phrases || lines == QStringList{phrases.join(QString())})

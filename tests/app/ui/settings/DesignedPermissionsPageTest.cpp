@@ -1,5 +1,5 @@
 // The Permissions page: each row's badge and button for its state, what the buttons call, and
-// that the page follows AppState without being rebuilt by its host.
+// that the page follows the program's state without being rebuilt by its host.
 
 #include "app/ui/settings/DesignedPermissionsPage.h"
 
@@ -10,12 +10,13 @@
 
 #include <gtest/gtest.h>
 
-#include "app/foundation/program/MainWindowComposition.h"
-#include "app/foundation/state/AppState.h"
+#include "app/foundation/models/CaptureFolders.h"
+#include "app/permissions/PermissionStatusController.h"
+#include "app/settings/AppSettings.h"
 #include "app/foundation/design/TavrinoxFont.h"
 #include "app/ui/components/ComponentSupport.h"
 #include "app/ui/components/LineLimitedText.h"
-#include "tests/app/foundation/state/AppStateHarness.h"
+#include "tests/support/PageDependenciesFixture.h"
 #include "tests/support/AwaitTask.h"
 #include "tests/support/Eventually.h"
 #include "tests/support/QtPrinters.h"
@@ -114,36 +115,34 @@ TEST(DesignedPermissionsPage, FolderRowNeedsSetupOnlyWhenTheFolderCannotBeWritte
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        test::AppStateHarness h({{"general.language.v1", QStringLiteral("english")},
-                                 {"saveDirectoryPath", c.saveFolder}});
-        AppState& state = h.build();
-        ASSERT_EQ(state.saveDirectory(), c.saveFolder);
-        Page page(state.permissionStatusController(), state.texts(), state.captureFolders());
+        test::PageDependenciesFixture h({{"saveDirectoryPath", c.saveFolder}});
+        DetailPageDependencies& deps = h.build().pages;
+        ASSERT_EQ(deps.captureFolders.saveDirectory(), c.saveFolder);
+        Page page(deps.permissions, deps.texts, deps.captureFolders);
         EXPECT_EQ(rowStatus(page, "tavrinox.permissions.folder"), c.status);
     }
 }
 
 TEST(DesignedPermissionsPage, ButtonsCallTheirActionsAndThePageFollowsTheState)
 {
-    test::AppStateHarness h({{"general.language.v1", QStringLiteral("english")}});
+    test::PageDependenciesFixture h;
     h.fakes.access->granted = false;
     h.fakes.notifications->status = Status::denied;
-    AppState& state = h.build();
-    int guidance = 0;
-    QObject::connect(&state, &AppState::permissionGuidanceRequested, [&] { ++guidance; });
+    DetailPageDependencies& deps = h.build().pages;
     int settingsOpened = 0;
     Page::setOpenNotificationSettingsHandler([&] { ++settingsOpened; });
-    state.refreshNotificationAuthorizationStatus();
-    ASSERT_TRUE(test::eventuallyEqual([&] { return state.notificationAuthorizationStatus(); }, Status::denied));
+    deps.permissions.refreshNotificationAuthorizationStatus();
+    ASSERT_TRUE(
+        test::eventuallyEqual([&] { return deps.permissions.notificationAuthorizationStatus(); }, Status::denied));
 
-    Page page(state.permissionStatusController(), state.texts(), state.captureFolders());
+    Page page(deps.permissions, deps.texts, deps.captureFolders);
     EXPECT_EQ(rowStatus(page, "tavrinox.permissions.screenRecording"), "Needs setup");
     EXPECT_EQ(rowStatus(page, "tavrinox.permissions.notifications"), "Optional");
     // The default folder was never chosen, and it works: nothing to set up.
     EXPECT_EQ(rowStatus(page, "tavrinox.permissions.folder"), "Allowed");
 
     rowButton(page, "tavrinox.permissions.screenRecording")->click();
-    EXPECT_EQ(guidance, 1);
+    EXPECT_EQ(h.guidanceRequests(), 1);
 
     // Denied: the desktop's notification settings, no request.
     rowButton(page, "tavrinox.permissions.notifications")->click();
@@ -158,7 +157,7 @@ TEST(DesignedPermissionsPage, ButtonsCallTheirActionsAndThePageFollowsTheState)
 
     // Not determined: the button asks.
     h.fakes.notifications->status = Status::notDetermined;
-    state.refreshNotificationAuthorizationStatus();
+    deps.permissions.refreshNotificationAuthorizationStatus();
     ASSERT_TRUE(test::eventuallyEqual(
         [&] {
             auto* button = rowButton(page, "tavrinox.permissions.notifications");
@@ -177,9 +176,9 @@ TEST(DesignedPermissionsPage, ButtonsCallTheirActionsAndThePageFollowsTheState)
     rowButton(page, "tavrinox.permissions.folder")->click();
     EXPECT_TRUE(test::eventuallyEqual([&] { return rowStatus(page, "tavrinox.permissions.folder"); },
                                       QStringLiteral("Allowed")));
-    EXPECT_EQ(state.saveDirectory(), folder);
+    EXPECT_EQ(deps.captureFolders.saveDirectory(), folder);
 
-    state.setLanguage(AppLanguage::spanish);
+    deps.settings.setLanguage(AppLanguage::spanish);
     EXPECT_TRUE(test::eventuallyEqual([&] { return rowStatus(page, "tavrinox.permissions.folder"); },
                                       QStringLiteral("Permitido")));
     Page::setOpenNotificationSettingsHandler({});
@@ -194,16 +193,16 @@ void settle()
 
 TEST(DesignedPermissionsPage, ALongSaveFolderPathIsCutInTheMiddleOnTwoLinesAtMost)
 {
-    test::AppStateHarness h({{"general.language.v1", QStringLiteral("english")}});
-    AppState& state = h.build();
+    test::PageDependenciesFixture h;
+    DetailPageDependencies& deps = h.build().pages;
     const QString relative = QStringLiteral("Screenshots of every project this year/Client work for the second half/"
                                             "Reviews and handovers with the design team/Tavrinox");
     const QString deep = h.dir.file(QStringLiteral("home/") + relative);
     ASSERT_TRUE(QDir().mkpath(deep));
     h.fakes.picker->answer = deep;
-    ASSERT_TRUE(test::awaitTask(state.chooseSaveDirectory(false)));
+    ASSERT_TRUE(test::awaitTask(deps.captureFolders.chooseSaveDirectory(false)));
 
-    Page page(state.permissionStatusController(), state.texts(), state.captureFolders());
+    Page page(deps.permissions, deps.texts, deps.captureFolders);
     page.resize(471, 900);
     page.show();
     settle();
@@ -221,7 +220,7 @@ TEST(DesignedPermissionsPage, ALongSaveFolderPathIsCutInTheMiddleOnTwoLinesAtMos
     for (const QString& line : lines) {
         EXPECT_LE(QFontMetrics(detail->font()).horizontalAdvance(line), detail->width());
     }
-    EXPECT_EQ(detail->toolTip(), state.saveDirectoryDisplayPath());
+    EXPECT_EQ(detail->toolTip(), deps.captureFolders.saveDirectoryDisplayPath());
 }
 
 TEST(MiddleElidedText, WrapsFirstAndCutsTheMiddleOnlyWhenTheLinesRunOut)
@@ -257,9 +256,9 @@ TEST(DesignedPermissionsPage, NoTextIsSqueezedIntoANarrowColumnBesideItsButton)
     for (const AppLanguage language : {AppLanguage::english, AppLanguage::simplifiedChinese, AppLanguage::japanese,
                                        AppLanguage::spanish, AppLanguage::korean}) {
         SCOPED_TRACE(rawValue(language).toStdString());
-        test::AppStateHarness h({{"general.language.v1", rawValue(language)}});
-        AppState& state = h.build();
-        Page page(state.permissionStatusController(), state.texts(), state.captureFolders());
+        test::PageDependenciesFixture h({{"general.language.v1", rawValue(language)}});
+        DetailPageDependencies& deps = h.build().pages;
+        Page page(deps.permissions, deps.texts, deps.captureFolders);
         page.resize(471, 900);  // the main window's page column
         page.show();
         settle();

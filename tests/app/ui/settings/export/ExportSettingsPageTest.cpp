@@ -25,14 +25,15 @@
 #include "app/ui/components/DesignedPage.h"
 #include "app/ui/components/DesignedRows.h"
 #include "app/ui/components/LineLimitedText.h"
-#include "app/foundation/program/MainWindowComposition.h"
+#include "app/foundation/models/CaptureFolders.h"
+#include "app/foundation/models/CaptureStatusModel.h"
 #include "app/output/CaptureStatusTexts.h"
 #include "app/ui/settings/export/ExportPageControls.h"
 #include "tests/app/foundation/design/DesignTestSupport.h"
-#include "tests/app/foundation/state/AppStateHarness.h"
 #include "tests/app/ui/PageTestSupport.h"
 #include "tests/support/AwaitTask.h"
 #include "tests/support/Eventually.h"
+#include "tests/support/PageDependenciesFixture.h"
 #include "tests/support/ForeignFolder.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TextContrast.h"
@@ -41,12 +42,6 @@ namespace tavrinox {
 namespace {
 
 namespace Keys = ExportPreferenceKeys;
-
-UserDefaults::Values english(UserDefaults::Values extra = {})
-{
-    extra.insert(QStringLiteral("general.language.v1"), QStringLiteral("english"));
-    return extra;
-}
 
 template <typename T>
 T* child(const ExportSettingsPage& page, const QString& name)
@@ -74,18 +69,18 @@ void settle(ExportSettingsPage& page)
 
 TEST(ExportSettingsPage, FreshDefaultsShowTheSavedFolderTemplateAndSwitches)
 {
-    test::AppStateHarness h(english());
-    AppState& state = h.build();
-    ExportSettingsPage page(state.settings(), state.captureFolders(), false);
+    test::PageDependenciesFixture h;
+    DetailPageDependencies& deps = h.build().pages;
+    ExportSettingsPage page(deps.settings, deps.captureFolders, false);
 
     EXPECT_EQ(page.page()->titleLabel()->text(), "Export");
     QList<ExportInlineSelectionOption*> tiles = all<ExportInlineSelectionOption>(page.page());
     ASSERT_EQ(tiles.size(), 3);
     EXPECT_TRUE(tiles[0]->isSelected());
     EXPECT_EQ(tiles[0]->text(), "Local folder");
-    EXPECT_EQ(tiles[0]->detail(), QFileInfo(state.saveDirectory()).fileName());
+    EXPECT_EQ(tiles[0]->detail(), QFileInfo(deps.captureFolders.saveDirectory()).fileName());
     EXPECT_FALSE(tiles[1]->isSelected() || tiles[2]->isSelected());
-    EXPECT_EQ(page.saveLocationPath(), state.saveDirectoryDisplayPath());
+    EXPECT_EQ(page.saveLocationPath(), deps.captureFolders.saveDirectoryDisplayPath());
     EXPECT_EQ(child<QLineEdit>(page, "filenameTemplate")->text(), "Tavrinox_{date}_{time}");
     EXPECT_TRUE(child<LineLimitedText>(page, "fileNameExample")->text().startsWith("Example: Tavrinox_"));
     EXPECT_TRUE(child<LineLimitedText>(page, "fileNameExample")->text().endsWith(".png"));
@@ -100,9 +95,9 @@ TEST(ExportSettingsPage, FreshDefaultsShowTheSavedFolderTemplateAndSwitches)
 
 TEST(ExportSettingsPage, PresetTilesStoreTheirPresetAndTheOpenButtonOpensWhereCapturesGo)
 {
-    test::AppStateHarness h(english());
-    AppState& state = h.build();
-    ExportSettingsPage page(state.settings(), state.captureFolders(), false);
+    test::PageDependenciesFixture h;
+    DetailPageDependencies& deps = h.build().pages;
+    ExportSettingsPage page(deps.settings, deps.captureFolders, false);
     child<QAbstractButton>(page, "savePreset.desktop")->click();
     settle(page);
     EXPECT_EQ(h.fakes.defaults->stringForKey(Keys::savePreset), "desktop");
@@ -117,7 +112,7 @@ TEST(ExportSettingsPage, PresetTilesStoreTheirPresetAndTheOpenButtonOpensWhereCa
     EXPECT_TRUE(h.fakes.folderOpener->opened.isEmpty());
     sheet->reject();
 
-    for (const QString& folder : {h.dir.path() + "/home/Desktop", state.saveDirectory()}) {
+    for (const QString& folder : {h.dir.path() + "/home/Desktop", deps.captureFolders.saveDirectory()}) {
         ASSERT_TRUE(QDir().mkpath(folder));
     }
     child<QAbstractButton>(page, "openSaveFolder")->click();
@@ -126,7 +121,7 @@ TEST(ExportSettingsPage, PresetTilesStoreTheirPresetAndTheOpenButtonOpensWhereCa
     // A folder that cannot be opened is reported, and the page still shows the stored preset.
     h.fakes.folderOpener->succeeds = false;
     child<QAbstractButton>(page, "openSaveFolder")->click();
-    EXPECT_TRUE(state.pendingRecoveryAction().has_value() || !state.lastStatus().isEmpty());
+    EXPECT_TRUE(deps.captureStatus.pendingRecoveryAction().has_value() || !deps.captureStatus.lastStatus().isEmpty());
     settle(page);
     EXPECT_TRUE(child<ExportInlineSelectionOption>(page, "savePreset.desktop")->isSelected());
     EXPECT_EQ(h.fakes.defaults->stringForKey(Keys::savePreset), "desktop");
@@ -135,7 +130,7 @@ TEST(ExportSettingsPage, PresetTilesStoreTheirPresetAndTheOpenButtonOpensWhereCa
     child<QAbstractButton>(page, "savePreset.local")->click();
     settle(page);
     child<QAbstractButton>(page, "openSaveFolder")->click();
-    EXPECT_EQ(h.fakes.folderOpener->opened.last(), state.saveDirectory());
+    EXPECT_EQ(h.fakes.folderOpener->opened.last(), deps.captureFolders.saveDirectory());
 }
 
 // A pasted template of any length (here 100,000 characters without a space) keeps the page in
@@ -144,9 +139,9 @@ TEST(ExportSettingsPage, PresetTilesStoreTheirPresetAndTheOpenButtonOpensWhereCa
 TEST(ExportSettingsPage, AHugeTemplateKeepsThePageInItsColumn)
 {
     const QString huge = QString(100000, QLatin1Char('x'));
-    test::AppStateHarness h(english({{Keys::filenameTemplate, huge}}));
-    AppState& state = h.build();
-    ExportSettingsPage page(state.settings(), state.captureFolders(), false);
+    test::PageDependenciesFixture h({{Keys::filenameTemplate, huge}});
+    DetailPageDependencies& deps = h.build().pages;
+    ExportSettingsPage page(deps.settings, deps.captureFolders, false);
     page.resize(471, 700);
     page.show();
     for (int i = 0; i < 10; ++i) {
@@ -170,13 +165,13 @@ TEST(ExportSettingsPage, AHugeTemplateKeepsThePageInItsColumn)
 
 TEST(ExportSettingsPage, SandboxedShowsOnlyLocalWithoutRewritingTheStoredPreset)
 {
-    test::AppStateHarness h(english({{Keys::savePreset, QStringLiteral("desktop")}}));
-    AppState& state = h.build();
-    ExportSettingsPage page(state.settings(), state.captureFolders(), true);
+    test::PageDependenciesFixture h({{Keys::savePreset, QStringLiteral("desktop")}});
+    DetailPageDependencies& deps = h.build().pages;
+    ExportSettingsPage page(deps.settings, deps.captureFolders, true);
     const QList<ExportInlineSelectionOption*> tiles = all<ExportInlineSelectionOption>(page.page());
     ASSERT_EQ(tiles.size(), 1);
     EXPECT_TRUE(tiles[0]->isSelected());
-    EXPECT_EQ(page.saveLocationPath(), state.saveDirectoryDisplayPath());
+    EXPECT_EQ(page.saveLocationPath(), deps.captureFolders.saveDirectoryDisplayPath());
     EXPECT_EQ(h.fakes.defaults->stringForKey(Keys::savePreset), "desktop");
 }
 
@@ -187,11 +182,12 @@ TEST(ExportSettingsPage, ASaveFolderOfAnotherUserIsNamedUnderThePath)
     const test::ForeignFolder foreign;
     for (const bool foreignFolder : {false, true}) {
         SCOPED_TRACE(foreignFolder ? "another user's folder" : "own folder");
-        test::AppStateHarness h(
-            foreignFolder ? english({{AppSettingsKeys::saveDirectoryPath, foreign.link()}}) : english());
-        AppState& state = h.build();
-        QDir().mkpath(state.saveDirectory());
-        ExportSettingsPage page(state.settings(), state.captureFolders(), false);
+        test::PageDependenciesFixture h(foreignFolder
+                                            ? UserDefaults::Values{{AppSettingsKeys::saveDirectoryPath, foreign.link()}}
+                                            : UserDefaults::Values{});
+        DetailPageDependencies& deps = h.build().pages;
+        QDir().mkpath(deps.captureFolders.saveDirectory());
+        ExportSettingsPage page(deps.settings, deps.captureFolders, false);
         auto* warning = child<QLabel>(page, "saveFolderOwnerWarning");
         if (!foreignFolder) {
             EXPECT_EQ(warning, nullptr);
@@ -205,21 +201,21 @@ TEST(ExportSettingsPage, ASaveFolderOfAnotherUserIsNamedUnderThePath)
 
 TEST(ExportSettingsPage, CancellingTheFolderChooserKeepsThePresetAndAChoiceSelectsLocal)
 {
-    test::AppStateHarness h(english({{Keys::savePreset, QStringLiteral("downloads")}}));
-    AppState& state = h.build();
-    ExportSettingsPage page(state.settings(), state.captureFolders(), false);
-    const QString before = state.saveDirectory();
+    test::PageDependenciesFixture h({{Keys::savePreset, QStringLiteral("downloads")}});
+    DetailPageDependencies& deps = h.build().pages;
+    ExportSettingsPage page(deps.settings, deps.captureFolders, false);
+    const QString before = deps.captureFolders.saveDirectory();
 
     h.fakes.picker->answer = std::nullopt;
     test::awaitTask(page.chooseSaveFolder());
-    EXPECT_EQ(state.saveDirectory(), before);
+    EXPECT_EQ(deps.captureFolders.saveDirectory(), before);
     EXPECT_EQ(h.fakes.defaults->stringForKey(Keys::savePreset), "downloads");
 
     const QString chosen = h.dir.path() + "/home/Chosen";
     QDir().mkpath(chosen);
     h.fakes.picker->answer = chosen;
     test::awaitTask(page.chooseSaveFolder());
-    EXPECT_EQ(state.saveDirectory(), chosen);
+    EXPECT_EQ(deps.captureFolders.saveDirectory(), chosen);
     EXPECT_EQ(h.fakes.defaults->stringForKey(Keys::savePreset), "local");
     settle(page);
     EXPECT_EQ(page.saveLocationPath(), "~/Chosen");
@@ -227,9 +223,9 @@ TEST(ExportSettingsPage, CancellingTheFolderChooserKeepsThePresetAndAChoiceSelec
 
 TEST(ExportSettingsPage, TokensResetAndEditsStoreTheTemplateAsTyped)
 {
-    test::AppStateHarness h(english({{Keys::filenameTemplate, QString()}}));
-    AppState& state = h.build();
-    ExportSettingsPage page(state.settings(), state.captureFolders(), false);
+    test::PageDependenciesFixture h({{Keys::filenameTemplate, QString()}});
+    DetailPageDependencies& deps = h.build().pages;
+    ExportSettingsPage page(deps.settings, deps.captureFolders, false);
     EXPECT_EQ(child<QLineEdit>(page, "filenameTemplate")->text(), "");
     EXPECT_TRUE(child<LineLimitedText>(page, "fileNameExample")->text().startsWith("Example: Tavrinox_"));
 
@@ -258,9 +254,9 @@ TEST(ExportSettingsPage, TokensResetAndEditsStoreTheTemplateAsTyped)
 
 TEST(ExportSettingsPage, FormatMenuAndQualityStoreWhatTheUserChose)
 {
-    test::AppStateHarness h(english({{SettingsKeys::exportAdvancedExpanded, true}}));
-    AppState& state = h.build();
-    ExportSettingsPage page(state.settings(), state.captureFolders(), false);
+    test::PageDependenciesFixture h({{SettingsKeys::exportAdvancedExpanded, true}});
+    DetailPageDependencies& deps = h.build().pages;
+    ExportSettingsPage page(deps.settings, deps.captureFolders, false);
 
     QMenu menu;
     child<DesignedMenuRow>(page, "exportFormatRow")->menuButton()->fillMenu(menu);
@@ -314,9 +310,9 @@ TEST(ExportSettingsPage, FormatMenuAndQualityStoreWhatTheUserChose)
 
 TEST(ExportSettingsPage, SwitchesAndTheDisclosureAreStoredAndFollowChangesMadeElsewhere)
 {
-    test::AppStateHarness h(english());
-    AppState& state = h.build();
-    ExportSettingsPage page(state.settings(), state.captureFolders(), false);
+    test::PageDependenciesFixture h;
+    DetailPageDependencies& deps = h.build().pages;
+    ExportSettingsPage page(deps.settings, deps.captureFolders, false);
     for (const QString& key : {Keys::copyToClipboard, Keys::saveToLocal, Keys::openAnnotation, Keys::showNotification}) {
         child<QAbstractButton>(page, "switch." + key)->click();
         EXPECT_FALSE(h.fakes.defaults->boolForKey(key)) << key.toStdString();
@@ -335,10 +331,10 @@ TEST(ExportSettingsPage, SwitchesAndTheDisclosureAreStoredAndFollowChangesMadeEl
     EXPECT_EQ(child<DesignedMenuRow>(page, "exportFormatRow")->menuButton()->text(), "PNG");
     EXPECT_EQ(h.fakes.defaults->stringForKey(Keys::format), "gif");
 
-    state.setLanguage(AppLanguage::spanish);
+    deps.settings.setLanguage(AppLanguage::spanish);
     settle(page);
     EXPECT_EQ(page.page()->titleLabel()->text(), "Exportar");
-    state.setLanguage(AppLanguage::english);
+    deps.settings.setLanguage(AppLanguage::english);
 }
 
 TEST(ExportSettingsPage, LegacyDeviceFrameIsCarriedOverOnlyWhileTheNewKeyIsAbsent)
@@ -386,9 +382,9 @@ struct PageIn {
     }
     ~PageIn() { MainWindowAppearanceBridge::apply(AppAppearance::system, &page); }
 
-    test::AppStateHarness h{english({})};
-    AppState& state = h.build();
-    ExportSettingsPage page{state.settings(), state.captureFolders(), false};
+    test::PageDependenciesFixture h;
+    DetailPageDependencies& deps = h.build().pages;
+    ExportSettingsPage page{deps.settings, deps.captureFolders, false};
 };
 
 TEST(ExportSettingsPage, TheFileNameFieldIsAsTallAndRoundedAsTheButtonsBesideIt)
