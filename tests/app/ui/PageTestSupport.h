@@ -15,6 +15,7 @@
 #include "app/ui/components/ComponentSupport.h"
 #include "app/ui/components/DesignedRows.h"
 #include "app/ui/components/ObservingPage.h"
+#include "app/ui/mainwindow/DetailPageFactory.h"
 #include "tests/support/Eventually.h"
 #include "tests/support/PageDependenciesFixture.h"
 
@@ -116,16 +117,16 @@ inline void savePageImages(ObservingPage& page, const QString& name, int height 
     page.resize(size);
 }
 
-// One page of the main window over the program's objects, shown at the page column's size;
-// `makePage` builds it from what the window hands its pages.
-template <typename Page>
+// The page of `section` over the program's objects, built as the main window builds it and shown
+// at the page column's size.
+template <typename Page, AppNavigationSection section>
 class PageTest : public ::testing::Test {
 protected:
     void start(UserDefaults::Values values = {})
     {
         h = std::make_unique<PageDependenciesFixture>(std::move(values));
         deps = &h->build().pages;
-        page = makePage(*deps);
+        page.reset(&dynamic_cast<Page&>(*makeDetailPage(section, *deps)));
         page->resize(471, 700);
         page->show();
     }
@@ -134,7 +135,6 @@ protected:
         page.reset();
         settleEvents();
     }
-    virtual std::unique_ptr<Page> makePage(DetailPageDependencies& dependencies) = 0;
     bool changes(const std::function<void()>& change) { return rebuildsAfter(*page, change); }
 
     std::unique_ptr<PageDependenciesFixture> h;

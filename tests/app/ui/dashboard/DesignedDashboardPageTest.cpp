@@ -30,20 +30,9 @@ namespace {
 
 using test::inPage;
 
-class DashboardPage : public test::PageTest<DesignedDashboardPage> {
+class DashboardPage : public test::PageTest<DesignedDashboardPage, AppNavigationSection::dashboard> {
 protected:
     void SetUp() override { start(); }
-    std::unique_ptr<DesignedDashboardPage> makePage(DetailPageDependencies& program) override
-    {
-        return std::make_unique<DesignedDashboardPage>(program.settings,
-                                                       DashboardPageSources{.captures = program.captures,
-                                                                            .log = program.log,
-                                                                            .status = program.captureStatus,
-                                                                            .launchAtLogin = program.launchAtLogin,
-                                                                            .folders = program.captureFolders,
-                                                                            .actions = program.captureActions,
-                                                                            .shortcuts = program.shortcuts});
-    }
     DesignedToggleRow* toggleRow(const QString& title) const
     {
         // The rows carry no meta-object of their own, so look them up by their C++ type.

@@ -15,12 +15,8 @@ namespace {
 
 using test::inPage;
 
-class CapturePage : public test::PageTest<DesignedCapturePage> {
+class CapturePage : public test::PageTest<DesignedCapturePage, AppNavigationSection::capture> {
 protected:
-    std::unique_ptr<DesignedCapturePage> makePage(DetailPageDependencies& program) override
-    {
-        return std::make_unique<DesignedCapturePage>(program.settings, program.pinnedPanels, program.captureActions);
-    }
     SelectionTile* tile(const char* raw) const
     {
         return inPage<SelectionTile>(*page, QStringLiteral("captureMethod_") + QLatin1String(raw));

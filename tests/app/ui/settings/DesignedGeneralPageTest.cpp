@@ -24,13 +24,8 @@ namespace {
 
 using test::inPage;
 
-class GeneralPage : public test::PageTest<DesignedGeneralPage> {
+class GeneralPage : public test::PageTest<DesignedGeneralPage, AppNavigationSection::general> {
 protected:
-    std::unique_ptr<DesignedGeneralPage> makePage(DetailPageDependencies& program) override
-    {
-        return std::make_unique<DesignedGeneralPage>(program.settings, program.launchAtLogin, program.permissions,
-                                                     program.onboarding);
-    }
     DesignedToggleRow* row(const char* name) const { return inPage<DesignedToggleRow>(*page, QLatin1String(name)); }
 };
 
