@@ -1,7 +1,8 @@
 #pragma once
 
-// Small helpers for driving the main-window pages offscreen: finding a control of the current
-// build by name, choosing a menu entry of a menu row, and saving a look at a page.
+// Small helpers for driving the main-window pages offscreen: one page shown over the program's
+// objects, finding a control of the current build by name, choosing a menu entry of a menu row,
+// and saving a look at a page.
 
 #include <QAction>
 #include <QApplication>

@@ -82,7 +82,7 @@ TEST_F(DashboardPage, StatusCardShowsOnlyWhileARecoveryIsPending)
     EXPECT_EQ(inPage(*page, "dashboardStatusCard"), nullptr);
 }
 
-TEST_F(DashboardPage, SwitchesStoreTheirKeysAndAppStateSwitchesShowWhatTheActionLeft)
+TEST_F(DashboardPage, SwitchesStoreTheirKeysAndProgramSwitchesShowWhatTheActionLeft)
 {
     InMemoryUserDefaults& defaults = *h->fakes.defaults;
     DesignedToggleRow* quick = toggleRow(QStringLiteral("Quick capture"));

@@ -105,7 +105,7 @@ TEST_F(CapturePage, PinHidingStoresFirstThenTellsThePanels)
     EXPECT_FALSE(row("captureHidePinsRow")->toggle()->isChecked());
 }
 
-TEST_F(CapturePage, ExtraShadowFollowsAppStateStyle)
+TEST_F(CapturePage, ExtraShadowFollowsTheStoredStyle)
 {
     start({{QStringLiteral("ui.capture.advancedExpanded.v1"), true}});
     EXPECT_FALSE(row("captureExtraShadowRow")->toggle()->isChecked());

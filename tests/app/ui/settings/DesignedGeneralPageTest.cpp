@@ -111,7 +111,7 @@ TEST_F(GeneralPage, EngineAndAppearanceReadUnknownTextsAsTheDefaultAndStoreExact
     EXPECT_EQ(h->fakes.defaults->object(QStringLiteral("general.completionSound.v1")), QVariant(true));
 }
 
-TEST_F(GeneralPage, LanguagePickerGoesThroughAppStateAndRelabelsThePage)
+TEST_F(GeneralPage, LanguagePickerStoresTheLanguageAndRelabelsThePage)
 {
     start();
     auto* language = inPage<DesignedMenuRow>(*page, "generalLanguageRow");
