@@ -54,7 +54,12 @@ protected:
     }
     OrderlyShutdown& shutdown(std::chrono::milliseconds bound = OrderlyShutdown::defaultBound)
     {
-        ending = std::make_unique<OrderlyShutdown>(*h.state, bound);
+        AppState& state = *h.state;
+        ending = std::make_unique<OrderlyShutdown>(OrderlyShutdown::Sources{.captures = state.captureFlow(),
+                                                                            .outputs = state.captureOutputPipeline(),
+                                                                            .notifications = state.permissionStatusController(),
+                                                                            .log = state.debugLogStore()},
+                                                   bound);
         QObject::connect(ending.get(), &OrderlyShutdown::readyToQuit, ending.get(), [this] {
             ++quits;
             filesAtQuit = savedFiles();
