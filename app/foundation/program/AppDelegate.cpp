@@ -44,7 +44,10 @@ AppDelegate::AppDelegate(AppState& state, LaunchOptions options, TaskbarPresence
       // Before any window: every window of the program opens in the appearance in force.
       appearance_(std::make_unique<ApplicationAppearanceController>(*state.services().userDefaults,
                                                                     state.services().desktopAppearance.get())),
-      shutdown_(std::make_unique<OrderlyShutdown>(state))
+      shutdown_(std::make_unique<OrderlyShutdown>(OrderlyShutdown::Sources{.captures = state.captureFlow(),
+                                                                            .outputs = state.captureOutputPipeline(),
+                                                                            .notifications = state.permissionStatusController(),
+                                                                            .log = state.debugLogStore()}))
 {
     // exit, not quit: quit first asks every window to close, and a pinned panel answers with its
     // animated close, which refuses the request and would leave the program running.

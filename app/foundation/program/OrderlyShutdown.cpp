@@ -1,34 +1,44 @@
 #include "app/foundation/program/OrderlyShutdown.h"
 
-#include "app/foundation/state/AppState.h"
+#include "app/capture/flow/CaptureFlowController.h"
+#include "app/foundation/DebugLogStore.h"
+#include "app/output/CaptureOutputPipeline.h"
+#include "app/permissions/PermissionStatusController.h"
 
 namespace tavrinox {
 
-OrderlyShutdown::OrderlyShutdown(AppState& state, std::chrono::milliseconds bound, QObject* parent)
-    : QObject(parent), state_(state), bound_(bound)
+OrderlyShutdown::OrderlyShutdown(Sources sources, std::chrono::milliseconds bound, QObject* parent)
+    : QObject(parent), sources_(sources), bound_(bound)
 {
     deadline_.setSingleShot(true);
     connect(&deadline_, &QTimer::timeout, this, &OrderlyShutdown::timeOut);
-    connect(&state_, &AppState::unfinishedWorkChanged, this, &OrderlyShutdown::finishIfSettled);
+    connect(&sources_.captures, &CaptureFlowController::unfinishedWorkChanged, this,
+            &OrderlyShutdown::finishIfSettled);
+    connect(&sources_.notifications, &PermissionStatusController::deliveriesInFlightChanged, this,
+            &OrderlyShutdown::finishIfSettled);
 }
+
+QStringList OrderlyShutdown::runningOutputs() const { return sources_.captures.runningCaptureOutputs(); }
+
+int OrderlyShutdown::notificationsInFlight() const { return sources_.notifications.deliveriesInFlight(); }
 
 void OrderlyShutdown::request(const QString& reason)
 {
     if (quitting_) {
         return;
     }
-    DebugLogStore& log = state_.debugLogStore();
+    DebugLogStore& log = sources_.log;
     if (waiting_) {
         log.log(DebugLogLevel::warning, QStringLiteral("Quit without waiting for captures"),
                 {{QStringLiteral("reason"), reason},
-                 {QStringLiteral("outputs"), state_.runningCaptureOutputs().join(QLatin1Char(','))},
-                 {QStringLiteral("notifications"), QString::number(state_.notificationsInFlight())}});
+                 {QStringLiteral("outputs"), runningOutputs().join(QLatin1Char(','))},
+                 {QStringLiteral("notifications"), QString::number(notificationsInFlight())}});
         endWithoutWaiting();
         return;
     }
     log.log(DebugLogLevel::info, QStringLiteral("Quit requested"), {{QStringLiteral("reason"), reason}});
     // A capture that waits for the user would only vanish under the user's hands later.
-    state_.endCapturesAwaitingTheUser();
+    sources_.captures.endCapturesAwaitingTheUser();
     if (!hasUnfinishedWork()) {
         quit();
         return;
@@ -36,15 +46,15 @@ void OrderlyShutdown::request(const QString& reason)
     waiting_ = true;
     waited_.start();
     log.log(DebugLogLevel::info, QStringLiteral("Waiting for captures before quitting"),
-            {{QStringLiteral("outputs"), state_.runningCaptureOutputs().join(QLatin1Char(','))},
-             {QStringLiteral("notifications"), QString::number(state_.notificationsInFlight())},
+            {{QStringLiteral("outputs"), runningOutputs().join(QLatin1Char(','))},
+             {QStringLiteral("notifications"), QString::number(notificationsInFlight())},
              {QStringLiteral("boundMs"), QString::number(bound_.count())}});
     deadline_.start(bound_);
 }
 
 bool OrderlyShutdown::hasUnfinishedWork() const
 {
-    return !state_.runningCaptureOutputs().isEmpty() || state_.notificationsInFlight() > 0;
+    return !runningOutputs().isEmpty() || notificationsInFlight() > 0;
 }
 
 void OrderlyShutdown::finishIfSettled()
@@ -52,7 +62,7 @@ void OrderlyShutdown::finishIfSettled()
     if (!waiting_ || quitting_ || hasUnfinishedWork()) {
         return;
     }
-    state_.debugLogStore().log(DebugLogLevel::info, QStringLiteral("Captures finished before quitting"),
+    sources_.log.log(DebugLogLevel::info, QStringLiteral("Captures finished before quitting"),
                                {{QStringLiteral("waitedMs"), QString::number(waited_.elapsed())}});
     quit();
 }
@@ -62,17 +72,17 @@ void OrderlyShutdown::timeOut()
     if (quitting_) {
         return;
     }
-    state_.debugLogStore().log(DebugLogLevel::warning, QStringLiteral("Quitting before captures finished"),
-                               {{QStringLiteral("outputs"), state_.runningCaptureOutputs().join(QLatin1Char(','))},
-                                {QStringLiteral("notifications"), QString::number(state_.notificationsInFlight())},
+    sources_.log.log(DebugLogLevel::warning, QStringLiteral("Quitting before captures finished"),
+                               {{QStringLiteral("outputs"), runningOutputs().join(QLatin1Char(','))},
+                                {QStringLiteral("notifications"), QString::number(notificationsInFlight())},
                                 {QStringLiteral("waitedMs"), QString::number(waited_.elapsed())}});
     endWithoutWaiting();
 }
 
 void OrderlyShutdown::endWithoutWaiting()
 {
-    DebugLogStore& log = state_.debugLogStore();
-    for (const SaveInProgress::Settlement& save : state_.settleCaptureSavesAtQuit()) {
+    DebugLogStore& log = sources_.log;
+    for (const SaveInProgress::Settlement& save : sources_.outputs.settleSavesAtQuit()) {
         if (save.keptPath) {
             log.log(DebugLogLevel::info, QStringLiteral("Capture kept before quitting"),
                     {{QStringLiteral("path"), *save.keptPath}});
@@ -86,7 +96,7 @@ void OrderlyShutdown::endWithoutWaiting()
         }
         log.log(DebugLogLevel::warning, QStringLiteral("Capture not saved before quitting"), metadata);
     }
-    if (state_.runningCaptureOutputs().isEmpty()) {
+    if (runningOutputs().isEmpty()) {
         quit();
         return;
     }

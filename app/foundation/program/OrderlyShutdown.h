@@ -10,20 +10,35 @@
 
 #include <QElapsedTimer>
 #include <QObject>
+#include <QStringList>
 #include <QTimer>
 
 #include <chrono>
 
 namespace tavrinox {
 
-class AppState;
+class CaptureFlowController;
+class CaptureOutputPipeline;
+class DebugLogStore;
+class PermissionStatusController;
 
 class OrderlyShutdown : public QObject {
     Q_OBJECT
 public:
     static constexpr std::chrono::milliseconds defaultBound{5000};
 
-    explicit OrderlyShutdown(AppState& state, std::chrono::milliseconds bound = defaultBound,
+    // What it waits for and ends; every reference must outlive this object.
+    struct Sources {
+        // The captures waiting for the user and those in their output stage.
+        CaptureFlowController& captures;
+        // The saves it settles when it cannot wait any longer.
+        CaptureOutputPipeline& outputs;
+        // The notifications on their way.
+        PermissionStatusController& notifications;
+        DebugLogStore& log;
+    };
+
+    explicit OrderlyShutdown(Sources sources, std::chrono::milliseconds bound = defaultBound,
                              QObject* parent = nullptr);
 
     // `reason` names the request in the log ("trayMenu", "SIGTERM").
@@ -45,7 +60,10 @@ private:
     void endWithoutWaiting();
     void quit();
 
-    AppState& state_;
+    QStringList runningOutputs() const;
+    int notificationsInFlight() const;
+
+    Sources sources_;
     std::chrono::milliseconds bound_;
     QTimer deadline_;
     QElapsedTimer waited_;

@@ -29,7 +29,7 @@
 #include "app/foundation/models/ColorHistoryModel.h"
 #include "app/foundation/models/LaunchAtLoginModel.h"
 #include "app/foundation/models/SupportActions.h"
-#include "app/foundation/state/AppStateCaptureFolders.h"
+#include "app/foundation/models/CaptureFolderService.h"
 #include "app/foundation/SecurityScopedBookmarkStore.h"
 #include "app/settings/InterfaceTexts.h"
 #include "app/foundation/notifications/NotificationDeliveryController.h"
@@ -137,6 +137,19 @@ AppState::AppState(AppServices services, AppStateOptions options, QObject* paren
         std::make_unique<NotificationDeliveryController>(services_.notificationCenter, services_.fileRevealer);
     saveDirectoryBookmarkStore_ = std::make_unique<SecurityScopedBookmarkStore>(
         *services_.userDefaults, SecurityScopedBookmarkStore::saveDirectoryKey(), bookmarks);
+    captureFolders_ = std::make_unique<CaptureFolderService>(
+        CaptureFolderService::Sources{.settings = *settings_,
+                                      .texts = *texts_,
+                                      .status = *captureStatus_,
+                                      .log = *debugLogStore_,
+                                      .bookmarkStore = *saveDirectoryBookmarkStore_,
+                                      .services = services_},
+        appSettingsStore_->resolveSaveDirectory(options.sandboxed));
+    connect(captureFolders_.get(), &CaptureFolders::saveDirectoryChanged, this, &AppState::saveDirectoryChanged);
+    connect(captureFolders_.get(), &CaptureFolderService::failed, this,
+            [this](const std::exception_ptr& failure) { handleError(failure); });
+    connect(captureActions_.get(), &CaptureActions::oldCapturesCleanupRequested, captureFolders_.get(),
+            &CaptureFolderService::moveOldCapturesToTrash);
 
     setUpPermissionGuidance();
     permissionStatusController_ = std::make_unique<PermissionStatusController>(
@@ -222,7 +235,6 @@ void AppState::readPersistedState(const AppStateOptions& options)
     }
     setUpOnboarding();
 
-    saveDirectory_ = appSettingsStore_->resolveSaveDirectory(options.sandboxed);
     selectedRegion_ = Rect(kSelectedRegionDefaultX, kSelectedRegionDefaultY, kSelectedRegionDefaultWidth,
                            kSelectedRegionDefaultHeight);
 
@@ -239,6 +251,99 @@ void AppState::readPersistedState(const AppStateOptions& options)
         colorHistory_->setColorEncoding(current.encoding);
     }
     setLastStatus(strings().text(AppStringKey::ready));
+}
+
+// ---- Building the owners AppState joins -------------------------------------------------------
+
+void AppState::setUpPublishedModels()
+{
+    captureStatus_ = std::make_unique<CaptureStatusModel>();
+    connect(captureStatus_.get(), &CaptureStatusModel::lastStatusChanged, this, &AppState::lastStatusChanged);
+    connect(captureStatus_.get(), &CaptureStatusModel::pendingRecoveryActionChanged, this,
+            &AppState::pendingRecoveryActionChanged);
+
+    navigation_ = std::make_unique<NavigationRequests>();
+    connect(navigation_.get(), &NavigationRequests::sectionRequested, this, &AppState::navigationSectionRequested);
+
+    colorHistory_ = std::make_unique<ColorHistoryModel>();
+    connect(colorHistory_.get(), &ColorHistoryModel::lastColorSampleChanged, this, &AppState::lastColorSampleChanged);
+    connect(colorHistory_.get(), &ColorHistoryModel::recentColorSamplesChanged, this,
+            &AppState::recentColorSamplesChanged);
+    connect(colorHistory_.get(), &ColorHistoryModel::colorEncodingChanged, this, &AppState::colorEncodingChanged);
+    connect(colorHistory_.get(), &ColorHistoryModel::recentSampleSelected, this, &AppState::announceRecentColorSample);
+
+    // Actions asked for from the program's own window.
+    captureActions_ = std::make_unique<CaptureActions>();
+    connect(captureActions_.get(), &CaptureActions::colorPickerRequested, this,
+            [this] { requestColorPicker(CaptureOrigin::ownWindow); });
+    connect(captureActions_.get(), &CaptureActions::recentCaptureRequested, this, &AppState::openRecentCapture);
+    connect(captureActions_.get(), &CaptureActions::recoveryActionRequested, this,
+            [this](AppRecoveryAction action) { performRecoveryAction(action, CaptureOrigin::ownWindow); });
+    connect(captureActions_.get(), &CaptureActions::presentationCardChangeRequested, this,
+            &AppState::setPresentationCardEnabled);
+}
+
+void AppState::setUpShortcutBindings()
+{
+    shortcutBindings_ = std::make_unique<ShortcutBindings>(
+        std::make_unique<ShortcutRuntimeController>(
+            std::make_unique<ShortcutStore>(std::make_unique<UserDefaultsShortcutStorage>(*services_.userDefaults)),
+            *services_.hotkeyRegistrar),
+        strings(), *debugLogStore_);
+    ShortcutBindings* bindings = shortcutBindings_.get();
+    connect(bindings, &ShortcutBindings::statusReported, this, &AppState::setLastStatus);
+    connect(bindings, &ShortcutBindings::actionTriggered, this, &AppState::performCaptureAction);
+    connect(bindings, &ShortcutBindings::shortcutsChanged, this, &AppState::shortcutsChanged);
+    connect(bindings, &ShortcutBindings::reportsChanged, this, &AppState::shortcutReportsChanged);
+    connect(bindings, &ShortcutBindings::probeMessagesChanged, this, &AppState::hotkeyProbeMessagesChanged);
+    connect(bindings, &ShortcutBindings::updateErrorsChanged, this, &AppState::shortcutUpdateErrorsChanged);
+    connect(bindings, &ShortcutBindings::activeRecorderCountChanged, this,
+            &AppState::activeShortcutRecorderCountChanged);
+}
+
+void AppState::performCaptureAction(CaptureAction action)
+{
+    switch (action) {
+    case CaptureAction::region:
+        performDefaultCaptureMethod();
+        return;
+    case CaptureAction::window:
+    case CaptureAction::fullDisplay:
+        log(DebugLogLevel::info, QStringLiteral("Capture requested"), {{QStringLiteral("action"), rawValue(action)}});
+        startCapture(action);
+        return;
+    case CaptureAction::colorPicker:
+        requestColorPicker();
+        return;
+    case CaptureAction::scrolling:
+        startScrollingCapture();
+        return;
+    case CaptureAction::openMainWindow:
+        openMainWindow();
+        return;
+    case CaptureAction::openRecentCapture:
+        openRecentCapture();
+        return;
+    }
+}
+
+void AppState::setUpOnboarding()
+{
+    onboarding_ = std::make_unique<OnboardingService>(OnboardingService::Sources{
+        .settings = *settings_,
+        .texts = *texts_,
+        .permissionService = *services_.permissionService,
+        .permissions = *permissionStatusController_,
+        .status = *captureStatus_,
+        .folders = *captureFolders_,
+        .launchAtLogin = *launchAtLoginModel_,
+        .navigation = *navigation_,
+        .log = *debugLogStore_});
+    OnboardingProgress* progress = &onboarding_->progress();
+    connect(progress, &OnboardingProgress::stepChanged, this, &AppState::onboardingStepChanged);
+    connect(progress, &OnboardingProgress::presentedChanged, this, &AppState::isOnboardingPresentedChanged);
+    connect(progress, &OnboardingProgress::permissionRestartPendingChanged, this,
+            &AppState::onboardingPermissionRestartPendingChanged);
 }
 
 void AppState::log(DebugLogLevel level, const QString& message, const LogMetadata& metadata)
@@ -267,16 +372,6 @@ void AppState::followLanguage(AppLanguage previous)
     if (lastStatus() == AppStrings{previous}.text(AppStringKey::ready)) {
         setLastStatus(strings().text(AppStringKey::ready));
     }
-}
-
-void AppState::setSaveDirectory(const QString& folder)
-{
-    const bool changed = saveDirectory_ != folder;
-    saveDirectory_ = folder;
-    if (changed) {
-        emit saveDirectoryChanged();
-    }
-    settings_->setSaveDirectoryPath(folder);
 }
 
 void AppState::setSelectedRegion(const Rect& region)
@@ -347,11 +442,6 @@ CaptureOutputPipeline& AppState::captureOutputPipeline()
 QString AppState::saveDirectoryDisplayPath() const
 {
     return captureFolders_->saveDirectoryDisplayPath();
-}
-
-bool AppState::hasSaveDirectoryBookmark() const
-{
-    return saveDirectoryBookmarkStore_->resolveBookmarkedURL().has_value();
 }
 
 bool AppState::isSaveDirectoryWritable() const { return captureFolders_->isSaveDirectoryWritable(); }

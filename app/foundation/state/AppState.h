@@ -84,7 +84,7 @@ class ColorHistoryModel;
 class CaptureActions;
 class SupportActions;
 class CaptureFolders;
-class AppStateCaptureFolders;
+class CaptureFolderService;
 class NotificationDeliveryController;
 class PinnedOverlayController;
 class RecentCaptureState;
@@ -142,7 +142,7 @@ public:
     bool launchAtLogin() const;
     bool launchAtLoginSilently() const;
     bool showsDockIcon() const;
-    // OnboardingProgress publishes them (AppStateOnboarding.cpp).
+    // OnboardingProgress publishes them.
     OnboardingStep onboardingStep() const;
     void setOnboardingStep(OnboardingStep step);  // stored under "onboarding.step.v1"
     bool isOnboardingPresented() const;
@@ -151,9 +151,9 @@ public:
     OnboardingService& onboarding() const { return *onboarding_; }
     // The sidebar sections asked for (help, the end of the setup); the main window follows them.
     NavigationRequests& navigationRequests() const { return *navigation_; }
-    // An absolute folder path.
-    const QString& saveDirectory() const { return saveDirectory_; }
-    void setSaveDirectory(const QString& folder);  // stored under "saveDirectoryPath"
+    // An absolute folder path (CaptureFolderService).
+    QString saveDirectory() const;
+    void setSaveDirectory(const QString& folder);
     // Global display coordinates.
     const Rect& selectedRegion() const { return selectedRegion_; }
     void setSelectedRegion(const Rect& region);
@@ -181,7 +181,7 @@ public:
     const PermissionSnapshot& permissionSnapshot() const;
     void setPermissionSnapshot(const PermissionSnapshot& snapshot);
     NotificationAuthorizationStatus notificationAuthorizationStatus() const;
-    // By action identifier; ShortcutBindings publishes them (AppStateShortcuts.cpp).
+    // By action identifier; ShortcutBindings publishes them.
     const QHash<QString, ShortcutConflictReport>& shortcutReports() const;
     const QHash<QString, QString>& hotkeyProbeMessages() const;
     const QHash<QString, QString>& shortcutUpdateErrors() const;
@@ -228,7 +228,7 @@ public:
     // Renders, saves and copies captures; created on first use.
     CaptureOutputPipeline& captureOutputPipeline();
 
-    // ---- Published models and the pages' actions (owned here, AppStateModels.cpp) ---------
+    // ---- Published models and the pages' actions (owned here) ------------------------------
     // The published fields above forward to these; pages hold these, never the state.
     CaptureStatusModel& captureStatus() const { return *captureStatus_; }
     ColorHistoryModel& colorHistory() const { return *colorHistory_; }
@@ -266,27 +266,18 @@ public:
     void performRecoveryAction(AppRecoveryAction action, CaptureOrigin origin = CaptureOrigin::elsewhere);
     void logCaptureFailure(const std::exception_ptr& error, const QString& context);
 
-    // ---- Support and save-folder actions ---------------------------------------------------
+    // ---- Support and save-folder actions (the folders' are CaptureFolderService's) --------
     void copyDebugReport();
     void revealDebugLog();
     void setDebugMode(bool enabled);
     bool isDebugModeEnabled() const;
     void runCaptureDiagnostic();
-    // False when it could not be opened (the failure has gone to the status line).
     bool openSaveDirectory();
-    // Opens the folder captures go to: the save folder through openSaveDirectory, another
-    // folder (Desktop, Downloads) directly. A folder that does not exist is only logged.
     CaptureFolderOpening openCaptureFolder(const QString& folder);
-    // Makes the missing `folder` (its missing parents too, private to the user) and opens it.
     void createCaptureFolder(const QString& folder);
-    // The folder chooser: a chosen folder becomes the save folder and captures go there (the
-    // save preset becomes "local"); a cancel changes nothing.
-    QCoro::Task<void> chooseAnotherCaptureFolder();
+    void chooseAnotherCaptureFolder();
     void openRecentCapture();
-    // Asks the user for a folder; true when one was chosen and stored.
     QCoro::Task<bool> chooseSaveDirectory(bool createsAppSubfolder);
-    // Starts moving the save folder's own captures older than the period to the trash and
-    // returns at once; the outcome goes to the status line (AppStateCaptureCleanup.cpp).
     void moveOldCapturesToTrash(CaptureCleanupPeriod period);
 
     // ---- Capture flows (app/capture/flow: CaptureFlowController) ---------------------------
@@ -509,7 +500,6 @@ private:
     void reportFlowUnavailable(const QString& flow, const QString& title);
     void log(DebugLogLevel level, const QString& message, const LogMetadata& metadata = {});
     QCoro::Task<void> runCaptureDiagnosticTask();
-    QCoro::Task<void> runCaptureCleanupTask(CaptureCleanupPeriod period, QString folder, QDateTime cutoff);
     QCoro::Task<void> removeStaleStagingFilesTask();
     // The settings file and the autostart entry as found at start, and the first change of the
     // settings that does not reach the file: in the status line and the debug log, and told once
@@ -562,12 +552,11 @@ private:
     std::unique_ptr<CaptureFlowController> captureFlow_;
     std::unique_ptr<CaptureActions> captureActions_;
     std::unique_ptr<SupportActions> supportActions_;
-    std::unique_ptr<AppStateCaptureFolders> captureFolders_;
+    std::unique_ptr<CaptureFolderService> captureFolders_;
     ActivationPolicyHandler activationPolicyHandler_;
 
     // The last snapshot's answer, to see access arrive.
     bool screenCaptureGranted_ = false;
-    QString saveDirectory_;
     Rect selectedRegion_;
     std::optional<PrivacyPermission> pendingPermission_;
     bool didBootstrap_ = false;

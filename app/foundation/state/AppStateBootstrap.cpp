@@ -39,7 +39,7 @@ void AppState::bootstrap()
 QCoro::Task<void> AppState::removeStaleStagingFilesTask()
 {
     QPointer<AppState> self(this);
-    QCoro::Task<int> sweeping = captureOutputPipeline().removeStaleStagingFiles(saveDirectory_);
+    QCoro::Task<int> sweeping = captureOutputPipeline().removeStaleStagingFiles(saveDirectory());
     const int removed = co_await sweeping;
     if (self && removed > 0) {
         log(DebugLogLevel::info, QStringLiteral("Stale staging files removed"),

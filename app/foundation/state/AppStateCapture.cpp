@@ -5,7 +5,7 @@
 
 #include "app/capture/flow/CaptureFlowController.h"
 #include "app/color/ColorPickerOverlayController.h"
-#include "app/foundation/state/AppStateCaptureFolders.h"
+#include "app/foundation/models/CaptureFolderService.h"
 #include "app/settings/AppSettings.h"
 
 namespace tavrinox {

@@ -29,7 +29,7 @@ void AppState::setUpPinnedPanels()
         .chooserFolder =
             [this] {
                 const UserFolders folders = services_.userFolders ? *services_.userFolders : UserFolders::current();
-                return SaveDirectoryPicker(folders).chooserStartFolder(saveDirectory_);
+                return SaveDirectoryPicker(folders).chooserStartFolder(saveDirectory());
             },
         .captureExclusions = captureExclusions_,
         .windowHints = services_.floatingWindowHints,

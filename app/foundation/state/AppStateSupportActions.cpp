@@ -1,26 +1,26 @@
-// Support and save-folder actions of AppState: the capture diagnostic, the save folder and the
-// most recent capture. The debug report, log and mode are SupportActions'.
+// Support actions of AppState: the capture diagnostic, and the most recent capture revealed or
+// pinned (its image, or the last saved file, in a pinned panel). The debug report, log and mode
+// are SupportActions'; the save folder's actions CaptureFolderService's.
 
 #include "app/foundation/state/AppState.h"
-#include "app/settings/AppSettings.h"
-#include "app/foundation/StoredSettings.h"
-#include "core/io/PosixFile.h"
 
-#include <QDir>
 #include <QFileInfo>
+#include <QPointer>
 
 #include "app/capture/ScreenCaptureKitService.h"
 #include "app/capture/ScreenCaptureWorkflowController.h"
 #include "app/capture/flow/CaptureFlowController.h"
-#include "app/foundation/SecurityScopedBookmarkStore.h"
-#include "app/foundation/notifications/NotificationDeliveryController.h"
-#include "app/output/CaptureStatusTexts.h"
-#include "app/output/ExportPreferences.h"
-#include "app/output/FileSystemError.h"
-#include "app/output/SaveDirectoryPicker.h"
-#include <QPointer>
+#include "app/output/CapturedImageLoader.h"
+#include "app/output/flows/CaptureFlowTexts.h"
+#include "app/output/flows/FlowAvailabilityText.h"
 
 namespace tavrinox {
+
+namespace {
+
+QString imageSide(int pixels) { return QString::number(pixels); }
+
+} // namespace
 
 void AppState::runCaptureDiagnostic()
 {
@@ -60,66 +60,6 @@ QCoro::Task<void> AppState::runCaptureDiagnosticTask()
     refreshPermissionSnapshot();
 }
 
-bool AppState::openSaveDirectory()
-{
-    std::shared_ptr<SecurityScopedResourceAccess> access;
-    try {
-        access = saveDirectoryBookmarkStore_->beginSecurityScopedAccess(saveDirectory_);
-    } catch (...) {
-        handleError(std::current_exception());
-        return false;
-    }
-    const bool opened = services_.folderOpener && services_.folderOpener->openFolder(saveDirectory_);
-    access.reset();
-    if (!opened) {
-        handleError(SaveDirectoryRevealError(saveDirectory_));
-        return false;
-    }
-    setLastStatus(openedStatus(saveDirectoryDisplayPath(), strings().language));
-    log(DebugLogLevel::info, QStringLiteral("Save directory opened"), {{QStringLiteral("path"), saveDirectory_}});
-    return true;
-}
-
-CaptureFolderOpening AppState::openCaptureFolder(const QString& folder)
-{
-    // Gone (never made, or removed since): nothing to open and no error to show; the page asks
-    // whether to make it again or to choose another.
-    if (!QFileInfo::exists(folder)) {
-        log(DebugLogLevel::warning, QStringLiteral("Capture folder missing"), {{QStringLiteral("path"), folder}});
-        return CaptureFolderOpening::missing;
-    }
-    if (QDir::cleanPath(folder) == QDir::cleanPath(saveDirectory_)) {
-        return openSaveDirectory() ? CaptureFolderOpening::opened : CaptureFolderOpening::failed;
-    }
-    if (!services_.folderOpener || !services_.folderOpener->openFolder(folder)) {
-        handleError(SaveDirectoryRevealError(folder));
-        return CaptureFolderOpening::failed;
-    }
-    const QString home = services_.userFolders ? services_.userFolders->home : QDir::homePath();
-    setLastStatus(openedStatus(abbreviatedPath(QDir::cleanPath(folder), QDir::cleanPath(home)), strings().language));
-    return CaptureFolderOpening::opened;
-}
-
-void AppState::createCaptureFolder(const QString& folder)
-{
-    if (const int error = makePrivateFolders(folder); error != 0) {
-        handleError(FileSystemError::folderNotMade(error, folder));
-        return;
-    }
-    log(DebugLogLevel::info, QStringLiteral("Capture folder created"), {{QStringLiteral("path"), folder}});
-    openCaptureFolder(folder);
-}
-
-QCoro::Task<void> AppState::chooseAnotherCaptureFolder()
-{
-    QPointer<AppState> self(this);
-    QCoro::Task<bool> choosing = chooseSaveDirectory(false);
-    const bool chosen = co_await choosing;
-    if (chosen && self) {
-        settings_->setSavePreset(ExportSavePreset::local);
-    }
-}
-
 void AppState::openRecentCapture()
 {
     if (!lastResult()) {
@@ -141,53 +81,55 @@ void AppState::openRecentCapture()
     log(DebugLogLevel::info, QStringLiteral("Recent capture revealed"), {{QStringLiteral("path"), *lastResult()}});
 }
 
-QCoro::Task<bool> AppState::chooseSaveDirectory(bool createsAppSubfolder)
+void AppState::pinRecentCapture()
+{
+    if (!captureFlow_->captureIntegrations().showPinnedImage) {
+        reportFlowUnavailable(QStringLiteral("pinRecentCapture"), pinningTitle(strings().language));
+        return;
+    }
+    if (!hasLastPinSourceImage()) {
+        if (!lastResult()) {
+            setLastStatus(nothingToPinStatus(strings().language));
+            return;
+        }
+        pinRecentCaptureFile(*lastResult());
+        return;
+    }
+    // Named for the file this very image was saved to: the last saved file may be an older
+    // capture's when the newest was only copied or pinned.
+    const QString title = lastPinSourceFile() ? QFileInfo(*lastPinSourceFile()).fileName()
+                                             : recentCaptureDefaultTitle(strings().language);
+    const QImage image = lastPinSourceImage();
+    captureFlow_->captureIntegrations().showPinnedImage(image, title, lastPinSourcePlace());
+    setLastStatus(recentCapturePinnedStatus(title, strings().language));
+    captureFlow_->playCompletionSound();
+    log(DebugLogLevel::info, QStringLiteral("Recent capture pinned from raw pin cache"),
+        {{QStringLiteral("path"), lastResult().value_or(QStringLiteral("memory"))},
+         {QStringLiteral("imageWidth"), imageSide(image.width())},
+         {QStringLiteral("imageHeight"), imageSide(image.height())}});
+}
+
+QCoro::Task<> AppState::pinRecentCaptureFile(QString file)
 {
     QPointer<AppState> self(this);
-    const SaveDirectoryPicker picker(services_.userFolders ? *services_.userFolders : UserFolders::current());
-    const QString start = picker.chooserStartFolder(saveDirectory_);
-    if (!services_.folderPicker) {
-        co_return false;
-    }
-    QCoro::Task<std::optional<QString>> choosing =
-        services_.folderPicker->chooseFolder(picker.makeOpenPanel(start, strings().text(AppStringKey::chooseFolder)));
-    const std::optional<QString> chosen = co_await choosing;
-    if (!self || !chosen || chosen->isEmpty()) {
-        co_return false;
-    }
-    FolderBookmarks& bookmarks = services_.folderBookmarks ? *services_.folderBookmarks : systemFolderBookmarks();
-    const bool accessing = bookmarks.startAccessing(*chosen);
-    const auto endAccess = [&] {
-        if (accessing) {
-            bookmarks.stopAccessing(*chosen);
-        }
-    };
-    QString target = *chosen;
+    QImage image;
     try {
-        if (createsAppSubfolder) {
-            target = picker.prepareCaptureDirectory(*chosen);
+        QCoro::Task<QImage> loading = loadCapturedImage(file);
+        image = co_await loading;
+    } catch (...) {
+        if (self) {
+            self->handleError(std::current_exception());
         }
-    } catch (...) {
-        endAccess();
-        handleError(std::current_exception());
-        co_return false;
+        co_return;
     }
-    try {
-        saveDirectoryBookmarkStore_->saveBookmark(target);
-    } catch (...) {
-        endAccess();
-        handleError(SecurityScopedBookmarkError(SecurityScopedBookmarkError::Code::couldNotCreate, target));
-        co_return false;
+    if (!self || !captureFlow_->captureIntegrations().showPinnedImage) {
+        co_return;
     }
-    setSaveDirectory(target);
-    setLastStatus(LocalizedText{"Captures will be saved to the selected folder", "截图将保存到所选文件夹",
-                                "撮影は選択したフォルダに保存されます",
-                                "Las capturas se guardarán en la carpeta seleccionada",
-                                "캡처가 선택한 폴더에 저장됩니다"}
-                      .in(strings().language));
-    log(DebugLogLevel::info, QStringLiteral("Save directory changed"), {{QStringLiteral("path"), target}});
-    endAccess();
-    co_return true;
+    const QString title = QFileInfo(file).fileName();
+    captureFlow_->captureIntegrations().showPinnedImage(image, title, std::nullopt);
+    setLastStatus(recentCapturePinnedStatus(title, strings().language));
+    captureFlow_->playCompletionSound();
+    log(DebugLogLevel::info, QStringLiteral("Recent capture pinned"), {{QStringLiteral("path"), file}});
 }
 
 } // namespace tavrinox

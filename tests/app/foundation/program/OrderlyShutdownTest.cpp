@@ -54,7 +54,12 @@ protected:
     }
     OrderlyShutdown& shutdown(std::chrono::milliseconds bound = OrderlyShutdown::defaultBound)
     {
-        ending = std::make_unique<OrderlyShutdown>(*h.state, bound);
+        AppState& state = *h.state;
+        ending = std::make_unique<OrderlyShutdown>(OrderlyShutdown::Sources{.captures = state.captureFlow(),
+                                                                            .outputs = state.captureOutputPipeline(),
+                                                                            .notifications = state.permissionStatusController(),
+                                                                            .log = state.debugLogStore()},
+                                                   bound);
         QObject::connect(ending.get(), &OrderlyShutdown::readyToQuit, ending.get(), [this] {
             ++quits;
             filesAtQuit = savedFiles();
@@ -146,6 +151,24 @@ TEST_F(ProgramEnd, TheWaitEndsAtItsBoundOrAtASecondRequest)
         ASSERT_TRUE(test::waitUntil([&] { return h.state->runningCaptureOutputs().isEmpty(); }));
         gate.acquire();
     }
+}
+
+// A notification still on its way holds the quit by itself, and its arrival ends the wait.
+TEST_F(ProgramEnd, QuitWaitsForANotificationThatOutlivesEveryCapture)
+{
+    openGate();
+    h.fakes.notifications->statusDelay = 300ms;
+    OrderlyShutdown& end = shutdown(60s);
+    h.state->deliverNotification(QStringLiteral("Title"), QStringLiteral("Body"));
+    ASSERT_EQ(h.state->notificationsInFlight(), 1);
+
+    end.request(QStringLiteral("trayMenu"));
+    EXPECT_TRUE(end.isWaiting());
+    EXPECT_EQ(quits, 0);
+    ASSERT_TRUE(test::waitUntil([&] { return quits == 1; }, 5s, "the quit"));
+    EXPECT_EQ(notificationsAtQuit, 1);
+    EXPECT_TRUE(h.entry("Captures finished before quitting"));
+    EXPECT_FALSE(h.entry("Quitting before captures finished"));
 }
 
 TEST_F(ProgramEnd, WithNothingToSaveQuitIsImmediateAndEndsWhatWaitsForTheUser)

@@ -71,78 +71,7 @@ TEST(AppStateSupportActions, DebugReportAndDebugModeForwardToTheSupportActions)
     EXPECT_EQ(state.lastStatus(), "Debug mode disabled");
 }
 
-TEST(AppStateSupportActions, ChoosingTheSaveFolder)
-{
-    struct Case {
-        const char* name;
-        const char* chosen;  // under home; none: cancelled
-        bool subfolder;
-        const char* expected;
-    };
-    const Case cases[] = {
-        {"cancelled", nullptr, true, nullptr},
-        {"a Tavrinox folder is used itself", "Tavrinox", true, "Tavrinox"},
-        {"elsewhere a subfolder is made", "Documents", true, "Documents/Tavrinox"},
-        {"without the subfolder", "Documents", false, "Documents"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        AppStateHarness h = english();
-        AppState& state = h.build();
-        const QString before = state.saveDirectory();
-        state.setLastStatus("Before");
-        if (c.chosen) {
-            QDir().mkpath(h.dir.file(QStringLiteral("home/") + c.chosen));
-            h.fakes.picker->answer = h.dir.file(QStringLiteral("home/") + c.chosen);
-        }
-        const bool chosen = test::awaitTask(state.chooseSaveDirectory(c.subfolder));
-        EXPECT_EQ(chosen, c.expected != nullptr);
-        if (!c.expected) {
-            EXPECT_EQ(state.saveDirectory(), before);
-            EXPECT_EQ(state.lastStatus(), "Before");
-            continue;
-        }
-        const QString target = h.dir.file(QStringLiteral("home/") + c.expected);
-        EXPECT_EQ(state.saveDirectory(), target);
-        EXPECT_TRUE(QFileInfo(target).isDir());
-        EXPECT_EQ(h.fakes.defaults->stringForKey("saveDirectoryPath"), target);
-        EXPECT_TRUE(state.hasSaveDirectoryBookmark());
-        EXPECT_EQ(state.lastStatus(), "Captures will be saved to the selected folder");
-    }
-}
-
-TEST(AppStateSupportActions, TheFolderChooserStartsInTheSaveFolderOrTheNearestUserFolder)
-{
-    struct Case {
-        const char* name;
-        bool saveFolderExists;
-        bool picturesExists;
-        const char* expected;  // under the harness folder
-    };
-    const Case cases[] = {
-        {"the current save folder", true, true, "home/Pictures/Tavrinox"},
-        {"no save folder yet: Pictures", false, true, "home/Pictures"},
-        {"neither: home", false, false, "home"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        AppStateHarness h = english();
-        AppState& state = h.build();
-        ASSERT_EQ(state.saveDirectory(), h.dir.file("home/Pictures/Tavrinox"));
-        QDir(h.dir.file("home/Pictures")).removeRecursively();
-        QDir().mkpath(h.dir.file("home"));
-        if (c.picturesExists) {
-            QDir().mkpath(h.dir.file("home/Pictures"));
-        }
-        if (c.saveFolderExists) {
-            QDir().mkpath(state.saveDirectory());
-        }
-        (void)test::awaitTask(state.chooseSaveDirectory(false));
-        ASSERT_EQ(h.fakes.picker->requests.size(), 1);
-        EXPECT_EQ(h.fakes.picker->requests.constFirst().directory, h.dir.file(c.expected));
-    }
-}
-
+// The folder service's failures reach the one error handler: the status line and the log.
 TEST(AppStateSupportActions, FailedBookmarkKeepsTheOldFolder)
 {
     AppStateHarness h = english();
