@@ -3,7 +3,11 @@
 // Runs the real program as a child process with its own settings and log folders, and looks at
 // what it shows through the X server and the tools a user's desktop would use.
 
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusReply>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMap>
 #include <QPoint>
@@ -22,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/foundation/program/SingleInstance.h"
 #include "app/foundation/settings/SettingsKeys.h"
 #include "platform/linux/JsonFileUserDefaults.h"
 #include "platform/linux/X11HotkeyKeyMap.h"
@@ -156,9 +161,12 @@ public:
     ::testing::AssertionResult startInTray()
     {
         enableSilentLoginStart();
+        QElapsedTimer clock;
+        clock.start();
         start();
         if (!isRunning()) {
-            return ::testing::AssertionFailure() << "the program did not start: " << output().toStdString();
+            return ::testing::AssertionFailure() << "the program did not start: after " << clock.elapsed() << " ms it "
+                                                 << howItEnded().toStdString() << "; output: " << output().toStdString();
         }
         return awaitHotkeys();
     }
@@ -166,11 +174,18 @@ public:
     // Whether the program registers its hot keys: then it takes a capture's key press.
     ::testing::AssertionResult awaitHotkeys()
     {
-        if (!waitUntil([this] { return debugLog().contains(QStringLiteral("Hotkey registered")); },
-                       programStartTimeout, "the hot keys to be registered")) {
-            return ::testing::AssertionFailure() << output().toStdString();
+        const auto registered = [this] { return debugLog().contains(QStringLiteral("Hotkey registered")); };
+        // A start that ends (one that handed over to a program already running, a crash) registers nothing.
+        waitUntil([&] { return registered() || !isRunning(); }, programStartTimeout);
+        if (registered()) {
+            return ::testing::AssertionSuccess();
         }
-        return ::testing::AssertionSuccess();
+        if (!isRunning()) {
+            return ::testing::AssertionFailure() << "the program ended before it registered its hot keys: it "
+                                                 << howItEnded().toStdString() << "; output: " << output().toStdString();
+        }
+        return ::testing::AssertionFailure() << "the hot keys were not registered within " << programStartTimeout.count()
+                                             << " s; output: " << output().toStdString();
     }
 
     // A login item with its silent option (on by default): a plain start stays in the tray.
@@ -245,6 +260,25 @@ public:
     }
 
     qint64 pid() const { return process_.processId(); }
+
+    // How a start that is no longer running ended, with whoever holds the session's instance name
+    // (a start that finds it taken hands over and ends at once).
+    QString howItEnded() const
+    {
+        QString ended;
+        if (process_.error() == QProcess::FailedToStart) {
+            ended = QStringLiteral("could not be run (%1)").arg(process_.errorString());
+        } else if (process_.exitStatus() == QProcess::CrashExit) {
+            ended = QStringLiteral("died of signal %1").arg(process_.exitCode());
+        } else {
+            ended = QStringLiteral("exited with code %1").arg(process_.exitCode());
+        }
+        QDBusConnectionInterface* bus = QDBusConnection::sessionBus().interface();
+        const QString name = QLatin1String(SingleInstance::kServiceName);
+        const QDBusReply<uint> holder = bus ? bus->servicePid(name) : QDBusReply<uint>();
+        return ended + (holder.isValid() ? QStringLiteral(", the session's instance is process %1").arg(holder.value())
+                                         : QStringLiteral(", no process holds the session's instance name"));
+    }
     bool isRunning() const { return process_.state() != QProcess::NotRunning; }
     QString output() { return QString::fromUtf8(process_.readAll()); }
 

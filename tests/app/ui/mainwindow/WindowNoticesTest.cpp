@@ -10,6 +10,7 @@
 
 #include <QAbstractButton>
 #include <QCoreApplication>
+#include <QPointer>
 
 #include <gtest/gtest.h>
 
@@ -51,8 +52,10 @@ TEST(WindowNotices, EachIsToldOnceInTurnWhileTheWindowShows)
     // Nothing is told while the window is hidden: it waits for it.
     EXPECT_EQ(s.window->shownNotice(), nullptr);
     s.window->show();
-    DesignedAlertSheet* first = s.shown();
-    ASSERT_NE(first, nullptr);
+    // Tracked, not held by address: the answered sheet is deleted, and the next one can be made at
+    // the same address.
+    const QPointer<DesignedAlertSheet> first = s.shown();
+    ASSERT_NE(first.data(), nullptr);
     EXPECT_EQ(first->title(), QStringLiteral("Open at login is unavailable"));
     EXPECT_EQ(first->message(), kEntry + QStringLiteral(" is not a regular file, so Tavrinox cannot use it to open at "
                                                         "login. Remove or rename it, then turn on “Open at login” on "
@@ -64,9 +67,9 @@ TEST(WindowNotices, EachIsToldOnceInTurnWhileTheWindowShows)
                                                          QStringLiteral("No space left on device")};
     s.program.pages().settings.setCompletionSound(false);
     s.program.pages().settings.setCompletionSound(true);
-    EXPECT_EQ(s.window->shownNotice(), first);
+    EXPECT_EQ(s.window->shownNotice(), first.data());
     s.answer();
-    ASSERT_TRUE(test::waitUntil([&] { return s.window->shownNotice() && s.window->shownNotice() != first; }));
+    ASSERT_TRUE(test::waitUntil([&] { return s.window->shownNotice() && s.window->shownNotice() != first.data(); }));
     EXPECT_EQ(s.window->shownNotice()->title(), QStringLiteral("Settings not saved"));
     EXPECT_EQ(s.window->shownNotice()->message(),
               QStringLiteral("The settings file /cfg/defaults.json could not be written (No space left on device). "
