@@ -19,6 +19,7 @@
 #include <sys/stat.h>
 #include <xcb/xcb.h>
 
+#include <csignal>
 #include <chrono>
 #include <cstdint>
 #include <iostream>
@@ -311,6 +312,14 @@ public:
             ADD_FAILURE() << "the program did not end within 15 s of SIGTERM: killed, its exit and leak check skipped";
             process_.kill();
             process_.waitForFinished(3000);
+            return;
+        }
+        // A SIGTERM that lands before the program listens for it ends the program by the signal itself.
+        const bool endedByTheRequest = process_.exitStatus() == QProcess::CrashExit ? process_.exitCode() == SIGTERM
+                                                                                     : process_.exitCode() == 0;
+        if (!endedByTheRequest) {
+            ADD_FAILURE() << "the program did not end cleanly after SIGTERM: it " << howItEnded().toStdString()
+                          << "; output: " << output().toStdString();
         }
     }
 

@@ -55,8 +55,9 @@ TavrinoxProgram::~TavrinoxProgram() = default;
 
 int TavrinoxProgram::run(AppServices services, std::unique_ptr<TaskbarPresence> taskbar)
 {
-    // Owned by the application object: it outlives the delegate and goes when the application does.
-    auto* state = new AppState(std::move(services), AppStateOptions::current(), application_.get());
+    // Outlives the delegate, and goes before the application object: the state owns windows (pinned panels,
+    // the editor), and a widget deleted after the application's own teardown crashes the program on its way out.
+    const auto state = std::make_unique<AppState>(std::move(services), AppStateOptions::current());
     routePermissionSettings(state->systemSettings());
     AppDelegate delegate(*state, *options_, *taskbar);
     QObject::connect(instance_.get(), &SingleInstance::requestsReceived, &delegate,
