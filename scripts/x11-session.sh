@@ -31,8 +31,32 @@ x11_session_start() {
     # refuses to read the screen.
     export XDG_SESSION_TYPE=x11
     unset WAYLAND_DISPLAY
-    # A private bus: dbus-launch autolaunch would leave stray daemons behind.
-    dbus-daemon --session --nofork --address="unix:path=$dir/bus" --print-address=4 \
+    # A private bus: dbus-launch autolaunch would leave stray daemons behind. It starts on demand
+    # only the accessibility bus and dconf, never what else the machine happens to have (a desktop
+    # portal that a test brings as a stub, a notification server in a session that has none).
+    mkdir "$dir/services"
+    for i in org.a11y.Bus ca.desrt.dconf; do
+        if [ -f "/usr/share/dbus-1/services/$i.service" ]; then
+            ln -s "/usr/share/dbus-1/services/$i.service" "$dir/services/"
+        fi
+    done
+    cat >"$dir/bus.conf" <<EOF_CONF
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <keep_umask/>
+  <listen>unix:path=$dir/bus</listen>
+  <auth>EXTERNAL</auth>
+  <servicedir>$dir/services</servicedir>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+EOF_CONF
+    dbus-daemon --config-file="$dir/bus.conf" --nofork --print-address=4 \
         4>"$dir/bus.addr" >/dev/null 2>&1 &
     X11_SESSION_PIDS+=($!)
     for i in $(seq 200); do [ -s "$dir/bus.addr" ] && break; sleep 0.05; done
