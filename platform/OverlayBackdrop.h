@@ -1,9 +1,9 @@
 #pragma once
 
-// A frozen screen that the window system itself keeps and composes into a full-screen window:
-// showing the window then touches none of the frozen pixels in this process. The window has no
-// background, so what gets exposed is shown again by the caller. What is drawn over the frozen
-// screen comes in small premultiplied images composited there. Rectangles are the
+// A frozen screen that the window system itself keeps and shows as the background of a
+// full-screen window: showing the window then touches none of the frozen pixels in this
+// process, and the window system repaints what gets exposed on its own. What is drawn over the
+// frozen screen comes in small premultiplied images composited there. Rectangles are the
 // window's device pixels. GUI thread only; every drawing call takes effect at `flush`.
 
 #include <QImage>
@@ -15,7 +15,7 @@ class OverlayBackdrop {
 public:
     virtual ~OverlayBackdrop() = default;
 
-    // The veiled frozen screen (the frozen screen itself without a veil).
+    // The window's background (the veiled frozen screen, or the frozen screen without a veil).
     virtual void showBackground(const QRect& area) = 0;
     // The frozen screen itself.
     virtual void showFrozen(const QRect& area) = 0;

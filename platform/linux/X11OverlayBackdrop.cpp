@@ -110,12 +110,28 @@ std::unique_ptr<X11OverlayBackdrop> X11OverlayBackdrop::make(std::shared_ptr<X11
         return nullptr;
     }
 
+    xcb_pixmap_t background = frozen;
     if (veil) {
+        backdrop->veiled_ = backdrop->pixmaps_->take(size);
+        if (!backdrop->veiled_) {
+            return nullptr;
+        }
+        xcb_copy_area(c, frozen, backdrop->veiled_, backdrop->gc_, 0, 0, 0, 0, std::uint16_t(size.width()),
+                      std::uint16_t(size.height()));
+        const xcb_render_picture_t picture = xcb_generate_id(c);
+        xcb_render_create_picture(c, picture, backdrop->veiled_, formats.ofVisual, 0, nullptr);
         // Premultiplied, from the 8-bit channels the client-side painting blends with.
         const int alpha = veil->alpha();
         const auto premultiplied = [alpha](int channel) { return std::uint16_t(channel * alpha / 255 * 257); };
-        backdrop->veil_ = xcb_render_color_t{premultiplied(veil->red()), premultiplied(veil->green()),
-                                             premultiplied(veil->blue()), std::uint16_t(alpha * 257)};
+        const xcb_render_color_t colour{premultiplied(veil->red()), premultiplied(veil->green()),
+                                        premultiplied(veil->blue()), std::uint16_t(alpha * 257)};
+        const xcb_rectangle_t all = toXRectangle(QRect(QPoint(0, 0), size));
+        xcb_render_fill_rectangles(c, XCB_RENDER_PICT_OP_OVER, picture, colour, 1, &all);
+        xcb_render_free_picture(c, picture);
+        background = backdrop->veiled_;
+    }
+    if (!succeeded(c, xcb_change_window_attributes_checked(c, window, XCB_CW_BACK_PIXMAP, &background))) {
+        return nullptr;
     }
     return backdrop;
 }
@@ -127,10 +143,17 @@ X11OverlayBackdrop::~X11OverlayBackdrop()
         return;
     }
     if (windowPicture_) {
+        // The window is reused: left without a background it shows whatever it covers until
+        // its next owner paints it.
+        const std::uint32_t none = XCB_BACK_PIXMAP_NONE;
+        ignoringErrors(c, xcb_change_window_attributes_checked(c, window_, XCB_CW_BACK_PIXMAP, &none));
         ignoringErrors(c, xcb_render_free_picture_checked(c, windowPicture_));
     }
     if (frozenPicture_) {
         xcb_render_free_picture(c, frozenPicture_);
+    }
+    if (veiled_) {
+        pixmaps_->give(veiled_, size_);
     }
     if (gc_) {
         xcb_free_gc(c, gc_);
@@ -141,14 +164,9 @@ X11OverlayBackdrop::~X11OverlayBackdrop()
 void X11OverlayBackdrop::showBackground(const QRect& area)
 {
     const QRect r = area & QRect(QPoint(0, 0), size_);
-    if (r.isEmpty()) {
-        return;
-    }
-    showFrozen(r);
-    if (veil_) {
-        const xcb_rectangle_t rectangle = toXRectangle(r);
-        ignoringErrors(c_, xcb_render_fill_rectangles_checked(c_, XCB_RENDER_PICT_OP_OVER, windowPicture_, *veil_, 1,
-                                                              &rectangle));
+    if (!r.isEmpty()) {
+        ignoringErrors(c_, xcb_clear_area_checked(c_, 0, window_, std::int16_t(r.x()), std::int16_t(r.y()),
+                                                        std::uint16_t(r.width()), std::uint16_t(r.height())));
     }
 }
 

@@ -1,9 +1,8 @@
 #pragma once
 
-// OverlayBackdrop on an X server: a pixmap the capture layer copied the screen into is copied
-// into the window where it is shown, veiled there with XRender; the layers over it go up as small
-// ARGB pixmaps and are composited there. No second screen-sized pixmap: after the idle release
-// each fresh one costs the server a page fault per 4 KiB page with every client waiting.
+// OverlayBackdrop on an X server: a pixmap the capture layer copied the screen into is the
+// window's background, veiled with XRender into a second pixmap; the layers over it go up as
+// small ARGB pixmaps and are composited there.
 
 #include "platform/OverlayBackdrop.h"
 #include "platform/linux/X11PixmapPool.h"
@@ -21,7 +20,8 @@ namespace tavrinox {
 class X11OverlayBackdrop final : public OverlayBackdrop {
 public:
     // `frozen`, a pixmap of the pool's kind, must stay alive while the backdrop exists:
-    // `keepAlive` holds it. None when the server refuses any step.
+    // `keepAlive` holds it. The veiled copy comes from the pool and goes back to it. None when
+    // the server refuses any step.
     static std::unique_ptr<X11OverlayBackdrop> make(std::shared_ptr<X11PixmapPool> pixmaps, xcb_pixmap_t frozen,
                                                     xcb_window_t window, std::optional<QColor> veil,
                                                     std::shared_ptr<const void> keepAlive);
@@ -40,7 +40,7 @@ private:
     std::shared_ptr<const void> keepAlive_;
     xcb_window_t window_ = 0;
     xcb_pixmap_t frozen_ = 0;
-    std::optional<xcb_render_color_t> veil_;  // premultiplied
+    xcb_pixmap_t veiled_ = 0;  // none without a veil
     xcb_gcontext_t gc_ = 0;
     xcb_render_picture_t frozenPicture_ = 0;
     xcb_render_picture_t windowPicture_ = 0;

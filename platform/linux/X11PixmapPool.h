@@ -38,7 +38,7 @@ private:
         xcb_pixmap_t id;
         QSize size;
     };
-    static constexpr qsizetype kKept = 4;  // the frozen copies of up to four monitors
+    static constexpr qsizetype kKept = 4;  // a frozen copy and its veiled one for two monitors
 
     std::shared_ptr<xcb_connection_t> c_;
     xcb_drawable_t root_;

@@ -187,7 +187,7 @@ TEST_F(SelectionOverlayX11, ThePanelShowsWhatTheToolkitPaintsWithoutAScreenSized
     shown.save(QStringLiteral("/tmp/tavrinox-overlay-server-drag.png"));
     EXPECT_FALSE(panel->holdsPixels());
 
-    // The panel has no background of its own: what another window covered is shown again.
+    // What another window covered is shown again.
     {
         const CoveringWindow cover(QRect(250, 150, 400, 300), 0x00ff00);
         ASSERT_TRUE(test::waitUntil([&] { return test::readRootPixels().pixel(450, 300) == qRgb(0, 255, 0); }));

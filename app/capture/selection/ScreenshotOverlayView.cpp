@@ -117,7 +117,7 @@ void ScreenshotSelectionCanvas::exposed(const QRegion& area)
         update_(drawingLayers_, devicePixelRatioF());
     }
     everPainted_ = true;
-    presenter_->present(drawingLayers_, area, devicePixelRatioF());
+    presenter_->presentExposed(drawingLayers_, area, devicePixelRatioF());
 }
 
 void ScreenshotSelectionCanvas::paintEvent(QPaintEvent*)

@@ -54,7 +54,7 @@ public:
     // painted by the toolkit, from the panel's first exposure on.
     void presentThrough(std::weak_ptr<OverlayBackdrop> backdrop);
     bool presentsThroughBackdrop() const { return presenter_.has_value(); }
-    // `area` (view coordinates) of the panel was exposed and must be shown again.
+    // The window system has filled `area` (view coordinates) with the backdrop.
     void exposed(const QRegion& area);
 
 protected:

@@ -33,9 +33,9 @@ public:
     // nothing of the panel.
     void setContentView(ScreenshotOverlayView* view);
 
-    // Lets the window system show `frozen`, veiled with `veil` when given, in the panel until
-    // the panel is hidden, when the capture layer kept it (else the toolkit paints the panel).
-    // Before the content view is set.
+    // Lets the window system show `frozen`, veiled with `veil` when given, as the panel's
+    // background until the panel is hidden, when the capture layer kept it (else the toolkit
+    // paints the panel). Before the content view is set.
     void showBackdrop(ScreenCaptureProvider& provider, const QImage& frozen, std::optional<QColor> veil);
     bool showsBackdrop() const { return bool(backdrop_); }
 

@@ -62,4 +62,10 @@ void WindowSystemBackdropPresenter::present(const ScreenshotSelectionLayers& lay
     signposter.endInterval(SignpostInterval::selectionOverlayDraw, interval);
 }
 
+void WindowSystemBackdropPresenter::presentExposed(const ScreenshotSelectionLayers& layers, const QRegion& area,
+                                                   qreal scale)
+{
+    present(layers, area & (layers.chromeRegion() + layers.clearRegion()), scale);
+}
+
 } // namespace tavrinox
