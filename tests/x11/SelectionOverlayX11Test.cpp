@@ -1,5 +1,6 @@
 // The selection overlay on one real 1920x1080 monitor: the frozen screen is shown pixel for
 // pixel, a real pointer drag selects, Escape cancels once.
+#include "tests/x11/OtherClientWindow.h"
 #include "tests/x11/SelectionOverlayX11Support.h"
 
 #include "app/capture/FrozenBackdrop.h"
@@ -11,30 +12,6 @@
 
 namespace tavrinox {
 namespace {
-
-// A plain window of one colour above everything, from another client, gone with the object.
-class CoveringWindow {
-public:
-    CoveringWindow(const QRect& frame, std::uint32_t rgb) : c_(xcb_connect(nullptr, nullptr))
-    {
-        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c_)).data;
-        window_ = xcb_generate_id(c_);
-        const std::uint32_t values[] = {rgb, 1};
-        xcb_create_window(c_, XCB_COPY_FROM_PARENT, window_, screen->root, std::int16_t(frame.x()),
-                          std::int16_t(frame.y()), std::uint16_t(frame.width()), std::uint16_t(frame.height()), 0,
-                          XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
-                          XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, values);
-        xcb_map_window(c_, window_);
-        xcb_flush(c_);
-    }
-    ~CoveringWindow() { xcb_disconnect(c_); }
-    CoveringWindow(const CoveringWindow&) = delete;
-    CoveringWindow& operator=(const CoveringWindow&) = delete;
-
-private:
-    xcb_connection_t* c_;
-    xcb_window_t window_ = 0;
-};
 
 class SelectionOverlayX11 : public test::SelectionOverlayX11Fixture {
 protected:
@@ -189,7 +166,7 @@ TEST_F(SelectionOverlayX11, ThePanelShowsWhatTheToolkitPaintsWithoutAScreenSized
 
     // What another window covered is shown again.
     {
-        const CoveringWindow cover(QRect(250, 150, 400, 300), 0x00ff00);
+        const test::OtherClientWindow cover(QRect(250, 150, 400, 300), qRgb(0, 255, 0));
         ASSERT_TRUE(test::waitUntil([&] { return test::readRootPixels().pixel(450, 300) == qRgb(0, 255, 0); }));
     }
     EXPECT_TRUE(test::waitUntil([&] {

@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "tests/support/Eventually.h"
+#include "tests/x11/OtherClientWindow.h"
 #include "tests/x11/TavrinoxProgramSupport.h"
 #include "tests/x11/X11ServerPixels.h"
 
@@ -22,41 +23,6 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr QRgb kWhite = 0xFFFFFF;
-
-// A window of another client that nobody repaints: without a background the server leaves on it
-// whatever was shown there, until the test draws it again.
-class UnpaintedWindow {
-public:
-    explicit UnpaintedWindow(const QRect& frame) : c_(xcb_connect(nullptr, nullptr))
-    {
-        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c_)).data;
-        window_ = xcb_generate_id(c_);
-        const std::uint32_t values[] = {XCB_BACK_PIXMAP_NONE, 1};
-        xcb_create_window(c_, XCB_COPY_FROM_PARENT, window_, screen->root, std::int16_t(frame.x()),
-                          std::int16_t(frame.y()), std::uint16_t(frame.width()), std::uint16_t(frame.height()), 0,
-                          XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
-                          XCB_CW_BACK_PIXMAP | XCB_CW_OVERRIDE_REDIRECT, values);
-        xcb_map_window(c_, window_);
-        size_ = frame.size();
-    }
-    ~UnpaintedWindow() { xcb_disconnect(c_); }
-
-    void fill(QRgb color)
-    {
-        const xcb_gcontext_t gc = xcb_generate_id(c_);
-        const std::uint32_t foreground = color & 0xFFFFFFu;
-        xcb_create_gc(c_, gc, window_, XCB_GC_FOREGROUND, &foreground);
-        const xcb_rectangle_t all{0, 0, std::uint16_t(size_.width()), std::uint16_t(size_.height())};
-        xcb_poly_fill_rectangle(c_, window_, gc, 1, &all);
-        xcb_free_gc(c_, gc);
-        free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));
-    }
-
-private:
-    xcb_connection_t* c_;
-    xcb_window_t window_ = 0;
-    QSize size_;
-};
 
 // A window of this process in front of everything, painted in one colour.
 class PlainWindow : public QWidget {
@@ -97,7 +63,8 @@ bool waitUntilUnmappedWithoutEvents(const QWidget& window)
 TEST(X11UncoveringWatch, ThePlaceIsUncoveredOnlyOnceTheWindowUnderItHasPaintedIt)
 {
     X11ScreenCaptureProvider provider;
-    UnpaintedWindow under(QRect(100, 100, 400, 300));
+    // Nobody repaints it: the server leaves on it whatever was shown there.
+    OtherClientWindow under(QRect(100, 100, 400, 300), std::nullopt);
     under.fill(kWhite);
     PlainWindow ours(QRect(150, 150, 200, 150), kWhite);
     ours.show();
